@@ -1,0 +1,19 @@
+# Compiler settings shared by the library, the tests and the demo.
+add_library(velto_flags INTERFACE)
+target_compile_options(velto_flags INTERFACE
+    -Wall -Wextra -Werror
+    $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>
+    # Diagnostics name sources by their path inside the tree, not by where the tree was checked out.
+    -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+if(WIN32)
+    target_compile_definitions(velto_flags INTERFACE UNICODE _UNICODE WINVER=0x0500 _WIN32_WINNT=0x0500 _WIN32_IE=0x0500)
+    target_link_options(velto_flags INTERFACE -static -static-libgcc -static-libstdc++)
+endif()
+if(VELTO_CHECKED)
+    target_compile_definitions(velto_flags INTERFACE _GLIBCXX_ASSERTIONS)
+    target_compile_options(velto_flags INTERFACE
+        -fsanitize=undefined -fsanitize-undefined-trap-on-error -fno-sanitize=vptr)
+    target_link_options(velto_flags INTERFACE
+        -fsanitize=undefined -fsanitize-undefined-trap-on-error -fno-sanitize=vptr)
+endif()
+install(TARGETS velto_flags EXPORT VeltoTargets)
