@@ -1,0 +1,29 @@
+#ifndef VSIZE_H
+#define VSIZE_H
+
+#include <vglobal.h>
+
+/// An integer size in pixels. Layouts use 32767 in a component for "no limit".
+class VSize {
+public:
+    constexpr VSize() = default;
+    constexpr VSize(int width, int height) : m_width(width), m_height(height) {}
+
+    constexpr int width() const { return m_width; }
+    constexpr int height() const { return m_height; }
+    constexpr void setWidth(int width) { m_width = width; }
+    constexpr void setHeight(int height) { m_height = height; }
+    int& rwidth() { return m_width; }
+    int& rheight() { return m_height; }
+
+    friend constexpr bool operator==(const VSize& a, const VSize& b) { return a.m_width == b.m_width && a.m_height == b.m_height; }
+    friend constexpr bool operator!=(const VSize& a, const VSize& b) { return !(a == b); }
+    friend constexpr VSize operator+(const VSize& a, const VSize& b) { return VSize(a.m_width + b.m_width, a.m_height + b.m_height); }
+    friend constexpr VSize operator-(const VSize& a, const VSize& b) { return VSize(a.m_width - b.m_width, a.m_height - b.m_height); }
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+};
+
+#endif
