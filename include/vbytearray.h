@@ -1,0 +1,22 @@
+#ifndef VBYTEARRAY_H
+#define VBYTEARRAY_H
+
+#include <varray.h>
+
+/// Explicitly shared array of bytes.
+class VByteArray : public VArray<char> {
+public:
+    VByteArray() = default;
+    explicit VByteArray(int size) : VArray<char>(size) {}
+    VByteArray(const VArray<char>& other) : VArray<char>(other) {}
+    VByteArray(const VByteArray& other) : VArray<char>(other) {}
+    ~VByteArray() override = default;
+
+    VByteArray& operator=(const VByteArray& other)
+    {
+        assign(other);
+        return *this;
+    }
+};
+
+#endif
