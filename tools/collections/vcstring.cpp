@@ -63,14 +63,7 @@ int vstricmp(const char* a, const char* b)
 {
     if (!a || !b)
         return 0;
-    for (;; ++a, ++b) {
-        const int ca = std::tolower(uchar(*a));
-        const int cb = std::tolower(uchar(*b));
-        if (ca != cb)
-            return ca - cb;
-        if (ca == 0)
-            return 0;
-    }
+    return vstrnicmp(a, b, UINT_MAX);
 }
 
 int vstrnicmp(const char* a, const char* b, uint n)
