@@ -1,0 +1,133 @@
+#include "vfile_p.h"
+#include "vwinname_p.h"
+
+#include "../vwindows_p.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int CreatedFilePermissions = 0666;
+
+void fillStatus(const struct _stat64& raw, VFileStatus* status)
+{
+    status->mode = raw.st_mode;
+    status->links = raw.st_nlink;
+    status->size = raw.st_size;
+    status->accessed = raw.st_atime;
+    status->modified = raw.st_mtime;
+}
+
+} // namespace
+
+std::FILE* velto_file_fopen(const VString& name, const char* mode)
+{
+    if (!velto_win_unicode())
+        return std::fopen(velto_ansi_name(name).data(), mode);
+    wchar_t wideMode[8] = {};
+    for (int i = 0; i < 7 && mode[i]; ++i)
+        wideMode[i] = wchar_t(mode[i]);
+    return _wfopen(velto_wide_name(name), wideMode);
+}
+
+int velto_file_open(const VString& name, const VFileOpenFlags& flags)
+{
+    int how = flags.read && flags.write ? _O_RDWR : flags.write ? _O_WRONLY : _O_RDONLY;
+    if (flags.create)
+        how |= _O_CREAT;
+    if (flags.truncate)
+        how |= _O_TRUNC;
+    if (flags.append)
+        how |= _O_APPEND;
+    how |= flags.text ? _O_TEXT : _O_BINARY;
+    if (!velto_win_unicode())
+        return _open(velto_ansi_name(name).data(), how, CreatedFilePermissions);
+    return _wopen(velto_wide_name(name), how, CreatedFilePermissions);
+}
+
+int velto_file_stream_descriptor(std::FILE* stream)
+{
+    return _fileno(stream);
+}
+
+int velto_file_read_line(std::FILE* stream, char* data, uint room)
+{
+    // The unlocked macro takes bytes straight from the stream's buffer; a text-mode stream has translated
+    // line ends by then. One thread owns every stream, so the lock buys nothing.
+    const uint limit = room > 0 ? room - 1 : 0;
+    uint count = 0;
+    while (count < limit) {
+        const int byte = _getc_nolock(stream);
+        if (byte == EOF)
+            return count > 0 ? int(count) : -1;
+        data[count++] = char(byte);
+        if (byte == '\n')
+            break;
+    }
+    return int(count);
+}
+
+int velto_file_read(int descriptor, char* data, uint length)
+{
+    return _read(descriptor, data, length);
+}
+
+int velto_file_write(int descriptor, const char* data, uint length)
+{
+    return _write(descriptor, data, length);
+}
+
+VInt64 velto_file_seek(int descriptor, VInt64 offset, int whence)
+{
+    return _lseeki64(descriptor, offset, whence);
+}
+
+int velto_file_close(int descriptor)
+{
+    return _close(descriptor);
+}
+
+bool velto_file_fstat(int descriptor, VFileStatus* status)
+{
+    struct _stat64 raw;
+    if (_fstat64(descriptor, &raw) != 0)
+        return false;
+    fillStatus(raw, status);
+    return true;
+}
+
+bool velto_file_stat(const VString& name, VFileStatus* status)
+{
+    if (name.isEmpty())
+        return false;
+    struct _stat64 raw;
+    const int result = velto_win_unicode() ? _wstat64(velto_wide_name(name), &raw)
+                                           : _stat64(velto_ansi_name(name).data(), &raw);
+    if (result != 0)
+        return false;
+    fillStatus(raw, status);
+    return true;
+}
+
+bool velto_file_remove_name(const VString& name)
+{
+    if (!velto_win_unicode())
+        return std::remove(velto_ansi_name(name).data()) == 0;
+    return _wremove(velto_wide_name(name)) == 0;
+}
+
+bool velto_file_access(const VString& name, int mode)
+{
+    if (name.isEmpty())
+        return false;
+    // Newer run-times reject the execute bit as an invalid parameter; on Windows an entry that exists can be
+    // executed as far as the access test knows, so the bit asks for existence.
+    const int asked = mode & ~FileAccessExecute;
+    if (!velto_win_unicode())
+        return _access(velto_ansi_name(name).data(), asked) == 0;
+    return _waccess(velto_wide_name(name), asked) == 0;
+}
