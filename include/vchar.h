@@ -159,6 +159,7 @@ constexpr bool operator>=(char ch, VChar c) { return c <= ch; }
 class VCharRef {
 public:
     VCharRef(VString* s, uint index) : m_string(s), m_index(index) {}
+    VCharRef(const VCharRef&) = default;
 
     operator VChar() const;
     VCharRef& operator=(VChar c);

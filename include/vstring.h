@@ -169,6 +169,7 @@ public:
 private:
     friend struct VStringPrivate;
     explicit constexpr VString(VStringData* data) : d(data) {}
+    VString& setDigits(ulong magnitude, int base, bool negative);
 
     VStringData* d;
 };
