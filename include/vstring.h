@@ -170,6 +170,7 @@ private:
     friend struct VStringPrivate;
     explicit constexpr VString(VStringData* data) : d(data) {}
     VString& setDigits(ulong magnitude, int base, bool negative);
+    VString mapped(VChar (VChar::*map)() const) const;
 
     VStringData* d;
 };

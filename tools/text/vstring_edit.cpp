@@ -236,21 +236,21 @@ VString VString::rightJustify(uint width, VChar fill, bool truncate) const
 
 VString VString::lower() const
 {
-    if (isEmpty())
-        return *this;
-    VString result(d->unicode, length());
-    for (uint i = 0; i < result.length(); ++i)
-        result.d->unicode[i] = result.d->unicode[i].lower();
-    return result;
+    return mapped(&VChar::lower);
 }
 
 VString VString::upper() const
+{
+    return mapped(&VChar::upper);
+}
+
+VString VString::mapped(VChar (VChar::*map)() const) const
 {
     if (isEmpty())
         return *this;
     VString result(d->unicode, length());
     for (uint i = 0; i < result.length(); ++i)
-        result.d->unicode[i] = result.d->unicode[i].upper();
+        result.d->unicode[i] = (result.d->unicode[i].*map)();
     return result;
 }
 
