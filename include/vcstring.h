@@ -92,5 +92,8 @@ bool operator==(const VCString& a, const VCString& b);
 inline bool operator!=(const VCString& a, const char* b) { return !(a == b); }
 inline bool operator!=(const char* a, const VCString& b) { return !(a == b); }
 inline bool operator!=(const VCString& a, const VCString& b) { return !(a == b); }
+/// The order of 8-bit keys: strcmp when both have data; a string without data sorts after every string
+/// with data, and two such strings are equal.
+bool operator<(const VCString& a, const VCString& b);
 
 #endif

@@ -473,3 +473,13 @@ bool operator==(const VCString& a, const VCString& b)
     const uint length = a.length();
     return b.length() == length && std::memcmp(a.data(), b.data(), length) == 0;
 }
+
+bool operator<(const VCString& a, const VCString& b)
+{
+    if (!a.data() || !b.data())
+        return a.data() && !b.data();
+    const uint lengthA = a.length();
+    const uint lengthB = b.length();
+    const int order = std::memcmp(a.data(), b.data(), vMin(lengthA, lengthB));
+    return order < 0 || (order == 0 && lengthA < lengthB);
+}

@@ -1,0 +1,127 @@
+#include <vgcache.h>
+#include <vglist.h>
+#include <vstring.h>
+
+#include <new>
+
+namespace {
+
+constexpr const char* SourceName = "tools\\vgcache";
+constexpr int AnyPriority = 32767;
+
+} // namespace
+
+struct VGCache::Entry {
+    short priority;
+    short skipPriority;
+    int cost;
+    VString key;
+    Item item;
+    VLNode* node;
+};
+
+namespace {
+
+// The recency list owns its entry records: removing a node frees the record.
+class RecencyList : public VGList {
+public:
+    ~RecencyList() override { clear(); }
+
+protected:
+    void deleteItem(Item item) override { delete static_cast<VGCache::Entry*>(item); }
+};
+
+} // namespace
+
+VGCache::VGCache(int maxCost, uint size, VGDict::KeyKind kind, bool caseSensitive, bool copyKeys)
+    : m_recency(new RecencyList),
+      m_index(new VGDict(size, kind, caseSensitive, false)),
+      m_maxCost(maxCost),
+      m_kind(kind),
+      m_copyKeys(kind == VGDict::AsciiKey && copyKeys)
+{
+}
+
+VGCache::~VGCache()
+{
+    clear();
+    delete m_index;
+    delete m_recency;
+}
+
+uint VGCache::count() const
+{
+    return m_index->count();
+}
+
+void VGCache::evict(Entry* entry)
+{
+    m_index->removeString(entry->key, entry);
+    Item item = entry->item;
+    entry->item = nullptr;
+    m_recency->removeNode(entry->node);
+    deleteItem(item);
+}
+
+void VGCache::clear()
+{
+    while (m_recency->first())
+        evict(static_cast<Entry*>(m_recency->current()));
+    m_totalCost = 0;
+}
+
+bool VGCache::insert(const VString& key, Item item, int cost, int priority)
+{
+    if (VInt64(m_totalCost) + cost > m_maxCost && !makeRoomFor(int(VInt64(m_totalCost) + cost - m_maxCost), priority))
+        return false;
+    priority = priority < -32768 ? -32768 : priority > 32767 ? 32767 : priority;
+    Entry* entry = new (std::nothrow) Entry{short(priority), short(priority), cost, key, newItem(item), nullptr};
+    velto_check_allocation(entry == nullptr, SourceName, __LINE__);
+    if (!entry)
+        return false;
+    m_recency->prepend(entry);
+    entry->node = m_recency->currentNode();
+    m_index->lookString(entry->key, entry, VGDict::Insert);
+    m_totalCost += cost;
+    return true;
+}
+
+VCollection::Item VGCache::find(const VString& key, bool reference)
+{
+    Entry* entry = static_cast<Entry*>(m_index->lookString(key, nullptr, VGDict::Find));
+    if (!entry)
+        return nullptr;
+    if (reference) {
+        entry->skipPriority = entry->priority;
+        m_recency->relinkFirst(entry->node);
+    }
+    return entry->item;
+}
+
+void VGCache::setMaxCost(int maxCost)
+{
+    if (maxCost < m_totalCost && !makeRoomFor(m_totalCost - maxCost, -1))
+        return;
+    m_maxCost = maxCost;
+}
+
+bool VGCache::makeRoomFor(int amount, int priority)
+{
+    if (amount > m_maxCost)
+        return false;
+    if (priority == -1)
+        priority = AnyPriority;
+    VInt64 sum = 0;
+    uint passed = 0;
+    for (Entry* entry = static_cast<Entry*>(m_recency->last()); entry && sum < amount && entry->skipPriority <= priority;
+         entry = static_cast<Entry*>(m_recency->prev())) {
+        sum += entry->cost;
+        ++passed;
+    }
+    if (sum < amount)
+        return false;
+    for (; passed > 0; --passed)
+        evict(static_cast<Entry*>(m_recency->last()));
+    m_totalCost -= int(sum);
+    return true;
+}
