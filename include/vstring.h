@@ -171,6 +171,7 @@ private:
     explicit constexpr VString(VStringData* data) : d(data) {}
     VString& setDigits(ulong magnitude, int base, bool negative);
     VString mapped(VChar (VChar::*map)() const) const;
+    VString justified(uint width, VChar fill, bool truncate, bool fillBefore) const;
 
     VStringData* d;
 };

@@ -201,36 +201,30 @@ VString VString::mid(uint index, uint n) const
 
 VString VString::leftJustify(uint width, VChar fill, bool truncate) const
 {
-    const uint len = length();
-    if (width <= len)
-        return truncate ? left(width) : *this;
-    VString result(nullptr, width);
-    result.setLength(width);
-    if (result.length() != width)
-        return *this;
-    VChar* out = result.d->unicode;
-    if (len)
-        copyChars(out, d->unicode, len);
-    for (uint i = len; i < width; ++i)
-        out[i] = fill;
-    return result;
+    return justified(width, fill, truncate, false);
 }
 
 VString VString::rightJustify(uint width, VChar fill, bool truncate) const
 {
+    return justified(width, fill, truncate, true);
+}
+
+VString VString::justified(uint width, VChar fill, bool truncate, bool fillBefore) const
+{
     const uint len = length();
     if (width <= len)
         return truncate ? left(width) : *this;
-    VString result(nullptr, width);
+    VString result;
     result.setLength(width);
     if (result.length() != width)
         return *this;
-    VChar* out = result.d->unicode;
     const uint pad = width - len;
-    for (uint i = 0; i < pad; ++i)
-        out[i] = fill;
+    VChar* text = result.d->unicode + (fillBefore ? pad : 0);
+    VChar* filler = result.d->unicode + (fillBefore ? 0 : len);
     if (len)
-        copyChars(out + pad, d->unicode, len);
+        copyChars(text, d->unicode, len);
+    for (uint i = 0; i < pad; ++i)
+        filler[i] = fill;
     return result;
 }
 
