@@ -1,0 +1,108 @@
+#include <doctest.h>
+
+#include "messagelog.h"
+
+#include "../../tools/text/vdatetime_p.h"
+
+#include <vdatetime.h>
+#include <vstring.h>
+
+#include <climits>
+#include <string>
+
+namespace {
+
+std::string text(const VString& s)
+{
+    return s.toLatin1() ? std::string(s.toLatin1()) : std::string();
+}
+
+VDateTime at(uint secsSince1970)
+{
+    VDateTime moment;
+    moment.setTime_t(secsSince1970);
+    return moment;
+}
+
+} // namespace
+
+TEST_CASE("Julian day numbers of Gregorian dates")
+{
+    CHECK(VDate::gregorianToJulian(1970, 1, 1) == 2440588);
+    CHECK(VDate::gregorianToJulian(2000, 3, 1) == 2451605);
+    CHECK(VDate::gregorianToJulian(2000, 2, 29) == 2451604);
+    CHECK(VDate::gregorianToJulian(99, 12, 31) == VDate::gregorianToJulian(1999, 12, 31));
+    CHECK(VDate::gregorianToJulian(100, 1, 1) == 1757585); // no longer shifted by 1900
+    CHECK(VDate::gregorianToJulian(2100, 3, 1) - VDate::gregorianToJulian(2100, 2, 28) == 1);
+}
+
+TEST_CASE("month and day names, with a warning for numbers out of range")
+{
+    const VDate date;
+    CHECK(text(date.monthName(1)) == "Jan");
+    CHECK(text(date.monthName(12)) == "Dec");
+    CHECK(text(date.dayName(1)) == "Mon");
+    CHECK(text(date.dayName(7)) == "Sun");
+    MessageLog log;
+    CHECK(text(date.monthName(13)) == "Jan");
+    CHECK(log.last() == "VDate::monthName: Parameter out ouf range.");
+    CHECK(text(date.dayName(0)) == "Mon");
+    CHECK(log.last() == "VDate::dayName: Parameter out of range.");
+    CHECK(log.count() == 2);
+}
+
+TEST_CASE("date-times from seconds since 1970 compare and subtract")
+{
+    const VDateTime epoch = at(0);
+    const VDateTime dayLater = at(86400);
+    CHECK(epoch.secsTo(dayLater) == 86400);
+    CHECK(dayLater.secsTo(epoch) == -86400);
+    CHECK(epoch.date().daysTo(dayLater.date()) == 1);
+    CHECK(epoch.time().msecsTo(dayLater.time()) == 0);
+    CHECK(epoch.secsTo(at(90061)) == 90061);
+    CHECK(at(5) == at(5));
+    CHECK(at(5) != at(6));
+    CHECK(at(6) > at(5));
+    CHECK(at(86400) > at(86399));
+    CHECK(at(5) < at(86400));
+    CHECK_FALSE(at(5) > at(5));
+    // Beyond a signed 32-bit time_t: a count of seconds is unsigned.
+    CHECK(at(0).secsTo(at(0x80000000u)) == INT_MAX);
+    CHECK(at(0x80000000u).secsTo(at(0x80000000u + 60)) == 60);
+    CHECK(at(0x80000000u) > at(0x7FFFFFFFu));
+}
+
+TEST_CASE("seconds between date-times saturate instead of overflowing")
+{
+    const VDateTime null;
+    const VDateTime now = at(1000000000);
+    CHECK(null.secsTo(now) == INT_MAX);
+    CHECK(now.secsTo(null) == INT_MIN);
+    CHECK(null.secsTo(null) == 0);
+    CHECK(now > null);
+}
+
+TEST_CASE("times of day: hours, differences and elapsed time across midnight")
+{
+    const VTime midnight;
+    CHECK(midnight.hour() == 0);
+    CHECK(at(3600 * 13 + 5).time().hour() == 13);
+    CHECK(at(1).time().secsTo(at(0).time()) == -1);
+    // Truncated toward zero: half a second back is 0 seconds.
+    CHECK(velto_elapsed_msecs(500, 0) == MsecsPerDay - 500);
+    CHECK(velto_elapsed_msecs(86399000, 1000) == 2000);
+    CHECK(velto_elapsed_msecs(1000, 3500) == 2500);
+
+    VTime started;
+    started.start();
+    const int elapsed = started.elapsed();
+    CHECK(elapsed >= 0);
+    CHECK(elapsed < 60000);
+    const VTime now = VTime::currentTime();
+    CHECK(now.hour() >= 0);
+    CHECK(now.hour() < 24);
+
+    MessageLog log;
+    CHECK_FALSE(VTime::currentTime(nullptr));
+    CHECK(log.last() == "VTime::currentTime(VTime *): Null pointer not allowed");
+}

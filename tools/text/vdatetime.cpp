@@ -1,0 +1,151 @@
+#include <vdatetime.h>
+
+#include "vdatetime_p.h"
+
+#include <vstring.h>
+
+#include <climits>
+#include <ctime>
+
+namespace {
+
+constexpr const char* MonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* DayNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+
+constexpr int MsecsPerHour = 3600000;
+constexpr int MsecsPerMinute = 60000;
+constexpr int SecsPerDay = 86400;
+
+} // namespace
+
+int velto_elapsed_msecs(uint startMsecs, uint nowMsecs)
+{
+    int elapsed = int(nowMsecs - startMsecs);
+    if (elapsed < 0)
+        elapsed += int(MsecsPerDay);
+    return elapsed;
+}
+
+VString VDate::monthName(int month) const
+{
+    if (month < 1 || month > 12) {
+        // The misspelling is the message's long-standing text.
+        vWarning("VDate::monthName: Parameter out ouf range.");
+        month = 1;
+    }
+    return VString(MonthNames[month - 1]);
+}
+
+VString VDate::dayName(int weekday) const
+{
+    if (weekday < 1 || weekday > 7) {
+        vWarning("VDate::dayName: Parameter out of range.");
+        weekday = 1;
+    }
+    return VString(DayNames[weekday - 1]);
+}
+
+int VDate::daysTo(const VDate& other) const
+{
+    return int(other.m_julianDay - m_julianDay);
+}
+
+uint VDate::gregorianToJulian(int year, int month, int day)
+{
+    if (year <= 99)
+        year += 1900;
+    if (month > 2) {
+        month -= 3;
+    } else {
+        month += 9;
+        --year;
+    }
+    const uint y = uint(year);
+    const uint century = y / 100;
+    const uint yearOfCentury = y - 100 * century;
+    return 1721119 + uint(day) + (146097 * century) / 4 + (1461 * yearOfCentury) / 4 + uint((153 * month + 2) / 5);
+}
+
+int VTime::hour() const
+{
+    return int(m_msecs / MsecsPerHour);
+}
+
+int VTime::msecsTo(const VTime& other) const
+{
+    return int(other.m_msecs - m_msecs);
+}
+
+int VTime::secsTo(const VTime& other) const
+{
+    return msecsTo(other) / 1000;
+}
+
+VTime VTime::currentTime()
+{
+    VTime now;
+    currentTime(&now);
+    return now;
+}
+
+bool VTime::currentTime(VTime* time)
+{
+    if (!time) {
+        vWarning("VTime::currentTime(VTime *): Null pointer not allowed");
+        return false;
+    }
+    bool firstMinute = false;
+    time->m_msecs = velto_local_time_msecs(&firstMinute);
+    return firstMinute;
+}
+
+void VTime::start()
+{
+    *this = currentTime();
+}
+
+int VTime::elapsed() const
+{
+    return velto_elapsed_msecs(m_msecs, currentTime().m_msecs);
+}
+
+void VDateTime::setTime_t(uint secsSince1970)
+{
+    // Widened first: a 32-bit count of seconds runs to 2106, past a signed 32-bit time_t.
+    const std::time_t t = std::time_t(secsSince1970);
+    const std::tm* broken = std::localtime(&t);
+    if (!broken)
+        broken = std::gmtime(&t);
+    if (!broken) {
+        m_date.m_julianDay = VDate::gregorianToJulian(1970, 1, 1);
+        m_time.m_msecs = 0;
+        return;
+    }
+    m_date.m_julianDay = VDate::gregorianToJulian(broken->tm_year + 1900, broken->tm_mon + 1, broken->tm_mday);
+    m_time.m_msecs = uint(broken->tm_hour * MsecsPerHour + broken->tm_min * MsecsPerMinute + broken->tm_sec * 1000);
+}
+
+int VDateTime::secsTo(const VDateTime& other) const
+{
+    // A null date against a real one is some two million days: too many seconds for an int.
+    const VInt64 days = VInt64(other.m_date.m_julianDay) - VInt64(m_date.m_julianDay);
+    const VInt64 secs = VInt64(m_time.secsTo(other.m_time)) + days * SecsPerDay;
+    if (secs > INT_MAX)
+        return INT_MAX;
+    if (secs < INT_MIN)
+        return INT_MIN;
+    return int(secs);
+}
+
+bool VDateTime::operator==(const VDateTime& other) const
+{
+    return m_date.m_julianDay == other.m_date.m_julianDay && m_time.m_msecs == other.m_time.m_msecs;
+}
+
+bool VDateTime::operator>(const VDateTime& other) const
+{
+    if (m_date.m_julianDay != other.m_date.m_julianDay)
+        return m_date.m_julianDay > other.m_date.m_julianDay;
+    return m_time.m_msecs > other.m_time.m_msecs;
+}
