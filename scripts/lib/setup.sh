@@ -29,32 +29,63 @@ velto_require_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing >/dev/null
 }
 
-# Starts a private X display with a window manager and a Wine prefix inside build/<preset>, exporting
-# DISPLAY, WINEPREFIX and friends. velto_stop_session ends only what this started.
+# Settings every prefix gets once, recorded in a marker file so that a change to them reaches old prefixes.
+velto_prefix_settings=1
+
+# Starts a private X display with a window manager and a Wine prefix inside the given build folder,
+# exporting DISPLAY, WINEPREFIX and friends. velto_stop_session, run on exit, ends only what this started.
 velto_start_session() {
     local build_dir=$1
     mkdir -p "$build_dir"
+    trap velto_stop_session EXIT
+    trap 'exit 130' INT TERM HUP
     export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPREFIX="$build_dir/wineprefix"
-    local fdfile
+
+    local fdfile tries=0
     fdfile=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
     velto_xvfb_pid=$!
-    local tries=0
     while [ ! -s "$fdfile" ] && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
-    export DISPLAY=":$(head -n1 "$fdfile")"
+    local display
+    display=$(head -n1 "$fdfile")
     rm -f "$fdfile"
+    if [ -z "$display" ]; then
+        say "the private X display did not start"
+        return 1
+    fi
+    export DISPLAY=":$display"
     openbox >/dev/null 2>&1 &
     velto_openbox_pid=$!
+
+    # The services wineboot starts outlive it; with their output going nowhere they keep no pipe of
+    # CTest's open.
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        say "creating the Wine prefix"
+        say "creating the Wine prefix in $WINEPREFIX"
     fi
+    # A server kept alive for the whole session lets each program start in a fraction of a second.
+    velto_wineserver_started=1
+    wineserver -p </dev/null >/dev/null 2>&1 || true
     wine wineboot -i </dev/null >/dev/null 2>&1 || true
-    wineserver -p </dev/null >/dev/null 2>&1 &
-    trap velto_stop_session EXIT
+    if [ "$(cat "$WINEPREFIX/.velto-settings" 2>/dev/null)" != "$velto_prefix_settings" ]; then
+        # A crash of a program without a handler of its own prints a backtrace and ends it, with no dialog
+        # waiting for a click.
+        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
+        echo "$velto_prefix_settings" >"$WINEPREFIX/.velto-settings"
+    fi
 }
 
 velto_stop_session() {
-    wineserver -k >/dev/null 2>&1 || true
-    [ -n "${velto_openbox_pid:-}" ] && kill "$velto_openbox_pid" 2>/dev/null || true
-    [ -n "${velto_xvfb_pid:-}" ] && kill "$velto_xvfb_pid" 2>/dev/null || true
+    if [ -n "${velto_wineserver_started:-}" ]; then
+        wineserver -k >/dev/null 2>&1 || true
+        velto_wineserver_started=
+    fi
+    if [ -n "${velto_openbox_pid:-}" ]; then
+        kill "$velto_openbox_pid" 2>/dev/null || true
+        velto_openbox_pid=
+    fi
+    if [ -n "${velto_xvfb_pid:-}" ]; then
+        kill "$velto_xvfb_pid" 2>/dev/null || true
+        wait "$velto_xvfb_pid" 2>/dev/null || true
+        velto_xvfb_pid=
+    fi
 }

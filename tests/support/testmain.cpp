@@ -1,8 +1,53 @@
+// The main of every test program: doctest, with the checks of the test support around each test case.
+
 #define DOCTEST_CONFIG_IMPLEMENT
 #include <doctest.h>
 
+#include "vtest.h"
+#include "vtest_p.h"
+
+namespace {
+
+// Sees each test case start and end, for the hang watchdog and the heap check.
+struct CaseWatcher : doctest::IReporter {
+    explicit CaseWatcher(const doctest::ContextOptions&) {}
+
+    void report_query(const doctest::QueryData&) override {}
+    void test_run_start() override {}
+    void test_run_end(const doctest::TestRunStats&) override {}
+    void test_case_start(const doctest::TestCaseData& data) override { vtest::watchTestCase(data.m_name, data.m_timeout); }
+    void test_case_reenter(const doctest::TestCaseData& data) override { vtest::watchTestCase(data.m_name, data.m_timeout); }
+    void test_case_end(const doctest::CurrentTestCaseStats&) override
+    {
+        // A write to freed memory traps here at the latest, while the test case is still the current one.
+        vtest::checkHeldBackMemory();
+        vtest::watchTestCase(nullptr, 0);
+    }
+    void test_case_exception(const doctest::TestCaseException&) override {}
+    void subcase_start(const doctest::SubcaseSignature&) override {}
+    void subcase_end() override {}
+    void log_assert(const doctest::AssertData&) override {}
+    void log_message(const doctest::MessageData&) override {}
+    void test_case_skipped(const doctest::TestCaseData&) override {}
+};
+
+REGISTER_LISTENER("velto", 1, CaseWatcher);
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    vtest::setQuietErrorMode();
+    vInstallMessageHandler(vtest::messageHandler);
+
+    int childExit = 0;
+    if (vtest::runRequestedChild(argc, argv, &childExit))
+        return childExit;
+
+    vtest::startWatchdog();
     doctest::Context context(argc, argv);
-    return context.run();
+    const int result = context.run();
+    if (result == 0 && vtest::messagesOutsideTests() > 0)
+        return 1;
+    return result;
 }

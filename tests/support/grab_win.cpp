@@ -1,0 +1,81 @@
+#include "vtest.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+namespace {
+
+// The window's device context, given back on every path.
+class ScopedWindowDC {
+public:
+    ScopedWindowDC(HWND window, bool client) : m_window(window), m_dc(client ? GetDC(window) : GetWindowDC(window)) {}
+    ~ScopedWindowDC()
+    {
+        if (m_dc)
+            ReleaseDC(m_window, m_dc);
+    }
+    ScopedWindowDC(const ScopedWindowDC&) = delete;
+    ScopedWindowDC& operator=(const ScopedWindowDC&) = delete;
+    HDC get() const { return m_dc; }
+
+private:
+    HWND m_window;
+    HDC m_dc;
+};
+
+} // namespace
+
+vtest::Grab vtest::grabWindow(HWND window, bool clientOnly)
+{
+    Grab grab;
+    RECT area;
+    if (clientOnly ? !GetClientRect(window, &area) : !GetWindowRect(window, &area))
+        return grab;
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0)
+        return grab;
+
+    const ScopedWindowDC source(window, clientOnly);
+    const HDC memory = CreateCompatibleDC(source.get());
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // rows from the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap && bits) {
+        const HGDIOBJ previous = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, source.get(), 0, 0, SRCCOPY);
+        GdiFlush();
+        const unsigned* pixels = static_cast<const unsigned*>(bits);
+        grab.width = width;
+        grab.height = height;
+        grab.pixels.assign(pixels, pixels + std::size_t(width) * std::size_t(height));
+        for (unsigned& pixel : grab.pixels)
+            pixel &= 0xffffff;
+        SelectObject(memory, previous);
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    DeleteDC(memory);
+    return grab;
+}
+
+bool vtest::Grab::savePpm(const std::string& path) const
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+    for (const unsigned pixel : pixels) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16), static_cast<unsigned char>(pixel >> 8),
+                                      static_cast<unsigned char>(pixel)};
+        std::fwrite(rgb, 1, 3, file);
+    }
+    return std::fclose(file) == 0;
+}

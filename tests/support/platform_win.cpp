@@ -1,0 +1,62 @@
+// Waiting, the Windows version seam and the count of GDI objects.
+
+#include "vtest.h"
+
+#include "kernel/application/vwinversion_p.h"
+
+#include <windows.h>
+#include <winternl.h>
+
+void vtest::processEvents()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+bool vtest::waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        processEvents();
+        if (condition())
+            return true;
+        if (GetTickCount() - start >= DWORD(timeoutMs))
+            return condition();
+        // Wake for the next message or after a short while, whichever comes first.
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+vtest::WindowsVersionOverride::WindowsVersionOverride(int code) : m_previous(velto_force_windows_version(code)) {}
+
+vtest::WindowsVersionOverride::~WindowsVersionOverride() { velto_force_windows_version(m_previous); }
+
+int vtest::liveGdiObjects()
+{
+    // GetGuiResources answers 0 under Wine, so count the process's entries of the shared GDI handle
+    // table instead; the process environment block points to it.
+    constexpr int HandleTableEntries = 65536;
+    constexpr int EntrySize = 24;
+    constexpr int TypeOffset = 14;
+#if defined(_WIN64)
+    constexpr std::size_t TableOffset = 0xf8;
+#else
+    constexpr std::size_t TableOffset = 0x94;
+#endif
+    PROCESS_BASIC_INFORMATION basic = {};
+    if (NtQueryInformationProcess(GetCurrentProcess(), ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0)
+        return 0;
+    const unsigned char* peb = reinterpret_cast<const unsigned char*>(basic.PebBaseAddress);
+    const unsigned char* table = *reinterpret_cast<const unsigned char* const*>(peb + TableOffset);
+    if (!table)
+        return 0;
+    int count = 0;
+    for (int i = 0; i < HandleTableEntries; ++i) {
+        if (table[std::size_t(i) * EntrySize + TypeOffset] != 0)
+            ++count;
+    }
+    return count;
+}

@@ -1,0 +1,215 @@
+#ifndef VTEST_H
+#define VTEST_H
+
+/// Support shared by every Velto test program. Linking velto_test_support gives a program a doctest main
+/// that also:
+/// - poisons freed memory and holds it back, and checks both ends of every block, so that a use after free
+///   or an overrun fails the test case that did it;
+/// - fails a test case on any warning or fatal message it did not declare with ExpectMessage;
+/// - names the test case when the program crashes, traps or hangs, and never waits on a crash dialog.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <vglobal.h>
+
+struct HWND__;
+
+namespace vtest {
+
+// ---- Messages ---------------------------------------------------------------------------------------
+
+/// Declares, for its lifetime, a warning or fatal message that the code under test is to give: every
+/// message of type \a type whose text contains \a fragment counts against it, up to \a times of them
+/// (AnyNumber: one or more). When it goes out of scope having seen fewer, the test case fails at the
+/// place it was declared. Messages that no expectation claims fail the test case at once.
+class ExpectMessage {
+public:
+    static constexpr int AnyNumber = -1;
+
+    ExpectMessage(int type, std::string_view fragment, int times = 1, const char* file = __builtin_FILE(),
+                  int line = __builtin_LINE());
+    ~ExpectMessage();
+    ExpectMessage(const ExpectMessage&) = delete;
+    ExpectMessage& operator=(const ExpectMessage&) = delete;
+
+    /// How many messages this expectation has claimed so far.
+    int seen() const { return m_seen; }
+    /// The text of the last message claimed.
+    const std::string& lastText() const { return m_lastText; }
+
+    /// Offers a message; true when this expectation claims it. Used by the message handler.
+    bool claim(int type, const char* text);
+
+private:
+    friend void messageHandler(int type, const char* text);
+
+    int m_type;
+    std::string m_fragment;
+    int m_times;
+    int m_seen = 0;
+    std::string m_lastText;
+    const char* m_file;
+    int m_line;
+    ExpectMessage* m_outer;
+};
+
+/// An expected warning (see ExpectMessage).
+struct ExpectWarning : ExpectMessage {
+    explicit ExpectWarning(std::string_view fragment, int times = 1, const char* file = __builtin_FILE(),
+                           int line = __builtin_LINE())
+        : ExpectMessage(VWarningMsg, fragment, times, file, line)
+    {
+    }
+};
+
+/// An expected fatal message (see ExpectMessage). Under the test handler vFatal returns to its caller.
+struct ExpectFatal : ExpectMessage {
+    explicit ExpectFatal(std::string_view fragment, int times = 1, const char* file = __builtin_FILE(),
+                         int line = __builtin_LINE())
+        : ExpectMessage(VFatalMsg, fragment, times, file, line)
+    {
+    }
+};
+
+/// The message handler the test programs install; a test that installs its own restores this one.
+void messageHandler(int type, const char* text);
+
+// ---- Time -------------------------------------------------------------------------------------------
+
+constexpr int DefaultWaitMs = 5000;
+
+/// Delivers the Windows messages waiting for this thread (and then returns).
+void processEvents();
+
+/// Processes events until \a condition holds or \a timeoutMs have passed; returns the last result of
+/// \a condition, so a test writes CHECK(waitUntil(...)).
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = DefaultWaitMs);
+
+// ---- Files and processes ----------------------------------------------------------------------------
+
+/// A fresh, empty folder under the system's temporary folder, removed with everything in it when the
+/// object goes. Paths use backslashes and have no trailing one.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return m_path; }
+    /// The path of \a name inside the folder (name may hold subfolders, separated by backslashes).
+    std::string filePath(std::string_view name) const;
+    /// Writes \a bytes to the file \a name, creating the folders on the way; false on failure.
+    bool write(std::string_view name, std::string_view bytes) const;
+    /// The whole content of the file \a name; empty when it cannot be read.
+    std::string read(std::string_view name) const;
+
+private:
+    std::string m_path;
+};
+
+/// What a finished child process left behind.
+struct ProcessResult {
+    bool started = false;
+    bool timedOut = false;
+    int exitCode = -1;
+    std::string out; ///< everything it wrote to standard output
+    std::string err; ///< everything it wrote to standard error
+};
+
+/// The full path of the running test program.
+std::string programPath();
+
+/// Runs \a program with the command line \a commandLine exactly as given (Windows passes it on as one
+/// text; it normally starts with the program's name) and waits at most \a timeoutMs, ending the process
+/// if it takes longer.
+ProcessResult runProgram(const std::string& program, const std::string& commandLine, int timeoutMs = 30000);
+
+/// Runs this test program again, running only the scenario registered under \a name with VTEST_CHILD
+/// instead of the tests. For behaviour that ends the process.
+ProcessResult runChild(const char* name, int timeoutMs = 30000);
+
+/// Registers a scenario for runChild. Its function's return value becomes the exit code.
+struct ChildScenario {
+    ChildScenario(const char* name, int (*function)());
+};
+
+#define VTEST_CONCAT2(a, b) a##b
+#define VTEST_CONCAT(a, b) VTEST_CONCAT2(a, b)
+/// VTEST_CHILD("name") { ...; return code; } defines a child scenario.
+#define VTEST_CHILD(name) VTEST_CHILD_IMPL(name, VTEST_CONCAT(vtestChild, __LINE__))
+#define VTEST_CHILD_IMPL(name, function)                                                                \
+    static int function();                                                                              \
+    static const ::vtest::ChildScenario VTEST_CONCAT(function, Registration)(name, function);            \
+    static int function()
+
+/// Runs the child scenario named on the command line, if any. The test main calls it first.
+bool runRequestedChild(int argc, char** argv, int* exitCode);
+
+// ---- Platform seams ---------------------------------------------------------------------------------
+
+/// Makes the toolkit see another Windows version code (1 Win32s, 2 Windows 95, 3 Windows 98, 16 NT 4,
+/// 32 NT 5 and later) while the object lives. Create it before the application object: the choice
+/// between the ANSI and the wide functions is made when the platform starts.
+class WindowsVersionOverride {
+public:
+    explicit WindowsVersionOverride(int code);
+    ~WindowsVersionOverride();
+    WindowsVersionOverride(const WindowsVersionOverride&) = delete;
+    WindowsVersionOverride& operator=(const WindowsVersionOverride&) = delete;
+
+private:
+    int m_previous;
+};
+
+/// The number of GDI objects this process holds now. Compare two counts to find a leak.
+int liveGdiObjects();
+
+// ---- Input as Windows messages ----------------------------------------------------------------------
+
+enum Modifier { NoModifier = 0, ShiftModifier = 1, ControlModifier = 2, AltModifier = 4 };
+enum MouseButton { LeftButton, RightButton, MiddleButton };
+
+/// Each sends the messages Windows would send for the input to \a window, synchronously, with the
+/// keyboard state of the thread showing \a modifiers (and the pressed mouse buttons) while they are
+/// handled. Key codes are virtual-key codes; mouse positions are in client coordinates.
+void keyPress(HWND__* window, int virtualKey, int modifiers = NoModifier);
+void keyRelease(HWND__* window, int virtualKey, int modifiers = NoModifier);
+/// keyPress, the character message the key gives (if any), keyRelease.
+void keyClick(HWND__* window, int virtualKey, int modifiers = NoModifier);
+/// Sends the character messages for \a text, as typed.
+void typeText(HWND__* window, std::u16string_view text);
+
+void mouseMove(HWND__* window, int x, int y, int modifiers = NoModifier);
+void mousePress(HWND__* window, MouseButton button, int x, int y, int modifiers = NoModifier);
+void mouseRelease(HWND__* window, MouseButton button, int x, int y, int modifiers = NoModifier);
+/// A move to the point, then press and release.
+void mouseClick(HWND__* window, MouseButton button, int x, int y, int modifiers = NoModifier);
+/// The sequence Windows gives for a double click: press, release, double-click message, release.
+void mouseDoubleClick(HWND__* window, MouseButton button, int x, int y, int modifiers = NoModifier);
+/// A wheel turn by \a delta (120 is one notch away from the user) over the client point.
+void mouseWheel(HWND__* window, int delta, int x, int y, int modifiers = NoModifier);
+
+// ---- Pixels -----------------------------------------------------------------------------------------
+
+/// Pixels copied from the screen, 0xRRGGBB each, rows from the top.
+struct Grab {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned> pixels;
+
+    bool isNull() const { return pixels.empty(); }
+    unsigned pixel(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+    /// Writes the pixels as a binary PPM file, for looking at a failure.
+    bool savePpm(const std::string& path) const;
+};
+
+/// Copies the client area of \a window (the whole window when \a clientOnly is false) as it is shown.
+Grab grabWindow(HWND__* window, bool clientOnly = true);
+
+} // namespace vtest
+
+#endif

@@ -1,0 +1,24 @@
+#ifndef VTEST_P_H
+#define VTEST_P_H
+
+// Between the parts of the test support.
+
+namespace vtest {
+
+/// Traps if a block held back after delete was written to, or a guard zone behind one was.
+void checkHeldBackMemory();
+
+/// Messages that arrived while no test case ran and no expectation claimed them.
+int messagesOutsideTests();
+
+/// Starts the thread that ends the program, naming the test case, when one runs too long.
+void startWatchdog();
+/// The watchdog's view of the test case now running (null: none), with its time limit in seconds.
+void watchTestCase(const char* name, double limitSeconds);
+
+/// Makes a crash end the program at once, naming the test case, instead of waiting on a dialog.
+void setQuietErrorMode();
+
+} // namespace vtest
+
+#endif
