@@ -17,10 +17,6 @@ public:
         assign(other);
         return *this;
     }
-
-protected:
-    /// For derived arrays that supply their own block.
-    explicit VByteArray(NoBlock none) : VArray<char>(none) {}
 };
 
 #endif

@@ -38,7 +38,7 @@ private:
     VGCache(const VGCache&) = delete;
     VGCache& operator=(const VGCache&) = delete;
 
-    bool makeRoomFor(VInt64 amount, int priority);
+    bool makeRoomFor(int amount, int priority);
     void evict(Entry* entry);
 
     VGList* m_recency;

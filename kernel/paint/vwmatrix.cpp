@@ -1,5 +1,7 @@
 #include <vwmatrix.h>
 
+#include <vpointarray.h>
+
 #include <cmath>
 
 namespace {
@@ -93,4 +95,15 @@ VWMatrix operator*(const VWMatrix& a, const VWMatrix& b)
     return VWMatrix(a.m11() * b.m11() + a.m12() * b.m21(), a.m11() * b.m12() + a.m12() * b.m22(),
                     a.m21() * b.m11() + a.m22() * b.m21(), a.m21() * b.m12() + a.m22() * b.m22(),
                     a.dx() * b.m11() + a.dy() * b.m21() + b.dx(), a.dx() * b.m12() + a.dy() * b.m22() + b.dy());
+}
+
+VPointArray VWMatrix::map(const VPointArray& a) const
+{
+    VPointArray result = a.copy();
+    for (VPoint& p : result) {
+        int x, y;
+        map(p.x(), p.y(), &x, &y);
+        p = VPoint(x, y);
+    }
+    return result;
 }

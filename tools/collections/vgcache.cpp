@@ -72,8 +72,7 @@ void VGCache::clear()
 
 bool VGCache::insert(const VString& key, Item item, int cost, int priority)
 {
-    const VInt64 excess = VInt64(m_totalCost) + cost - m_maxCost;
-    if (excess > 0 && !makeRoomFor(excess, priority))
+    if (VInt64(m_totalCost) + cost > m_maxCost && !makeRoomFor(int(VInt64(m_totalCost) + cost - m_maxCost), priority))
         return false;
     priority = priority < -32768 ? -32768 : priority > 32767 ? 32767 : priority;
     Entry* entry = new (std::nothrow) Entry{short(priority), short(priority), cost, key, newItem(item), nullptr};
@@ -106,7 +105,7 @@ void VGCache::setMaxCost(int maxCost)
     m_maxCost = maxCost;
 }
 
-bool VGCache::makeRoomFor(VInt64 amount, int priority)
+bool VGCache::makeRoomFor(int amount, int priority)
 {
     if (amount > m_maxCost)
         return false;
@@ -114,10 +113,8 @@ bool VGCache::makeRoomFor(VInt64 amount, int priority)
         priority = AnyPriority;
     VInt64 sum = 0;
     uint passed = 0;
-    for (auto* entry = static_cast<Entry*>(m_recency->last()); entry && sum < amount;
+    for (Entry* entry = static_cast<Entry*>(m_recency->last()); entry && sum < amount && entry->skipPriority <= priority;
          entry = static_cast<Entry*>(m_recency->prev())) {
-        if (entry->skipPriority > priority)
-            break;
         sum += entry->cost;
         ++passed;
     }
