@@ -61,6 +61,19 @@ void appendQuarter(VPoint*& out, DPoint p, DPoint q, DPoint k, int shift, VInt64
     }
 }
 
+// Stores \a n points: (x0, y0) and then the pairs of ints that follow in \a args.
+void storePairs(VPoint* out, int n, int x0, int y0, va_list args)
+{
+    if (n <= 0)
+        return;
+    out[0] = VPoint(x0, y0);
+    for (int i = 1; i < n; ++i) {
+        const int x = va_arg(args, int);
+        const int y = va_arg(args, int);
+        out[i] = VPoint(x, y);
+    }
+}
+
 } // namespace
 
 VPointArray::VPointArray(const VRect& r, bool closed) : VArray<VPoint>(closed ? 5 : 4)
@@ -137,17 +150,9 @@ bool VPointArray::setPoints(int n, int x0, int y0, ...)
 {
     if (!resize(uint(vMax(n, 0))))
         return false;
-    if (n <= 0)
-        return true;
-    VPoint* p = data();
-    p[0] = VPoint(x0, y0);
     va_list args;
     va_start(args, y0);
-    for (int i = 1; i < n; ++i) {
-        const int x = va_arg(args, int);
-        const int y = va_arg(args, int);
-        p[i] = VPoint(x, y);
-    }
+    storePairs(data(), n, x0, y0, args);
     va_end(args);
     return true;
 }
@@ -170,17 +175,9 @@ bool VPointArray::putPoints(int index, int n, int x0, int y0, ...)
         return false;
     if (!growTo(uint(index) + uint(vMax(n, 0))))
         return false;
-    if (n <= 0)
-        return true;
-    VPoint* p = data() + index;
-    p[0] = VPoint(x0, y0);
     va_list args;
     va_start(args, y0);
-    for (int i = 1; i < n; ++i) {
-        const int x = va_arg(args, int);
-        const int y = va_arg(args, int);
-        p[i] = VPoint(x, y);
-    }
+    storePairs(data() + index, n, x0, y0, args);
     va_end(args);
     return true;
 }

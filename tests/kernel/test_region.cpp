@@ -7,9 +7,7 @@ namespace {
 
 VRect fromCoords(int x1, int y1, int x2, int y2)
 {
-    VRect r;
-    r.setCoords(x1, y1, x2, y2);
-    return r;
+    return VRect(VPoint(x1, y1), VPoint(x2, y2));
 }
 
 } // namespace
