@@ -490,3 +490,63 @@ TEST_CASE("toInt reads an integer with white space and a sign around it")
     CHECK(arabicIndic.toInt(&ok) == 42);
     CHECK(ok);
 }
+
+TEST_CASE("UTF-8 conversion goes through the codec")
+{
+    const char eAcute[] = "\xc3\xa9";
+    const VString e = VString::fromUtf8(eAcute);
+    CHECK(e.length() == 1);
+    CHECK(e.at(0) == VChar(ushort(0xe9)));
+    CHECK(VString::fromUtf8("abc\xc3\xa9xyz", 5).length() == 4);
+    CHECK(VString::fromUtf8(nullptr).isEmpty());
+    const VCString euro = VString(VChar(ushort(0x20ac))).toUtf8();
+    CHECK(euro == "\xe2\x82\xac");
+    CHECK(VString("plain").toUtf8() == "plain");
+}
+
+TEST_CASE("sprintf formats strings, characters and numbers")
+{
+    VString s;
+    CHECK(s.sprintf("%5s|%-5s|%c", "ab", "cd", 65) == "   ab|cd   |A");
+    CHECK(s.sprintf("%d%%", 42) == "42%");
+    CHECK(s.sprintf("%5.2s", "abcdef") == "   ab");
+    CHECK(s.sprintf("%.3s", "abcdef") == "abc");
+    CHECK(s.sprintf("[%*s]", -4, "ab") == "[ab  ]");
+    CHECK(s.sprintf("%s", "\xc3\xa9").at(0) == VChar(ushort(0xe9)));
+    CHECK(s.sprintf("%S", 0x20ac).at(0) == VChar(ushort(0x20ac)));
+    CHECK(s.sprintf("%05d|%x|%X|%o|%u", 42, 255, 255, 8, 7u) == "00042|ff|FF|10|7");
+    CHECK(s.sprintf("%*d|%-*.*f", 4, 7, 6, 2, 1.5) == "   7|1.50  ");
+    CHECK(s.sprintf("%.2e", 12345.0) == "1.23e+04");
+    CHECK(s.sprintf("no conversions") == "no conversions");
+    CHECK(s.sprintf("trailing %") == "trailing ");
+
+    int written = -1;
+    CHECK(s.sprintf("abc%n-%d", &written, 5) == "abc-5");
+    CHECK(written == 3);
+
+    CHECK(s.sprintf(nullptr).isEmpty());
+    CHECK_FALSE(s.isNull());
+    CHECK(s.sprintf("").isEmpty());
+    CHECK_FALSE(s.isNull());
+    CHECK_FALSE(s.sprintf("%s", "").isNull());
+}
+
+TEST_CASE("sprintf takes the argument that each conversion and modifier names")
+{
+    VString s;
+    // G and F take their double, so the conversions after them read the right arguments.
+    CHECK(s.sprintf("%G %s", 0.5, "x") == "0.5 x");
+    CHECK(s.sprintf("%.1F %s", 2.25, "y") == "2.2 y");
+    CHECK(s.sprintf("%qd %s", 1LL << 40, "z") == "1099511627776 z");
+    CHECK(s.sprintf("%Lf %s", 1.5L, "w") == "1.500000 w");
+    CHECK(s.sprintf("%Zu %s", std::size_t(7), "v") == "7 v");
+    CHECK(s.sprintf("%ld %lu", -3L, 4UL) == "-3 4");
+    CHECK(s.sprintf("%hd", 65537) == "1");
+    // Long conversions and specifications are not cut.
+    CHECK(s.sprintf("%300d", 1).length() == 300);
+    CHECK(s.sprintf("%.250f", 1.0).length() == 252);
+    std::string longSpec = "%";
+    longSpec += std::string(70, '0');
+    longSpec += "8d";
+    CHECK(s.sprintf(longSpec.c_str(), 42) == "00000042");
+}

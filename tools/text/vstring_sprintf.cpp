@@ -121,7 +121,8 @@ std::string runtimeFormat(const VString& f, const Specification& spec, const cha
     std::string format;
     for (uint k = spec.start; k < spec.end; ++k) {
         const char c = f.at(k).toLatin1();
-        if (c == 'h' || c == 'l' || c == 'L' || c == 'q' || c == 'Z')
+        // 'h' stays: the formatter narrows the int it is given.
+        if (c == 'l' || c == 'L' || c == 'q' || c == 'Z' || (c == 'h' && *modifier))
             continue;
         format += c;
     }
