@@ -1,6 +1,7 @@
 #include <doctest.h>
 #include <vbytearray.h>
 #include <vcstring.h>
+#include <vregexp.h>
 #include <vstring.h>
 
 #include <cstring>
@@ -549,4 +550,46 @@ TEST_CASE("sprintf takes the argument that each conversion and modifier names")
     longSpec += std::string(70, '0');
     longSpec += "8d";
     CHECK(s.sprintf(longSpec.c_str(), 42) == "00000042");
+}
+
+TEST_CASE("replacing with a regular expression scans on after each replacement")
+{
+    struct Case {
+        const char* text;
+        const char* pattern;
+        const char* with;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a.b.c", "\\.", "/", "a/b/c"},
+        {"aaa", "a", "aa", "aaaaaa"},
+        {"aab", "a", "", "b"},
+        // An anchored expression is replaced once, even when the replacement is empty.
+        {"aab", "^a", "", "ab"},
+        {"aab", "^a", "x", "xab"},
+        // A match of length 0 receives the replacement and ends the scan.
+        {"abc", "x*", "-", "-abc"},
+        {"one two", "\\<t", "T", "one Two"},
+        // Each removal leaves a new word start behind, as replacing in place would.
+        {"tt tt", "\\<t", "", " "},
+        {"ab ab", "b$", "B", "ab aB"},
+        {"", "a", "b", ""},
+    };
+    for (const Case& c : cases) {
+        VString s(c.text);
+        s.replace(VRegExp(c.pattern), VString(c.with));
+        const std::string got = latin1(s);
+        CHECK(got == c.expected);
+        CHECK(s == c.expected);
+    }
+    VString n;
+    n.replace(VRegExp("a"), VString("b"));
+    CHECK(n.isNull());
+
+    // Many matches in a long text cost one pass, not one move of the tail each.
+    VString many;
+    many.fill('a', 200000);
+    many.replace(VRegExp("a"), VString("bc"));
+    CHECK(many.length() == 400000);
+    CHECK(many.at(399999) == 'c');
 }
