@@ -80,27 +80,11 @@ VString velto_locale_decode(const char* chars, int len)
 
 VCString velto_locale_encode(const VString& uc, int& lenInOut)
 {
-    const int length = int(uc.length());
-    const int n = lenInOut < 0 || lenInOut > length ? length : lenInOut;
-    if (n == 0) {
-        lenInOut = 0;
-        return VCString();
-    }
-    std::vector<wchar_t> wide(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        wide[size_t(i)] = wchar_t(uc.at(uint(i)).code());
-    const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
-    VCString result(size + 1);
-    char* out = result.data();
-    const int written = out ? WideCharToMultiByte(CP_ACP, 0, wide.data(), n, out, size, nullptr, nullptr) : 0;
-    if (written <= 0) {
-        vWarning("WideCharToMultiByte cannot convert multibyte text (error %d)", int(GetLastError()));
-        lenInOut = 0;
-        return VCString();
-    }
-    out[written] = 0;
-    lenInOut = int(strnlen(out, size_t(written)));
-    return result;
+    if (lenInOut < 0 || uint(lenInOut) > uc.length())
+        lenInOut = int(uc.length());
+    const VCString bytes = velto_win_to_multibyte(uc, lenInOut);
+    lenInOut = bytes.data() ? int(strnlen(bytes.data(), bytes.size())) : 0;
+    return bytes;
 }
 
 VTextDecoder* velto_make_locale_decoder()
