@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
 #include <windows.h>
+#endif
 
 // Without exceptions doctest has no REQUIRE.
 #define CHECK_OR_RETURN(x) \
@@ -475,6 +477,7 @@ TEST_CASE("the locale codec is made once and converts the ANSI code page")
     CHECK(decodeBytewise(locale, text) == std::vector<ushort>{'a', 0, 'b'});
 }
 
+#ifdef _WIN32
 TEST_CASE("under a double-byte code page the locale decoder keeps a lead byte for its trail byte")
 {
     // CTest runs this case once more under code page 932, and says so in the environment.
@@ -493,3 +496,4 @@ TEST_CASE("under a double-byte code page the locale decoder keeps a lead byte fo
     CHECK(len == 6);
     CHECK(bytes(encoded, 6) == text);
 }
+#endif
