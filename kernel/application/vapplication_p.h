@@ -1,0 +1,51 @@
+#ifndef VAPPLICATION_P_H
+#define VAPPLICATION_P_H
+
+// What the object model needs of the application object, its posted-event queue and its timers.
+//
+// VObject calls only these. kernel/application/vapplication_objects.cpp gives the least that objects need while
+// there is no application class: a plain queue of posted events that delivers straight to the receiver, no timers,
+// and a list of clean-up routines. The application's own files replace those bodies (VApplication::postEvent,
+// sendPostedEvents, removePostedEvents and removePostedEvent, notify, vStartTimer, vKillTimer, vKillTimers and
+// vAddPostRoutine); the names below stay.
+
+#include <vevent.h>
+
+class VObject;
+class VApplication;
+
+// Lets the queue mark the events it holds.
+struct VEventAccess {
+    static void setPosted(VEvent* event, bool posted) { event->m_posted = posted; }
+};
+
+/// The one application object, or null.
+extern VApplication* velto_app;
+
+/// Sends \a event to \a receiver at once through the application object's notify. Without an application object
+/// nothing is sent and the result is false.
+bool velto_notify(VObject* receiver, VEvent* event);
+
+/// VApplication::postEvent: the queue takes \a event, a heap event, and delivers it later. A null receiver is
+/// refused with the warning "VApplication::postEvent: Unexpected null receiver" and the event deleted.
+void velto_post_event(VObject* receiver, VEvent* event);
+/// VApplication::sendPostedEvents: delivers the queue, first to last.
+void velto_send_posted_events();
+/// VApplication::removePostedEvents: deletes every posted event of \a receiver (called when an object dies).
+void velto_remove_posted_events(VObject* receiver);
+/// VApplication::removePostedEvent: takes \a event's record out of the queue (called by the event's destructor).
+void velto_remove_posted_event(VEvent* event);
+
+/// Timers of objects: the timer id, or 0 when none was started; each expiry is a timer event to \a object.
+int vStartTimer(int interval, VObject* object);
+bool vKillTimer(int id);
+/// Stops every timer of \a object.
+bool vKillTimers(VObject* object);
+
+using VCleanUpFunction = void (*)();
+/// Registers a routine that the application's destructor runs, the last registered first.
+void vAddPostRoutine(VCleanUpFunction routine);
+/// Runs and forgets the registered routines, the last registered first; one registered while they run runs too.
+void velto_run_post_routines();
+
+#endif
