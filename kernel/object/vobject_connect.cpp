@@ -54,6 +54,19 @@ bool argumentsFit(const char* signal, const char* member)
     return std::strncmp(s, m, memberLength - 1) == 0 && s[memberLength - 1] == ',';
 }
 
+// Checks the code character of a normalised signal text, warning about a slot or a text without one.
+bool isSignalText(const char* function, const char* verb, const VObject* sender, const char* signal)
+{
+    if (signal[0] == '2')
+        return true;
+    if (signal[0] == '1')
+        vWarning("VObject::%s: Attempt to %s non-signal %s::%s", function, verb, sender->className(),
+                 withoutCode(signal));
+    else
+        vWarning("VObject::%s: Use the SIGNAL macro to %s %s::%s", function, verb, sender->className(), signal);
+    return false;
+}
+
 void badMember(const char* function, int kind, const VObject* object, const char* member, const VObject* sender,
                const VObject* receiver)
 {
@@ -102,15 +115,8 @@ bool VObject::connect(const VObject* sender_, const char* signal_, const VObject
     const VMetaObject* senderMeta = sender->queryMetaObject();
     if (!senderMeta)
         return false;
-    if (signal[0] != '2') {
-        if (signal[0] == '1')
-            vWarning("VObject::%s: Attempt to %s non-signal %s::%s", "connect", "bind", sender->className(),
-                     withoutCode(signal.get()));
-        else
-            vWarning("VObject::%s: Use the SIGNAL macro to %s %s::%s", "connect", "bind", sender->className(),
-                     signal.get());
+    if (!isSignalText("connect", "bind", sender, signal.get()))
         return false;
-    }
     const VMetaData* signalData = senderMeta->signal(signal.get() + 1, true);
     if (!signalData) {
         badMember("connect", 2, sender, signal.get() + 1, sender, receiver);
@@ -201,15 +207,8 @@ bool VObject::disconnect(const VObject* sender_, const char* signal_, const VObj
         return true;
     }
     const Text signal = normalized(signal_);
-    if (signal[0] != '2') {
-        if (signal[0] == '1')
-            vWarning("VObject::%s: Attempt to %s non-signal %s::%s", "disconnect", "unbind", sender->className(),
-                     withoutCode(signal.get()));
-        else
-            vWarning("VObject::%s: Use the SIGNAL macro to %s %s::%s", "disconnect", "unbind", sender->className(),
-                     signal.get());
+    if (!isSignalText("disconnect", "unbind", sender, signal.get()))
         return false;
-    }
     VConnectionList* list = sender->m_connections->find(signal.get() + 1);
     if (!list) {
         const VMetaObject* meta = sender->metaObject();
