@@ -106,6 +106,10 @@ public:
     ConstIterator begin() const { return data(); }
     ConstIterator end() const { return data() + size(); }
 
+protected:
+    /// For derived arrays that supply their own block.
+    explicit VArray(NoBlock none) : VGArray(none) {}
+
 private:
     T& fallback() const
     {

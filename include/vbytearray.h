@@ -17,6 +17,10 @@ public:
         assign(other);
         return *this;
     }
+
+protected:
+    /// For derived arrays that supply their own block.
+    explicit VByteArray(NoBlock none) : VArray<char>(none) {}
 };
 
 #endif

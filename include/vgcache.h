@@ -11,7 +11,8 @@ class VGList;
 /// recently used. Insertion and look-up take VString keys.
 class VGCache : public VCollection {
 public:
-    /// \a size is the bucket count of the key index.
+    /// \a size is the bucket count of the key index. Keys are VStrings: \a kind must be VGDict::StringKey,
+    /// and \a copyKeys (which concerns 8-bit keys) has no effect.
     VGCache(int maxCost, uint size, VGDict::KeyKind kind, bool caseSensitive, bool copyKeys);
     ~VGCache() override;
 
@@ -38,15 +39,13 @@ private:
     VGCache(const VGCache&) = delete;
     VGCache& operator=(const VGCache&) = delete;
 
-    bool makeRoomFor(int amount, int priority);
+    bool makeRoomFor(VInt64 amount, int priority);
     void evict(Entry* entry);
 
     VGList* m_recency;
     VGDict* m_index;
     int m_maxCost;
     int m_totalCost = 0;
-    VGDict::KeyKind m_kind;
-    bool m_copyKeys;
 };
 
 #endif

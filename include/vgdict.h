@@ -113,4 +113,42 @@ private:
     uint m_bucket = 0;
 };
 
+/// What the typed dictionaries share: items are pointers to \a T and are deleted as \a T.
+template <typename T>
+class VTypedDict : public VGDict {
+public:
+    uint count() const override { return VGDict::count(); }
+    void clear() override { VGDict::clear(); }
+
+protected:
+    using VGDict::VGDict;
+    VTypedDict(const VTypedDict& other) : VGDict(other) {}
+    ~VTypedDict() override { clear(); }
+    VTypedDict& operator=(const VTypedDict& other)
+    {
+        VGDict::operator=(other);
+        return *this;
+    }
+
+    void deleteItem(Item item) override
+    {
+        if (m_autoDelete && item)
+            delete static_cast<T*>(item);
+    }
+    static Item toItem(const T* item) { return const_cast<T*>(item); }
+    VGDict* self() const { return const_cast<VTypedDict*>(this); }
+};
+
+/// What the typed dictionary iterators share.
+template <typename T>
+class VTypedDictIterator : public VGDictIterator {
+public:
+    explicit VTypedDictIterator(const VGDict& dict) : VGDictIterator(dict) {}
+
+    T* toFirst() { return static_cast<T*>(VGDictIterator::toFirst()); }
+    T* current() const { return static_cast<T*>(VGDictIterator::current()); }
+    operator T*() const { return current(); }
+    T* operator++() { return static_cast<T*>(VGDictIterator::operator++()); }
+};
+
 #endif

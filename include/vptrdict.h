@@ -6,49 +6,30 @@
 /// Hash table of pointers to \a T under pointer keys (see VGDict). With auto-delete on,
 /// removed, replaced and cleared items are deleted as \a T. Inserting a null item warns and stores it.
 template <typename T>
-class VPtrDict : public VGDict {
+class VPtrDict : public VTypedDict<T> {
 public:
-    explicit VPtrDict(uint size = 17) : VGDict(size, PtrKey, false, false) {}
-    VPtrDict(const VPtrDict& other) : VGDict(other) {}
-    ~VPtrDict() override { clear(); }
+    explicit VPtrDict(uint size = 17) : VTypedDict<T>(size, VGDict::PtrKey, false, false) {}
+    VPtrDict(const VPtrDict& other) : VTypedDict<T>(other) {}
     VPtrDict& operator=(const VPtrDict& other)
     {
-        VGDict::operator=(other);
+        VTypedDict<T>::operator=(other);
         return *this;
     }
 
-    uint count() const override { return VGDict::count(); }
-    void clear() override { VGDict::clear(); }
-
-    void insert(void* key, const T* item) { lookPtr(key, toItem(item), Insert); }
-    void replace(void* key, const T* item) { lookPtr(key, toItem(item), Replace); }
-    bool remove(void* key) { return removePtr(key); }
-    T* take(void* key) { return static_cast<T*>(takePtr(key)); }
-    T* find(void* key) const { return static_cast<T*>(self()->lookPtr(key, nullptr, Find)); }
+    void insert(void* key, const T* item) { this->lookPtr(key, this->toItem(item), VGDict::Insert); }
+    void replace(void* key, const T* item) { this->lookPtr(key, this->toItem(item), VGDict::Replace); }
+    bool remove(void* key) { return this->removePtr(key); }
+    T* take(void* key) { return static_cast<T*>(this->takePtr(key)); }
+    T* find(void* key) const { return static_cast<T*>(this->self()->lookPtr(key, nullptr, VGDict::Find)); }
     T* operator[](void* key) const { return find(key); }
-
-protected:
-    void deleteItem(Item item) override
-    {
-        if (m_autoDelete && item)
-            delete static_cast<T*>(item);
-    }
-
-private:
-    static Item toItem(const T* item) { return const_cast<T*>(item); }
-    VGDict* self() const { return const_cast<VPtrDict*>(this); }
 };
 
 template <typename T>
-class VPtrDictIterator : public VGDictIterator {
+class VPtrDictIterator : public VTypedDictIterator<T> {
 public:
-    explicit VPtrDictIterator(const VPtrDict<T>& dict) : VGDictIterator(dict) {}
+    explicit VPtrDictIterator(const VPtrDict<T>& dict) : VTypedDictIterator<T>(dict) {}
 
-    T* toFirst() { return static_cast<T*>(VGDictIterator::toFirst()); }
-    T* current() const { return static_cast<T*>(VGDictIterator::current()); }
-    operator T*() const { return current(); }
-    T* operator++() { return static_cast<T*>(VGDictIterator::operator++()); }
-    void* currentKey() const { return currentKeyPtr(); }
+    void* currentKey() const { return this->currentKeyPtr(); }
 };
 
 #endif

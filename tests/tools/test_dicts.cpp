@@ -1,3 +1,4 @@
+#include "counted.h"
 #include "messagelog.h"
 
 #include <doctest.h>
@@ -9,13 +10,6 @@
 #include <string>
 
 namespace {
-
-struct Counted {
-    explicit Counted(int v) : value(v) { ++alive; }
-    ~Counted() { --alive; }
-    int value;
-    static inline int alive = 0;
-};
 
 template <typename Dict, typename Iterator>
 std::string walk(const Dict& dict)

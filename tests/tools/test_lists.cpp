@@ -1,3 +1,4 @@
+#include "counted.h"
 #include "messagelog.h"
 
 #include <doctest.h>
@@ -8,14 +9,6 @@
 #include <string>
 
 namespace {
-
-// Counts the live items, so that deletion through auto-delete can be seen.
-struct Counted {
-    explicit Counted(int v) : value(v) { ++alive; }
-    ~Counted() { --alive; }
-    int value;
-    static inline int alive = 0;
-};
 
 // A list that sorts its items by value.
 class SortedList : public VList<Counted> {

@@ -33,13 +33,13 @@ protected:
 
 } // namespace
 
-VGCache::VGCache(int maxCost, uint size, VGDict::KeyKind kind, bool caseSensitive, bool copyKeys)
+// Insertion and look-up take VString keys, so that is the one kind of key a cache can hold.
+VGCache::VGCache(int maxCost, uint size, VGDict::KeyKind kind, bool caseSensitive, bool)
     : m_recency(new RecencyList),
-      m_index(new VGDict(size, kind, caseSensitive, false)),
-      m_maxCost(maxCost),
-      m_kind(kind),
-      m_copyKeys(kind == VGDict::AsciiKey && copyKeys)
+      m_index(new VGDict(size, VGDict::StringKey, caseSensitive, false)),
+      m_maxCost(maxCost)
 {
+    V_ASSERT(kind == VGDict::StringKey);
 }
 
 VGCache::~VGCache()
@@ -72,7 +72,8 @@ void VGCache::clear()
 
 bool VGCache::insert(const VString& key, Item item, int cost, int priority)
 {
-    if (VInt64(m_totalCost) + cost > m_maxCost && !makeRoomFor(int(VInt64(m_totalCost) + cost - m_maxCost), priority))
+    const VInt64 excess = VInt64(m_totalCost) + cost - m_maxCost;
+    if (excess > 0 && !makeRoomFor(excess, priority))
         return false;
     priority = priority < -32768 ? -32768 : priority > 32767 ? 32767 : priority;
     Entry* entry = new (std::nothrow) Entry{short(priority), short(priority), cost, key, newItem(item), nullptr};
@@ -105,7 +106,7 @@ void VGCache::setMaxCost(int maxCost)
     m_maxCost = maxCost;
 }
 
-bool VGCache::makeRoomFor(int amount, int priority)
+bool VGCache::makeRoomFor(VInt64 amount, int priority)
 {
     if (amount > m_maxCost)
         return false;
@@ -113,8 +114,10 @@ bool VGCache::makeRoomFor(int amount, int priority)
         priority = AnyPriority;
     VInt64 sum = 0;
     uint passed = 0;
-    for (Entry* entry = static_cast<Entry*>(m_recency->last()); entry && sum < amount && entry->skipPriority <= priority;
+    for (auto* entry = static_cast<Entry*>(m_recency->last()); entry && sum < amount;
          entry = static_cast<Entry*>(m_recency->prev())) {
+        if (entry->skipPriority > priority)
+            break;
         sum += entry->cost;
         ++passed;
     }
