@@ -63,3 +63,17 @@ TEST_CASE("local 8-bit text goes through the ANSI code page")
         CHECK(VString(VChar(ushort(0x20ac))).toLocal8Bit() == "\x80");
     }
 }
+
+TEST_CASE("local 8-bit text keeps double-byte characters whole under a double-byte code page")
+{
+    if (GetACP() != 932)
+        return;
+    // U+3042 HIRAGANA A is 82 A0; U+30A2 KATAKANA A is 83 41, whose trail byte is an 'A'.
+    const VString text = VString::fromLocal8Bit("x\x82\xa0\x83\x41y");
+    CHECK(text.length() == 4);
+    CHECK(text.at(1) == VChar(ushort(0x3042)));
+    CHECK(text.at(2) == VChar(ushort(0x30a2)));
+    CHECK(text.toLocal8Bit() == "x\x82\xa0\x83\x41y");
+    // A length cuts bytes, here before a trail byte.
+    CHECK(VString::fromLocal8Bit("x\x82\xa0", 3).length() == 2);
+}

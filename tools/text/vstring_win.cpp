@@ -75,23 +75,32 @@ VCString velto_win_to_multibyte(const VString& s, int len)
         len = int(s.length());
     if (len == 0)
         return VCString();
-    VCString result(MultiByteBufferSize);
+    // Short texts, the common case, convert on the stack and cost one allocation of their own size.
+    char stackBuffer[MultiByteBufferSize];
     BOOL usedDefault = FALSE;
-    int n = WideCharToMultiByte(CP_ACP, 0, wide(s.unicode()), len, result.data(), int(result.size()) - 1, nullptr,
+    int n = WideCharToMultiByte(CP_ACP, 0, wide(s.unicode()), len, stackBuffer, MultiByteBufferSize - 1, nullptr,
                                 &usedDefault);
-    if (n == 0 && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+    if (n > 0) {
+        VCString result(n + 1);
+        if (result.isNull())
+            return VCString("");
+        std::memcpy(result.data(), stackBuffer, std::size_t(n));
+        result.data()[n] = 0;
+        return result;
+    }
+    if (GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
         const int needed = WideCharToMultiByte(CP_ACP, 0, wide(s.unicode()), len, nullptr, 0, nullptr, &usedDefault);
-        if (needed > 0 && result.resize(uint(needed) + 1))
+        VCString result(needed > 0 ? needed + 1 : 0);
+        if (needed > 0 && !result.isNull())
             n = WideCharToMultiByte(CP_ACP, 0, wide(s.unicode()), len, result.data(), needed, nullptr, &usedDefault);
+        if (n > 0) {
+            result.data()[n] = 0;
+            return result;
+        }
     }
-    if (n == 0) {
-        vWarning("WideCharToMultiByte cannot convert multibyte text (error %d): %s (UTF8)", int(GetLastError()),
-                 s.toUtf8().data());
-        return VCString("");
-    }
-    // Drop what the first buffer had to spare; the size counts the terminator.
-    result.resize(uint(n) + 1);
-    return result;
+    vWarning("WideCharToMultiByte cannot convert multibyte text (error %d): %s (UTF8)", int(GetLastError()),
+             s.toUtf8().data());
+    return VCString("");
 }
 
 VString velto_win_from_multibyte(const char* s, int len)
