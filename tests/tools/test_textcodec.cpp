@@ -495,5 +495,13 @@ TEST_CASE("under a double-byte code page the locale decoder keeps a lead byte fo
     const VCString encoded = locale->fromUnicode(fromCodes(expected), len);
     CHECK(len == 6);
     CHECK(bytes(encoded, 6) == text);
+
+    // A byte below any trail byte after a lead byte stands for itself; a lead byte at the very end of
+    // a text is undecodable.
+    const std::vector<uchar> broken{0x82, '\n', 'a', 0x82};
+    CHECK(decodeWhole(locale, broken) == std::vector<ushort>{Replacement, '\n', 'a', Replacement});
+    CHECK(decodeBytewise(locale, broken) == std::vector<ushort>{Replacement, '\n', 'a'});
+    const std::vector<uchar> withZero{0x82, 0, 'a'};
+    CHECK(decodeBytewise(locale, withZero) == std::vector<ushort>{Replacement, 0, 'a'});
 }
 #endif
