@@ -1,7 +1,10 @@
 # Compiler settings shared by the library, the tests and the demo.
 add_library(velto_flags INTERFACE)
 target_compile_options(velto_flags INTERFACE
-    -Wall -Wextra -Werror
+    -Wall -Wextra
+    # Errors for the Windows builds; the native fuzzing build uses another compiler, whose extra
+    # warnings are shown without stopping it.
+    $<$<BOOL:${WIN32}>:-Werror>
     $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>
     # Diagnostics name sources by their path inside the tree, not by where the tree was checked out.
     -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
@@ -15,5 +18,12 @@ if(VELTO_CHECKED)
         -fsanitize=undefined -fsanitize-undefined-trap-on-error -fno-sanitize=vptr)
     target_link_options(velto_flags INTERFACE
         -fsanitize=undefined -fsanitize-undefined-trap-on-error -fno-sanitize=vptr)
+endif()
+if(VELTO_FUZZ)
+    # Everything is instrumented for the fuzzer and checked for memory and undefined-behaviour faults;
+    # only the fuzz programs link the fuzzer's own main.
+    set(velto_fuzz_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all)
+    target_compile_options(velto_flags INTERFACE ${velto_fuzz_sanitizers} -fsanitize=fuzzer-no-link)
+    target_link_options(velto_flags INTERFACE ${velto_fuzz_sanitizers})
 endif()
 install(TARGETS velto_flags EXPORT VeltoTargets)

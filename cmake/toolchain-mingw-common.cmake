@@ -10,3 +10,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Test programs run under Wine; scripts/test supplies the prefix and the display.
 find_program(VELTO_WINE wine)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${VELTO_WINE})
+# Libraries the toolchain lacks (libpng) are built by scripts/build into build/deps/<triple>.
+get_filename_component(VELTO_DEPS_PREFIX "${CMAKE_CURRENT_LIST_DIR}/../build/deps/${VELTO_MINGW_TRIPLE}" ABSOLUTE)
+list(APPEND CMAKE_FIND_ROOT_PATH ${VELTO_DEPS_PREFIX})

@@ -31,7 +31,9 @@ template <typename T>
 constexpr T vAbs(const T& v) { return v < T(0) ? -v : v; }
 constexpr int vRound(double d) { return d >= 0.0 ? int(d + 0.5) : int(d - 0.5); }
 
-#if defined(__GNUC__)
+#if defined(__clang__)
+#define V_PRINTF_FORMAT(f, a) __attribute__((format(printf, f, a)))
+#elif defined(__GNUC__)
 #define V_PRINTF_FORMAT(f, a) __attribute__((format(gnu_printf, f, a)))
 #else
 #define V_PRINTF_FORMAT(f, a)

@@ -6,6 +6,8 @@ say() { printf '== %s\n' "$*" >&2; }
 velto_packages_build="g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 libz-mingw-w64-dev cmake ninja-build ccache dpkg-dev"
 velto_packages_run="wine wine64 fonts-wine fonts-liberation xvfb xauth openbox"
 velto_packages_test="doctest-dev xdotool xclip ghostscript imagemagick netpbm gifsicle pngcheck"
+velto_packages_fuzz="clang libclang-rt-14-dev libpng-dev cmake ninja-build ccache"
+velto_packages_format="clang-format"
 
 velto_require_packages() {
     local wanted="" missing="" pkg
