@@ -5,6 +5,11 @@
 /// sent at once; posted events are made with new and belong to the posted-event queue until they are delivered.
 
 #include <vglobal.h>
+#include <vpoint.h>
+#include <vrect.h>
+#include <vregion.h>
+#include <vsize.h>
+#include <vstring.h>
 
 class VObject;
 
@@ -87,6 +92,144 @@ enum ButtonState {
     ControlButton = 0x10,
     AltButton = 0x20,
     KeyButtonMask = 0x38
+};
+
+/// A mouse button pressed, released or double-clicked, or the mouse moved (types 2 to 5).
+class VMouseEvent : public VEvent {
+public:
+    /// \a position is in the receiver's coordinates; the global position is read from the cursor now.
+    /// \a button is the button that changed (none for a move); \a state the buttons and keys held before the event.
+    VMouseEvent(int type, const VPoint& position, int button, int state);
+
+    const VPoint& pos() const { return m_pos; }
+    const VPoint& globalPos() const { return m_globalPos; }
+    int x() const { return m_pos.x(); }
+    int y() const { return m_pos.y(); }
+    int globalX() const { return m_globalPos.x(); }
+    int globalY() const { return m_globalPos.y(); }
+    int button() const { return m_button; }
+    int state() const { return m_state; }
+
+private:
+    VPoint m_pos;
+    VPoint m_globalPos;
+    int m_button;
+    ushort m_state;
+};
+
+/// The wheel turned (type Wheel): 120 per notch, positive away from the user. Accepted at first; an ignored wheel
+/// event goes on to the parent widget.
+class VWheelEvent : public VEvent {
+public:
+    /// The global position is read from the cursor now.
+    VWheelEvent(const VPoint& position, int delta, int state);
+
+    const VPoint& pos() const { return m_pos; }
+    const VPoint& globalPos() const { return m_globalPos; }
+    int x() const { return m_pos.x(); }
+    int y() const { return m_pos.y(); }
+    int globalX() const { return m_globalPos.x(); }
+    int globalY() const { return m_globalPos.y(); }
+    int delta() const { return m_delta; }
+    int state() const { return m_state; }
+    bool isAccepted() const { return m_accepted; }
+    void accept() { m_accepted = true; }
+    void ignore() { m_accepted = false; }
+
+private:
+    VPoint m_pos;
+    VPoint m_globalPos;
+    int m_delta;
+    ushort m_state;
+    bool m_accepted = true;
+};
+
+/// A key pressed or released (KeyPress, KeyRelease), or offered as an accelerator first (Accel). Accepted at first;
+/// an ignored key press goes on to the parent widget.
+class VKeyEvent : public VEvent {
+public:
+    /// \a key is a key code, \a ascii the 8-bit character (0 for none), \a state the modifiers held before the
+    /// event, \a text the characters the key produced; \a count keys stand for one event.
+    VKeyEvent(int type, int key, int ascii, int state, const VString& text = VString(), bool autoRepeat = false,
+              ushort count = 1);
+
+    int key() const { return m_key; }
+    int ascii() const { return m_ascii; }
+    int state() const { return m_state; }
+    /// The state with the event's own modifier key (Shift, Control or Alt) toggled.
+    int stateAfterKey() const;
+    const VString& text() const { return m_text; }
+    bool isAutoRepeat() const { return m_autoRepeat; }
+    int count() const { return m_count; }
+    bool isAccepted() const { return m_accepted; }
+    void accept() { m_accepted = true; }
+    void ignore() { m_accepted = false; }
+
+private:
+    VString m_text;
+    ushort m_key;
+    ushort m_state;
+    uchar m_ascii;
+    bool m_accepted = true;
+    bool m_autoRepeat;
+    ushort m_count;
+};
+
+/// A part of a widget is to be painted (type Paint): the region and its bounding rectangle, and whether the
+/// background is to be erased first.
+class VPaintEvent : public VEvent {
+public:
+    VPaintEvent(const VRegion& region, bool erase = true)
+        : VEvent(Paint)
+        , m_rect(region.boundingRect())
+        , m_region(region)
+        , m_erase(erase)
+    {
+    }
+
+    const VRect& rect() const { return m_rect; }
+    const VRegion& region() const { return m_region; }
+    bool erased() const { return m_erase; }
+
+private:
+    VRect m_rect;
+    VRegion m_region;
+    bool m_erase;
+};
+
+/// The widget moved (type Move): positions of the client area's top-left corner in the parent (on the screen for
+/// top-level widgets).
+class VMoveEvent : public VEvent {
+public:
+    VMoveEvent(const VPoint& position, const VPoint& oldPosition)
+        : VEvent(Move)
+        , m_pos(position)
+        , m_oldPos(oldPosition)
+    {
+    }
+    const VPoint& pos() const { return m_pos; }
+    const VPoint& oldPos() const { return m_oldPos; }
+
+private:
+    VPoint m_pos;
+    VPoint m_oldPos;
+};
+
+/// The widget's size changed (type Resize).
+class VResizeEvent : public VEvent {
+public:
+    VResizeEvent(const VSize& size, const VSize& oldSize)
+        : VEvent(Resize)
+        , m_size(size)
+        , m_oldSize(oldSize)
+    {
+    }
+    const VSize& size() const { return m_size; }
+    const VSize& oldSize() const { return m_oldSize; }
+
+private:
+    VSize m_size;
+    VSize m_oldSize;
 };
 
 /// A timer's expiry (type Timer).

@@ -5,6 +5,9 @@
 /// V_META_OBJECT list (see vobjectdefs.h) and kept in one process-wide dictionary by class name.
 
 #include <vobjectdefs.h>
+#include <vstring.h>
+
+class VCString;
 
 /// One slot or signal: its normalised signature and the thunk that calls it.
 struct VMetaData {
@@ -165,6 +168,13 @@ private:
 /// Normalises a signature for look-up: leading and inner white space goes, except that one blank is kept between
 /// two identifier characters, and the first "(void)" becomes "()". The caller owns the returned text (delete[]).
 char* velto_normalize_signature(const char* signature);
+
+/// The same as a VCString: the normalised texts that the tables hold and that look-ups compare.
+VCString velto_remove_white_space(const char* signature);
+
+/// The translation of \a text in \a context (a class name): there are no translators, so the text itself, read as
+/// Latin-1; a null text gives the null string. A class's tr() calls it with its class name.
+VString velto_translate(const char* context, const char* text);
 
 /// The bucket count a member dictionary of \a count members is given: 5, 11, 17 or 23.
 int velto_meta_dict_size(int count);

@@ -45,6 +45,8 @@ public:
     virtual const char* className() const; ///< "VObject" here; every V_OBJECT class gives its own
     virtual VMetaObject* metaObject() const;
     static VMetaObject* staticMetaObject();
+    /// The translation of \a text in the context of the class; see velto_translate.
+    static VString tr(const char* text);
     /// The object's meta-object, built on demand; null, with a warning, for a class without one.
     VMetaObject* queryMetaObject() const;
     /// True when the object's class or one of its superclasses is named \a className.
@@ -73,6 +75,9 @@ public:
     int childCount() const { return m_children.count(); }
     VObject* firstChild() const { return m_children.first(); }
     VObject* lastChild() const { return m_children.last(); }
+    /// The child after \a child in its parent's children (or, for a parentless object, the next parentless one).
+    /// A plain step: when handlers may run, walk with children() instead.
+    static VObject* nextSiblingOf(const VObject* child) { return Siblings::next(child); }
 
     /// Appends \a child to this object's children and posts this object a child-inserted event. A child with
     /// another parent is taken from it first (with a warning for widgets, which reparent instead).

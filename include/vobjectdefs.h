@@ -34,6 +34,8 @@
 ///   overloaded; its result is ignored.
 /// - `V_SIGNAL(name, (types))`: a signal. Declare it in the class as a void member function with these argument
 ///   types and do not define it: V_META_OBJECT does.
+/// - `V_SIGNAL_DEFINED(name, (types))`: a signal whose function the class defines itself, for the rare signal that
+///   is emitted by name (VObject::activateSignal) and whose function is only a placeholder.
 /// - `V_PROPERTY(Type, name, read [, write [, reset]])`: a property. \a Type is the type's name as recorded (often
 ///   the C++ type, but an enumeration's name for an int property of that enumeration); \a read, \a write and
 ///   \a reset name member functions, and any of them may be `V_NONE`. A property without a read member takes it from
@@ -268,6 +270,7 @@ struct Entry {
 
 #define V_SLOT(name, args) (velto_slot, name, args)
 #define V_SIGNAL(name, args) (velto_signal, name, args)
+#define V_SIGNAL_DEFINED(name, args) (velto_defined_signal, name, args)
 #define V_PROPERTY(...) V_PROPERTY_FLAGS(0, __VA_ARGS__)
 #define V_PROPERTY_FLAGS(flags, type, name, ...) (velto_property, flags, type, name, V_PP_PAD3(__VA_ARGS__))
 #define V_PP_PAD3(...) V_PP_PAD3_(__VA_ARGS__, V_NONE, V_NONE, V_NONE)
@@ -285,6 +288,7 @@ struct Entry {
 #define V_PP_ENTRY(Class, i, entry) V_PP_APPLY(V_PP_ENTRY_, Class, i, entry)
 
 #define V_PP_DEFINE_velto_slot(Class, i, name, args)
+#define V_PP_DEFINE_velto_defined_signal(Class, i, name, args)
 #define V_PP_DEFINE_velto_property(Class, i, ...)
 #define V_PP_DEFINE_velto_enum(Class, i, ...)
 #define V_PP_DEFINE_velto_set(Class, i, ...)
@@ -297,6 +301,7 @@ struct Entry {
 
 #define V_PP_DECLARE_velto_slot(Class, i, ...)
 #define V_PP_DECLARE_velto_signal(Class, i, ...)
+#define V_PP_DECLARE_velto_defined_signal(Class, i, ...)
 #define V_PP_DECLARE_velto_property(Class, i, ...)
 #define V_PP_DECLARE_velto_enum(Class, i, name, ...)                                                                   \
     static const VMetaEnumItem velto_items_##name[] = {V_PP_FOR_ITEMS(V_PP_ENUM_ITEM, ~, __VA_ARGS__)};
@@ -309,6 +314,7 @@ struct Entry {
      nullptr, nullptr, 0, 0, 0, nullptr, nullptr, 0},
 #define V_PP_ENTRY_velto_slot(Class, i, name, args) V_PP_MEMBER_ENTRY(Slot, Class, name, args)
 #define V_PP_ENTRY_velto_signal(Class, i, name, args) V_PP_MEMBER_ENTRY(Signal, Class, name, args)
+#define V_PP_ENTRY_velto_defined_signal(Class, i, name, args) V_PP_MEMBER_ENTRY(Signal, Class, name, args)
 #define V_PP_ENTRY_velto_enum(Class, i, name, ...)                                                                     \
     {velto_meta::Entry::Enum, nullptr, nullptr, nullptr, #name, nullptr, nullptr, nullptr, 0, 0, 0, nullptr,           \
      velto_items_##name, int(sizeof(velto_items_##name) / sizeof(VMetaEnumItem))},
@@ -346,6 +352,7 @@ public:                                                                         
     const char* className() const override;                                                                            \
     VMetaObject* metaObject() const override;                                                                          \
     static VMetaObject* staticMetaObject();                                                                            \
+    static VString tr(const char* text);                                                                               \
                                                                                                                        \
 protected:                                                                                                             \
     void initMetaObject() override;                                                                                    \
@@ -373,6 +380,7 @@ private:                                                                        
     VMetaObject* Class::velto_metaObject = nullptr;                                                                    \
     const char* Class::className() const { return #Class; }                                                            \
     VMetaObject* Class::metaObject() const { return staticMetaObject(); }                                              \
+    [[maybe_unused]] VString Class::tr(const char* text) { return velto_translate(#Class, text); }                     \
     VMetaObject* Class::staticMetaObject()                                                                             \
     {                                                                                                                  \
         if (velto_metaObject)                                                                                          \

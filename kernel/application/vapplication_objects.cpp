@@ -7,6 +7,8 @@
 #include <vevent.h>
 #include <vobject.h>
 
+#include <vmetaobject.h>
+
 #include <vector>
 
 VApplication* velto_app = nullptr;
@@ -125,4 +127,11 @@ void velto_run_post_routines()
         routines.pop_back();
         routine();
     }
+}
+
+VString velto_translate(const char*, const char* text)
+{
+    if (!text)
+        return VString();
+    return VString::fromLatin1(text);
 }
