@@ -341,6 +341,14 @@ TEST_CASE("insert pads past the end and copes with its own characters")
     self.insert(1, self);
     CHECK(self == "xxyy");
 
+    // Characters taken straight from the buffer that the insertion reallocates.
+    VString raw("abcd");
+    raw.insert(1, raw.unicode() + 2, 2);
+    CHECK(raw == "acdbcd");
+    VString past("ab");
+    past.insert(4, past.unicode(), 2);
+    CHECK(past == "ab  ab");
+
     VString n;
     n.insert(0, VString("a"));
     CHECK(n == "a");
@@ -520,6 +528,7 @@ TEST_CASE("sprintf formats strings, characters and numbers")
     CHECK(s.sprintf("%.2e", 12345.0) == "1.23e+04");
     CHECK(s.sprintf("no conversions") == "no conversions");
     CHECK(s.sprintf("trailing %") == "trailing ");
+    CHECK(s.sprintf("[%s]", static_cast<const char*>(nullptr)) == "[]");
 
     int written = -1;
     CHECK(s.sprintf("abc%n-%d", &written, 5) == "abc-5");
