@@ -208,7 +208,7 @@ inline VCharRef& VCharRef::operator=(VChar c)
 const wchar_t* velto_win_wide_text(const VString& s, bool terminate = true);
 /// A new zero-terminated UTF-16 copy of \a s; the caller deletes it with delete[].
 wchar_t* velto_win_wide_text_copy(const VString& s);
-/// The string of zero-terminated UTF-16 text; \a p must not be null.
+/// The string of zero-terminated UTF-16 text; a null pointer gives the null string.
 VString velto_win_from_wide_text(const wchar_t* p);
 /// The first \a len characters of \a s (negative: all) in the ANSI code page.
 VCString velto_win_to_multibyte(const VString& s, int len);

@@ -28,6 +28,7 @@ TEST_CASE("wide text for Windows calls is the string's UTF-16, terminated on req
     delete[] copy;
 
     CHECK(velto_win_from_wide_text(L"wide") == "wide");
+    CHECK(velto_win_from_wide_text(nullptr).isNull());
     CHECK(velto_win_from_wide_text(L"").isEmpty());
     CHECK_FALSE(velto_win_from_wide_text(L"").isNull());
 }

@@ -65,6 +65,8 @@ wchar_t* velto_win_wide_text_copy(const VString& s)
 
 VString velto_win_from_wide_text(const wchar_t* p)
 {
+    if (!p)
+        return VString();
     return VString(reinterpret_cast<const VChar*>(p), uint(std::wcslen(p)));
 }
 
