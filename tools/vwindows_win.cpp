@@ -4,27 +4,21 @@
 
 namespace {
 
-constexpr int VersionWin32s = 1;
-constexpr int VersionWindows95 = 2;
-constexpr int VersionWindows98 = 3;
-constexpr int VersionNT = 16;
-constexpr int VersionNT5 = 32;
+int forcedVersion = 0;
+int cachedVersion = 0;
 
-int versionCode = 0;
-
-int systemVersion()
+int readWindowsVersion()
 {
     OSVERSIONINFOA info = {};
     info.dwOSVersionInfoSize = sizeof info;
-    if (!GetVersionExA(&info))
-        return VersionNT5;
+    GetVersionExA(&info);
     switch (info.dwPlatformId) {
-    case VER_PLATFORM_WIN32s:
-        return VersionWin32s;
     case VER_PLATFORM_WIN32_WINDOWS:
-        return info.dwMinorVersion == 10 ? VersionWindows98 : VersionWindows95;
+        return info.dwMinorVersion == 10 ? VWinVersion::Windows98 : VWinVersion::Windows95;
+    case VER_PLATFORM_WIN32_NT:
+        return info.dwMajorVersion < 5 ? VWinVersion::NT : VWinVersion::NT5;
     default:
-        return info.dwMajorVersion < 5 ? VersionNT : VersionNT5;
+        return VWinVersion::Win32s;
     }
 }
 
@@ -32,12 +26,21 @@ int systemVersion()
 
 int velto_windows_version()
 {
-    if (versionCode == 0)
-        versionCode = systemVersion();
-    return versionCode;
+    if (forcedVersion)
+        return forcedVersion;
+    if (!cachedVersion)
+        cachedVersion = readWindowsVersion();
+    return cachedVersion;
 }
 
-void velto_set_windows_version(int code)
+int velto_force_windows_version(int code)
 {
-    versionCode = code;
+    const int previous = forcedVersion;
+    forcedVersion = code;
+    return previous;
+}
+
+int velto_ansi_code_page()
+{
+    return int(GetACP());
 }

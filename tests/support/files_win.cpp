@@ -9,26 +9,27 @@ namespace {
 
 std::atomic<int> folderCount{0};
 
-void removeTree(const std::string& path)
+void removeTree(const std::wstring& path)
 {
-    WIN32_FIND_DATAA entry;
-    const HANDLE find = FindFirstFileA((path + "\\*").c_str(), &entry);
+    // Wide calls, so that files named outside the ANSI code page go too.
+    WIN32_FIND_DATAW entry;
+    const HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &entry);
     if (find != INVALID_HANDLE_VALUE) {
         do {
-            const std::string name = entry.cFileName;
-            if (name == "." || name == "..")
+            const std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..")
                 continue;
-            const std::string full = path + "\\" + name;
+            const std::wstring full = path + L"\\" + name;
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 removeTree(full);
             } else {
-                SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileA(full.c_str());
+                SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(full.c_str());
             }
-        } while (FindNextFileA(find, &entry));
+        } while (FindNextFileW(find, &entry));
         FindClose(find);
     }
-    RemoveDirectoryA(path.c_str());
+    RemoveDirectoryW(path.c_str());
 }
 
 } // namespace
@@ -51,7 +52,12 @@ vtest::TempDir::TempDir()
     }
 }
 
-vtest::TempDir::~TempDir() { removeTree(m_path); }
+vtest::TempDir::~TempDir()
+{
+    wchar_t path[MAX_PATH] = {};
+    MultiByteToWideChar(CP_ACP, 0, m_path.c_str(), -1, path, MAX_PATH);
+    removeTree(path);
+}
 
 std::string vtest::TempDir::filePath(std::string_view name) const { return m_path + "\\" + std::string(name); }
 
