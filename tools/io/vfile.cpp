@@ -166,7 +166,16 @@ void VFile::close()
         setStatus(IoStatusCloseFailed);
         return;
     }
-    const int result = m_stream ? std::fclose(m_stream) : velto_file_close(m_descriptor);
+    int result = 0;
+    if (m_stream) {
+        // A stream that cannot write out its buffer has failed to close, whatever fclose says of it.
+        const bool flushed = std::fflush(m_stream) == 0;
+        result = std::fclose(m_stream);
+        if (!flushed)
+            result = -1;
+    } else {
+        result = velto_file_close(m_descriptor);
+    }
     reset();
     if (result == -1)
         setStatus(IoStatusCloseFailed);
