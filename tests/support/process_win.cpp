@@ -139,5 +139,5 @@ vtest::ProcessResult vtest::runProgram(const std::string& program, const std::st
 vtest::ProcessResult vtest::runChild(const char* name, int timeoutMs)
 {
     const std::string program = programPath();
-    return runProgram(program, "\"" + program + "\" " + ChildOption + name, timeoutMs);
+    return runProgram(program, "\"" + program + "\" \"" + ChildOption + name + "\"", timeoutMs);
 }
