@@ -17,6 +17,11 @@ public:
 
     bool makesDeepCopies() const { return m_deepCopies; }
 
+    /// Reads one string in the data stream's 8-bit string format; it is allocated with new[].
+    VDataStream& read(VDataStream& stream, Item& item) override;
+    /// Writes one string in the data stream's 8-bit string format.
+    VDataStream& write(VDataStream& stream, Item item) const override;
+
 protected:
     Item newItem(Item item) override;
     void deleteItem(Item item) override;

@@ -2,6 +2,8 @@
 #include "messagelog.h"
 
 #include <doctest.h>
+#include <vbuffer.h>
+#include <vdatastream.h>
 #include <vlist.h>
 #include <vstrlist.h>
 
@@ -222,4 +224,31 @@ TEST_CASE("a string list keeps deep copies and compares texts")
     list = shallow;
     CHECK(list.at(0) == text);
     CHECK_FALSE(list.autoDelete());
+}
+
+TEST_CASE("a string list reads and writes its strings in the data stream's format")
+{
+    VStrList list;
+    list.append("one");
+    list.append(nullptr);
+
+    VByteArray bytes;
+    VBuffer buffer(bytes);
+    REQUIRE(buffer.open(IoModeWrite));
+    VDataStream out(&buffer);
+    list.write(out, list.at(0));
+    list.write(out, list.at(1));
+    buffer.close();
+    CHECK(bytes.size() == 4 + 4 + 4);
+
+    REQUIRE(buffer.open(IoModeRead));
+    VDataStream in(&buffer);
+    VCollection::Item first = nullptr;
+    VCollection::Item second = &list;
+    list.read(in, first);
+    list.read(in, second);
+    REQUIRE(first != nullptr);
+    CHECK(std::strcmp(static_cast<char*>(first), "one") == 0);
+    CHECK(second == nullptr);
+    delete[] static_cast<char*>(first);
 }

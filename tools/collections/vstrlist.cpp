@@ -1,4 +1,5 @@
 #include <vcstring.h>
+#include <vdatastream.h>
 #include <vstrlist.h>
 
 #include <cstring>
@@ -48,4 +49,17 @@ int VStrList::compareItems(Item a, Item b)
     if (!a || !b)
         return a == b ? 0 : (a ? 1 : -1);
     return std::strcmp(static_cast<const char*>(a), static_cast<const char*>(b));
+}
+
+VDataStream& VStrList::read(VDataStream& stream, Item& item)
+{
+    char* text = nullptr;
+    stream >> text;
+    item = text;
+    return stream;
+}
+
+VDataStream& VStrList::write(VDataStream& stream, Item item) const
+{
+    return stream << static_cast<const char*>(item);
 }
