@@ -88,8 +88,8 @@ TEST_CASE("times of day: hours, differences and elapsed time across midnight")
     CHECK(midnight.hour() == 0);
     CHECK(at(3600 * 13 + 5).time().hour() == 13);
     CHECK(at(1).time().secsTo(at(0).time()) == -1);
-    // Truncated toward zero: half a second back is 0 seconds.
-    CHECK(velto_elapsed_msecs(500, 0) == MsecsPerDay - 500);
+    // A clock that reads less than the start has passed midnight.
+    CHECK(velto_elapsed_msecs(500, 0) == int(MsecsPerDay) - 500);
     CHECK(velto_elapsed_msecs(86399000, 1000) == 2000);
     CHECK(velto_elapsed_msecs(1000, 3500) == 2500);
 
