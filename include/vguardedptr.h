@@ -65,8 +65,6 @@ public:
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     bool isNull() const { return !d->object(); }
-    bool operator==(const VGuardedPtr& other) const { return get() == other.get(); }
-    bool operator!=(const VGuardedPtr& other) const { return get() != other.get(); }
 
 private:
     void drop()

@@ -365,7 +365,7 @@ private:                                                                        
 /// Defines the meta-object of \a Class (see the top of this header).
 #define V_META_OBJECT(Class, ...)                                                                                      \
     V_META_OBJECT_IMPL(Class, Class::VeltoSuperclass::staticMetaObject(), Class::velto_superclassName, __VA_ARGS__)     \
-    void Class::initMetaObject()                                                                                       \
+    [[maybe_unused]] void Class::initMetaObject()                                                                      \
     {                                                                                                                  \
         if (velto_metaObject)                                                                                          \
             return;                                                                                                    \
@@ -378,8 +378,8 @@ private:                                                                        
 #define V_META_OBJECT_IMPL(Class, buildSuperclass, superclassName, ...)                                                \
     V_PP_FOR_EACH(V_PP_DEFINE, Class, __VA_ARGS__)                                                                     \
     VMetaObject* Class::velto_metaObject = nullptr;                                                                    \
-    const char* Class::className() const { return #Class; }                                                            \
-    VMetaObject* Class::metaObject() const { return staticMetaObject(); }                                              \
+    [[maybe_unused]] const char* Class::className() const { return #Class; }                                           \
+    [[maybe_unused]] VMetaObject* Class::metaObject() const { return staticMetaObject(); }                             \
     [[maybe_unused]] VString Class::tr(const char* text) { return velto_translate(#Class, text); }                     \
     VMetaObject* Class::staticMetaObject()                                                                             \
     {                                                                                                                  \

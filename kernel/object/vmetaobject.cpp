@@ -264,7 +264,9 @@ VMetaObject* VMetaObject::build(const char* className, const char* superclassNam
                 p.flags |= VMetaProperty::AssumedEnumOrSet;
         }
         constexpr int unresolved = assumed | VMetaProperty::InheritMarker1 | VMetaProperty::InheritMarker2;
-        if (!p.readMember || (p.flags & unresolved))
+        // A property is completed when it lacks something, and checked against the one it overrides.
+        const bool overrides = meta->m_superclass && meta->m_superclass->property(p.name, true);
+        if (!p.readMember || (p.flags & unresolved) || overrides)
             meta->resolveProperty(&p);
     }
     return meta;
