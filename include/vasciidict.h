@@ -11,8 +11,7 @@ public:
     /// With \a copyKeys the dictionary keeps copies of the keys; otherwise they must outlive their entries.
     explicit VAsciiDict(uint size = 17, bool caseSensitive = true, bool copyKeys = true)
         : VTypedDict<T>(size, VGDict::AsciiKey, caseSensitive, copyKeys)
-    {
-    }
+    {}
     VAsciiDict(const VAsciiDict& other) : VTypedDict<T>(other) {}
     VAsciiDict& operator=(const VAsciiDict& other)
     {

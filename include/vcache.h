@@ -10,8 +10,7 @@ class VCache : public VGCache {
 public:
     explicit VCache(int maxCost = 100, uint size = 17, bool caseSensitive = true)
         : VGCache(maxCost, size, VGDict::StringKey, caseSensitive, false)
-    {
-    }
+    {}
     ~VCache() override { clear(); }
 
     uint count() const override { return VGCache::count(); }

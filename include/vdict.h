@@ -11,8 +11,7 @@ class VDict : public VTypedDict<T> {
 public:
     explicit VDict(uint size = 17, bool caseSensitive = true)
         : VTypedDict<T>(size, VGDict::StringKey, caseSensitive, false)
-    {
-    }
+    {}
     VDict(const VDict& other) : VTypedDict<T>(other) {}
     VDict& operator=(const VDict& other)
     {

@@ -16,10 +16,7 @@ VByteArray bytesOf(const char* text)
     return array;
 }
 
-std::string textOf(const VGArray& array)
-{
-    return std::string(array.data() ? array.data() : "", array.size());
-}
+std::string textOf(const VGArray& array) { return std::string(array.data() ? array.data() : "", array.size()); }
 
 } // namespace
 

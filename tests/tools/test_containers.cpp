@@ -14,10 +14,7 @@
 
 namespace {
 
-uchar byteAt(const VBitArray& bits, uint i)
-{
-    return uchar(bits.data()[i]);
-}
+uchar byteAt(const VBitArray& bits, uint i) { return uchar(bits.data()[i]); }
 
 template <typename List>
 std::string join(const List& list)

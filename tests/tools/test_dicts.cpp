@@ -56,7 +56,8 @@ TEST_CASE("iteration goes bucket by bucket, newest first, and copies keep that o
     dict.insert(3, &c2);
     dict.insert(2, &c3);
     dict.insert(-1, &c4); // (2^32 - 1) mod 3 = 0
-    CHECK(walk<VIntDict<Counted>, VIntDictIterator<Counted>>(dict) == "4213" "0");
+    CHECK(walk<VIntDict<Counted>, VIntDictIterator<Counted>>(dict) == "4213"
+                                                                      "0");
 
     const VIntDict<Counted> copy(dict);
     CHECK(walk<VIntDict<Counted>, VIntDictIterator<Counted>>(copy) == "42130");

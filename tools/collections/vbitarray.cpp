@@ -7,10 +7,7 @@ namespace {
 
 constexpr const char* SourceName = "tools\\vbitarray";
 
-VUInt64 bytesFor(VUInt64 bits)
-{
-    return (bits + 7) / 8;
-}
+VUInt64 bytesFor(VUInt64 bits) { return (bits + 7) / 8; }
 
 } // namespace
 
@@ -39,25 +36,13 @@ VBitArray::VBitArray(const VBitArray& other) : VByteArray(NoBlock{})
         ++m_shared->count;
 }
 
-VBitArray::~VBitArray()
-{
-    releaseBlock();
-}
+VBitArray::~VBitArray() { releaseBlock(); }
 
-VGArray::Data* VBitArray::newData()
-{
-    return new (std::nothrow) BitData;
-}
+VGArray::Data* VBitArray::newData() { return new (std::nothrow) BitData; }
 
-void VBitArray::deleteData(Data* block)
-{
-    delete static_cast<BitData*>(block);
-}
+void VBitArray::deleteData(Data* block) { delete static_cast<BitData*>(block); }
 
-uint VBitArray::size() const
-{
-    return m_shared ? static_cast<const BitData*>(m_shared)->bits : 0;
-}
+uint VBitArray::size() const { return m_shared ? static_cast<const BitData*>(m_shared)->bits : 0; }
 
 void VBitArray::setBitCount(uint bits)
 {

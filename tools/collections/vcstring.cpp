@@ -13,15 +13,9 @@ namespace {
 
 constexpr const char* SourceName = "tools\\vcstring";
 
-bool isWhite(char c)
-{
-    return std::isspace(uchar(c)) != 0;
-}
+bool isWhite(char c) { return std::isspace(uchar(c)) != 0; }
 
-char lowered(char c)
-{
-    return char(std::tolower(uchar(c)));
-}
+char lowered(char c) { return char(std::tolower(uchar(c))); }
 
 // Whether \a text points into the bytes of \a string.
 bool isInside(const VCString& string, const char* text)
@@ -205,8 +199,8 @@ int VCString::find(const char* text, int index, bool caseSensitive) const
         return -1;
     const uint last = uint(end - wanted);
     for (uint i = start; i <= last; ++i) {
-        const bool hit = caseSensitive ? std::memcmp(bytes + i, text, wanted) == 0
-                                       : vstrnicmp(bytes + i, text, uint(wanted)) == 0;
+        const bool hit =
+            caseSensitive ? std::memcmp(bytes + i, text, wanted) == 0 : vstrnicmp(bytes + i, text, uint(wanted)) == 0;
         if (hit)
             return int(i);
     }
@@ -414,10 +408,7 @@ long VCString::toLong(bool* ok) const
     return negative ? long(-VInt64(value)) : long(value);
 }
 
-int VCString::toInt(bool* ok) const
-{
-    return int(toLong(ok));
-}
+int VCString::toInt(bool* ok) const { return int(toLong(ok)); }
 
 VCString& VCString::operator+=(const char* text)
 {
@@ -461,10 +452,7 @@ bool operator==(const VCString& a, const char* b)
     return std::strlen(b) == length && std::memcmp(a.data(), b, length) == 0;
 }
 
-bool operator==(const char* a, const VCString& b)
-{
-    return b == a;
-}
+bool operator==(const char* a, const VCString& b) { return b == a; }
 
 bool operator==(const VCString& a, const VCString& b)
 {

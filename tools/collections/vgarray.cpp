@@ -22,10 +22,7 @@ char* copyBytes(const char* source, uint length)
 
 } // namespace
 
-VGArray::VGArray() : m_shared(newData())
-{
-    velto_check_allocation(m_shared == nullptr, SourceName, __LINE__);
-}
+VGArray::VGArray() : m_shared(newData()) { velto_check_allocation(m_shared == nullptr, SourceName, __LINE__); }
 
 VGArray::VGArray(int size) : m_shared(newData())
 {
@@ -50,10 +47,7 @@ VGArray::VGArray(const VGArray& other) : m_shared(other.m_shared)
         ++m_shared->count;
 }
 
-VGArray::~VGArray()
-{
-    releaseBlock();
-}
+VGArray::~VGArray() { releaseBlock(); }
 
 void VGArray::releaseBlock()
 {
@@ -66,15 +60,9 @@ void VGArray::releaseBlock()
     m_shared = nullptr;
 }
 
-VGArray::Data* VGArray::newData()
-{
-    return new (std::nothrow) Data;
-}
+VGArray::Data* VGArray::newData() { return new (std::nothrow) Data; }
 
-void VGArray::deleteData(Data* block)
-{
-    delete block;
-}
+void VGArray::deleteData(Data* block) { delete block; }
 
 VGArray& VGArray::assign(const VGArray& other)
 {

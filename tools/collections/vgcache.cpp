@@ -35,9 +35,9 @@ protected:
 
 // Insertion and look-up take VString keys, so that is the one kind of key a cache can hold.
 VGCache::VGCache(int maxCost, uint size, VGDict::KeyKind kind, bool caseSensitive, bool)
-    : m_recency(new RecencyList),
-      m_index(new VGDict(size, VGDict::StringKey, caseSensitive, false)),
-      m_maxCost(maxCost)
+    : m_recency(new RecencyList)
+    , m_index(new VGDict(size, VGDict::StringKey, caseSensitive, false))
+    , m_maxCost(maxCost)
 {
     V_ASSERT(kind == VGDict::StringKey);
 }
@@ -49,10 +49,7 @@ VGCache::~VGCache()
     delete m_recency;
 }
 
-uint VGCache::count() const
-{
-    return m_index->count();
-}
+uint VGCache::count() const { return m_index->count(); }
 
 void VGCache::evict(Entry* entry)
 {

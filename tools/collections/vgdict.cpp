@@ -59,19 +59,18 @@ struct VGDict::Entry {
 };
 
 VGDict::VGDict(uint size, KeyKind kind, bool caseSensitive, bool copyKeys)
-    : m_buckets(size == 0 ? 1 : size, nullptr),
-      m_kind(kind),
-      m_caseSensitive((kind == StringKey || kind == AsciiKey) && caseSensitive),
-      m_copyKeys(kind == AsciiKey && copyKeys)
-{
-}
+    : m_buckets(size == 0 ? 1 : size, nullptr)
+    , m_kind(kind)
+    , m_caseSensitive((kind == StringKey || kind == AsciiKey) && caseSensitive)
+    , m_copyKeys(kind == AsciiKey && copyKeys)
+{}
 
 VGDict::VGDict(const VGDict& other)
-    : VCollection(other),
-      m_buckets(other.m_buckets.size(), nullptr),
-      m_kind(other.m_kind),
-      m_caseSensitive(other.m_caseSensitive),
-      m_copyKeys(other.m_copyKeys)
+    : VCollection(other)
+    , m_buckets(other.m_buckets.size(), nullptr)
+    , m_kind(other.m_kind)
+    , m_caseSensitive(other.m_caseSensitive)
+    , m_copyKeys(other.m_copyKeys)
 {
     copyEntries(other);
 }
@@ -141,12 +140,8 @@ uint VGDict::bucketOf(const Key& key) const
         }
         h = positive(h);
         break;
-    case IntKey:
-        h = uint(key.integer);
-        break;
-    case PtrKey:
-        h = uint(reinterpret_cast<std::uintptr_t>(key.pointer));
-        break;
+    case IntKey: h = uint(key.integer); break;
+    case PtrKey: h = uint(reinterpret_cast<std::uintptr_t>(key.pointer)); break;
     }
     return h % uint(m_buckets.size());
 }
@@ -154,16 +149,13 @@ uint VGDict::bucketOf(const Key& key) const
 bool VGDict::matches(const Entry& entry, const Key& key) const
 {
     switch (m_kind) {
-    case StringKey:
-        return sameStringKey(*entry.string, *key.string, m_caseSensitive);
+    case StringKey: return sameStringKey(*entry.string, *key.string, m_caseSensitive);
     case AsciiKey:
         if (!entry.ascii || !key.ascii)
             return entry.ascii == key.ascii;
         return m_caseSensitive ? std::strcmp(entry.ascii, key.ascii) == 0 : vstricmp(entry.ascii, key.ascii) == 0;
-    case IntKey:
-        return entry.integer == key.integer;
-    case PtrKey:
-        return entry.pointer == key.pointer;
+    case IntKey: return entry.integer == key.integer;
+    case PtrKey: return entry.pointer == key.pointer;
     }
     return false;
 }
@@ -210,15 +202,9 @@ VCollection::Item VGDict::look(const Key& key, Item item, LookUp op)
             return nullptr;
         }
         break;
-    case AsciiKey:
-        entry->ascii = m_copyKeys ? vstrdup(key.ascii) : key.ascii;
-        break;
-    case IntKey:
-        entry->integer = key.integer;
-        break;
-    case PtrKey:
-        entry->pointer = key.pointer;
-        break;
+    case AsciiKey: entry->ascii = m_copyKeys ? vstrdup(key.ascii) : key.ascii; break;
+    case IntKey: entry->integer = key.integer; break;
+    case PtrKey: entry->pointer = key.pointer; break;
     }
     Key ownKey;
     ownKey.string = entry->string;
@@ -395,10 +381,7 @@ VDataStream& VGDict::read(VDataStream& stream, Item& item)
     return stream;
 }
 
-VDataStream& VGDict::write(VDataStream& stream, Item) const
-{
-    return stream;
-}
+VDataStream& VGDict::write(VDataStream& stream, Item) const { return stream; }
 
 // ---- VGDictIterator ---------------------------------------------------------------------------------
 
@@ -426,10 +409,7 @@ VGDictIterator& VGDictIterator::operator=(const VGDictIterator& other)
     return *this;
 }
 
-VGDictIterator::~VGDictIterator()
-{
-    detach();
-}
+VGDictIterator::~VGDictIterator() { detach(); }
 
 void VGDictIterator::attach(VGDict* dict)
 {
@@ -463,10 +443,7 @@ VCollection::Item VGDictIterator::toFirst()
     return nullptr;
 }
 
-VCollection::Item VGDictIterator::current() const
-{
-    return m_entry ? m_entry->item : nullptr;
-}
+VCollection::Item VGDictIterator::current() const { return m_entry ? m_entry->item : nullptr; }
 
 VCollection::Item VGDictIterator::operator++()
 {
@@ -482,22 +459,10 @@ VCollection::Item VGDictIterator::operator++()
     return m_entry ? m_entry->item : nullptr;
 }
 
-VString VGDictIterator::currentKeyString() const
-{
-    return m_entry && m_entry->string ? *m_entry->string : VString();
-}
+VString VGDictIterator::currentKeyString() const { return m_entry && m_entry->string ? *m_entry->string : VString(); }
 
-const char* VGDictIterator::currentKeyAscii() const
-{
-    return m_entry ? m_entry->ascii : nullptr;
-}
+const char* VGDictIterator::currentKeyAscii() const { return m_entry ? m_entry->ascii : nullptr; }
 
-VGDict::IntKeyType VGDictIterator::currentKeyInt() const
-{
-    return m_entry ? m_entry->integer : 0;
-}
+VGDict::IntKeyType VGDictIterator::currentKeyInt() const { return m_entry ? m_entry->integer : 0; }
 
-void* VGDictIterator::currentKeyPtr() const
-{
-    return m_entry ? m_entry->pointer : nullptr;
-}
+void* VGDictIterator::currentKeyPtr() const { return m_entry ? m_entry->pointer : nullptr; }

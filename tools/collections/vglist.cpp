@@ -10,10 +10,7 @@ constexpr const char* SourceName = "tools\\vglist";
 
 } // namespace
 
-VGList::VGList(const VGList& other) : VCollection(other)
-{
-    appendAll(other);
-}
+VGList::VGList(const VGList& other) : VCollection(other) { appendAll(other); }
 
 VGList::~VGList()
 {
@@ -312,10 +309,7 @@ void VGList::removeNode(VLNode* node)
     deleteItem(unlinkCurrent());
 }
 
-VCollection::Item VGList::take()
-{
-    return unlinkCurrent();
-}
+VCollection::Item VGList::take() { return unlinkCurrent(); }
 
 VCollection::Item VGList::takeAt(uint index)
 {
@@ -409,10 +403,7 @@ void VGList::sort()
     std::free(heap);
 }
 
-int VGList::compareItems(Item a, Item b)
-{
-    return a != b;
-}
+int VGList::compareItems(Item a, Item b) { return a != b; }
 
 VDataStream& VGList::read(VDataStream& stream, Item& item)
 {
@@ -420,10 +411,7 @@ VDataStream& VGList::read(VDataStream& stream, Item& item)
     return stream;
 }
 
-VDataStream& VGList::write(VDataStream& stream, Item) const
-{
-    return stream;
-}
+VDataStream& VGList::write(VDataStream& stream, Item) const { return stream; }
 
 // ---- VGListIterator ---------------------------------------------------------------------------------
 
@@ -449,10 +437,7 @@ VGListIterator& VGListIterator::operator=(const VGListIterator& other)
     return *this;
 }
 
-VGListIterator::~VGListIterator()
-{
-    detach();
-}
+VGListIterator::~VGListIterator() { detach(); }
 
 void VGListIterator::attach(VGList* list)
 {

@@ -8,15 +8,9 @@ constexpr const char* SourceName = "tools\\vgvector";
 
 } // namespace
 
-VGVector::VGVector(uint size)
-{
-    resize(size);
-}
+VGVector::VGVector(uint size) { resize(size); }
 
-VGVector::~VGVector()
-{
-    clear();
-}
+VGVector::~VGVector() { clear(); }
 
 void VGVector::clear()
 {
@@ -147,10 +141,7 @@ void VGVector::warnIndexOutOfRange(uint index) const
     vWarning("VGVector::operator[]: Index %d out of range", int(index));
 }
 
-int VGVector::compareItems(Item a, Item b)
-{
-    return a != b;
-}
+int VGVector::compareItems(Item a, Item b) { return a != b; }
 
 VDataStream& VGVector::read(VDataStream& stream, Item& item)
 {
@@ -158,7 +149,4 @@ VDataStream& VGVector::read(VDataStream& stream, Item& item)
     return stream;
 }
 
-VDataStream& VGVector::write(VDataStream& stream, Item) const
-{
-    return stream;
-}
+VDataStream& VGVector::write(VDataStream& stream, Item) const { return stream; }

@@ -4,10 +4,7 @@
 
 #include <cstring>
 
-VStrList::VStrList(bool deepCopies) : m_deepCopies(deepCopies)
-{
-    setAutoDelete(deepCopies);
-}
+VStrList::VStrList(bool deepCopies) : m_deepCopies(deepCopies) { setAutoDelete(deepCopies); }
 
 // The base copy would store the other list's pointers through the base newItem(), so the strings are
 // appended here, where our own newItem() is reached.
@@ -17,10 +14,7 @@ VStrList::VStrList(const VStrList& other) : VList<char>(), m_deepCopies(other.m_
     appendAll(other);
 }
 
-VStrList::~VStrList()
-{
-    clear();
-}
+VStrList::~VStrList() { clear(); }
 
 VStrList& VStrList::operator=(const VStrList& other)
 {
@@ -33,10 +27,7 @@ VStrList& VStrList::operator=(const VStrList& other)
     return *this;
 }
 
-VCollection::Item VStrList::newItem(Item item)
-{
-    return m_deepCopies ? vstrdup(static_cast<const char*>(item)) : item;
-}
+VCollection::Item VStrList::newItem(Item item) { return m_deepCopies ? vstrdup(static_cast<const char*>(item)) : item; }
 
 void VStrList::deleteItem(Item item)
 {
@@ -59,7 +50,4 @@ VDataStream& VStrList::read(VDataStream& stream, Item& item)
     return stream;
 }
 
-VDataStream& VStrList::write(VDataStream& stream, Item item) const
-{
-    return stream << static_cast<const char*>(item);
-}
+VDataStream& VStrList::write(VDataStream& stream, Item item) const { return stream << static_cast<const char*>(item); }
