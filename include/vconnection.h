@@ -28,14 +28,13 @@ private:
         , m_member(member)
         , m_argCount(argCount)
         , m_callable(callable)
-    {
-    }
+    {}
 
     VObject* m_sender;
     VObject* m_receiver;
     const VMetaData* m_member;
     int m_argCount;
-    bool m_callable;              // the arguments fit; a call of a connection that does not fit is skipped
+    bool m_callable; // the arguments fit; a call of a connection that does not fit is skipped
     VConnectionList* m_list = nullptr;
     VLinks<VConnection> m_inSignal;   // the sender's list for the signal
     VLinks<VConnection> m_inReceiver; // the receiver's list of incoming connections, its senders
@@ -56,10 +55,7 @@ private:
     friend class VObject;
     friend class VSignalDict;
     friend struct VObjectAccess;
-    explicit VConnectionList(const char* signal)
-        : m_signal(signal)
-    {
-    }
+    explicit VConnectionList(const char* signal) : m_signal(signal) {}
     ~VConnectionList();
     VConnectionList(const VConnectionList&) = delete;
     VConnectionList& operator=(const VConnectionList&) = delete;

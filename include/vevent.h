@@ -45,9 +45,9 @@ public:
         Wheel = 31,
         CaptionChange = 33,
         IconChange = 34,
-        FontChange = 35,              ///< the widget's own font changed
+        FontChange = 35, ///< the widget's own font changed
         ApplicationFontChange = 36,
-        PaletteChange = 37,           ///< the widget's own palette changed
+        PaletteChange = 37, ///< the widget's own palette changed
         ApplicationPaletteChange = 38,
         Clipboard = 40, ///< data: the Windows message
         DragEnter = 60,
@@ -61,10 +61,7 @@ public:
         User = 1000
     };
 
-    explicit VEvent(int type)
-        : m_type(type)
-    {
-    }
+    explicit VEvent(int type) : m_type(type) {}
     /// A posted event deleted before its delivery leaves the queue.
     virtual ~VEvent();
     VEvent(const VEvent&) = default;
@@ -184,8 +181,7 @@ public:
         , m_rect(region.boundingRect())
         , m_region(region)
         , m_erase(erase)
-    {
-    }
+    {}
 
     const VRect& rect() const { return m_rect; }
     const VRegion& region() const { return m_region; }
@@ -201,12 +197,8 @@ private:
 /// top-level widgets).
 class VMoveEvent : public VEvent {
 public:
-    VMoveEvent(const VPoint& position, const VPoint& oldPosition)
-        : VEvent(Move)
-        , m_pos(position)
-        , m_oldPos(oldPosition)
-    {
-    }
+    VMoveEvent(const VPoint& position, const VPoint& oldPosition) : VEvent(Move), m_pos(position), m_oldPos(oldPosition)
+    {}
     const VPoint& pos() const { return m_pos; }
     const VPoint& oldPos() const { return m_oldPos; }
 
@@ -218,12 +210,7 @@ private:
 /// The widget's size changed (type Resize).
 class VResizeEvent : public VEvent {
 public:
-    VResizeEvent(const VSize& size, const VSize& oldSize)
-        : VEvent(Resize)
-        , m_size(size)
-        , m_oldSize(oldSize)
-    {
-    }
+    VResizeEvent(const VSize& size, const VSize& oldSize) : VEvent(Resize), m_size(size), m_oldSize(oldSize) {}
     const VSize& size() const { return m_size; }
     const VSize& oldSize() const { return m_oldSize; }
 
@@ -235,11 +222,7 @@ private:
 /// A timer's expiry (type Timer).
 class VTimerEvent : public VEvent {
 public:
-    explicit VTimerEvent(int timerId)
-        : VEvent(Timer)
-        , m_id(timerId)
-    {
-    }
+    explicit VTimerEvent(int timerId) : VEvent(Timer), m_id(timerId) {}
     int timerId() const { return m_id; }
 
 private:
@@ -251,10 +234,7 @@ class VFocusEvent : public VEvent {
 public:
     enum Reason { Mouse = 0, Tab = 1, ActiveWindow = 2, Popup = 3, Other = 5 };
 
-    explicit VFocusEvent(int type)
-        : VEvent(type)
-    {
-    }
+    explicit VFocusEvent(int type) : VEvent(type) {}
     bool gotFocus() const { return type() == FocusIn; }
     bool lostFocus() const { return type() == FocusOut; }
 
@@ -269,10 +249,7 @@ public:
 /// A request to close (type Close). The receiver accepts it to agree; it starts refused.
 class VCloseEvent : public VEvent {
 public:
-    VCloseEvent()
-        : VEvent(Close)
-    {
-    }
+    VCloseEvent() : VEvent(Close) {}
     bool isAccepted() const { return m_accepted; }
     void accept() { m_accepted = true; }
     void ignore() { m_accepted = false; }
@@ -284,11 +261,7 @@ private:
 /// The widget was shown (type Show); spontaneous when Windows caused it, such as by restoring a window.
 class VShowEvent : public VEvent {
 public:
-    explicit VShowEvent(bool spontaneous)
-        : VEvent(Show)
-        , m_spontaneous(spontaneous)
-    {
-    }
+    explicit VShowEvent(bool spontaneous) : VEvent(Show), m_spontaneous(spontaneous) {}
     bool spontaneous() const { return m_spontaneous; }
 
 private:
@@ -298,11 +271,7 @@ private:
 /// The widget was hidden (type Hide); spontaneous when Windows caused it, such as by minimising a window.
 class VHideEvent : public VEvent {
 public:
-    explicit VHideEvent(bool spontaneous)
-        : VEvent(Hide)
-        , m_spontaneous(spontaneous)
-    {
-    }
+    explicit VHideEvent(bool spontaneous) : VEvent(Hide), m_spontaneous(spontaneous) {}
     bool spontaneous() const { return m_spontaneous; }
 
 private:
@@ -312,11 +281,7 @@ private:
 /// A child was inserted (ChildInserted) or removed (ChildRemoved).
 class VChildEvent : public VEvent {
 public:
-    VChildEvent(int type, VObject* child)
-        : VEvent(type)
-        , m_child(child)
-    {
-    }
+    VChildEvent(int type, VObject* child) : VEvent(type), m_child(child) {}
     VObject* child() const { return m_child; }
     bool inserted() const { return type() == ChildInserted; }
     bool removed() const { return type() == ChildRemoved; }
@@ -328,11 +293,7 @@ private:
 /// An event with one untyped data pointer, null unless its type says otherwise.
 class VDataEvent : public VEvent {
 public:
-    explicit VDataEvent(int type, void* data = nullptr)
-        : VEvent(type)
-        , m_data(data)
-    {
-    }
+    explicit VDataEvent(int type, void* data = nullptr) : VEvent(type), m_data(data) {}
     void* data() const { return m_data; }
 
 private:

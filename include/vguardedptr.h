@@ -29,19 +29,9 @@ private:
 template <class T>
 class VGuardedPtr {
 public:
-    VGuardedPtr()
-        : d(new VGuardedPtrPrivate(nullptr))
-    {
-    }
-    VGuardedPtr(T* object)
-        : d(new VGuardedPtrPrivate(object))
-    {
-    }
-    VGuardedPtr(const VGuardedPtr& other)
-        : d(other.d)
-    {
-        d->ref();
-    }
+    VGuardedPtr() : d(new VGuardedPtrPrivate(nullptr)) {}
+    VGuardedPtr(T* object) : d(new VGuardedPtrPrivate(object)) {}
+    VGuardedPtr(const VGuardedPtr& other) : d(other.d) { d->ref(); }
     ~VGuardedPtr() { drop(); }
 
     VGuardedPtr& operator=(const VGuardedPtr& other)

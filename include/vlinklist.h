@@ -6,8 +6,8 @@
 /// The object model keeps children, event filters and connections in these lists. A node carries its own links, so
 /// inserting and removing cost O(1) and allocate nothing. A walk registers with its list for as long as it lives:
 /// when a handler removes the node the walk would visit next, the walk moves on to that node's successor; when the list
-/// itself is destroyed, the walk ends. A walk meets only nodes that were in the list when it started, each at most once,
-/// so a node appended, or taken out and put back, during the walk is not met again.
+/// itself is destroyed, the walk ends. A walk meets only nodes that were in the list when it started, each at most
+/// once, so a node appended, or taken out and put back, during the walk is not met again.
 ///
 ///     for (VObject* child : children())   // VObject::children() is such a walk
 ///         child->doSomething();           // which may delete any child, or the list's owner

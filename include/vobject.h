@@ -200,9 +200,9 @@ private:
     VLinks<VObject> m_siblings; // in the parent's children, or among the parentless objects
     using Siblings = VLinkList<VObject, &VObject::m_siblings>;
     Siblings m_children;
-    VSignalDict* m_connections = nullptr;     // outgoing, by signal
+    VSignalDict* m_connections = nullptr;                                    // outgoing, by signal
     VLinkList<VConnection, &VConnection::m_inReceiver>* m_senders = nullptr; // incoming, one per connection
-    VObjectFilter* m_filters = nullptr;       // newest first
+    VObjectFilter* m_filters = nullptr;                                      // newest first
     VObject* m_sender = nullptr;
     VLifeGuard* m_guards = nullptr;
     bool m_parentless = false; // listed among the parentless objects
@@ -235,29 +235,19 @@ public:
 private:
     friend class VObject;
     using Walk = VLinkWalk<VObject, &VObject::m_siblings>;
-    Children(const VObject* object, Walk::Direction direction)
-        : m_walk(&object->m_children, direction)
-    {
-    }
+    Children(const VObject* object, Walk::Direction direction) : m_walk(&object->m_children, direction) {}
     Walk m_walk;
 };
 
-inline VObject::Children VObject::children() const
-{
-    return Children(this, Children::Walk::Forward);
-}
+inline VObject::Children VObject::children() const { return Children(this, Children::Walk::Forward); }
 
-inline VObject::Children VObject::childrenBackward() const
-{
-    return Children(this, Children::Walk::Backward);
-}
+inline VObject::Children VObject::childrenBackward() const { return Children(this, Children::Walk::Backward); }
 
 /// Tells whether an object still lives. Make one on the stack before code that may delete the object; it becomes
 /// false when the object's VObject part is destroyed (after the destructors of its subclasses have run).
 class VLifeGuard {
 public:
-    explicit VLifeGuard(const VObject* object)
-        : m_object(const_cast<VObject*>(object))
+    explicit VLifeGuard(const VObject* object) : m_object(const_cast<VObject*>(object))
     {
         if (!m_object)
             return;

@@ -17,10 +17,12 @@
 ///         void toggled(bool on);
 ///     };
 ///
+///     // clang-format off
 ///     V_META_OBJECT(Lamp,
 ///         V_SLOT(setOn, (bool)),
 ///         V_SIGNAL(toggled, (bool)),
 ///         V_PROPERTY(bool, on, isOn, setOn))
+///     // clang-format on
 ///
 ///     VObject::connect(lamp, SIGNAL(toggled(bool)), editor, SLOT(setReadOnly(bool)));
 ///
@@ -44,6 +46,7 @@
 /// - `V_ENUM(Name, Item...)` and `V_SET(Name, Item...)`: an enumeration, or a set of bit flags, of the class.
 ///
 /// Argument types may not contain commas at the top level; give such a type a name with `using` first.
+/// Keep the list one entry per line, between `// clang-format off` and `// clang-format on`.
 
 #include <vglobal.h>
 
@@ -78,7 +81,6 @@ enum TextFormat { PlainText = 0, RichText = 1, AutoText = 2 };
 /// The connection texts: SLOT(setOn(bool)) is "1setOn(bool)" and SIGNAL(toggled(bool)) is "2toggled(bool)".
 #define SLOT(member) "1" #member
 #define SIGNAL(member) "2" #member
-#define METHOD(member) "0" #member
 
 /// Calls a slot or a signal on a receiver with an array of argument addresses (as many as the member takes).
 using VMemberThunk = void (*)(VObject* receiver, void** arguments);
@@ -102,9 +104,15 @@ constexpr const void* typeTag()
 template <class... A>
 struct MemberOf {
     template <class C, class R>
-    static constexpr auto of(R (C::*f)(A...)) { return f; }
+    static constexpr auto of(R (C::*f)(A...))
+    {
+        return f;
+    }
     template <class C, class R>
-    static constexpr auto of(R (C::*f)(A...) const) { return f; }
+    static constexpr auto of(R (C::*f)(A...) const)
+    {
+        return f;
+    }
 };
 
 template <class F>
@@ -160,8 +168,8 @@ constexpr int readKind()
 
 /// The value type of a property: what its read member gives, with a pointer read as the object it points to.
 template <class R>
-using ValueOf = std::conditional_t<readKind<R>() == 3, std::remove_cv_t<std::remove_pointer_t<std::decay_t<R>>>,
-                                   std::decay_t<R>>;
+using ValueOf =
+    std::conditional_t<readKind<R>() == 3, std::remove_cv_t<std::remove_pointer_t<std::decay_t<R>>>, std::decay_t<R>>;
 
 /// Stores what a read member gave, following a pointer (null gives a default value).
 template <class V, class R>
@@ -188,10 +196,10 @@ constexpr int writeKind()
 struct Entry {
     enum Kind { Slot = 1, Signal = 2, Property = 3, Enum = 4, Set = 5 };
     int kind;
-    const char* signature;       // slot or signal: "name" "(types)" as written, normalised when the table is built
-    VMemberThunk thunk;          // slot or signal
-    const char* type;            // property: the type's name; enumeration: unused
-    const char* name;            // property or enumeration
+    const char* signature; // slot or signal: "name" "(types)" as written, normalised when the table is built
+    VMemberThunk thunk;    // slot or signal
+    const char* type;      // property: the type's name; enumeration: unused
+    const char* name;      // property or enumeration
     void (*read)(VObject*, void*);
     void (*write)(VObject*, const void*);
     void (*reset)(VObject*);
@@ -220,7 +228,8 @@ struct Entry {
 #define V_PP_EXPAND2(...) V_PP_EXPAND1(V_PP_EXPAND1(V_PP_EXPAND1(V_PP_EXPAND1(__VA_ARGS__))))
 #define V_PP_EXPAND1(...) __VA_ARGS__
 #define V_PP_FOR_EACH(m, d, ...) __VA_OPT__(V_PP_EXPAND(V_PP_FOR_EACH_(m, d, (0), __VA_ARGS__)))
-#define V_PP_FOR_EACH_(m, d, i, x, ...) m(d, i, x) __VA_OPT__(V_PP_FOR_EACH_AGAIN V_PP_PARENS(m, d, (i + 1), __VA_ARGS__))
+#define V_PP_FOR_EACH_(m, d, i, x, ...)                                                                                \
+    m(d, i, x) __VA_OPT__(V_PP_FOR_EACH_AGAIN V_PP_PARENS(m, d, (i + 1), __VA_ARGS__))
 #define V_PP_FOR_EACH_AGAIN() V_PP_FOR_EACH_
 
 // A second walk, of up to 64 items, for the items of an enumeration, which appear inside a walk of the first kind.
@@ -293,9 +302,9 @@ struct Entry {
 #define V_PP_DEFINE_velto_enum(Class, i, ...)
 #define V_PP_DEFINE_velto_set(Class, i, ...)
 #define V_PP_DEFINE_velto_signal(Class, i, name, args)                                                                 \
-    void Class::name(V_PP_PARAMS(args))                                                                               \
-    {                                                                                                                 \
-        void* velto_arguments[] = {V_PP_ADDRESSES(args) nullptr};                                       \
+    void Class::name(V_PP_PARAMS(args))                                                                                \
+    {                                                                                                                  \
+        void* velto_arguments[] = {V_PP_ADDRESSES(args) nullptr};                                                      \
         VObject::velto_emit(this, &Class::staticMetaObject, i, velto_arguments);                                       \
     }
 
@@ -309,40 +318,86 @@ struct Entry {
 #define V_PP_ENUM_ITEM(d, item) {#item, int(item)},
 
 #define V_PP_MEMBER_ENTRY(kind, Class, name, args)                                                                     \
-    {velto_meta::Entry::kind, #name V_PP_STR(args),                                                                    \
-     &velto_meta::thunk<Class, velto_meta::MemberOf<V_PP_UNPACK args>::of(&Class::name)>, nullptr, nullptr, nullptr,   \
-     nullptr, nullptr, 0, 0, 0, nullptr, nullptr, 0},
+    {velto_meta::Entry::kind,                                                                                          \
+     #name V_PP_STR(args),                                                                                             \
+     &velto_meta::thunk<Class, velto_meta::MemberOf<V_PP_UNPACK args>::of(&Class::name)>,                              \
+     nullptr,                                                                                                          \
+     nullptr,                                                                                                          \
+     nullptr,                                                                                                          \
+     nullptr,                                                                                                          \
+     nullptr,                                                                                                          \
+     0,                                                                                                                \
+     0,                                                                                                                \
+     0,                                                                                                                \
+     nullptr,                                                                                                          \
+     nullptr,                                                                                                          \
+     0},
 #define V_PP_ENTRY_velto_slot(Class, i, name, args) V_PP_MEMBER_ENTRY(Slot, Class, name, args)
 #define V_PP_ENTRY_velto_signal(Class, i, name, args) V_PP_MEMBER_ENTRY(Signal, Class, name, args)
 #define V_PP_ENTRY_velto_defined_signal(Class, i, name, args) V_PP_MEMBER_ENTRY(Signal, Class, name, args)
 #define V_PP_ENTRY_velto_enum(Class, i, name, ...)                                                                     \
-    {velto_meta::Entry::Enum, nullptr, nullptr, nullptr, #name, nullptr, nullptr, nullptr, 0, 0, 0, nullptr,           \
-     velto_items_##name, int(sizeof(velto_items_##name) / sizeof(VMetaEnumItem))},
+    {velto_meta::Entry::Enum,                                                                                          \
+     nullptr,                                                                                                          \
+     nullptr,                                                                                                          \
+     nullptr,                                                                                                          \
+     #name,                                                                                                            \
+     nullptr,                                                                                                          \
+     nullptr,                                                                                                          \
+     nullptr,                                                                                                          \
+     0,                                                                                                                \
+     0,                                                                                                                \
+     0,                                                                                                                \
+     nullptr,                                                                                                          \
+     velto_items_##name,                                                                                               \
+     int(sizeof(velto_items_##name) / sizeof(VMetaEnumItem))},
 #define V_PP_ENTRY_velto_set(Class, i, name, ...)                                                                      \
-    {velto_meta::Entry::Set, nullptr, nullptr, nullptr, #name, nullptr, nullptr, nullptr, 0, 0, 0, nullptr,            \
-     velto_items_##name, int(sizeof(velto_items_##name) / sizeof(VMetaEnumItem))},
+    {velto_meta::Entry::Set,                                                                                           \
+     nullptr,                                                                                                          \
+     nullptr,                                                                                                          \
+     nullptr,                                                                                                          \
+     #name,                                                                                                            \
+     nullptr,                                                                                                          \
+     nullptr,                                                                                                          \
+     nullptr,                                                                                                          \
+     0,                                                                                                                \
+     0,                                                                                                                \
+     0,                                                                                                                \
+     nullptr,                                                                                                          \
+     velto_items_##name,                                                                                               \
+     int(sizeof(velto_items_##name) / sizeof(VMetaEnumItem))},
 
 // A property's read member decides its value type; without one, the recorded type name is taken as the C++ type.
 #define V_PP_READ_RESULT(Class, read) decltype(std::declval<Class&>().read())
 #define V_PP_VALUE(Class, type, read)                                                                                  \
     V_PP_IF(V_PP_IS_NONE(read))(type, velto_meta::ValueOf<V_PP_READ_RESULT(Class, read)>)
 #define V_PP_READ(Class, type, read)                                                                                   \
-    V_PP_IF(V_PP_IS_NONE(read))(nullptr, ([](VObject* object, void* value) {                                          \
-        velto_meta::store<velto_meta::ValueOf<V_PP_READ_RESULT(Class, read)>>(value,                                   \
-                                                                            static_cast<Class*>(object)->read());     \
-    }))
+    V_PP_IF(V_PP_IS_NONE(read))                                                                                        \
+    (nullptr, ([](VObject* object, void* value) {                                                                      \
+         velto_meta::store<velto_meta::ValueOf<V_PP_READ_RESULT(Class, read)>>(value,                                  \
+                                                                               static_cast<Class*>(object)->read());   \
+     }))
 #define V_PP_WRITE(Class, type, read, write)                                                                           \
-    V_PP_IF(V_PP_IS_NONE(write))(nullptr, ([](VObject* object, const void* value) {                                    \
-        static_cast<Class*>(object)->write(*static_cast<const V_PP_VALUE(Class, type, read)*>(value));                \
-    }))
+    V_PP_IF(V_PP_IS_NONE(write))                                                                                       \
+    (nullptr, ([](VObject* object, const void* value) {                                                                \
+         static_cast<Class*>(object)->write(*static_cast<const V_PP_VALUE(Class, type, read)*>(value));                \
+     }))
 #define V_PP_RESET(Class, reset)                                                                                       \
     V_PP_IF(V_PP_IS_NONE(reset))(nullptr, ([](VObject* object) { static_cast<Class*>(object)->reset(); }))
 #define V_PP_ENTRY_velto_property(Class, i, flags, type, name, read, write, reset)                                     \
-    {velto_meta::Entry::Property, nullptr, nullptr, #type, #name, V_PP_READ(Class, type, read),                        \
-     V_PP_WRITE(Class, type, read, write), V_PP_RESET(Class, reset),                                                   \
+    {velto_meta::Entry::Property,                                                                                      \
+     nullptr,                                                                                                          \
+     nullptr,                                                                                                          \
+     #type,                                                                                                            \
+     #name,                                                                                                            \
+     V_PP_READ(Class, type, read),                                                                                     \
+     V_PP_WRITE(Class, type, read, write),                                                                             \
+     V_PP_RESET(Class, reset),                                                                                         \
      V_PP_IF(V_PP_IS_NONE(read))(0, velto_meta::readKind<V_PP_READ_RESULT(Class, read)>()),                            \
-     V_PP_IF(V_PP_IS_NONE(write))(0, velto_meta::writeKind<V_PP_VALUE(Class, type, read)>()), int(flags),              \
-     velto_meta::typeTag<V_PP_VALUE(Class, type, read)>(), nullptr, 0},
+     V_PP_IF(V_PP_IS_NONE(write))(0, velto_meta::writeKind<V_PP_VALUE(Class, type, read)>()),                          \
+     int(flags),                                                                                                       \
+     velto_meta::typeTag<V_PP_VALUE(Class, type, read)>(),                                                             \
+     nullptr,                                                                                                          \
+     0},
 
 // ---- The two macros a class uses ----
 
@@ -364,7 +419,7 @@ private:                                                                        
 
 /// Defines the meta-object of \a Class (see the top of this header).
 #define V_META_OBJECT(Class, ...)                                                                                      \
-    V_META_OBJECT_IMPL(Class, Class::VeltoSuperclass::staticMetaObject(), Class::velto_superclassName, __VA_ARGS__)     \
+    V_META_OBJECT_IMPL(Class, Class::VeltoSuperclass::staticMetaObject(), Class::velto_superclassName, __VA_ARGS__)    \
     [[maybe_unused]] void Class::initMetaObject()                                                                      \
     {                                                                                                                  \
         if (velto_metaObject)                                                                                          \
@@ -388,7 +443,7 @@ private:                                                                        
         buildSuperclass;                                                                                               \
         V_PP_FOR_EACH(V_PP_DECLARE, Class, __VA_ARGS__)                                                                \
         static const velto_meta::Entry entries[] = {V_PP_FOR_EACH(V_PP_ENTRY, Class, __VA_ARGS__)};                    \
-        return VMetaObject::build(#Class, superclassName, entries, int(sizeof(entries) / sizeof(entries[0])),         \
+        return VMetaObject::build(#Class, superclassName, entries, int(sizeof(entries) / sizeof(entries[0])),          \
                                   &velto_metaObject);                                                                  \
     }
 

@@ -97,20 +97,11 @@ void velto_remove_posted_event(VEvent* event)
     VEventAccess::setPosted(event, false);
 }
 
-int vStartTimer(int, VObject*)
-{
-    return 0;
-}
+int vStartTimer(int, VObject*) { return 0; }
 
-bool vKillTimer(int)
-{
-    return false;
-}
+bool vKillTimer(int) { return false; }
 
-bool vKillTimers(VObject*)
-{
-    return false;
-}
+bool vKillTimers(VObject*) { return false; }
 
 void vAddPostRoutine(VCleanUpFunction routine)
 {

@@ -15,10 +15,7 @@ VEvent::~VEvent()
         velto_remove_posted_event(this);
 }
 
-int VFocusEvent::reason()
-{
-    return focusReason;
-}
+int VFocusEvent::reason() { return focusReason; }
 
 void VFocusEvent::setReason(int reason)
 {
@@ -26,10 +23,7 @@ void VFocusEvent::setReason(int reason)
     focusReason = reason;
 }
 
-void VFocusEvent::resetReason()
-{
-    focusReason = previousFocusReason;
-}
+void VFocusEvent::resetReason() { focusReason = previousFocusReason; }
 
 VKeyEvent::VKeyEvent(int type, int key, int ascii, int state, const VString& text, bool autoRepeat, ushort count)
     : VEvent(type)
@@ -39,8 +33,7 @@ VKeyEvent::VKeyEvent(int type, int key, int ascii, int state, const VString& tex
     , m_ascii(uchar(ascii))
     , m_autoRepeat(autoRepeat)
     , m_count(count)
-{
-}
+{}
 
 int VKeyEvent::stateAfterKey() const
 {

@@ -20,8 +20,7 @@ VMouseEvent::VMouseEvent(int type, const VPoint& position, int button, int state
     , m_globalPos(cursorPosition())
     , m_button(button)
     , m_state(ushort(state))
-{
-}
+{}
 
 VWheelEvent::VWheelEvent(const VPoint& position, int delta, int state)
     : VEvent(Wheel)
@@ -29,5 +28,4 @@ VWheelEvent::VWheelEvent(const VPoint& position, int delta, int state)
     , m_globalPos(cursorPosition())
     , m_delta(delta)
     , m_state(ushort(state))
-{
-}
+{}

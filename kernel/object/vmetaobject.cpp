@@ -19,15 +19,9 @@ struct ClassDictionary {
 
 ClassDictionary* classDictionary = nullptr;
 
-bool isIdentifierChar(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
+bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-bool isSpace(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c));
-}
+bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)); }
 
 bool sameType(const char* a, const char* b)
 {
@@ -41,7 +35,7 @@ bool sameType(const char* a, const char* b)
 struct VMetaObject::Private {
     std::unordered_map<std::string_view, VMetaData*> slotByName;
     std::unordered_map<std::string_view, VMetaData*> signalByName;
-    std::vector<std::unique_ptr<char[]>> texts; // the normalised signatures of the tables
+    std::vector<std::unique_ptr<char[]>> texts;  // the normalised signatures of the tables
     std::vector<const VMetaData*> signalOfEntry; // for each V_META_OBJECT entry, the signal it defines
     VMetaObject** classPointer = nullptr;
 };
@@ -102,25 +96,13 @@ void velto_delete_meta_objects()
     delete dictionary;
 }
 
-VMetaData* VMetaObject::newMetaData(int count)
-{
-    return count > 0 ? new VMetaData[count] : nullptr;
-}
+VMetaData* VMetaObject::newMetaData(int count) { return count > 0 ? new VMetaData[count] : nullptr; }
 
-VMetaEnum* VMetaObject::newMetaEnum(int count)
-{
-    return count > 0 ? new VMetaEnum[count] : nullptr;
-}
+VMetaEnum* VMetaObject::newMetaEnum(int count) { return count > 0 ? new VMetaEnum[count] : nullptr; }
 
-VMetaEnumItem* VMetaObject::newEnumItems(int count)
-{
-    return count > 0 ? new VMetaEnumItem[count]() : nullptr;
-}
+VMetaEnumItem* VMetaObject::newEnumItems(int count) { return count > 0 ? new VMetaEnumItem[count]() : nullptr; }
 
-VMetaProperty* VMetaObject::newMetaProperty(int count)
-{
-    return count > 0 ? new VMetaProperty[count] : nullptr;
-}
+VMetaProperty* VMetaObject::newMetaProperty(int count) { return count > 0 ? new VMetaProperty[count] : nullptr; }
 
 VMetaObject* VMetaObject::create(const char* className, const char* superclassName, VMetaData* slots, int slotCount,
                                  VMetaData* signals, int signalCount)
@@ -235,9 +217,8 @@ VMetaObject* VMetaObject::build(const char* className, const char* superclassNam
         }
     }
 
-    VMetaObject* meta =
-        create(className, superclassName, slots, slotCount, signals, signalCount, properties, propertyCount, enums,
-               enumCount);
+    VMetaObject* meta = create(className, superclassName, slots, slotCount, signals, signalCount, properties,
+                               propertyCount, enums, enumCount);
     meta->d->texts = std::move(texts);
     meta->d->classPointer = classPointer;
     meta->d->signalOfEntry.resize(count, nullptr);

@@ -196,15 +196,9 @@ void VSignalDict::remove(VConnectionList* list)
 
 // ---- Names and classes ----
 
-const char* VObject::name() const
-{
-    return m_name ? m_name : "unnamed";
-}
+const char* VObject::name() const { return m_name ? m_name : "unnamed"; }
 
-const char* VObject::name(const char* defaultName) const
-{
-    return m_name ? m_name : defaultName;
-}
+const char* VObject::name(const char* defaultName) const { return m_name ? m_name : defaultName; }
 
 void VObject::setName(const char* name)
 {
@@ -312,22 +306,14 @@ bool VObject::event(VEvent* event)
     if (m_filters && activateFilters(event))
         return true;
     switch (event->type()) {
-    case VEvent::Timer:
-        timerEvent(static_cast<VTimerEvent*>(event));
-        return true;
+    case VEvent::Timer: timerEvent(static_cast<VTimerEvent*>(event)); return true;
     case VEvent::ChildInserted:
-    case VEvent::ChildRemoved:
-        childEvent(static_cast<VChildEvent*>(event));
-        return true;
-    default:
-        return false;
+    case VEvent::ChildRemoved: childEvent(static_cast<VChildEvent*>(event)); return true;
+    default: return false;
     }
 }
 
-bool VObject::eventFilter(VObject*, VEvent*)
-{
-    return false;
-}
+bool VObject::eventFilter(VObject*, VEvent*) { return false; }
 
 void VObject::timerEvent(VTimerEvent*) {}
 
@@ -401,17 +387,12 @@ int VObject::startTimer(int interval)
     return vStartTimer(interval, this);
 }
 
-void VObject::killTimer(int id)
-{
-    vKillTimer(id);
-}
+void VObject::killTimer(int id) { vKillTimer(id); }
 
-void VObject::blockSignals(bool block)
-{
-    setObjectFlag(SignalsBlocked, block);
-}
+void VObject::blockSignals(bool block) { setObjectFlag(SignalsBlocked, block); }
 
 // The object model's own meta-object.
+// clang-format off
 V_META_OBJECT_IMPL(VObject, (void)0, "",
     V_SLOT(cleanupEventFilter, ()),
     V_SIGNAL(destroyed, ()),
@@ -419,3 +400,4 @@ V_META_OBJECT_IMPL(VObject, (void)0, "",
     V_SET(Alignment, AlignLeft, AlignRight, AlignHCenter, AlignTop, AlignBottom, AlignVCenter, AlignCenter, WordBreak),
     V_ENUM(Orientation, Horizontal, Vertical),
     V_ENUM(TextFormat, PlainText, RichText, AutoText))
+// clang-format on

@@ -10,16 +10,10 @@ namespace {
 
 using Text = std::unique_ptr<char[]>;
 
-Text normalized(const char* text)
-{
-    return Text(velto_normalize_signature(text));
-}
+Text normalized(const char* text) { return Text(velto_normalize_signature(text)); }
 
 // The text after the code character, or the empty text itself.
-const char* withoutCode(const char* text)
-{
-    return *text ? text + 1 : text;
-}
+const char* withoutCode(const char* text) { return *text ? text + 1 : text; }
 
 int argumentCount(const char* member)
 {
@@ -124,8 +118,8 @@ bool VObject::connect(const VObject* sender_, const char* signal_, const VObject
     }
     const int memberKind = member[0] - '0';
     if (memberKind != 1 && memberKind != 2) {
-        vWarning("VObject::%s: Use the SLOT or SIGNAL macro to %s %s::%s", "connect", "connect",
-                 receiver->className(), member.get());
+        vWarning("VObject::%s: Use the SLOT or SIGNAL macro to %s %s::%s", "connect", "connect", receiver->className(),
+                 member.get());
         return false;
     }
     const VMetaObject* receiverMeta = receiver->queryMetaObject();
@@ -283,17 +277,8 @@ void VObject::activateByName(const char* signal, void* argument, const char* arg
     emitSignal(list->m_signal, arguments, limit);
 }
 
-void VObject::activateSignal(const char* signal)
-{
-    activateByName(signal, nullptr, nullptr);
-}
+void VObject::activateSignal(const char* signal) { activateByName(signal, nullptr, nullptr); }
 
-void VObject::activateSignal(const char* signal, bool value)
-{
-    activateByName(signal, &value, "bool");
-}
+void VObject::activateSignal(const char* signal, bool value) { activateByName(signal, &value, "bool"); }
 
-void VObject::activateSignal(const char* signal, int value)
-{
-    activateByName(signal, &value, "int");
-}
+void VObject::activateSignal(const char* signal, int value) { activateByName(signal, &value, "int"); }

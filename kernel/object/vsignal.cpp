@@ -17,8 +17,7 @@ void freeSignalValues()
 
 } // namespace
 
-VSignal::VSignal(VObject* parent, const char* name)
-    : VObject(parent, name)
+VSignal::VSignal(VObject* parent, const char* name) : VObject(parent, name)
 {
     initMetaObject();
     setObjectFlag(IsSignalObject);
@@ -60,10 +59,9 @@ void VSignal::setParameter(int value)
     (*signalValues)[this] = value;
 }
 
-void VSignal::x(int)
-{
-    vWarning("VSignal: Internal error");
-}
+void VSignal::x(int) { vWarning("VSignal: Internal error"); }
 
+// clang-format off
 V_META_OBJECT(VSignal,
     V_SIGNAL_DEFINED(x, (int)))
+// clang-format on

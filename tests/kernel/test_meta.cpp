@@ -55,6 +55,7 @@ public:
 
 } // namespace
 
+// clang-format off
 V_META_OBJECT(Gadget,
     V_SLOT(resetLabel, ()),
     V_ENUM(Mode, Off, On, Auto),
@@ -70,6 +71,7 @@ V_META_OBJECT(Gizmo,
     V_PROPERTY_FLAGS(VMetaProperty::AssumedEnum, Alignment, placement, alignment))
 V_META_OBJECT(Quiet,
     V_PROPERTY(int, size, size))
+// clang-format on
 
 TEST_CASE("the object model's own meta-object")
 {

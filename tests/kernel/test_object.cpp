@@ -20,10 +20,7 @@ std::vector<std::string> journal;
 class Node : public VObject {
     V_OBJECT(Node, VObject)
 public:
-    explicit Node(VObject* parent = nullptr, const char* name = nullptr)
-        : VObject(parent, name)
-    {
-    }
+    explicit Node(VObject* parent = nullptr, const char* name = nullptr) : VObject(parent, name) {}
     ~Node() override
     {
         journal.push_back(std::string("~") + name());
@@ -36,10 +33,7 @@ public:
     std::function<bool(VObject*, VEvent*)> filter;
     int timerEvents = 0;
 
-    bool eventFilter(VObject* watched, VEvent* event) override
-    {
-        return filter ? filter(watched, event) : false;
-    }
+    bool eventFilter(VObject* watched, VEvent* event) override { return filter ? filter(watched, event) : false; }
 
 protected:
     void childEvent(VChildEvent* event) override { childEvents.push_back(event->type()); }
@@ -87,12 +81,14 @@ std::vector<std::string> names(VObjectList* list)
 
 } // namespace
 
+// clang-format off
 V_META_OBJECT(Node,
     V_SLOT(markAsWidget, ()))
 V_META_OBJECT(Leaf,
     V_SLOT(markAsWidget, ()))
 V_META_OBJECT(Witness,
     V_SLOT(died, ()))
+// clang-format on
 
 TEST_CASE("a new child is its parent's last child, and the parent is posted one child-inserted event")
 {

@@ -93,6 +93,7 @@ public:
 
 } // namespace
 
+// clang-format off
 V_META_OBJECT(App,
     V_SIGNAL(lastWindowClosed, ()))
 V_META_OBJECT(Sender,
@@ -116,6 +117,7 @@ V_META_OBJECT(Derived,
     V_SLOT(tick, ()))
 V_META_OBJECT(Orphan,
     V_SLOT(tick, ()))
+// clang-format on
 
 TEST_CASE("a connected signal calls its slot, and the sender hears of the connection")
 {
@@ -140,10 +142,10 @@ TEST_CASE("signals carry their arguments, and members may take fewer of them")
 {
     Sender sender;
     Receiver receiver;
-    CHECK(VObject::connect(&sender, SIGNAL(moved(int, int)), &receiver, SLOT(takeTwo(int,int))));
-    CHECK(VObject::connect(&sender, SIGNAL(moved(int,int)), &receiver, SLOT(take(int))));
-    CHECK(VObject::connect(&sender, SIGNAL( moved ( int , int ) ), &receiver, SLOT(quit())));
-    CHECK(VObject::connect(&sender, SIGNAL(textChanged(const VString &)), &receiver, SLOT(takeText(const VString&))));
+    CHECK(VObject::connect(&sender, SIGNAL(moved(int, int)), &receiver, SLOT(takeTwo(int, int))));
+    CHECK(VObject::connect(&sender, SIGNAL(moved(int, int)), &receiver, SLOT(take(int))));
+    CHECK(VObject::connect(&sender, SIGNAL(moved(int, int)), &receiver, SLOT(quit())));
+    CHECK(VObject::connect(&sender, SIGNAL(textChanged(const VString&)), &receiver, SLOT(takeText(const VString&))));
     CHECK(VObject::connect(&sender, SIGNAL(toggled(bool)), &receiver, SLOT(tick())));
     sender.moved(3, 4);
     sender.textChanged("abc");
@@ -176,13 +178,16 @@ TEST_CASE("malformed connection texts are refused with their warnings")
         {"fired()", SLOT(quit()), {"VObject::connect: Use the SIGNAL macro to bind Sender::fired()"}},
         {SLOT(fired()), SLOT(quit()), {"VObject::connect: Attempt to bind non-signal Sender::fired()"}},
         {SIGNAL(fired()), "quit()", {"VObject::connect: Use the SLOT or SIGNAL macro to connect Receiver::quit()"}},
-        {SIGNAL(fired()), SLOT(quitt()),
+        {SIGNAL(fired()),
+         SLOT(quitt()),
          {"VObject::connect: No such slot Receiver::quitt()", "VObject::connect:  (sender name:   'sender')",
           "VObject::connect:  (receiver name: 'receiver')"}},
-        {SIGNAL(fired), SLOT(quit()),
+        {SIGNAL(fired),
+         SLOT(quit()),
          {"VObject::connect: Parentheses expected, signal Sender::fired", "(sender name:   'sender')",
           "(receiver name: 'receiver')"}},
-        {SIGNAL(fired()), SLOT(takeText(const char*)),
+        {SIGNAL(fired()),
+         SLOT(takeText(const char*)),
          {"VObject::connect: No such slot Receiver::takeText(const char*)",
           "VObject::connect:  Candidate: takeText(const VString&)", "(sender name:", "(receiver name:"}},
         {"2 fired()", SLOT(quit()), {"No such signal Sender:: fired()", "(sender name:", "(receiver name:"}},
@@ -228,8 +233,9 @@ TEST_CASE("a connection whose arguments do not fit is made with a warning and ne
     Sender sender;
     Receiver receiver;
     {
-        vtest::ExpectWarning warning("VObject::connect: Incompatible sender/receiver arguments\n\tSender::valueChanged(int) "
-                                     "--> Receiver::takeLong(long)");
+        vtest::ExpectWarning warning(
+            "VObject::connect: Incompatible sender/receiver arguments\n\tSender::valueChanged(int) "
+            "--> Receiver::takeLong(long)");
         CHECK(VObject::connect(&sender, SIGNAL(valueChanged(int)), &receiver, SLOT(takeLong(long))));
     }
     {

@@ -18,23 +18,16 @@ std::string member(const char* signal)
     return std::string("1record") + (arguments ? arguments : "()");
 }
 
-std::string str(const VString& s)
-{
-    return s.isNull() ? "(null)" : s.toLatin1();
-}
+std::string str(const VString& s) { return s.isNull() ? "(null)" : s.toLatin1(); }
 
-std::string str(bool b)
-{
-    return b ? "true" : "false";
-}
+std::string str(bool b) { return b ? "true" : "false"; }
 
 } // namespace
 
 SignalRecorder::SignalRecorder(const VObject* sender, const char* signal)
     : VObject(nullptr, "signal recorder")
     , m_connected(sender && signal && VObject::connect(sender, signal, this, member(signal).c_str()))
-{
-}
+{}
 
 std::string SignalRecorder::text(const void* pointer)
 {
@@ -43,10 +36,7 @@ std::string SignalRecorder::text(const void* pointer)
     return buffer;
 }
 
-void SignalRecorder::add(Arguments arguments)
-{
-    m_emissions.push_back({sender(), std::move(arguments)});
-}
+void SignalRecorder::add(Arguments arguments) { m_emissions.push_back({sender(), std::move(arguments)}); }
 
 void SignalRecorder::record() { add({}); }
 void SignalRecorder::record(int a) { add({std::to_string(a)}); }
@@ -61,6 +51,7 @@ void SignalRecorder::record(const VString& a, int b) { add({str(a), std::to_stri
 
 } // namespace vtest
 
+// clang-format off
 V_META_OBJECT(vtest::SignalRecorder,
     V_SLOT(record, ()),
     V_SLOT(record, (int)),
@@ -72,3 +63,4 @@ V_META_OBJECT(vtest::SignalRecorder,
     V_SLOT(record, (int, int)),
     V_SLOT(record, (int, bool)),
     V_SLOT(record, (const VString&, int)))
+// clang-format on
