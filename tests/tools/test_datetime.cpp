@@ -12,10 +12,7 @@
 
 namespace {
 
-std::string text(const VString& s)
-{
-    return s.toLatin1() ? std::string(s.toLatin1()) : std::string();
-}
+std::string text(const VString& s) { return s.toLatin1() ? std::string(s.toLatin1()) : std::string(); }
 
 VDateTime at(uint secsSince1970)
 {

@@ -45,26 +45,26 @@ TEST_CASE("regular expressions find the first and longest match from an index")
         {"ab?c", "xabc", 1, 3},
         {"a.c", "abc", 0, 3},
         {".*", "hello", 0, 5},
-        {"x$y", "ax$y", 1, 3},          // a '$' inside is a literal
-        {"a^", "ba^", 1, 2},            // so is a '^' after the start
+        {"x$y", "ax$y", 1, 3}, // a '$' inside is a literal
+        {"a^", "ba^", 1, 2},   // so is a '^' after the start
         {"b$", "abab", 3, 1},
         {"^a", "ba", -1, 0},
         {"[abc]+", "xxcabd", 2, 3},
         {"[^abc]", "abcd", 3, 1},
-        {"[]a]*", "]a]b", 0, 3},        // ']' first is a member
-        {"[z-a]", "m", 0, 1},           // a reversed range is put right
-        {"[a-]+", "a-a-b", 0, 4},       // a final '-' is a member
+        {"[]a]*", "]a]b", 0, 3},  // ']' first is a member
+        {"[z-a]", "m", 0, 1},     // a reversed range is put right
+        {"[a-]+", "a-a-b", 0, 4}, // a final '-' is a member
         {"[\\d]+", "ab123", 2, 3},
         {"[\\s]", "a\tb", 1, 1},
         {"\\d\\d", "a1b23", 3, 2},
-        {"\\D", "x7", 1, 1},            // the upper-case escape is the same class
+        {"\\D", "x7", 1, 1}, // the upper-case escape is the same class
         {"\\s+", "a \t\nb", 1, 3},
         {"\\x41", "zA", 1, 1},
         {"\\101", "zA", 1, 1},
         {"\\t", "a\tb", 1, 1},
         {"\\.", "ab.", 2, 1},
-        {"a\\", "a\\", 0, 2},           // a final backslash is itself
-        {"(a|b)", "x(a|b)", 1, 5},      // parentheses and '|' are literals
+        {"a\\", "a\\", 0, 2},      // a final backslash is itself
+        {"(a|b)", "x(a|b)", 1, 5}, // parentheses and '|' are literals
         {"\\<ab", "cab ab", 4, 2},
         {"ab\\>", "abc ab", 4, 2},
         {"\\<", "  ", -1, 0},
@@ -88,16 +88,16 @@ TEST_CASE("the index and the line start decide where '^' may match")
     CHECK(find(caret, VString("xa"), 1, true).pos == 1);
     CHECK(find(caret, VString("xa"), 1, false).pos == -1);
     const VRegExp word(VString("\\<b"));
-    CHECK(find(word, VString("ab"), 1, true).pos == 1);  // the line starts at the index
+    CHECK(find(word, VString("ab"), 1, true).pos == 1); // the line starts at the index
     CHECK(find(word, VString("ab"), 1, false).pos == -1);
 
     const VRegExp a(VString("a"));
     CHECK(find(a, VString("aba"), 1).pos == 2);
     CHECK(find(a, VString("aba"), 3).pos == -1);
     CHECK(find(VRegExp(VString("a*")), VString("aba"), 3).pos == 3);
-    CHECK(find(a, VString("aba"), 4).pos == -1);        // past the end
+    CHECK(find(a, VString("aba"), 4).pos == -1); // past the end
     CHECK(find(a, VString("aba"), -1).pos == -1);
-    CHECK(a.match(VString("ba")) == 1);                 // no length pointer
+    CHECK(a.match(VString("ba")) == 1); // no length pointer
 }
 
 TEST_CASE("case-insensitive expressions fold A-Z in literals but not in classes")
@@ -124,20 +124,13 @@ TEST_CASE("wildcard patterns cover the whole name")
         bool matches;
     };
     const Case cases[] = {
-        {"*.txt", "a.txt", true},
-        {"*.txt", "a.txt.bak", false},
-        {"*.txt", "atxt", false},
-        {"?.c", "a.c", true},
-        {"?.c", "ab.c", false},
-        {"*", "", true},
-        {"[ab]*", "banana", true},
-        {"[^ab]*", "banana", false},
-        {"[^ab]*", "cherry", true},
-        {"a+b", "a+b", true},
-        {"a+b", "aab", false},
-        {"$^\\", "$^\\", true},
-        {"*(*)*", "list (2).txt", true},
-        {"*.TXT", "a.txt", false},
+        {"*.txt", "a.txt", true},        {"*.txt", "a.txt.bak", false},
+        {"*.txt", "atxt", false},        {"?.c", "a.c", true},
+        {"?.c", "ab.c", false},          {"*", "", true},
+        {"[ab]*", "banana", true},       {"[^ab]*", "banana", false},
+        {"[^ab]*", "cherry", true},      {"a+b", "a+b", true},
+        {"a+b", "aab", false},           {"$^\\", "$^\\", true},
+        {"*(*)*", "list (2).txt", true}, {"*.TXT", "a.txt", false},
     };
     for (const Case& c : cases) {
         CAPTURE(c.pattern);

@@ -21,11 +21,11 @@
 #endif
 
 // Without exceptions doctest has no REQUIRE.
-#define CHECK_OR_RETURN(x) \
-    do { \
-        CHECK(x); \
-        if (!(x)) \
-            return; \
+#define CHECK_OR_RETURN(x)                                                                                             \
+    do {                                                                                                               \
+        CHECK(x);                                                                                                      \
+        if (!(x))                                                                                                      \
+            return;                                                                                                    \
     } while (false)
 
 namespace {
@@ -100,9 +100,9 @@ TEST_CASE("single-byte codecs decode and encode every byte as iconv does")
         bool iso;
     };
     const Row rows[] = {
-        {"KOI8-R", iconv_koi8r_high, false},         {"ISO 8859-1", iconv_iso8859_1_high, true},
-        {"ISO 8859-2", iconv_iso8859_2_high, true},  {"ISO 8859-3", iconv_iso8859_3_high, true},
-        {"ISO 8859-4", iconv_iso8859_4_high, true},  {"ISO 8859-5", iconv_iso8859_5_high, true},
+        {"KOI8-R", iconv_koi8r_high, false},          {"ISO 8859-1", iconv_iso8859_1_high, true},
+        {"ISO 8859-2", iconv_iso8859_2_high, true},   {"ISO 8859-3", iconv_iso8859_3_high, true},
+        {"ISO 8859-4", iconv_iso8859_4_high, true},   {"ISO 8859-5", iconv_iso8859_5_high, true},
         {"ISO 8859-6-I", iconv_iso8859_6_high, true}, {"ISO 8859-7", iconv_iso8859_7_high, true},
         {"ISO 8859-8-I", iconv_iso8859_8_high, true}, {"ISO 8859-15", iconv_iso8859_15_high, true},
         {"ISO 8859-9", iconv_iso8859_9_high, true},
@@ -226,19 +226,19 @@ TEST_CASE("UTF-8 turns every malformed sequence into U+FFFD and keeps the bytes 
     };
     const Case cases[] = {
         {{0xC3, 0xA9}, {0xE9}},
-        {{0xC3, 0x41}, {Replacement, 'A'}},         // a sequence cut short: the byte is read afresh
+        {{0xC3, 0x41}, {Replacement, 'A'}}, // a sequence cut short: the byte is read afresh
         {{0xE2, 0x82, 0xC3, 0xA9}, {Replacement, 0xE9}},
-        {{0x80, 0x41}, {Replacement, 'A'}},         // a stray continuation byte
+        {{0x80, 0x41}, {Replacement, 'A'}}, // a stray continuation byte
         {{0x80, 0xBF, 0x80}, {Replacement, Replacement, Replacement}},
         {{0xF0, 0x9F, 0x98, 0x80, 0x41}, {Replacement, 'A'}}, // four bytes, one replacement
         {{0xF0, 0x9F, 0x41}, {Replacement, 'A'}},
         {{0xF8, 0xFF, 0xFE}, {Replacement, Replacement, Replacement}},
-        {{0xC0, 0xAF}, {Replacement}},              // overlong '/'
-        {{0xC0, 0x80}, {Replacement}},              // overlong U+0000
-        {{0xE0, 0x80, 0xAF}, {Replacement}},        // overlong, three bytes
+        {{0xC0, 0xAF}, {Replacement}},       // overlong '/'
+        {{0xC0, 0x80}, {Replacement}},       // overlong U+0000
+        {{0xE0, 0x80, 0xAF}, {Replacement}}, // overlong, three bytes
         {{0xE0, 0xA0, 0x80}, {0x800}},
         {{0x61, 0x00, 0x62}, {'a', 0, 'b'}},
-        {{0xE2, 0x82}, {Replacement}},              // cut off by the end of the text
+        {{0xE2, 0x82}, {Replacement}}, // cut off by the end of the text
     };
     VTextCodec* codec = VTextCodec::codecForMib(106);
     CHECK_OR_RETURN(codec != nullptr);
@@ -315,12 +315,9 @@ TEST_CASE("UTF-16 writes a byte-order mark once per encoder and reads either byt
         std::vector<ushort> out;
     };
     const Case cases[] = {
-        {{0xFF, 0xFE, 0x61, 0x00}, {'a'}},
-        {{0xFE, 0xFF, 0x00, 0x61}, {'a'}},
-        {{0x00, 0x61}, {'a'}},
-        {{0x61, 0x00}, {0x6100}},
-        {{0x00, 0x61, 0xFE, 0xFF}, {'a', 0xFEFF}}, // a later mark is a character
-        {{0x00, 0x61, 0x00}, {'a'}},               // the odd byte waits
+        {{0xFF, 0xFE, 0x61, 0x00}, {'a'}}, {{0xFE, 0xFF, 0x00, 0x61}, {'a'}},         {{0x00, 0x61}, {'a'}},
+        {{0x61, 0x00}, {0x6100}},          {{0x00, 0x61, 0xFE, 0xFF}, {'a', 0xFEFF}}, // a later mark is a character
+        {{0x00, 0x61, 0x00}, {'a'}},                                                  // the odd byte waits
     };
     for (const Case& c : cases) {
         CAPTURE(c.in[0]);

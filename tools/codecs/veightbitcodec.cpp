@@ -27,15 +27,9 @@ VEightBitCodec::~VEightBitCodec()
     }
 }
 
-const char* VEightBitCodec::name() const
-{
-    return m_row.name;
-}
+const char* VEightBitCodec::name() const { return m_row.name; }
 
-int VEightBitCodec::mibEnum() const
-{
-    return m_row.mib;
-}
+int VEightBitCodec::mibEnum() const { return m_row.mib; }
 
 VString VEightBitCodec::toUnicode(const char* chars, int len) const
 {

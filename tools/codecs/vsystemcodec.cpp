@@ -24,10 +24,7 @@ public:
         return velto_locale_decode(chars, n);
     }
 
-    VCString fromUnicode(const VString& uc, int& lenInOut) const override
-    {
-        return velto_locale_encode(uc, lenInOut);
-    }
+    VCString fromUnicode(const VString& uc, int& lenInOut) const override { return velto_locale_encode(uc, lenInOut); }
 
     // The number of leading bytes that survive decoding and encoding again.
     int heuristicContentMatch(const char* chars, int len) const override
@@ -46,7 +43,4 @@ public:
 
 } // namespace
 
-VTextCodec* velto_make_system_codec()
-{
-    return new VSystemCodec;
-}
+VTextCodec* velto_make_system_codec() { return new VSystemCodec; }

@@ -16,10 +16,7 @@ VTextCodec* utf8()
 
 } // namespace
 
-VString velto_locale_decode(const char* chars, int len)
-{
-    return utf8()->toUnicode(chars, len);
-}
+VString velto_locale_decode(const char* chars, int len) { return utf8()->toUnicode(chars, len); }
 
 VCString velto_locale_encode(const VString& uc, int& lenInOut)
 {
@@ -30,9 +27,6 @@ VCString velto_locale_encode(const VString& uc, int& lenInOut)
     return bytes;
 }
 
-VTextDecoder* velto_make_locale_decoder()
-{
-    return utf8()->makeDecoder();
-}
+VTextDecoder* velto_make_locale_decoder() { return utf8()->makeDecoder(); }
 
 #endif

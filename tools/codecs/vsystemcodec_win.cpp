@@ -19,10 +19,7 @@ void decodeInto(const char* chars, int len, VCharSink& text)
         text.append(VUInt16(wide[size_t(i)]));
 }
 
-bool isLeadByte(uchar byte)
-{
-    return IsDBCSLeadByte(byte) != FALSE;
-}
+bool isLeadByte(uchar byte) { return IsDBCSLeadByte(byte) != FALSE; }
 
 // Every double-byte code page of Windows has its trail bytes at 0x40 and above; a smaller byte after a
 // lead byte (a line feed, say) is a character of its own and must not vanish into a broken pair.
@@ -111,7 +108,4 @@ VCString velto_locale_encode(const VString& uc, int& lenInOut)
     return bytes;
 }
 
-VTextDecoder* velto_make_locale_decoder()
-{
-    return new VLocaleDecoder;
-}
+VTextDecoder* velto_make_locale_decoder() { return new VLocaleDecoder; }

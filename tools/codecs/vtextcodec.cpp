@@ -53,15 +53,9 @@ bool sameCharacters(const VString& a, const VString& b)
 VTextDecoder::~VTextDecoder() = default;
 VTextEncoder::~VTextEncoder() = default;
 
-VString VStatelessDecoder::toUnicode(const char* chars, int len)
-{
-    return m_codec->toUnicode(chars, len);
-}
+VString VStatelessDecoder::toUnicode(const char* chars, int len) { return m_codec->toUnicode(chars, len); }
 
-VCString VStatelessEncoder::fromUnicode(const VString& uc, int& lenInOut)
-{
-    return m_codec->fromUnicode(uc, lenInOut);
-}
+VCString VStatelessEncoder::fromUnicode(const VString& uc, int& lenInOut) { return m_codec->fromUnicode(uc, lenInOut); }
 
 VTextCodec::VTextCodec()
 {
@@ -79,15 +73,9 @@ VTextCodec::~VTextCodec()
         localeCodec = nullptr;
 }
 
-VTextDecoder* VTextCodec::makeDecoder() const
-{
-    return new VStatelessDecoder(this);
-}
+VTextDecoder* VTextCodec::makeDecoder() const { return new VStatelessDecoder(this); }
 
-VTextEncoder* VTextCodec::makeEncoder() const
-{
-    return new VStatelessEncoder(this);
-}
+VTextEncoder* VTextCodec::makeEncoder() const { return new VStatelessEncoder(this); }
 
 VString VTextCodec::toUnicode(const char* chars, int len) const
 {
@@ -110,15 +98,9 @@ bool VTextCodec::canEncode(const VString& s) const
     return sameCharacters(toUnicode(bytes.data(), len), s);
 }
 
-bool VTextCodec::canEncode(VChar c) const
-{
-    return canEncode(VString(c));
-}
+bool VTextCodec::canEncode(VChar c) const { return canEncode(VString(c)); }
 
-int VTextCodec::heuristicNameMatch(const char* hint) const
-{
-    return simpleNameMatch(name(), hint);
-}
+int VTextCodec::heuristicNameMatch(const char* hint) const { return simpleNameMatch(name(), hint); }
 
 VCString VTextCodec::fromUnicode(const VString& uc) const
 {
@@ -131,10 +113,7 @@ VString VTextCodec::toUnicode(const VByteArray& a, int len) const
     return toUnicode(a.data(), vMin(len, int(a.size())));
 }
 
-VString VTextCodec::toUnicode(const VByteArray& a) const
-{
-    return toUnicode(a.data(), int(a.size()));
-}
+VString VTextCodec::toUnicode(const VByteArray& a) const { return toUnicode(a.data(), int(a.size())); }
 
 VString VTextCodec::toUnicode(const char* chars) const
 {

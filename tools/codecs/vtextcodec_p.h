@@ -35,10 +35,7 @@ public:
     void append(VUInt16 code) { m_chars.push_back(VChar(code)); }
     bool isEmpty() const { return m_chars.empty(); }
     /// The null string when nothing was appended.
-    VString toString() const
-    {
-        return m_chars.empty() ? VString() : VString(m_chars.data(), uint(m_chars.size()));
-    }
+    VString toString() const { return m_chars.empty() ? VString() : VString(m_chars.data(), uint(m_chars.size())); }
 
 private:
     std::vector<VChar> m_chars;

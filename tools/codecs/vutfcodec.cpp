@@ -12,10 +12,7 @@ constexpr VUInt16 Replacement = 0xFFFD;
 constexpr VUInt16 ByteOrderMark = 0xFEFF;
 constexpr VUInt16 SwappedByteOrderMark = 0xFFFE;
 
-bool isContinuation(uchar byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
+bool isContinuation(uchar byte) { return (byte & 0xC0) == 0x80; }
 
 // Reads UTF-8 one byte at a time, across calls. Whatever cannot be a character of the 16-bit range
 // becomes one U+FFFD: a stray continuation byte, a lead byte that no sequence of ours starts, a whole
@@ -161,20 +158,11 @@ private:
 
 } // namespace
 
-const char* VUtf8Codec::name() const
-{
-    return "utf8";
-}
+const char* VUtf8Codec::name() const { return "utf8"; }
 
-int VUtf8Codec::mibEnum() const
-{
-    return 106;
-}
+int VUtf8Codec::mibEnum() const { return 106; }
 
-VTextDecoder* VUtf8Codec::makeDecoder() const
-{
-    return new VUtf8Decoder;
-}
+VTextDecoder* VUtf8Codec::makeDecoder() const { return new VUtf8Decoder; }
 
 VString VUtf8Codec::toUnicode(const char* chars, int len) const
 {
@@ -236,25 +224,13 @@ int VUtf8Codec::heuristicContentMatch(const char* chars, int len) const
     return score;
 }
 
-const char* VUtf16Codec::name() const
-{
-    return "utf16";
-}
+const char* VUtf16Codec::name() const { return "utf16"; }
 
-int VUtf16Codec::mibEnum() const
-{
-    return 1000;
-}
+int VUtf16Codec::mibEnum() const { return 1000; }
 
-VTextDecoder* VUtf16Codec::makeDecoder() const
-{
-    return new VUtf16Decoder;
-}
+VTextDecoder* VUtf16Codec::makeDecoder() const { return new VUtf16Decoder; }
 
-VTextEncoder* VUtf16Codec::makeEncoder() const
-{
-    return new VUtf16Encoder;
-}
+VTextEncoder* VUtf16Codec::makeEncoder() const { return new VUtf16Encoder; }
 
 int VUtf16Codec::heuristicContentMatch(const char* chars, int len) const
 {

@@ -46,10 +46,7 @@ VString VDate::dayName(int weekday) const
     return VString(DayNames[weekday - 1]);
 }
 
-int VDate::daysTo(const VDate& other) const
-{
-    return int(other.m_julianDay - m_julianDay);
-}
+int VDate::daysTo(const VDate& other) const { return int(other.m_julianDay - m_julianDay); }
 
 uint VDate::gregorianToJulian(int year, int month, int day)
 {
@@ -67,20 +64,11 @@ uint VDate::gregorianToJulian(int year, int month, int day)
     return 1721119 + uint(day) + (146097 * century) / 4 + (1461 * yearOfCentury) / 4 + uint((153 * month + 2) / 5);
 }
 
-int VTime::hour() const
-{
-    return int(m_msecs / MsecsPerHour);
-}
+int VTime::hour() const { return int(m_msecs / MsecsPerHour); }
 
-int VTime::msecsTo(const VTime& other) const
-{
-    return int(other.m_msecs - m_msecs);
-}
+int VTime::msecsTo(const VTime& other) const { return int(other.m_msecs - m_msecs); }
 
-int VTime::secsTo(const VTime& other) const
-{
-    return msecsTo(other) / 1000;
-}
+int VTime::secsTo(const VTime& other) const { return msecsTo(other) / 1000; }
 
 VTime VTime::currentTime()
 {
@@ -100,15 +88,9 @@ bool VTime::currentTime(VTime* time)
     return firstMinute;
 }
 
-void VTime::start()
-{
-    *this = currentTime();
-}
+void VTime::start() { *this = currentTime(); }
 
-int VTime::elapsed() const
-{
-    return velto_elapsed_msecs(m_msecs, currentTime().m_msecs);
-}
+int VTime::elapsed() const { return velto_elapsed_msecs(m_msecs, currentTime().m_msecs); }
 
 void VDateTime::setTime_t(uint secsSince1970)
 {

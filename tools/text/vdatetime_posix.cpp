@@ -8,13 +8,14 @@
 
 uint velto_local_time_msecs(bool* firstMinute)
 {
-    timeval now {};
+    timeval now{};
     gettimeofday(&now, nullptr);
     const std::time_t seconds = now.tv_sec;
-    std::tm local {};
+    std::tm local{};
     localtime_r(&seconds, &local);
     *firstMinute = local.tm_hour == 0 && local.tm_min == 0;
-    return (uint(local.tm_hour) * 3600 + uint(local.tm_min) * 60 + uint(local.tm_sec)) * 1000 + uint(now.tv_usec / 1000);
+    return (uint(local.tm_hour) * 3600 + uint(local.tm_min) * 60 + uint(local.tm_sec)) * 1000 +
+           uint(now.tv_usec / 1000);
 }
 
 #endif

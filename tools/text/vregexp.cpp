@@ -35,20 +35,11 @@ constexpr int ErrorTooLong = 4;
 // The compiled program, its end word included, must stay below this many words.
 constexpr uint MaxProgramWords = 1024;
 
-ushort asciiLower(ushort c)
-{
-    return c >= 'A' && c <= 'Z' ? ushort(c + ('a' - 'A')) : c;
-}
+ushort asciiLower(ushort c) { return c >= 'A' && c <= 'Z' ? ushort(c + ('a' - 'A')) : c; }
 
-bool isClassWord(uint word)
-{
-    return (word & HighMask) == Class || (word & HighMask) == NegatedClass;
-}
+bool isClassWord(uint word) { return (word & HighMask) == Class || (word & HighMask) == NegatedClass; }
 
-uint itemWords(const uint* item)
-{
-    return isClassWord(*item) ? 1 + (*item & 0xFFFF) : 1;
-}
+uint itemWords(const uint* item) { return isClassWord(*item) ? 1 + (*item & 0xFFFF) : 1; }
 
 int hexValue(ushort c)
 {
@@ -91,10 +82,11 @@ VString wildcardToExpression(const VString& wildcard)
 // Turns a pattern into program words, with the bounds of the buffer tested before every write.
 class Compiler {
 public:
-    Compiler(const VString& pattern, bool caseSensitive) :
-        m_pattern(pattern), m_length(pattern.length()), m_caseSensitive(caseSensitive)
-    {
-    }
+    Compiler(const VString& pattern, bool caseSensitive)
+        : m_pattern(pattern)
+        , m_length(pattern.length())
+        , m_caseSensitive(caseSensitive)
+    {}
 
     int run()
     {
@@ -168,11 +160,8 @@ private:
             ++m_pos;
             repeat(c);
             return;
-        case '[':
-            characterClass();
-            return;
-        default:
-            break;
+        case '[': characterClass(); return;
+        default: break;
         }
         const uint value = escaped();
         if (value <= 0xFFFF)
@@ -279,8 +268,8 @@ private:
             const uint other = escaped();
             if (other > 0xFFFF) {
                 // A class word cannot end a range: take the three as members of their own.
-                return classEntry(low << 16 | low, count) && classEntry('-' << 16 | '-', count)
-                    && classEntry(other == Space || other == Digit ? other : low << 16 | low, count);
+                return classEntry(low << 16 | low, count) && classEntry('-' << 16 | '-', count) &&
+                       classEntry(other == Space || other == Digit ? other : low << 16 | low, count);
             }
             high = other;
             if (high < low)
@@ -299,32 +288,22 @@ private:
             return '\\';
         const ushort next = charAt(m_pos++);
         switch (asciiLower(next)) {
-        case 'b':
-            return 8;
-        case 'f':
-            return 12;
-        case 'n':
-            return 10;
-        case 'r':
-            return 13;
-        case 't':
-            return 9;
-        case 's':
-            return Space;
-        case 'd':
-            return Digit;
-        case '<':
-            return WordStart;
-        case '>':
-            return WordEnd;
+        case 'b': return 8;
+        case 'f': return 12;
+        case 'n': return 10;
+        case 'r': return 13;
+        case 't': return 9;
+        case 's': return Space;
+        case 'd': return Digit;
+        case '<': return WordStart;
+        case '>': return WordEnd;
         case 'x': {
             uint value = 0;
             for (int digits = 0; digits < 4 && m_pos < m_length && hexValue(charAt(m_pos)) >= 0; ++digits)
                 value = value * 16 + uint(hexValue(charAt(m_pos++)));
             return value;
         }
-        default:
-            break;
+        default: break;
         }
         if (next >= '0' && next <= '7') {
             uint value = next - '0';
@@ -354,9 +333,12 @@ private:
 // Matches a program at one position of a text by backtracking over closures and options.
 class Matcher {
 public:
-    Matcher(const uint* program, const VString& text, uint lineStart, bool caseSensitive) :
-        m_program(program), m_text(text), m_length(text.length()), m_lineStart(lineStart),
-        m_caseSensitive(caseSensitive)
+    Matcher(const uint* program, const VString& text, uint lineStart, bool caseSensitive)
+        : m_program(program)
+        , m_text(text)
+        , m_length(text.length())
+        , m_lineStart(lineStart)
+        , m_caseSensitive(caseSensitive)
     {
         for (const uint* p = program; *p != End; p += wordsOf(p)) {
             if (*p == Closure || *p == Option)
@@ -451,8 +433,7 @@ private:
         for (;;) {
             const uint word = *p;
             switch (word) {
-            case End:
-                return int(pos - start);
+            case End: return int(pos - start);
             case LineStart:
                 if (pos != m_lineStart)
                     return -1;
@@ -524,15 +505,19 @@ private:
 
 VRegExp::VRegExp() = default;
 
-VRegExp::VRegExp(const VString& pattern, bool caseSensitive, bool wildcard) :
-    m_pattern(pattern), m_caseSensitive(caseSensitive), m_wildcard(wildcard)
+VRegExp::VRegExp(const VString& pattern, bool caseSensitive, bool wildcard)
+    : m_pattern(pattern)
+    , m_caseSensitive(caseSensitive)
+    , m_wildcard(wildcard)
 {
     compile();
 }
 
-VRegExp::VRegExp(const VRegExp& other) :
-    m_pattern(other.m_pattern), m_error(other.m_error), m_caseSensitive(other.m_caseSensitive),
-    m_wildcard(other.m_wildcard)
+VRegExp::VRegExp(const VRegExp& other)
+    : m_pattern(other.m_pattern)
+    , m_error(other.m_error)
+    , m_caseSensitive(other.m_caseSensitive)
+    , m_wildcard(other.m_wildcard)
 {
     if (other.m_program) {
         m_program = new (std::nothrow) uint[other.m_programSize];
@@ -558,10 +543,7 @@ VRegExp& VRegExp::operator=(const VRegExp& other)
     return *this;
 }
 
-VRegExp::~VRegExp()
-{
-    delete[] m_program;
-}
+VRegExp::~VRegExp() { delete[] m_program; }
 
 VRegExp& VRegExp::operator=(const VString& pattern)
 {
