@@ -90,8 +90,7 @@ public:
     /// The cached names while nothing changed and both arguments are -1.
     virtual VStringList entryList(int filterSpec = -1, int sortSpec = -1) const;
     /// The directory's own list, valid until the next listing; null when the directory cannot be read.
-    virtual const VFileInfoList* entryInfoList(const VString& nameFilter, int filterSpec = -1,
-                                               int sortSpec = -1) const;
+    virtual const VFileInfoList* entryInfoList(const VString& nameFilter, int filterSpec = -1, int sortSpec = -1) const;
     virtual const VFileInfoList* entryInfoList(int filterSpec = -1, int sortSpec = -1) const;
 
     virtual bool mkdir(const VString& dirName, bool acceptAbsPath = true) const;

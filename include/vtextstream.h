@@ -43,17 +43,17 @@ private:
 class VTextStream {
 public:
     enum Encoding {
-        EncodingLocale = 0,     ///< the system code page; Latin-1 where that is 1252. A byte-order mark wins.
+        EncodingLocale = 0, ///< the system code page; Latin-1 where that is 1252. A byte-order mark wins.
         EncodingLatin1 = 1,
-        EncodingUnicode = 2,    ///< UTF-16 with a byte-order mark; little-endian unless a read mark says else
+        EncodingUnicode = 2, ///< UTF-16 with a byte-order mark; little-endian unless a read mark says else
         EncodingUnicodeBigEndian = 3,
         EncodingUnicodeLittleEndian = 4,
-        EncodingRawUnicode = 5  ///< UTF-16 in memory order, no mark
+        EncodingRawUnicode = 5 ///< UTF-16 in memory order, no mark
     };
 
     enum FormatFlag {
-        FormatLeft = 0x0002,      ///< pad after the item instead of before it
-        FormatInternal = 0x0008,  ///< signed decimal numbers: padding between the sign and the digits
+        FormatLeft = 0x0002,     ///< pad after the item instead of before it
+        FormatInternal = 0x0008, ///< signed decimal numbers: padding between the sign and the digits
         FormatBinary = 0x0010,
         FormatOctal = 0x0020,
         FormatDecimal = 0x0040,

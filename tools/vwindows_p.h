@@ -23,10 +23,7 @@ int velto_windows_version();
 int velto_force_windows_version(int code);
 
 /// True on NT-family Windows, where every call that takes a name uses its wide form.
-inline bool velto_win_unicode()
-{
-    return velto_windows_version() >= VWinVersion::NT;
-}
+inline bool velto_win_unicode() { return velto_windows_version() >= VWinVersion::NT; }
 
 /// The system's ANSI code page (GetACP).
 int velto_ansi_code_page();

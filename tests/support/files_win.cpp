@@ -64,7 +64,8 @@ std::string vtest::TempDir::filePath(std::string_view name) const { return m_pat
 bool vtest::TempDir::write(std::string_view name, std::string_view bytes) const
 {
     const std::string path = filePath(name);
-    for (std::size_t slash = path.find('\\', m_path.size() + 1); slash != std::string::npos; slash = path.find('\\', slash + 1))
+    for (std::size_t slash = path.find('\\', m_path.size() + 1); slash != std::string::npos;
+         slash = path.find('\\', slash + 1))
         CreateDirectoryA(path.substr(0, slash).c_str(), nullptr);
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)

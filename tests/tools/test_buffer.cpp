@@ -10,10 +10,7 @@
 
 namespace {
 
-std::string contents(const VByteArray& array)
-{
-    return std::string(array.data() ? array.data() : "", array.size());
-}
+std::string contents(const VByteArray& array) { return std::string(array.data() ? array.data() : "", array.size()); }
 
 VByteArray bytes(const char* text)
 {

@@ -10,10 +10,7 @@
 
 namespace {
 
-std::string contents(const VByteArray& array)
-{
-    return std::string(array.data() ? array.data() : "", array.size());
-}
+std::string contents(const VByteArray& array) { return std::string(array.data() ? array.data() : "", array.size()); }
 
 template <size_t N>
 std::string raw(const char (&text)[N])
@@ -71,9 +68,12 @@ TEST_CASE("truncated input reads as 0 and null, and a claimed length allocates n
     };
     const Case cases[] = {
         {"integer cut short", raw("\0\0")},
-        {"string cut short", raw("\0\0\0\x05" "ab")},
-        {"huge claimed length", raw("\x7f\xff\xff\xf0" "abc")},
-        {"largest length", raw("\xff\xff\xff\xff" "abc")},
+        {"string cut short", raw("\0\0\0\x05"
+                                 "ab")},
+        {"huge claimed length", raw("\x7f\xff\xff\xf0"
+                                    "abc")},
+        {"largest length", raw("\xff\xff\xff\xff"
+                               "abc")},
     };
     for (const Case& c : cases) {
         CAPTURE(c.name);
@@ -92,8 +92,8 @@ TEST_CASE("truncated input reads as 0 and null, and a claimed length allocates n
         } else {
             stream.readBytes(text, length);
             CHECK(text == nullptr);
-            CHECK(length == (uchar(c.data[0]) << 24 | uchar(c.data[1]) << 16 | uchar(c.data[2]) << 8 |
-                             uchar(c.data[3])));
+            CHECK(length ==
+                  (uchar(c.data[0]) << 24 | uchar(c.data[1]) << 16 | uchar(c.data[2]) << 8 | uchar(c.data[3])));
         }
     }
 

@@ -24,10 +24,7 @@ Names names(const VStringList& list)
 }
 
 // A Greek alpha and a CJK ideograph: outside Latin-1 and outside code page 1252.
-VString foreign(const char* prefix)
-{
-    return VString(prefix) + VChar(ushort(0x3b1)) + VChar(ushort(0x4e2d));
-}
+VString foreign(const char* prefix) { return VString(prefix) + VChar(ushort(0x3b1)) + VChar(ushort(0x4e2d)); }
 
 void setModified(const VString& path, int day)
 {
@@ -101,9 +98,16 @@ TEST_CASE("paths are cleaned and judged without asking the file system")
         const char* cleaned;
     };
     const Case cases[] = {
-        {"a/b/../c", "a/c"},   {"../x", "../x"}, {"./", "."},          {"C:\\a\\.\\b\\", "C:/a/b"},
-        {"//server/share/x/..", "//server/share"}, {"/..", "/"},       {"C:/..", "C:/"},
-        {"a/./b//", "a/b"},    {"a/../..", ".."}, {"", ""},
+        {"a/b/../c", "a/c"},
+        {"../x", "../x"},
+        {"./", "."},
+        {"C:\\a\\.\\b\\", "C:/a/b"},
+        {"//server/share/x/..", "//server/share"},
+        {"/..", "/"},
+        {"C:/..", "C:/"},
+        {"a/./b//", "a/b"},
+        {"a/../..", ".."},
+        {"", ""},
     };
     for (const Case& c : cases) {
         const std::string path = c.path;
@@ -261,7 +265,8 @@ TEST_CASE("a listing filters entries by name pattern, type and attribute")
         {"*.h *.exe", VDir::FilterFiles | VDir::FilterWritable, {"tool.exe"}},
         {"*", VDir::FilterFiles | VDir::FilterExecutable, {"tool.exe"}},
         // Wine marks every file for archiving and no directory.
-        {"*", VDir::FilterDefault | VDir::FilterModified,
+        {"*",
+         VDir::FilterDefault | VDir::FilterModified,
          {"a.txt", "B.txt", "c.TXT", "locked.h", "notes.cpp", "tool.exe"}},
         {"*.cpp *.exe", VDir::FilterFiles | VDir::FilterReadable, {"notes.cpp", "tool.exe"}},
         {"*.profile", VDir::FilterFiles, {}},

@@ -14,8 +14,15 @@ namespace {
 // U+0434 U+043E U+043C, U+03B1, U+4E2D: Cyrillic, Greek and a CJK ideograph, none of them in Latin-1.
 VString foreignName()
 {
-    const VChar chars[] = {VChar(ushort(0x0434)), VChar(ushort(0x043e)), VChar(ushort(0x043c)), VChar('-'),
-                           VChar(ushort(0x03b1)), VChar(ushort(0x4e2d)), VChar('.'), VChar('t'), VChar('x'),
+    const VChar chars[] = {VChar(ushort(0x0434)),
+                           VChar(ushort(0x043e)),
+                           VChar(ushort(0x043c)),
+                           VChar('-'),
+                           VChar(ushort(0x03b1)),
+                           VChar(ushort(0x4e2d)),
+                           VChar('.'),
+                           VChar('t'),
+                           VChar('x'),
                            VChar('t')};
     return VString(chars, sizeof chars / sizeof chars[0]);
 }
@@ -74,8 +81,8 @@ TEST_CASE("opening fails with status 5 for a missing folder, a directory and a l
     writeFile(locked, "keep me");
     // Another handle that lets others only read: opening for writing is refused, as for a read-only file
     // (which the tests cannot make: they run with the rights of the Unix superuser).
-    const HANDLE lock = CreateFileW(wide(locked).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    0, nullptr);
+    const HANDLE lock =
+        CreateFileW(wide(locked).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
 
     for (const int how : {Buffered, Raw}) {
         CAPTURE(how);
@@ -270,8 +277,8 @@ TEST_CASE("a file shortened under a reader reports its end once a read fails")
         writeFile(name, std::string(100, 'x'));
         VFile file(name);
         CHECK(file.open(IoModeRead | how));
-        const HANDLE other = CreateFileW(wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                         nullptr, OPEN_EXISTING, 0, nullptr);
+        const HANDLE other = CreateFileW(wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_EXISTING, 0, nullptr);
         SetFilePointer(other, 0, nullptr, FILE_BEGIN);
         SetEndOfFile(other);
         CloseHandle(other);

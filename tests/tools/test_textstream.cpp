@@ -20,10 +20,7 @@ VByteArray bytes(const std::string& text)
     return array;
 }
 
-std::string contents(const VByteArray& array)
-{
-    return std::string(array.data() ? array.data() : "", array.size());
-}
+std::string contents(const VByteArray& array) { return std::string(array.data() ? array.data() : "", array.size()); }
 
 // A byte array as a sequential device: the end is found by reading, so text streams read it byte by byte.
 class SequentialDevice : public VBuffer {
@@ -117,27 +114,52 @@ TEST_CASE("lines end at a line feed, lose one carriage return before it, and the
         {"empty lines", "\n\nz", VTextStream::EncodingLatin1, {"", "", "z", "<null>"}, {1, 2, 3, 3}},
         {"empty input", "", VTextStream::EncodingLatin1, {"<null>"}, {0}},
         {"latin-1", "\xe9t\xe9\n", VTextStream::EncodingLatin1, {"<233>t<233>", "<null>"}, {4, 4}},
-        {"0 bytes", std::string("a\0b\n", 4), VTextStream::EncodingLatin1, {std::string("a\0b", 3), "<null>"},
-         {4, 4}},
-        {"mark, little-endian", raw("\xff\xfe" "a\0\n\0\x3b\x01"), VTextStream::EncodingLocale,
-         {"a", "<315>", "<null>"}, {6, 8, 8}},
-        {"mark, big-endian", raw("\xfe\xff\0a\0\n\x01\x3b"), VTextStream::EncodingLocale, {"a", "<315>", "<null>"},
+        {"0 bytes", std::string("a\0b\n", 4), VTextStream::EncodingLatin1, {std::string("a\0b", 3), "<null>"}, {4, 4}},
+        {"mark, little-endian",
+         raw("\xff\xfe"
+             "a\0\n\0\x3b\x01"),
+         VTextStream::EncodingLocale,
+         {"a", "<315>", "<null>"},
          {6, 8, 8}},
-        {"no mark in the default encoding", "\xfe" "a\n", VTextStream::EncodingLocale, {"<254>a", "<null>"},
+        {"mark, big-endian",
+         raw("\xfe\xff\0a\0\n\x01\x3b"),
+         VTextStream::EncodingLocale,
+         {"a", "<315>", "<null>"},
+         {6, 8, 8}},
+        {"no mark in the default encoding",
+         "\xfe"
+         "a\n",
+         VTextStream::EncodingLocale,
+         {"<254>a", "<null>"},
          {3, 3}},
-        {"a mark overrides the chosen order", raw("\xfe\xff\0a"), VTextStream::EncodingUnicodeLittleEndian,
-         {"a", "<null>"}, {4, 4}},
-        {"raw little-endian", std::string("b\0\n\0", 4), VTextStream::EncodingRawUnicode, {"b", "<null>"},
+        {"a mark overrides the chosen order",
+         raw("\xfe\xff\0a"),
+         VTextStream::EncodingUnicodeLittleEndian,
+         {"a", "<null>"},
          {4, 4}},
+        {"raw little-endian", std::string("b\0\n\0", 4), VTextStream::EncodingRawUnicode, {"b", "<null>"}, {4, 4}},
         // A 0x0A byte inside another character does not end the line.
-        {"line feed byte inside a character", raw("\x0a\x01\x0a\0"), VTextStream::EncodingRawUnicode,
-         {"<266>", "<null>"}, {4, 4}},
+        {"line feed byte inside a character",
+         raw("\x0a\x01\x0a\0"),
+         VTextStream::EncodingRawUnicode,
+         {"<266>", "<null>"},
+         {4, 4}},
         {"odd last byte", std::string("c\0d", 3), VTextStream::EncodingRawUnicode, {"c", "<null>"}, {3, 3}},
         // U+FFFF reads as the end: it ends its line, and the text after it is read next.
-        {"end character", std::string("e\0\xff\xff" "f\0\n\0", 8), VTextStream::EncodingRawUnicode,
-         {"e", "f", "<null>"}, {4, 8, 8}},
-        {"end character first", std::string("\xff\xff" "f\0", 4), VTextStream::EncodingRawUnicode,
-         {"<null>"}, {2}},
+        {"end character",
+         std::string("e\0\xff\xff"
+                     "f\0\n\0",
+                     8),
+         VTextStream::EncodingRawUnicode,
+         {"e", "f", "<null>"},
+         {4, 8, 8}},
+        {"end character first",
+         std::string("\xff\xff"
+                     "f\0",
+                     4),
+         VTextStream::EncodingRawUnicode,
+         {"<null>"},
+         {2}},
     };
     for (const Case& c : cases) {
         CAPTURE(c.name);
@@ -188,9 +210,13 @@ TEST_CASE("a text stream over a file reads it line by line until the file report
 TEST_CASE("a text stream writes characters in the chosen encoding, with a byte-order mark first")
 {
     const auto text = [](VTextStream& s) { s << VString("ab"); };
-    CHECK(written(VTextStream::EncodingUnicode, text) == std::string("\xff\xfe" "a\0b\0", 6));
+    CHECK(written(VTextStream::EncodingUnicode, text) == std::string("\xff\xfe"
+                                                                     "a\0b\0",
+                                                                     6));
     CHECK(written(VTextStream::EncodingUnicodeBigEndian, text) == std::string("\xfe\xff\0a\0b", 6));
-    CHECK(written(VTextStream::EncodingUnicodeLittleEndian, text) == std::string("\xff\xfe" "a\0b\0", 6));
+    CHECK(written(VTextStream::EncodingUnicodeLittleEndian, text) == std::string("\xff\xfe"
+                                                                                 "a\0b\0",
+                                                                                 6));
     CHECK(written(VTextStream::EncodingRawUnicode, text) == std::string("a\0b\0", 4));
     CHECK(written(VTextStream::EncodingLatin1, text) == "ab");
 
@@ -201,7 +227,9 @@ TEST_CASE("a text stream writes characters in the chosen encoding, with a byte-o
 
     // 8-bit text, characters and numbers are widened the same way, and the mark comes once.
     const auto mixed = [](VTextStream& s) { s << "x" << 'y' << 7 << endl; };
-    CHECK(written(VTextStream::EncodingUnicodeBigEndian, mixed) == std::string("\xfe\xff\0x\0y\0" "7\0\n", 10));
+    CHECK(written(VTextStream::EncodingUnicodeBigEndian, mixed) == std::string("\xfe\xff\0x\0y\0"
+                                                                               "7\0\n",
+                                                                               10));
     CHECK(written(VTextStream::EncodingLatin1, mixed) == "xy7\n");
 }
 
@@ -251,7 +279,10 @@ TEST_CASE("numbers are written in the base, sign and width that the format asks 
 
 TEST_CASE("text is padded to the field width, which then goes back to 0")
 {
-    const auto right = [](VTextStream& s) { s.setWidth(5); s << VString("ab") << VString("cd"); };
+    const auto right = [](VTextStream& s) {
+        s.setWidth(5);
+        s << VString("ab") << VString("cd");
+    };
     CHECK(written(VTextStream::EncodingLatin1, right) == "   abcd");
     const auto left = [](VTextStream& s) {
         s.setWidth(5);
@@ -259,10 +290,16 @@ TEST_CASE("text is padded to the field width, which then goes back to 0")
         s << VString("ab");
         s.setWidth(4);
         s.setFill('-');
-        s << "xy" << "z";
+        s << "xy"
+          << "z";
     };
     CHECK(written(VTextStream::EncodingLatin1, left) == "ab   xy--z");
-    const auto longer = [](VTextStream& s) { s.setWidth(2); s << "abcdef"; s.setWidth(60); s << (const char*)nullptr; };
+    const auto longer = [](VTextStream& s) {
+        s.setWidth(2);
+        s << "abcdef";
+        s.setWidth(60);
+        s << (const char*)nullptr;
+    };
     CHECK(written(VTextStream::EncodingLatin1, longer) == "abcdef" + std::string(60, ' '));
 }
 
@@ -323,5 +360,6 @@ TEST_CASE("under a double-byte code page a text stream decodes whole characters 
     CHECK(reading.positions == std::vector<int>{9, 11, 11});
 
     const auto kana = [](VTextStream& s) { s << VString(VChar(ushort(0x30a2))) << "A"; };
-    CHECK(written(VTextStream::EncodingLocale, kana) == "\x83\x41" "A");
+    CHECK(written(VTextStream::EncodingLocale, kana) == "\x83\x41"
+                                                        "A");
 }

@@ -12,8 +12,7 @@ constexpr VUInt64 LargestEnd = INT_MAX;
 
 } // namespace
 
-VBuffer::VBuffer(VByteArray array)
-    : m_array(array)
+VBuffer::VBuffer(VByteArray array) : m_array(array)
 {
     setFlags(IoTypeDirect);
     m_allocated = m_array.size();
@@ -70,14 +69,9 @@ void VBuffer::close()
     m_growthStep = FirstGrowthStep;
 }
 
-void VBuffer::flush()
-{
-}
+void VBuffer::flush() {}
 
-uint VBuffer::size() const
-{
-    return m_array.size();
-}
+uint VBuffer::size() const { return m_array.size(); }
 
 bool VBuffer::at(int position)
 {
@@ -94,16 +88,9 @@ bool VBuffer::at(int position)
     return true;
 }
 
-int VBuffer::at() const
-{
-    return m_position;
-}
+int VBuffer::at() const { return m_position; }
 
-bool VBuffer::atEnd() const
-{
-    return VIODevice::atEnd();
-}
-
+bool VBuffer::atEnd() const { return VIODevice::atEnd(); }
 
 int VBuffer::readBlock(char* data, uint length)
 {

@@ -43,11 +43,7 @@ char* allocate(VUInt64 size)
 
 } // namespace
 
-VDataStream::VDataStream(VIODevice* device)
-    : m_device(device)
-{
-    setByteOrder(ByteOrderBigEndian);
-}
+VDataStream::VDataStream(VIODevice* device) : m_device(device) { setByteOrder(ByteOrderBigEndian); }
 
 VDataStream::~VDataStream() = default;
 
@@ -57,10 +53,7 @@ void VDataStream::setByteOrder(int order)
     m_noSwap = hostIsBigEndian() ? order == ByteOrderBigEndian : order == ByteOrderLittleEndian;
 }
 
-bool VDataStream::atEnd() const
-{
-    return m_device ? m_device->atEnd() : true;
-}
+bool VDataStream::atEnd() const { return m_device ? m_device->atEnd() : true; }
 
 bool VDataStream::hasDevice() const
 {

@@ -21,10 +21,7 @@ VString withSlashes(const VString& path)
     return result;
 }
 
-bool endsWith(const VString& text, char c)
-{
-    return !text.isEmpty() && text.at(text.length() - 1) == c;
-}
+bool endsWith(const VString& text, char c) { return !text.isEmpty() && text.at(text.length() - 1) == c; }
 
 // The patterns of a name filter: blanks separate them, or ';' when there is no blank.
 VStringList velto_make_filter_list(const VString& patterns)
@@ -37,6 +34,14 @@ VStringList velto_make_filter_list(const VString& patterns)
         if (endsWith(*it, ';'))
             (*it).truncate((*it).length() - 1);
     return list;
+}
+
+VStrList encodedNames(const VStringList& names)
+{
+    VStrList result(true);
+    for (VStringList::ConstIterator it = names.begin(); it != names.end(); ++it)
+        result.append(VFile::encodeName(*it).data());
+    return result;
 }
 
 bool isExecutableName(const VString& name)
@@ -100,11 +105,7 @@ VString velto_make_absolute(const VString& name)
     return name;
 }
 
-VDir::VDir()
-    : m_path(".")
-    , m_nameFilter("*")
-{
-}
+VDir::VDir() : m_path("."), m_nameFilter("*") {}
 
 VDir::VDir(const VString& path, const VString& nameFilter, int sortSpec, int filterSpec)
     : m_path(cleanPath(path))
@@ -122,8 +123,7 @@ VDir::VDir(const VDir& other)
     , m_filterSpec(other.m_filterSpec)
     , m_sortSpec(other.m_sortSpec)
     , m_matchAllDirs(other.m_matchAllDirs)
-{
-}
+{}
 
 VDir& VDir::operator=(const VDir& other)
 {
@@ -150,10 +150,7 @@ void VDir::setPath(const VString& path)
     m_dirty = true;
 }
 
-VString VDir::path() const
-{
-    return m_path;
-}
+VString VDir::path() const { return m_path; }
 
 VString VDir::absPath() const
 {
@@ -227,10 +224,7 @@ bool VDir::cd(const VString& dirName, bool acceptAbsPath)
     return true;
 }
 
-bool VDir::cdUp()
-{
-    return cd("..", true);
-}
+bool VDir::cdUp() { return cd("..", true); }
 
 void VDir::setNameFilter(const VString& nameFilter)
 {
@@ -264,20 +258,12 @@ void VDir::setMatchAllDirs(bool enable)
 
 VStrList VDir::encodedEntryList(const VString& nameFilter, int filterSpec, int sortSpec) const
 {
-    VStrList result(true);
-    const VStringList names = entryList(nameFilter, filterSpec, sortSpec);
-    for (VStringList::ConstIterator it = names.begin(); it != names.end(); ++it)
-        result.append(VFile::encodeName(*it).data());
-    return result;
+    return encodedNames(entryList(nameFilter, filterSpec, sortSpec));
 }
 
 VStrList VDir::encodedEntryList(int filterSpec, int sortSpec) const
 {
-    VStrList result(true);
-    const VStringList names = entryList(filterSpec, sortSpec);
-    for (VStringList::ConstIterator it = names.begin(); it != names.end(); ++it)
-        result.append(VFile::encodeName(*it).data());
-    return result;
+    return encodedNames(entryList(filterSpec, sortSpec));
 }
 
 VStringList VDir::entryList(const VString& nameFilter, int filterSpec, int sortSpec) const
@@ -377,10 +363,7 @@ bool VDir::rmdir(const VString& dirName, bool acceptAbsPath) const
     return velto_remove_directory(filePath(dirName, acceptAbsPath));
 }
 
-bool VDir::isReadable() const
-{
-    return velto_file_access(m_path, FileAccessRead);
-}
+bool VDir::isReadable() const { return velto_file_access(m_path, FileAccessRead); }
 
 bool VDir::exists(const VString& name, bool acceptAbsPath)
 {
@@ -404,15 +387,9 @@ bool VDir::isRoot() const
     return m_path.length() == 3 && m_path.at(0).isLetter() && m_path.at(1) == ':' && m_path.at(2) == '/';
 }
 
-bool VDir::isRelative() const
-{
-    return pathIsRelative(m_path);
-}
+bool VDir::isRelative() const { return pathIsRelative(m_path); }
 
-void VDir::convertToAbs()
-{
-    m_path = absPath();
-}
+void VDir::convertToAbs() { m_path = absPath(); }
 
 bool VDir::operator==(const VDir& other) const
 {
@@ -420,10 +397,7 @@ bool VDir::operator==(const VDir& other) const
            m_filterSpec == other.m_filterSpec && m_sortSpec == other.m_sortSpec;
 }
 
-bool VDir::operator!=(const VDir& other) const
-{
-    return !(*this == other);
-}
+bool VDir::operator!=(const VDir& other) const { return !(*this == other); }
 
 bool VDir::remove(const VString& fileName, bool acceptAbsPath)
 {
@@ -443,10 +417,7 @@ bool VDir::rename(const VString& name, const VString& newName, bool acceptAbsPat
     return velto_rename_entry(filePath(name, acceptAbsPaths), filePath(newName, acceptAbsPaths));
 }
 
-VString VDir::currentPath()
-{
-    return withSlashes(velto_working_directory());
-}
+VString VDir::currentPath() { return withSlashes(velto_working_directory()); }
 
 VString VDir::nativeSeparators(const VString& path)
 {

@@ -39,7 +39,8 @@ public:
     {
         VDirEntry entry;
         const DWORD attributes = m_wide ? m_wideData.dwFileAttributes : m_ansiData.dwFileAttributes;
-        entry.name = m_wide ? velto_win_from_wide_text(m_wideData.cFileName) : velto_from_ansi_name(m_ansiData.cFileName);
+        entry.name =
+            m_wide ? velto_win_from_wide_text(m_wideData.cFileName) : velto_from_ansi_name(m_ansiData.cFileName);
         entry.directory = attributes & FILE_ATTRIBUTE_DIRECTORY;
         entry.readOnly = attributes & FILE_ATTRIBUTE_READONLY;
         entry.archive = attributes & FILE_ATTRIBUTE_ARCHIVE;
@@ -48,10 +49,7 @@ public:
         return entry;
     }
 
-    bool next()
-    {
-        return m_wide ? FindNextFileW(m_handle, &m_wideData) : FindNextFileA(m_handle, &m_ansiData);
-    }
+    bool next() { return m_wide ? FindNextFileW(m_handle, &m_wideData) : FindNextFileA(m_handle, &m_ansiData); }
 
 private:
     bool m_wide;
@@ -136,12 +134,6 @@ VString velto_drive_directory(int drive)
     return _getdcwd(drive, buffer, PathBufferSize) ? velto_from_ansi_name(buffer) : VString();
 }
 
-int velto_current_drive()
-{
-    return _getdrive();
-}
+int velto_current_drive() { return _getdrive(); }
 
-uint velto_logical_drives()
-{
-    return uint(GetLogicalDrives());
-}
+uint velto_logical_drives() { return uint(GetLogicalDrives()); }

@@ -24,23 +24,13 @@ uint saturatedUint(VInt64 value)
     return value > VInt64(UINT_MAX) ? UINT_MAX : uint(value);
 }
 
-int writeFailureStatus()
-{
-    return errno == ENOSPC ? IoStatusNoResources : IoStatusWriteFailed;
-}
+int writeFailureStatus() { return errno == ENOSPC ? IoStatusNoResources : IoStatusWriteFailed; }
 
 } // namespace
 
-VFile::VFile()
-{
-    reset();
-}
+VFile::VFile() { reset(); }
 
-VFile::VFile(const VString& name)
-    : m_name(name)
-{
-    reset();
-}
+VFile::VFile(const VString& name) : m_name(name) { reset(); }
 
 VFile::~VFile()
 {
@@ -220,10 +210,7 @@ bool VFile::at(int position)
     return true;
 }
 
-int VFile::at() const
-{
-    return m_position;
-}
+int VFile::at() const { return m_position; }
 
 bool VFile::atEnd() const
 {
@@ -240,7 +227,6 @@ bool VFile::atEnd() const
         return false;
     return VIODevice::atEnd();
 }
-
 
 void VFile::prepare(Direction direction)
 {
@@ -332,8 +318,8 @@ int VFile::writeBlock(const char* data, uint length)
         return -1;
     prepare(Direction::Writing);
     errno = 0;
-    const int written = m_stream ? int(std::fwrite(data, 1, length, m_stream))
-                                 : velto_file_write(m_descriptor, data, length);
+    const int written =
+        m_stream ? int(std::fwrite(data, 1, length, m_stream)) : velto_file_write(m_descriptor, data, length);
     if (written == int(length))
         m_position += int(length);
     else
@@ -431,10 +417,7 @@ int VFile::ungetch(int byte)
     return byte;
 }
 
-bool VFile::exists(const VString& name)
-{
-    return velto_file_access(name, FileAccessExists);
-}
+bool VFile::exists(const VString& name) { return velto_file_access(name, FileAccessExists); }
 
 bool VFile::remove(const VString& name)
 {
@@ -445,7 +428,4 @@ bool VFile::remove(const VString& name)
     return velto_file_remove_name(name);
 }
 
-VCString VFile::encodeName(const VString& name)
-{
-    return name.toLocal8Bit();
-}
+VCString VFile::encodeName(const VString& name) { return name.toLocal8Bit(); }

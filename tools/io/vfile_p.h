@@ -12,7 +12,7 @@ class VString;
 
 // What the run-time library's status call tells about an entry.
 struct VFileStatus {
-    uint mode = 0;   // type bits (mask FileTypeMask) and permission bits
+    uint mode = 0; // type bits (mask FileTypeMask) and permission bits
     int links = 0;
     VInt64 size = 0;
     VInt64 accessed = 0; // seconds since 1970

@@ -49,10 +49,7 @@ int velto_file_open(const VString& name, const VFileOpenFlags& flags)
     return _wopen(velto_wide_name(name), how, CreatedFilePermissions);
 }
 
-int velto_file_stream_descriptor(std::FILE* stream)
-{
-    return _fileno(stream);
-}
+int velto_file_stream_descriptor(std::FILE* stream) { return _fileno(stream); }
 
 int velto_file_read_line(std::FILE* stream, char* data, uint room)
 {
@@ -71,25 +68,13 @@ int velto_file_read_line(std::FILE* stream, char* data, uint room)
     return int(count);
 }
 
-int velto_file_read(int descriptor, char* data, uint length)
-{
-    return _read(descriptor, data, length);
-}
+int velto_file_read(int descriptor, char* data, uint length) { return _read(descriptor, data, length); }
 
-int velto_file_write(int descriptor, const char* data, uint length)
-{
-    return _write(descriptor, data, length);
-}
+int velto_file_write(int descriptor, const char* data, uint length) { return _write(descriptor, data, length); }
 
-VInt64 velto_file_seek(int descriptor, VInt64 offset, int whence)
-{
-    return _lseeki64(descriptor, offset, whence);
-}
+VInt64 velto_file_seek(int descriptor, VInt64 offset, int whence) { return _lseeki64(descriptor, offset, whence); }
 
-int velto_file_close(int descriptor)
-{
-    return _close(descriptor);
-}
+int velto_file_close(int descriptor) { return _close(descriptor); }
 
 bool velto_file_fstat(int descriptor, VFileStatus* status)
 {
@@ -105,8 +90,8 @@ bool velto_file_stat(const VString& name, VFileStatus* status)
     if (name.isEmpty())
         return false;
     struct _stat64 raw;
-    const int result = velto_win_unicode() ? _wstat64(velto_wide_name(name), &raw)
-                                           : _stat64(velto_ansi_name(name).data(), &raw);
+    const int result =
+        velto_win_unicode() ? _wstat64(velto_wide_name(name), &raw) : _stat64(velto_ansi_name(name).data(), &raw);
     if (result != 0)
         return false;
     fillStatus(raw, status);

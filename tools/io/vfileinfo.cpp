@@ -57,21 +57,14 @@ VDateTime dateTimeOf(VInt64 seconds)
 
 VFileInfo::VFileInfo() = default;
 
-VFileInfo::VFileInfo(const VString& file)
-    : m_name(slashify(file))
-{
-}
+VFileInfo::VFileInfo(const VString& file) : m_name(slashify(file)) {}
 
-VFileInfo::VFileInfo(const VDir& dir, const VString& file)
-    : m_name(slashify(dir.filePath(file, true)))
-{
-}
+VFileInfo::VFileInfo(const VDir& dir, const VString& file) : m_name(slashify(dir.filePath(file, true))) {}
 
 VFileInfo::VFileInfo(const VFileInfo& other)
     : m_name(other.m_name)
     , m_status(other.m_status ? new VFileStatus(*other.m_status) : nullptr)
-{
-}
+{}
 
 VFileInfo& VFileInfo::operator=(const VFileInfo& other)
 {
@@ -90,30 +83,15 @@ void VFileInfo::setFile(const VString& file)
     m_status.reset();
 }
 
-void VFileInfo::setFile(const VDir& dir, const VString& file)
-{
-    setFile(dir.filePath(file, true));
-}
+void VFileInfo::setFile(const VDir& dir, const VString& file) { setFile(dir.filePath(file, true)); }
 
-bool VFileInfo::exists() const
-{
-    return velto_file_access(m_name, FileAccessExists);
-}
+bool VFileInfo::exists() const { return velto_file_access(m_name, FileAccessExists); }
 
-bool VFileInfo::isReadable() const
-{
-    return velto_file_access(m_name, FileAccessRead);
-}
+bool VFileInfo::isReadable() const { return velto_file_access(m_name, FileAccessRead); }
 
-bool VFileInfo::isWritable() const
-{
-    return velto_file_access(m_name, FileAccessWrite);
-}
+bool VFileInfo::isWritable() const { return velto_file_access(m_name, FileAccessWrite); }
 
-bool VFileInfo::isExecutable() const
-{
-    return velto_file_access(m_name, FileAccessExecute);
-}
+bool VFileInfo::isExecutable() const { return velto_file_access(m_name, FileAccessExecute); }
 
 bool VFileInfo::readStatus() const
 {
@@ -132,20 +110,11 @@ bool VFileInfo::readStatus() const
     return false;
 }
 
-bool VFileInfo::isFile() const
-{
-    return readStatus() && (m_status->mode & FileTypeMask) == FileTypeRegular;
-}
+bool VFileInfo::isFile() const { return readStatus() && (m_status->mode & FileTypeMask) == FileTypeRegular; }
 
-bool VFileInfo::isDir() const
-{
-    return readStatus() && (m_status->mode & FileTypeMask) == FileTypeDirectory;
-}
+bool VFileInfo::isDir() const { return readStatus() && (m_status->mode & FileTypeMask) == FileTypeDirectory; }
 
-bool VFileInfo::isSymLink() const
-{
-    return false;
-}
+bool VFileInfo::isSymLink() const { return false; }
 
 uint VFileInfo::size() const
 {
@@ -154,15 +123,9 @@ uint VFileInfo::size() const
     return uint(vMin(vMax(m_status->size, VInt64(0)), VInt64(UINT_MAX)));
 }
 
-VDateTime VFileInfo::lastModified() const
-{
-    return readStatus() ? dateTimeOf(m_status->modified) : VDateTime();
-}
+VDateTime VFileInfo::lastModified() const { return readStatus() ? dateTimeOf(m_status->modified) : VDateTime(); }
 
-VDateTime VFileInfo::lastAccessed() const
-{
-    return readStatus() ? dateTimeOf(m_status->accessed) : VDateTime();
-}
+VDateTime VFileInfo::lastAccessed() const { return readStatus() ? dateTimeOf(m_status->accessed) : VDateTime(); }
 
 VString VFileInfo::fileName() const
 {
@@ -211,7 +174,4 @@ VDir VFileInfo::dir(bool absPath) const
     return VDir(dirPath(absPath), VString(), VDir::SortDefault, VDir::FilterDefault);
 }
 
-VString VFileInfo::linkTarget() const
-{
-    return VString();
-}
+VString VFileInfo::linkTarget() const { return VString(); }

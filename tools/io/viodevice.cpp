@@ -39,10 +39,7 @@ bool VIODevice::at(int position)
     return true;
 }
 
-int VIODevice::at() const
-{
-    return m_position;
-}
+int VIODevice::at() const { return m_position; }
 
 bool VIODevice::atEnd() const
 {

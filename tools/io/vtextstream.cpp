@@ -25,10 +25,7 @@ constexpr int SizeInt = 0x20;
 constexpr int SizeLong = 0x30;
 constexpr int SizeMask = 0x30;
 
-bool isEnd(VChar c)
-{
-    return c.code() == velto_text_eof;
-}
+bool isEnd(VChar c) { return c.code() == velto_text_eof; }
 
 // Makes room for \a n more characters at the end of \a line and returns where they go.
 VChar* appendSpace(VString& line, uint n)
@@ -48,10 +45,7 @@ void appendChars(VString& line, const VChar* chars, uint n)
 
 } // namespace
 
-VStringBuffer::VStringBuffer(VString* string)
-    : m_string(string)
-{
-}
+VStringBuffer::VStringBuffer(VString* string) : m_string(string) {}
 
 VStringBuffer::~VStringBuffer() = default;
 
@@ -82,14 +76,9 @@ void VStringBuffer::close()
     setFlags(IoTypeDirect);
 }
 
-void VStringBuffer::flush()
-{
-}
+void VStringBuffer::flush() {}
 
-uint VStringBuffer::size() const
-{
-    return m_string ? m_string->length() * 2 : 0;
-}
+uint VStringBuffer::size() const { return m_string ? m_string->length() * 2 : 0; }
 
 bool VStringBuffer::at(int position)
 {
@@ -183,16 +172,13 @@ int VStringBuffer::ungetch(int byte)
     return byte;
 }
 
-VTextStream::VTextStream(VIODevice* device)
-    : m_device(device)
+VTextStream::VTextStream(VIODevice* device) : m_device(device)
 {
     setEncoding(EncodingLocale);
     reset();
 }
 
-VTextStream::VTextStream(VString* string, int mode)
-    : m_device(new VStringBuffer(string))
-    , m_ownsDevice(true)
+VTextStream::VTextStream(VString* string, int mode) : m_device(new VStringBuffer(string)), m_ownsDevice(true)
 {
     m_device->open(mode);
     setEncoding(EncodingRawUnicode);
@@ -235,8 +221,7 @@ void VTextStream::setEncoding(int encoding)
         m_markPending = false;
         m_littleEndian = true;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -688,8 +673,8 @@ VTextStream& VTextStream::operator<<(const VString& s)
         return *this;
     if (m_width > 0) {
         const VChar fill = VChar(uchar(m_fill));
-        const VString justified = (m_flags & FormatLeft) ? s.leftJustify(uint(m_width), fill)
-                                                         : s.rightJustify(uint(m_width), fill);
+        const VString justified =
+            (m_flags & FormatLeft) ? s.leftJustify(uint(m_width), fill) : s.rightJustify(uint(m_width), fill);
         m_width = 0;
         writeChars(justified.unicode(), justified.length());
         return *this;
@@ -699,7 +684,4 @@ VTextStream& VTextStream::operator<<(const VString& s)
     return *this;
 }
 
-VTextStream& endl(VTextStream& stream)
-{
-    return stream << '\n';
-}
+VTextStream& endl(VTextStream& stream) { return stream << '\n'; }

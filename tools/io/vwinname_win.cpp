@@ -18,12 +18,6 @@ VString velto_win95_name(const VString& name)
     return adjusted;
 }
 
-VCString velto_ansi_name(const VString& name)
-{
-    return velto_win_to_multibyte(velto_win95_name(name), -1);
-}
+VCString velto_ansi_name(const VString& name) { return velto_win_to_multibyte(velto_win95_name(name), -1); }
 
-VString velto_from_ansi_name(const char* name)
-{
-    return velto_win_from_multibyte(name, -1);
-}
+VString velto_from_ansi_name(const char* name) { return velto_win_from_multibyte(name, -1); }
