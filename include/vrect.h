@@ -11,18 +11,23 @@ class VRect {
 public:
     constexpr VRect() = default;
     constexpr VRect(const VPoint& topLeft, const VPoint& bottomRight)
-        : m_left(topLeft.x()), m_top(topLeft.y()), m_right(bottomRight.x()), m_bottom(bottomRight.y())
-    {
-    }
+        : m_left(topLeft.x())
+        , m_top(topLeft.y())
+        , m_right(bottomRight.x())
+        , m_bottom(bottomRight.y())
+    {}
     constexpr VRect(const VPoint& topLeft, const VSize& size)
-        : m_left(topLeft.x()), m_top(topLeft.y()), m_right(topLeft.x() + size.width() - 1),
-          m_bottom(topLeft.y() + size.height() - 1)
-    {
-    }
+        : m_left(topLeft.x())
+        , m_top(topLeft.y())
+        , m_right(topLeft.x() + size.width() - 1)
+        , m_bottom(topLeft.y() + size.height() - 1)
+    {}
     constexpr VRect(int left, int top, int width, int height)
-        : m_left(left), m_top(top), m_right(left + width - 1), m_bottom(top + height - 1)
-    {
-    }
+        : m_left(left)
+        , m_top(top)
+        , m_right(left + width - 1)
+        , m_bottom(top + height - 1)
+    {}
 
     /// True when left <= right and top <= bottom. Only unite() looks at validity.
     constexpr bool isValid() const { return m_left <= m_right && m_top <= m_bottom; }

@@ -16,10 +16,19 @@ public:
     int& rwidth() { return m_width; }
     int& rheight() { return m_height; }
 
-    friend constexpr bool operator==(const VSize& a, const VSize& b) { return a.m_width == b.m_width && a.m_height == b.m_height; }
+    friend constexpr bool operator==(const VSize& a, const VSize& b)
+    {
+        return a.m_width == b.m_width && a.m_height == b.m_height;
+    }
     friend constexpr bool operator!=(const VSize& a, const VSize& b) { return !(a == b); }
-    friend constexpr VSize operator+(const VSize& a, const VSize& b) { return VSize(a.m_width + b.m_width, a.m_height + b.m_height); }
-    friend constexpr VSize operator-(const VSize& a, const VSize& b) { return VSize(a.m_width - b.m_width, a.m_height - b.m_height); }
+    friend constexpr VSize operator+(const VSize& a, const VSize& b)
+    {
+        return VSize(a.m_width + b.m_width, a.m_height + b.m_height);
+    }
+    friend constexpr VSize operator-(const VSize& a, const VSize& b)
+    {
+        return VSize(a.m_width - b.m_width, a.m_height - b.m_height);
+    }
 
 private:
     int m_width = 0;

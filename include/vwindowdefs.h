@@ -4,8 +4,8 @@
 /// The Windows handle types that public headers mention, declared as <windows.h> declares them, so that
 /// no public header has to include it.
 
-#define VELTO_DECLARE_HANDLE(name) \
-    struct name##__;               \
+#define VELTO_DECLARE_HANDLE(name)                                                                                     \
+    struct name##__;                                                                                                   \
     typedef struct name##__* name
 
 VELTO_DECLARE_HANDLE(HWND);

@@ -5,17 +5,12 @@ namespace {
 // Lengths are shared out in fixed point with 8 fractional bits; 64 bits keep large stretches exact.
 constexpr VInt64 FixedOne = 256;
 
-int pixels(VInt64 fixed)
-{
-    return int(fixed / FixedOne + (fixed % FixedOne >= FixedOne / 2 ? 1 : 0));
-}
+int pixels(VInt64 fixed) { return int(fixed / FixedOne + (fixed % FixedOne >= FixedOne / 2 ? 1 : 0)); }
 
 // The records of one distribution, with the counters the passes keep.
 class Distribution {
 public:
-    Distribution(VArray<VLayoutStruct>& chain, int start, int count) : m_chain(chain), m_start(start), m_count(count)
-    {
-    }
+    Distribution(VArray<VLayoutStruct>& chain, int start, int count) : m_chain(chain), m_start(start), m_count(count) {}
 
     // Checked access: a record outside the chain warns and stands for the first one.
     VLayoutStruct& operator[](int i) { return m_chain[m_start + i]; }

@@ -12,10 +12,7 @@ namespace {
 
 bool colorSystemInitialized = false;
 
-constexpr uint colorRefOf(VRgb rgb)
-{
-    return uint(vRed(rgb)) | uint(vGreen(rgb)) << 8 | uint(vBlue(rgb)) << 16;
-}
+constexpr uint colorRefOf(VRgb rgb) { return uint(vRed(rgb)) | uint(vGreen(rgb)) << 8 | uint(vBlue(rgb)) << 16; }
 
 int hexDigitValue(VChar c)
 {
@@ -54,20 +51,11 @@ VColor::VColor(int x, int y, int z, Spec spec)
         setRgb(x, y, z);
 }
 
-VColor::VColor(const VString& name)
-{
-    setNamedColor(name);
-}
+VColor::VColor(const VString& name) { setNamedColor(name); }
 
-VColor::VColor(const char* name)
-{
-    setNamedColor(VString(name));
-}
+VColor::VColor(const char* name) { setNamedColor(VString(name)); }
 
-void VColor::warnRgbOutOfRange()
-{
-    vWarning("VColor::setRgb: RGB parameter(s) out of range");
-}
+void VColor::warnRgbOutOfRange() { vWarning("VColor::setRgb: RGB parameter(s) out of range"); }
 
 void VColor::rgb(int* r, int* g, int* b) const
 {
@@ -104,9 +92,7 @@ void VColor::hsv(int* h, int* s, int* v) const
     }
     const int d = 2 * delta;
     switch (channel) {
-    case RedChannel:
-        *h = g >= b ? ((g - b) * 120 + delta) / d : ((delta + g - b) * 120 + delta) / d + 300;
-        break;
+    case RedChannel: *h = g >= b ? ((g - b) * 120 + delta) / d : ((delta + g - b) * 120 + delta) / d + 300; break;
     case GreenChannel:
         *h = r >= b ? ((delta + b - r) * 120 + delta) / d + 60 : ((b - r) * 120 + delta) / d + 120;
         break;
@@ -194,7 +180,8 @@ void VColor::setNamedColor(const VString& name)
     default: setRgb(0, 0, 0); return;
     }
     const bool single = step == 1;
-    setRgb(hexComponent(name, 1, single), hexComponent(name, 1 + step, single), hexComponent(name, 1 + 2 * step, single));
+    setRgb(hexComponent(name, 1, single), hexComponent(name, 1 + step, single),
+           hexComponent(name, 1 + 2 * step, single));
 }
 
 void VColor::setSystemNamedColor(const VString& name)
@@ -240,17 +227,8 @@ bool VColor::operator==(const VColor& c) const
     return !direct || m_pixel == c.m_pixel;
 }
 
-void VColor::initialize()
-{
-    colorSystemInitialized = true;
-}
+void VColor::initialize() { colorSystemInitialized = true; }
 
-void VColor::cleanup()
-{
-    colorSystemInitialized = false;
-}
+void VColor::cleanup() { colorSystemInitialized = false; }
 
-bool VColor::isInitialized()
-{
-    return colorSystemInitialized;
-}
+bool VColor::isInitialized() { return colorSystemInitialized; }

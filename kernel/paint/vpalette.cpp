@@ -30,27 +30,17 @@ VColorGroup::VColorGroup(const VBrush& foreground, const VBrush& button, const V
     m_brushes[HighlightedText] = VBrush(white);
 }
 
-VColorGroup::VColorGroup(const VColor& foreground, const VColor& background, const VColor& light,
-                         const VColor& dark, const VColor& mid, const VColor& text, const VColor& base)
+VColorGroup::VColorGroup(const VColor& foreground, const VColor& background, const VColor& light, const VColor& dark,
+                         const VColor& mid, const VColor& text, const VColor& base)
     : VColorGroup(VBrush(foreground), VBrush(background), VBrush(light), VBrush(dark), VBrush(mid), VBrush(text),
                   VBrush(light), VBrush(base), VBrush(background))
-{
-}
+{}
 
-const VBrush& VColorGroup::brush(ColorRole role) const
-{
-    return m_brushes[role];
-}
+const VBrush& VColorGroup::brush(ColorRole role) const { return m_brushes[role]; }
 
-void VColorGroup::setColor(ColorRole role, const VColor& color)
-{
-    setBrush(role, VBrush(color));
-}
+void VColorGroup::setColor(ColorRole role, const VColor& color) { setBrush(role, VBrush(color)); }
 
-void VColorGroup::setBrush(ColorRole role, const VBrush& brush)
-{
-    m_brushes[role] = brush;
-}
+void VColorGroup::setBrush(ColorRole role, const VBrush& brush) { m_brushes[role] = brush; }
 
 bool VColorGroup::operator==(const VColorGroup& g) const
 {
@@ -72,8 +62,7 @@ struct VPalette::Data {
 
 VPalette::VPalette() : VPalette(VColorGroup(), VColorGroup(), VColorGroup()) {}
 
-VPalette::VPalette(const VColorGroup& active, const VColorGroup& disabled, const VColorGroup& inactive)
-    : d(new Data)
+VPalette::VPalette(const VColorGroup& active, const VColorGroup& disabled, const VColorGroup& inactive) : d(new Data)
 {
     V_CHECK_PTR(d);
     d->active = active;
@@ -82,10 +71,7 @@ VPalette::VPalette(const VColorGroup& active, const VColorGroup& disabled, const
     d->inactive = inactive;
 }
 
-VPalette::VPalette(const VPalette& p) : d(p.d)
-{
-    ++d->count;
-}
+VPalette::VPalette(const VPalette& p) : d(p.d) { ++d->count; }
 
 VPalette& VPalette::operator=(const VPalette& p)
 {
@@ -102,30 +88,15 @@ VPalette::~VPalette()
         delete d;
 }
 
-const VColorGroup& VPalette::normal() const
-{
-    return d->normal;
-}
+const VColorGroup& VPalette::normal() const { return d->normal; }
 
-const VColorGroup& VPalette::active() const
-{
-    return d->active;
-}
+const VColorGroup& VPalette::active() const { return d->active; }
 
-const VColorGroup& VPalette::disabled() const
-{
-    return d->disabled;
-}
+const VColorGroup& VPalette::disabled() const { return d->disabled; }
 
-const VColorGroup& VPalette::inactive() const
-{
-    return d->inactive;
-}
+const VColorGroup& VPalette::inactive() const { return d->inactive; }
 
-int VPalette::serialNumber() const
-{
-    return d->serialNumber;
-}
+int VPalette::serialNumber() const { return d->serialNumber; }
 
 const VBrush& VPalette::brush(ColorGroup group, VColorGroup::ColorRole role) const
 {
@@ -172,10 +143,7 @@ VColorGroup* VPalette::directGroup(ColorGroup group, VColorGroup::ColorRole role
     return nullptr;
 }
 
-VPalette VPalette::copy() const
-{
-    return VPalette(d->active, d->disabled, d->inactive);
-}
+VPalette VPalette::copy() const { return VPalette(d->active, d->disabled, d->inactive); }
 
 void VPalette::detach()
 {
@@ -188,7 +156,4 @@ bool VPalette::operator==(const VPalette& p) const
     return d->active == p.d->active && d->disabled == p.d->disabled && d->inactive == p.d->inactive;
 }
 
-bool VPalette::isCopyOf(const VPalette& p) const
-{
-    return d && d == p.d;
-}
+bool VPalette::isCopyOf(const VPalette& p) const { return d && d == p.d; }

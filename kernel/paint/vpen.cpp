@@ -23,8 +23,7 @@ VPen::VPen(PenStyle style) : VPen(black, 0, style) {}
 
 VPen::VPen(const VColor& color, uint width, PenStyle style) : VPen(color, width, style, FlatCap, MiterJoin) {}
 
-VPen::VPen(const VColor& color, uint width, PenStyle style, PenCapStyle cap, PenJoinStyle join)
-    : d(new Data)
+VPen::VPen(const VColor& color, uint width, PenStyle style, PenCapStyle cap, PenJoinStyle join) : d(new Data)
 {
     V_CHECK_PTR(d);
     d->width = width;
@@ -32,10 +31,7 @@ VPen::VPen(const VColor& color, uint width, PenStyle style, PenCapStyle cap, Pen
     d->styleWord = ushort((style & PenStyleMask) | cap | join);
 }
 
-VPen::VPen(const VPen& pen) : d(pen.d)
-{
-    ++d->count;
-}
+VPen::VPen(const VPen& pen) : d(pen.d) { ++d->count; }
 
 VPen& VPen::operator=(const VPen& pen)
 {
@@ -59,10 +55,7 @@ void VPen::detach()
     *this = VPen(d->color, d->width, d->style(), capStyle(), joinStyle());
 }
 
-PenStyle VPen::style() const
-{
-    return d->style();
-}
+PenStyle VPen::style() const { return d->style(); }
 
 void VPen::setStyle(PenStyle style)
 {
@@ -70,10 +63,7 @@ void VPen::setStyle(PenStyle style)
     d->styleWord = ushort((d->styleWord & ~PenStyleMask) | (style & PenStyleMask));
 }
 
-uint VPen::width() const
-{
-    return d->width;
-}
+uint VPen::width() const { return d->width; }
 
 void VPen::setWidth(uint width)
 {
@@ -81,10 +71,7 @@ void VPen::setWidth(uint width)
     d->width = width;
 }
 
-const VColor& VPen::color() const
-{
-    return d->color;
-}
+const VColor& VPen::color() const { return d->color; }
 
 void VPen::setColor(const VColor& color)
 {
@@ -92,10 +79,7 @@ void VPen::setColor(const VColor& color)
     d->color = color;
 }
 
-PenCapStyle VPen::capStyle() const
-{
-    return PenCapStyle(d->styleWord & CapStyleMask);
-}
+PenCapStyle VPen::capStyle() const { return PenCapStyle(d->styleWord & CapStyleMask); }
 
 void VPen::setCapStyle(PenCapStyle cap)
 {
@@ -103,10 +87,7 @@ void VPen::setCapStyle(PenCapStyle cap)
     d->styleWord = ushort((d->styleWord & ~CapStyleMask) | cap);
 }
 
-PenJoinStyle VPen::joinStyle() const
-{
-    return PenJoinStyle(d->styleWord & JoinStyleMask);
-}
+PenJoinStyle VPen::joinStyle() const { return PenJoinStyle(d->styleWord & JoinStyleMask); }
 
 void VPen::setJoinStyle(PenJoinStyle join)
 {

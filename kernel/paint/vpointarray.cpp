@@ -13,10 +13,7 @@ constexpr VInt64 Fixed = 65536;
 constexpr VInt64 HalfPiFixed = 102944; // pi / 2 in 16.16 fixed point
 constexpr int LargestShift = 16;
 
-VInt64 quarterPoints(int shift)
-{
-    return ((HalfPiFixed << shift) >> 16) + 1;
-}
+VInt64 quarterPoints(int shift) { return ((HalfPiFixed << shift) >> 16) + 1; }
 
 struct DPoint {
     double x;
@@ -86,10 +83,7 @@ VPointArray::VPointArray(const VRect& r, bool closed) : VArray<VPoint>(closed ? 
         setPoint(4, r.left(), r.top());
 }
 
-VPointArray::VPointArray(int n, const int* xy)
-{
-    setPoints(n, xy);
-}
+VPointArray::VPointArray(int n, const int* xy) { setPoints(n, xy); }
 
 VPointArray VPointArray::copy() const
 {
@@ -126,15 +120,9 @@ void VPointArray::point(uint i, int* x, int* y) const
     *y = p.y();
 }
 
-VPoint VPointArray::point(uint i) const
-{
-    return at(i);
-}
+VPoint VPointArray::point(uint i) const { return at(i); }
 
-void VPointArray::setPoint(uint i, int x, int y)
-{
-    at(i) = VPoint(x, y);
-}
+void VPointArray::setPoint(uint i, int x, int y) { at(i) = VPoint(x, y); }
 
 bool VPointArray::setPoints(int n, const int* xy)
 {

@@ -32,15 +32,9 @@ void VRect::setCoords(int x1, int y1, int x2, int y2)
     m_bottom = y2;
 }
 
-void VRect::setWidth(int w)
-{
-    m_right = m_left + w - 1;
-}
+void VRect::setWidth(int w) { m_right = m_left + w - 1; }
 
-void VRect::setHeight(int h)
-{
-    m_bottom = m_top + h - 1;
-}
+void VRect::setHeight(int h) { m_bottom = m_top + h - 1; }
 
 void VRect::setSize(const VSize& s)
 {
@@ -98,7 +92,8 @@ bool VRect::contains(const VRect& r, bool proper) const
 VRect VRect::intersect(const VRect& r) const
 {
     VRect result;
-    result.setCoords(vMax(m_left, r.m_left), vMax(m_top, r.m_top), vMin(m_right, r.m_right), vMin(m_bottom, r.m_bottom));
+    result.setCoords(vMax(m_left, r.m_left), vMax(m_top, r.m_top), vMin(m_right, r.m_right),
+                     vMin(m_bottom, r.m_bottom));
     return result;
 }
 
@@ -109,7 +104,8 @@ VRect VRect::unite(const VRect& r) const
     if (!r.isValid())
         return *this;
     VRect result;
-    result.setCoords(vMin(m_left, r.m_left), vMin(m_top, r.m_top), vMax(m_right, r.m_right), vMax(m_bottom, r.m_bottom));
+    result.setCoords(vMin(m_left, r.m_left), vMin(m_top, r.m_top), vMax(m_right, r.m_right),
+                     vMax(m_bottom, r.m_bottom));
     return result;
 }
 
@@ -118,12 +114,6 @@ bool VRect::intersects(const VRect& r) const
     return vMax(m_left, r.m_left) <= vMin(m_right, r.m_right) && vMax(m_top, r.m_top) <= vMin(m_bottom, r.m_bottom);
 }
 
-VRect& VRect::operator&=(const VRect& r)
-{
-    return *this = intersect(r);
-}
+VRect& VRect::operator&=(const VRect& r) { return *this = intersect(r); }
 
-VRect& VRect::operator|=(const VRect& r)
-{
-    return *this = unite(r);
-}
+VRect& VRect::operator|=(const VRect& r) { return *this = unite(r); }

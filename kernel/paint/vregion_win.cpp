@@ -17,10 +17,7 @@ namespace {
 // Rectangles gathered before they are handed to GDI in one piece.
 constexpr int RectsPerFlush = 256;
 
-HRGN emptyRgn()
-{
-    return CreateRectRgn(0, 0, 0, 0);
-}
+HRGN emptyRgn() { return CreateRectRgn(0, 0, 0, 0); }
 
 HRGN copyOf(HRGN source)
 {
@@ -38,15 +35,9 @@ VRegion::Data* VRegion::nullData()
     return &null;
 }
 
-VRegion::VRegion(Data* data) : d(data)
-{
-    V_CHECK_PTR(d);
-}
+VRegion::VRegion(Data* data) : d(data) { V_CHECK_PTR(d); }
 
-VRegion::VRegion() : d(nullData())
-{
-    ++d->count;
-}
+VRegion::VRegion() : d(nullData()) { ++d->count; }
 
 VRegion::VRegion(const VRect& r, RegionType type) : VRegion(new Data)
 {
@@ -71,10 +62,7 @@ VRegion::VRegion(const VPointArray& points, bool winding) : VRegion(new Data)
         d->rgn = emptyRgn();
 }
 
-VRegion::VRegion(const VRegion& r) : d(r.d)
-{
-    ++d->count;
-}
+VRegion::VRegion(const VRegion& r) : d(r.d) { ++d->count; }
 
 VRegion& VRegion::operator=(const VRegion& r)
 {
@@ -84,10 +72,7 @@ VRegion& VRegion::operator=(const VRegion& r)
     return *this;
 }
 
-VRegion::~VRegion()
-{
-    release(d);
-}
+VRegion::~VRegion() { release(d); }
 
 void VRegion::release(Data* data)
 {
@@ -98,10 +83,7 @@ void VRegion::release(Data* data)
     delete data;
 }
 
-bool VRegion::isNull() const
-{
-    return d->isNull;
-}
+bool VRegion::isNull() const { return d->isNull; }
 
 bool VRegion::isEmpty() const
 {
@@ -141,25 +123,13 @@ void VRegion::translate(int dx, int dy)
     OffsetRgn(d->rgn, dx, dy);
 }
 
-VRegion VRegion::unite(const VRegion& r) const
-{
-    return winCombine(r, Unite);
-}
+VRegion VRegion::unite(const VRegion& r) const { return winCombine(r, Unite); }
 
-VRegion VRegion::intersect(const VRegion& r) const
-{
-    return winCombine(r, Intersect);
-}
+VRegion VRegion::intersect(const VRegion& r) const { return winCombine(r, Intersect); }
 
-VRegion VRegion::subtract(const VRegion& r) const
-{
-    return winCombine(r, Subtract);
-}
+VRegion VRegion::subtract(const VRegion& r) const { return winCombine(r, Subtract); }
 
-VRegion VRegion::eor(const VRegion& r) const
-{
-    return winCombine(r, Eor);
-}
+VRegion VRegion::eor(const VRegion& r) const { return winCombine(r, Eor); }
 
 VRegion VRegion::winCombine(const VRegion& r, int op) const
 {
@@ -199,10 +169,7 @@ void VRegion::detach()
         *this = copy();
 }
 
-HRGN VRegion::handle() const
-{
-    return d->rgn;
-}
+HRGN VRegion::handle() const { return d->rgn; }
 
 namespace {
 

@@ -9,17 +9,18 @@ namespace {
 constexpr double DegreesToRadians = 0.017453292519943295;
 constexpr double SmallestDeterminant = 1e-6;
 
-int roundAwayFromZero(double v)
-{
-    return v > 0.0 ? int(v + 0.5) : int(v - 0.5);
-}
+int roundAwayFromZero(double v) { return v > 0.0 ? int(v + 0.5) : int(v - 0.5); }
 
 } // namespace
 
 VWMatrix::VWMatrix(double m11, double m12, double m21, double m22, double dx, double dy)
-    : m_m11(m11), m_m12(m12), m_m21(m21), m_m22(m22), m_dx(dx), m_dy(dy)
-{
-}
+    : m_m11(m11)
+    , m_m12(m12)
+    , m_m21(m21)
+    , m_m22(m22)
+    , m_dx(dx)
+    , m_dy(dy)
+{}
 
 void VWMatrix::setMatrix(double m11, double m12, double m21, double m22, double dx, double dy)
 {
@@ -41,20 +42,11 @@ void VWMatrix::map(int x, int y, int* tx, int* ty) const
     *ty = roundAwayFromZero(fy);
 }
 
-void VWMatrix::reset()
-{
-    *this = VWMatrix();
-}
+void VWMatrix::reset() { *this = VWMatrix(); }
 
-VWMatrix& VWMatrix::translate(double dx, double dy)
-{
-    return *this = VWMatrix(1.0, 0.0, 0.0, 1.0, dx, dy) * *this;
-}
+VWMatrix& VWMatrix::translate(double dx, double dy) { return *this = VWMatrix(1.0, 0.0, 0.0, 1.0, dx, dy) * *this; }
 
-VWMatrix& VWMatrix::scale(double sx, double sy)
-{
-    return *this = VWMatrix(sx, 0.0, 0.0, sy, 0.0, 0.0) * *this;
-}
+VWMatrix& VWMatrix::scale(double sx, double sy) { return *this = VWMatrix(sx, 0.0, 0.0, sy, 0.0, 0.0) * *this; }
 
 VWMatrix& VWMatrix::rotate(double degrees)
 {
@@ -79,15 +71,12 @@ VWMatrix VWMatrix::invert(bool* invertible) const
                     d * (m_m12 * m_dx - m_m11 * m_dy));
 }
 
-VWMatrix& VWMatrix::operator*=(const VWMatrix& m)
-{
-    return *this = *this * m;
-}
+VWMatrix& VWMatrix::operator*=(const VWMatrix& m) { return *this = *this * m; }
 
 bool VWMatrix::operator==(const VWMatrix& m) const
 {
-    return m_m11 == m.m_m11 && m_m12 == m.m_m12 && m_m21 == m.m_m21 && m_m22 == m.m_m22 && m_dx == m.m_dx
-        && m_dy == m.m_dy;
+    return m_m11 == m.m_m11 && m_m12 == m.m_m12 && m_m21 == m.m_m21 && m_m22 == m.m_m22 && m_dx == m.m_dx &&
+           m_dy == m.m_dy;
 }
 
 VWMatrix operator*(const VWMatrix& a, const VWMatrix& b)

@@ -41,7 +41,8 @@ TEST_CASE("colours are parsed from hexadecimal forms and database names")
 
 TEST_CASE("a colour name cannot be looked up without the colour system")
 {
-    const vtest::ExpectWarning warning("VColor::setSystemNamedColor: Cannot perform this operation because VApplication does not exist");
+    const vtest::ExpectWarning warning(
+        "VColor::setSystemNamedColor: Cannot perform this operation because VApplication does not exist");
     const VColor c("red");
     CHECK(c.isValid());
     CHECK(c.rgb() == 0);
@@ -59,11 +60,8 @@ TEST_CASE("colours convert to and from HSV")
         int r, g, b, h, s, v;
     };
     const Case cases[] = {
-        {255, 0, 0, 0, 255, 255},
-        {128, 128, 128, -1, 0, 128},
-        {100, 50, 0, 30, 255, 100},
-        {0, 0, 255, 240, 255, 255},
-        {0, 255, 0, 120, 255, 255},
+        {255, 0, 0, 0, 255, 255},   {128, 128, 128, -1, 0, 128}, {100, 50, 0, 30, 255, 100},
+        {0, 0, 255, 240, 255, 255}, {0, 255, 0, 120, 255, 255},
     };
     for (const Case& c : cases) {
         CAPTURE(c.r);

@@ -31,7 +31,8 @@ VArray<VLayoutStruct> chainOf(std::initializer_list<Demand> demands)
     return chain;
 }
 
-void checkLayout(const VArray<VLayoutStruct>& chain, std::initializer_list<int> positions, std::initializer_list<int> sizes)
+void checkLayout(const VArray<VLayoutStruct>& chain, std::initializer_list<int> positions,
+                 std::initializer_list<int> sizes)
 {
     int i = 0;
     for (int p : positions) {

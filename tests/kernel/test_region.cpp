@@ -5,10 +5,7 @@
 
 namespace {
 
-VRect fromCoords(int x1, int y1, int x2, int y2)
-{
-    return VRect(VPoint(x1, y1), VPoint(x2, y2));
-}
+VRect fromCoords(int x1, int y1, int x2, int y2) { return VRect(VPoint(x1, y1), VPoint(x2, y2)); }
 
 } // namespace
 
