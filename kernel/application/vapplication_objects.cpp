@@ -9,6 +9,8 @@
 
 #include <vmetaobject.h>
 
+#include <deque>
+#include <unordered_map>
 #include <vector>
 
 VApplication* velto_app = nullptr;
@@ -17,12 +19,35 @@ namespace {
 
 struct PostedEvent {
     VObject* receiver;
-    VEvent* event;
+    VEvent* event; // null once taken out of turn; the record is then skipped
 };
 
-std::vector<PostedEvent>& postedEvents()
+// The queue, and how many live records each receiver has in it, so that an object without posted events dies
+// without a search.
+struct PostedEvents {
+    std::deque<PostedEvent> records;
+    std::unordered_map<VObject*, int> pending;
+
+    // Drops the records taken out of turn at either end, so that the queue does not keep growing.
+    void trim()
+    {
+        while (!records.empty() && !records.front().event)
+            records.pop_front();
+        while (!records.empty() && !records.back().event)
+            records.pop_back();
+    }
+
+    void forget(VObject* receiver)
+    {
+        const auto it = pending.find(receiver);
+        if (it != pending.end() && --it->second == 0)
+            pending.erase(it);
+    }
+};
+
+PostedEvents& postedEvents()
 {
-    static std::vector<PostedEvent>* queue = new std::vector<PostedEvent>;
+    static PostedEvents* queue = new PostedEvents;
     return *queue;
 }
 
@@ -49,17 +74,22 @@ void velto_post_event(VObject* receiver, VEvent* event)
         delete event;
         return;
     }
+    PostedEvents& queue = postedEvents();
     VObjectAccess::setMayHavePostedEvents(receiver, true);
     VEventAccess::setPosted(event, true);
-    postedEvents().push_back({receiver, event});
+    queue.records.push_back({receiver, event});
+    ++queue.pending[receiver];
 }
 
 void velto_send_posted_events()
 {
-    std::vector<PostedEvent>& queue = postedEvents();
-    while (!queue.empty()) {
-        const PostedEvent record = queue.front();
-        queue.erase(queue.begin());
+    PostedEvents& queue = postedEvents();
+    while (!queue.records.empty()) {
+        const PostedEvent record = queue.records.front();
+        queue.records.pop_front();
+        if (!record.event)
+            continue;
+        queue.forget(record.receiver);
         VEventAccess::setPosted(record.event, false);
         if (velto_app)
             velto_notify(record.receiver, record.event);
@@ -71,29 +101,33 @@ void velto_send_posted_events()
 
 void velto_remove_posted_events(VObject* receiver)
 {
-    std::vector<PostedEvent>& queue = postedEvents();
-    for (std::size_t i = 0; i < queue.size();) {
-        if (queue[i].receiver != receiver) {
-            ++i;
+    PostedEvents& queue = postedEvents();
+    VObjectAccess::setMayHavePostedEvents(receiver, false);
+    if (!queue.pending.count(receiver))
+        return;
+    for (PostedEvent& record : queue.records) {
+        if (record.receiver != receiver || !record.event)
             continue;
-        }
-        VEvent* event = queue[i].event;
-        queue.erase(queue.begin() + long(i));
+        VEvent* event = record.event;
+        record.event = nullptr;
         VEventAccess::setPosted(event, false);
         delete event;
     }
-    VObjectAccess::setMayHavePostedEvents(receiver, false);
+    queue.pending.erase(receiver);
+    queue.trim();
 }
 
 void velto_remove_posted_event(VEvent* event)
 {
-    std::vector<PostedEvent>& queue = postedEvents();
-    for (auto it = queue.begin(); it != queue.end(); ++it) {
-        if (it->event == event) {
-            queue.erase(it);
+    PostedEvents& queue = postedEvents();
+    for (PostedEvent& record : queue.records) {
+        if (record.event == event) {
+            record.event = nullptr;
+            queue.forget(record.receiver);
             break;
         }
     }
+    queue.trim();
     VEventAccess::setPosted(event, false);
 }
 

@@ -28,6 +28,7 @@ public:
             onDestroy();
     }
     void markAsWidget() { setObjectFlag(IsWidget); }
+    bool hasTimers() const { return testObjectFlag(HasTimers); }
     std::function<void()> onDestroy;
     std::vector<int> childEvents;
     std::function<bool(VObject*, VEvent*)> filter;
@@ -396,9 +397,11 @@ TEST_CASE("deleting an object drops its posted events")
     CHECK(parent.childEvents == std::vector<int>{VEvent::ChildInserted});
 }
 
-TEST_CASE("blocking signals changes no other object flag")
+TEST_CASE("blocking signals changes no other object flag, and a timer that could not start still marks the object")
 {
     Node node;
+    CHECK(node.startTimer(10) == 0); // there are no timers without the application's
+    CHECK(node.hasTimers());
     node.markAsWidget();
     node.blockSignals(true);
     CHECK(node.signalsBlocked());
