@@ -9,26 +9,52 @@ velto_packages_test="doctest-dev xdotool xclip ghostscript imagemagick netpbm gi
 velto_packages_fuzz="clang libclang-rt-14-dev libpng-dev cmake ninja-build ccache"
 velto_packages_format="clang-format"
 
+velto_is_debian12() {
+    [ -r /etc/os-release ] && (. /etc/os-release && [ "${ID:-}" = debian ] && [ "${VERSION_ID:-}" = 12 ])
+}
+
+# Installs the packages the named tasks need that are missing (on Debian 12; elsewhere it names them and
+# fails). Tasks: build run test fuzz format.
 velto_require_packages() {
-    local wanted="" missing="" pkg
+    local wanted="" missing="" pkg task
     for task in "$@"; do
         local var="velto_packages_$task"
         wanted="$wanted ${!var}"
     done
+    if ! command -v dpkg-query >/dev/null; then
+        say "this system has no Debian package database; Velto's scripts need these Debian 12 packages or their"
+        say "equivalents:$wanted"
+        return 0
+    fi
     for pkg in $wanted; do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $pkg"
     done
     [ -z "$missing" ] && return 0
-    if ! command -v apt-get >/dev/null; then
-        say "missing packages:$missing (install them with your system's package manager)"
+    if ! velto_is_debian12 || ! command -v apt-get >/dev/null; then
+        say "missing packages:$missing"
+        say "install them (the names are Debian 12's) and run this again"
         return 1
     fi
     local sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            say "missing packages:$missing; as root: apt-get install --no-install-recommends$missing"
+            return 1
+        fi
+        sudo=sudo
+    fi
     say "installing:$missing"
-    $sudo apt-get update -q >/dev/null
+    local log
+    log=$(mktemp)
     # Never wine32: the 32-bit loader cannot run here and would shadow wine64.
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing >/dev/null
+    if ! { $sudo apt-get update -q && $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+        --no-install-recommends $missing; } >"$log" 2>&1; then
+        cat "$log" >&2
+        rm -f "$log"
+        say "installing the packages failed"
+        return 1
+    fi
+    rm -f "$log"
 }
 
 # Settings every prefix gets once, recorded in a marker file so that a change to them reaches old prefixes.
