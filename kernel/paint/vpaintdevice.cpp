@@ -1,12 +1,31 @@
-#include <vpaintdevice.h>
+#include "vpaintdevice_p.h"
 
-VPaintDevice::VPaintDevice(uint devFlags) : m_devFlags(ushort(devFlags)) {}
+#include "../application/vapplication_p.h"
 
-VPaintDevice::~VPaintDevice() = default;
+VPaintDevice::VPaintDevice(uint devFlags) : m_devFlags(ushort(devFlags))
+{
+    if (!velto_app)
+        vFatal("VPaintDevice: Must construct a VApplication before a VPaintDevice");
+}
 
-bool VPaintDevice::cmd(int, VPainter*, VPaintCommandParam*) { return false; }
+VPaintDevice::~VPaintDevice()
+{
+    if (m_painters == 0)
+        return;
+    vWarning("VPaintDevice: Cannot destroy paint device that is being painted.  Be sure to VPainter::end() painters!");
+}
 
-int VPaintDevice::metric(int) const { return 0; }
+bool VPaintDevice::cmd(int, VPainter*, VPaintCommandParam*)
+{
+    vWarning("VPaintDevice::cmd: Device has no command interface");
+    return false;
+}
+
+int VPaintDevice::metric(int) const
+{
+    vWarning("VPaintDevice::metrics: Device has no metric information");
+    return 0;
+}
 
 int VPaintDevice::fontMetric(const VFont&, int, const VString*, int) const { return 0; }
 
