@@ -121,7 +121,7 @@ private:
     Node* m_first = nullptr;
     Node* m_last = nullptr;
     int m_count = 0;
-    Walk* m_walks = nullptr; // innermost first; walks live on the stack, so they end in the reverse order
+    Walk* m_walks = nullptr; // innermost first
 };
 
 /// A walk over a VLinkList that survives any change of the list, including its destruction. Make it on the stack
@@ -147,8 +147,14 @@ public:
     VLinkWalk& operator=(const VLinkWalk&) = delete;
     ~VLinkWalk()
     {
-        if (m_list)
-            m_list->m_walks = m_outer;
+        if (!m_list)
+            return;
+        // Walks on the stack end innermost first, so this is almost always the head.
+        VLinkWalk** link = &m_list->m_walks;
+        while (*link && *link != this)
+            link = &(*link)->m_outer;
+        if (*link)
+            *link = m_outer;
     }
 
     /// The next node, which stays valid only until a handler may have deleted it; null at the end.

@@ -33,7 +33,8 @@
 ///
 /// Entries, in any order (the order of each kind is the order of its table):
 /// - `V_SLOT(name, (types))`: a member function called through connections. It may be private, virtual or
-///   overloaded; its result is ignored.
+///   overloaded; its result is ignored. It must take exactly these arguments: a slot that calls a function with
+///   further (default) arguments is a small forwarding member.
 /// - `V_SIGNAL(name, (types))`: a signal. Declare it in the class as a void member function with these argument
 ///   types and do not define it: V_META_OBJECT does.
 /// - `V_SIGNAL_DEFINED(name, (types))`: a signal whose function the class defines itself, for the rare signal that

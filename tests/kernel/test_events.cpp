@@ -124,6 +124,12 @@ TEST_CASE("the focus reason remembers one level")
     CHECK(VFocusEvent::reason() == VFocusEvent::Popup);
     VFocusEvent::resetReason();
     CHECK(VFocusEvent::reason() == VFocusEvent::Other);
+    VFocusEvent::setReason(VFocusEvent::Mouse);
+    VFocusEvent::setReason(VFocusEvent::Tab);
+    VFocusEvent::resetReason();
+    VFocusEvent::resetReason(); // only one level is remembered
+    CHECK(VFocusEvent::reason() == VFocusEvent::Mouse);
+    VFocusEvent::setReason(VFocusEvent::Other);
 }
 
 TEST_CASE("a posted event deleted before delivery is not delivered, and a null receiver is refused")
