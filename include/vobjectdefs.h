@@ -221,7 +221,7 @@ struct Entry {
 #define V_PP_UNPACK(...) __VA_ARGS__
 #define V_PP_STR(...) #__VA_ARGS__
 
-// Walks a list of up to 256 entries, giving each its position as a constant expression.
+// Walks a list of up to 340 entries, giving each its position as a constant expression.
 #define V_PP_PARENS ()
 #define V_PP_EXPAND(...) V_PP_EXPAND4(V_PP_EXPAND4(V_PP_EXPAND4(V_PP_EXPAND4(__VA_ARGS__))))
 #define V_PP_EXPAND4(...) V_PP_EXPAND3(V_PP_EXPAND3(V_PP_EXPAND3(V_PP_EXPAND3(__VA_ARGS__))))
