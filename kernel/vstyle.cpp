@@ -1,9 +1,6 @@
 #include <vstyle.h>
 
-VStyle::VStyle(GUIStyle style)
-    : m_guiStyle(style)
-{
-}
+VStyle::VStyle(GUIStyle style) : m_guiStyle(style) {}
 
 VStyle::~VStyle() = default;
 
