@@ -137,9 +137,11 @@ public:
     void resolveProperty(VMetaProperty* property);
 
     /// Builds a class's meta-object from its V_META_OBJECT entries and stores it in \a classPointer, which is reset
-    /// to null when the meta-objects are freed. Used by the macros.
-    static VMetaObject* build(const char* className, const char* superclassName, const velto_meta::Entry* entries,
-                              int count, VMetaObject** classPointer);
+    /// to null when the meta-objects are freed. \a superclass is the meta-object the direct superclass gave; it is
+    /// the link when it carries \a superclassName, so that two classes of one name elsewhere do not mix. Used by the
+    /// macros.
+    static VMetaObject* build(const char* className, const char* superclassName, VMetaObject* superclass,
+                              const velto_meta::Entry* entries, int count, VMetaObject** classPointer);
 
     /// The signal record that the signal function at \a entry of the V_META_OBJECT list emits. Used by the macros.
     const VMetaData* signalOfEntry(int entry) const;

@@ -441,11 +441,11 @@ private:                                                                        
     {                                                                                                                  \
         if (velto_metaObject)                                                                                          \
             return velto_metaObject;                                                                                   \
-        buildSuperclass;                                                                                               \
+        VMetaObject* velto_superclass = buildSuperclass;                                                               \
         V_PP_FOR_EACH(V_PP_DECLARE, Class, __VA_ARGS__)                                                                \
         static const velto_meta::Entry entries[] = {V_PP_FOR_EACH(V_PP_ENTRY, Class, __VA_ARGS__)};                    \
-        return VMetaObject::build(#Class, superclassName, entries, int(sizeof(entries) / sizeof(entries[0])),          \
-                                  &velto_metaObject);                                                                  \
+        return VMetaObject::build(#Class, superclassName, velto_superclass, entries,                                   \
+                                  int(sizeof(entries) / sizeof(entries[0])), &velto_metaObject);                       \
     }
 
 #endif

@@ -151,8 +151,8 @@ VMetaObject::~VMetaObject()
     delete d;
 }
 
-VMetaObject* VMetaObject::build(const char* className, const char* superclassName, const velto_meta::Entry* entries,
-                                int count, VMetaObject** classPointer)
+VMetaObject* VMetaObject::build(const char* className, const char* superclassName, VMetaObject* superclass,
+                                const velto_meta::Entry* entries, int count, VMetaObject** classPointer)
 {
     using velto_meta::Entry;
     int slotCount = 0;
@@ -219,6 +219,8 @@ VMetaObject* VMetaObject::build(const char* className, const char* superclassNam
 
     VMetaObject* meta = create(className, superclassName, slots, slotCount, signals, signalCount, properties,
                                propertyCount, enums, enumCount);
+    if (superclass && superclassName && std::strcmp(superclass->m_className, superclassName) == 0)
+        meta->m_superclass = superclass;
     meta->d->texts = std::move(texts);
     meta->d->classPointer = classPointer;
     meta->d->signalOfEntry.resize(count, nullptr);

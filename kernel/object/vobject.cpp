@@ -393,7 +393,7 @@ void VObject::blockSignals(bool block) { setObjectFlag(SignalsBlocked, block); }
 
 // The object model's own meta-object.
 // clang-format off
-V_META_OBJECT_IMPL(VObject, (void)0, "",
+V_META_OBJECT_IMPL(VObject, nullptr, "",
     V_SLOT(cleanupEventFilter, ()),
     V_SIGNAL(destroyed, ()),
     V_PROPERTY(VCString, name, name, setName),

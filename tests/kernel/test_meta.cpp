@@ -53,6 +53,17 @@ public:
     using Gadget::Gadget;
 };
 
+// Another test file has a class of this name too.
+class Sender : public VObject {
+    V_OBJECT(Sender, VObject)
+public:
+    void onlyHere() {}
+};
+
+class Relay : public Sender {
+    V_OBJECT(Relay, Sender)
+};
+
 } // namespace
 
 // clang-format off
@@ -71,6 +82,10 @@ V_META_OBJECT(Gizmo,
     V_PROPERTY_FLAGS(VMetaProperty::AssumedEnum, Alignment, placement, alignment))
 V_META_OBJECT(Quiet,
     V_PROPERTY(int, size, size))
+V_META_OBJECT(Sender,
+    V_SLOT(onlyHere, ()))
+V_META_OBJECT(Relay,
+    V_SLOT(onlyHere, ()))
 // clang-format on
 
 TEST_CASE("the object model's own meta-object")
@@ -224,4 +239,11 @@ TEST_CASE("freeing the meta-objects resets every class's pointer, so that they a
     Gadget gadget;
     CHECK(gadget.inherits("VObject"));
     CHECK(gadget.metaObject() == rebuilt);
+}
+
+TEST_CASE("a subclass links to its own superclass's meta-object, even when another class has that name")
+{
+    const VMetaObject* relay = Relay::staticMetaObject();
+    CHECK(relay->superClass() == Sender::staticMetaObject());
+    CHECK(relay->superClass()->slot("onlyHere()") != nullptr);
 }

@@ -337,6 +337,29 @@ TEST_CASE("a deleted filter leaves every list it was in, also one it was install
     CHECK(asked == 3);
 }
 
+TEST_CASE("a filter that deletes itself while asked leaves the others asked")
+{
+    Node watched;
+    Node later;
+    Node* selfish = new Node;
+    int laterAsked = 0;
+    later.filter = [&](VObject*, VEvent*) {
+        ++laterAsked;
+        return false;
+    };
+    selfish->filter = [selfish](VObject*, VEvent*) {
+        delete selfish;
+        return false;
+    };
+    watched.installEventFilter(&later);
+    watched.installEventFilter(selfish);
+    VEvent event(VEvent::User);
+    CHECK_FALSE(watched.event(&event));
+    CHECK(laterAsked == 1);
+    CHECK_FALSE(watched.event(&event));
+    CHECK(laterAsked == 2);
+}
+
 TEST_CASE("a filter that deletes the watched object ends the filtering")
 {
     Node* watched = new Node;
