@@ -418,7 +418,8 @@ private:                                                                        
     static constexpr const char* velto_superclassName = #Base;                                                         \
     static VMetaObject* velto_metaObject;
 
-/// Defines the meta-object of \a Class (see the top of this header).
+/// Defines the meta-object of \a Class (see the top of this header); a class without entries writes
+/// V_META_OBJECT(Class).
 #define V_META_OBJECT(Class, ...)                                                                                      \
     V_META_OBJECT_IMPL(Class, Class::VeltoSuperclass::staticMetaObject(), Class::velto_superclassName, __VA_ARGS__)    \
     [[maybe_unused]] void Class::initMetaObject()                                                                      \
@@ -443,9 +444,9 @@ private:                                                                        
             return velto_metaObject;                                                                                   \
         VMetaObject* velto_superclass = buildSuperclass;                                                               \
         V_PP_FOR_EACH(V_PP_DECLARE, Class, __VA_ARGS__)                                                                \
-        static const velto_meta::Entry entries[] = {V_PP_FOR_EACH(V_PP_ENTRY, Class, __VA_ARGS__)};                    \
+        static const velto_meta::Entry entries[] = {V_PP_FOR_EACH(V_PP_ENTRY, Class, __VA_ARGS__){}};                  \
         return VMetaObject::build(#Class, superclassName, velto_superclass, entries,                                   \
-                                  int(sizeof(entries) / sizeof(entries[0])), &velto_metaObject);                       \
+                                  int(sizeof(entries) / sizeof(entries[0])) - 1, &velto_metaObject);                   \
     }
 
 #endif

@@ -64,6 +64,11 @@ class Relay : public Sender {
     V_OBJECT(Relay, Sender)
 };
 
+// A class with no members of its own, as most styles are.
+class Bare : public Gadget {
+    V_OBJECT(Bare, Gadget)
+};
+
 } // namespace
 
 // clang-format off
@@ -86,6 +91,7 @@ V_META_OBJECT(Sender,
     V_SLOT(onlyHere, ()))
 V_META_OBJECT(Relay,
     V_SLOT(onlyHere, ()))
+V_META_OBJECT(Bare)
 // clang-format on
 
 TEST_CASE("the object model's own meta-object")
@@ -246,4 +252,9 @@ TEST_CASE("a subclass links to its own superclass's meta-object, even when anoth
     const VMetaObject* relay = Relay::staticMetaObject();
     CHECK(relay->superClass() == Sender::staticMetaObject());
     CHECK(relay->superClass()->slot("onlyHere()") != nullptr);
+    const VMetaObject* bare = Bare::staticMetaObject();
+    CHECK(std::string(bare->className()) == "Bare");
+    CHECK(bare->numSlots() == 0);
+    CHECK(bare->numProperties() == 0);
+    CHECK(bare->inherits("Gadget"));
 }
