@@ -85,27 +85,42 @@ velto_start_session() {
     openbox >/dev/null 2>&1 &
     velto_openbox_pid=$!
 
-    # The services wineboot starts outlive it; with their output going nowhere they keep no pipe of
-    # CTest's open.
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        say "creating the Wine prefix in $WINEPREFIX"
-    fi
-    # A server kept alive for the whole session lets each program start in a fraction of a second.
-    velto_wineserver_started=1
-    wineserver -p </dev/null >/dev/null 2>&1 || true
-    wine wineboot -i </dev/null >/dev/null 2>&1 || true
-    if [ "$(cat "$WINEPREFIX/.velto-settings" 2>/dev/null)" != "$velto_prefix_settings" ]; then
-        # A crash of a program without a handler of its own prints a backtrace and ends it, with no dialog
-        # waiting for a click.
-        wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
-        echo "$velto_prefix_settings" >"$WINEPREFIX/.velto-settings"
-    fi
+    # Sessions of one build folder share its prefix and its wine server; the last one to end stops the
+    # server. The list of sessions, and booting, are guarded by a lock.
+    velto_session_dir=$build_dir
+    velto_session_listed=1
+    (
+        flock 9
+        echo $$ >>"$build_dir/.wine-sessions"
+        if [ ! -f "$WINEPREFIX/system.reg" ]; then
+            say "creating the Wine prefix in $WINEPREFIX"
+        fi
+        # A server kept alive for the whole session lets each program start in a fraction of a second. The
+        # services wineboot starts outlive it; with their output going nowhere they keep no pipe of CTest's open.
+        wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
+        wine wineboot -i </dev/null >/dev/null 2>&1 9>&- || true
+        if [ "$(cat "$WINEPREFIX/.velto-settings" 2>/dev/null)" != "$velto_prefix_settings" ]; then
+            # A crash of a program without a handler of its own prints a backtrace and ends it, with no dialog
+            # waiting for a click.
+            wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1 9>&-
+            echo "$velto_prefix_settings" >"$WINEPREFIX/.velto-settings"
+        fi
+    ) 9>"$build_dir/.wine-session.lock"
 }
 
 velto_stop_session() {
-    if [ -n "${velto_wineserver_started:-}" ]; then
-        wineserver -k >/dev/null 2>&1 || true
-        velto_wineserver_started=
+    if [ -n "${velto_session_listed:-}" ]; then
+        velto_session_listed=
+        (
+            flock 9
+            # Sessions that died without ending count no more.
+            list="$velto_session_dir/.wine-sessions" others=""
+            for pid in $(cat "$list" 2>/dev/null); do
+                [ "$pid" != $$ ] && kill -0 "$pid" 2>/dev/null && others="$others $pid"
+            done
+            printf '%s\n' $others >"$list"
+            [ -z "$others" ] && wineserver -k >/dev/null 2>&1 9>&-
+        ) 9>"$velto_session_dir/.wine-session.lock" || true
     fi
     if [ -n "${velto_openbox_pid:-}" ]; then
         kill "$velto_openbox_pid" 2>/dev/null || true
