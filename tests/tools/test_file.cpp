@@ -3,6 +3,8 @@
 
 #include "vtest.h"
 
+#include "tools/io/vwinname_p.h"
+
 #include <doctest.h>
 #include <vfile.h>
 
@@ -70,6 +72,28 @@ TEST_CASE("on Windows 9x files are opened through the ANSI code page")
     CHECK(VFile::exists(name));
     CHECK(VFile::remove(name));
     CHECK_FALSE(VFile::exists(name));
+}
+
+TEST_CASE("on Windows 9x a network name gets backslashes around its server")
+{
+    CHECK(latin1(velto_win95_name("//host/share/f.txt")) == "\\\\host\\share/f.txt");
+    CHECK(latin1(velto_win95_name("//host")) == "\\\\host");
+    CHECK(latin1(velto_win95_name("C:/a/b")) == "C:/a/b");
+    CHECK(latin1(velto_win95_name("/x//y")) == "/x//y");
+}
+
+TEST_CASE("writing alone empties a buffered file but not a raw one")
+{
+    TempFolder folder;
+    const VString name = folder.file("kept.txt");
+    for (const int how : {Buffered, Raw}) {
+        writeFile(name, "abcdef");
+        VFile file(name);
+        CHECK(file.open(IoModeWrite | how));
+        file.writeBlock("XY", 2);
+        file.close();
+        CHECK(readFile(name) == (how == Raw ? "XYcdef" : "XY"));
+    }
 }
 
 TEST_CASE("opening fails with status 5 for a missing folder, a directory and a locked file, and harms nothing")

@@ -56,7 +56,13 @@ Reading readAll(VIODevice& device, int encoding)
         std::string text;
         for (uint i = 0; i < line.length(); ++i) {
             const ushort code = line.at(i).code();
-            text += code < 0x80 ? std::string(1, char(code)) : "<" + std::to_string(code) + ">";
+            if (code < 0x80) {
+                text += char(code);
+            } else {
+                text += '<';
+                text += std::to_string(code);
+                text += '>';
+            }
         }
         result.lines.push_back(text);
     }

@@ -27,20 +27,20 @@ constexpr int SizeMask = 0x30;
 
 bool isEnd(VChar c) { return c.code() == velto_text_eof; }
 
-// Makes room for \a n more characters at the end of \a line and returns where they go.
+// Makes room for \a n more characters at the end of \a line and returns where they go. A null line becomes
+// an empty, non-null one (setLength gives it a buffer of its own).
 VChar* appendSpace(VString& line, uint n)
 {
     const uint old = line.length();
     line.setLength(old + n);
-    return line.writableAt(old);
+    return n > 0 ? line.writableAt(old) : nullptr;
 }
 
 void appendChars(VString& line, const VChar* chars, uint n)
 {
-    if (line.isNull())
-        line = VString("");
+    VChar* to = appendSpace(line, n);
     if (n > 0)
-        std::memcpy(static_cast<void*>(appendSpace(line, n)), chars, n * sizeof(VChar));
+        std::memcpy(static_cast<void*>(to), chars, n * sizeof(VChar));
 }
 
 } // namespace
@@ -349,7 +349,7 @@ bool VTextStream::consume(VString& line, bool& started, const VString& text, uin
     if (text.at(stop) == '\n') {
         started = true;
         if (line.isNull())
-            line = VString("");
+            line.setLength(0);
     }
     if (stop + 1 < text.length()) {
         m_queued = text;
@@ -380,10 +380,8 @@ bool VTextStream::readChunk(VString& line, bool& started)
     if (m_latin1) {
         const bool lineFeed = bytes[count - 1] == '\n';
         const uint n = count - (lineFeed ? 1 : 0);
-        if (line.isNull())
-            line = VString("");
         started = true;
-        VChar* to = n > 0 ? appendSpace(line, n) : nullptr;
+        VChar* to = appendSpace(line, n);
         for (uint i = 0; i < n; ++i)
             to[i] = VChar(uchar(bytes[i]));
         return lineFeed;
@@ -429,7 +427,8 @@ VString VTextStream::readLine()
         return VString();
     VString line;
     bool started = false;
-    const bool chunks = m_device->isDirectAccess();
+    // Whole lines come from the device's own line reader where positions tell how far it read.
+    const bool chunks = m_device->isDirectAccess() && m_device->isOpen() && m_device->isReadable();
     for (;;) {
         if (m_queuedAt < m_queued.length()) {
             const VString queued = m_queued;
@@ -445,7 +444,7 @@ VString VTextStream::readLine()
             break;
         started = true;
         if (line.isNull())
-            line = VString("");
+            line.setLength(0);
         if (c == '\n')
             break;
         line += c;
