@@ -144,7 +144,10 @@ public:
                               const velto_meta::Entry* entries, int count, VMetaObject** classPointer);
 
     /// The signal record that the signal function at \a entry of the V_META_OBJECT list emits. Used by the macros.
-    const VMetaData* signalOfEntry(int entry) const;
+    const VMetaData* signalOfEntry(int entry) const
+    {
+        return entry >= 0 && entry < m_entryCount ? m_signalOfEntry[entry] : nullptr;
+    }
 
 private:
     VMetaObject() = default;
@@ -163,7 +166,9 @@ private:
     int m_propertyCount = 0;
     VMetaEnum* m_enums = nullptr;
     int m_enumCount = 0;
-    Private* d = nullptr; // name look-ups, owned texts, the entry map and the class pointer
+    const VMetaData** m_signalOfEntry = nullptr; // for each V_META_OBJECT entry, the signal it defines, or null
+    int m_entryCount = 0;
+    Private* d = nullptr; // name look-ups, owned texts and the class pointer
     friend struct VMetaObjectAccess;
 };
 

@@ -35,8 +35,7 @@ bool sameType(const char* a, const char* b)
 struct VMetaObject::Private {
     std::unordered_map<std::string_view, VMetaData*> slotByName;
     std::unordered_map<std::string_view, VMetaData*> signalByName;
-    std::vector<std::unique_ptr<char[]>> texts;  // the normalised signatures of the tables
-    std::vector<const VMetaData*> signalOfEntry; // for each V_META_OBJECT entry, the signal it defines
+    std::vector<std::unique_ptr<char[]>> texts; // the normalised signatures of the tables
     VMetaObject** classPointer = nullptr;
 };
 
@@ -148,6 +147,7 @@ VMetaObject::~VMetaObject()
         delete[] m_enums[i].items;
     delete[] m_enums;
     delete[] m_properties;
+    delete[] m_signalOfEntry;
     delete d;
 }
 
@@ -223,11 +223,10 @@ VMetaObject* VMetaObject::build(const char* className, const char* superclassNam
         meta->m_superclass = superclass;
     meta->d->texts = std::move(texts);
     meta->d->classPointer = classPointer;
-    meta->d->signalOfEntry.resize(count, nullptr);
-    for (int i = 0; i < count; ++i) {
-        if (signalIndexOfEntry[i] >= 0)
-            meta->d->signalOfEntry[i] = &meta->m_signals[signalIndexOfEntry[i]];
-    }
+    meta->m_entryCount = count;
+    meta->m_signalOfEntry = count > 0 ? new const VMetaData*[count] : nullptr;
+    for (int i = 0; i < count; ++i)
+        meta->m_signalOfEntry[i] = signalIndexOfEntry[i] >= 0 ? &meta->m_signals[signalIndexOfEntry[i]] : nullptr;
     *classPointer = meta;
 
     // A property whose type names an enumeration is linked to it: at once when the class lists the enumeration
@@ -253,13 +252,6 @@ VMetaObject* VMetaObject::build(const char* className, const char* superclassNam
             meta->resolveProperty(&p);
     }
     return meta;
-}
-
-const VMetaData* VMetaObject::signalOfEntry(int entry) const
-{
-    if (entry < 0 || entry >= int(d->signalOfEntry.size()))
-        return nullptr;
-    return d->signalOfEntry[entry];
 }
 
 VMetaData* VMetaObject::findMember(int kind, const char* name, bool searchSuperclasses) const
