@@ -7,6 +7,7 @@
 #include <vcstring.h>
 
 #include "vcommandline_p.h"
+#include "ventry_p.h"
 
 #include <windows.h>
 
@@ -68,6 +69,8 @@ const char* velto_application_name() { return applicationName; }
 
 HINSTANCE velto_instance_handle() { return instanceHandle; }
 
+void velto_set_instance_handle(HINSTANCE instance) { instanceHandle = instance; }
+
 void velto_win_message_handler(int type, const char* text)
 {
     VCString line(text ? text : "(null)");
@@ -92,5 +95,5 @@ void vWinMain(HINSTANCE instance, HINSTANCE, char* commandLine, int, int& argc, 
     argv.data()[0] = applicationName;
     if (commandLine)
         velto_split_command_line(commandLine, argc, argv);
-    instanceHandle = instance;
+    velto_set_instance_handle(instance);
 }

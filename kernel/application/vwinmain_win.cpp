@@ -27,7 +27,5 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR command
         vFatal("Velto: The program has no main function");
         return 1;
     }
-    const int result = velto_main(argc, argv.data());
-    argv.resize(0);
-    return result;
+    return velto_main(argc, argv.data());
 }

@@ -2,7 +2,12 @@
 // can be read back, GDI objects counted.
 
 #include <doctest.h>
+#include <vevent.h>
+#include <vobject.h>
 #include <vtest.h>
+
+#include "application/vapplication_p.h"
+#include "application/vwinversion_p.h"
 
 #include <windows.h>
 
@@ -166,4 +171,32 @@ TEST_CASE("the count of live GDI objects follows their creation and deletion")
     for (HBRUSH brush : brushes)
         DeleteObject(brush);
     CHECK(vtest::liveGdiObjects() == before);
+}
+
+TEST_CASE("a Windows version override holds for its scope")
+{
+    const int real = velto_windows_version();
+    CHECK(real == VWinVersion::NT5);
+    {
+        const vtest::WindowsVersionOverride windows95(VWinVersion::Windows95);
+        CHECK(velto_windows_version() == VWinVersion::Windows95);
+        CHECK_FALSE(velto_win_unicode());
+    }
+    CHECK(velto_windows_version() == real);
+}
+
+TEST_CASE("waiting delivers posted events")
+{
+    struct Counter : VObject {
+        int events = 0;
+        bool event(VEvent*) override
+        {
+            ++events;
+            return true;
+        }
+    };
+    Counter counter;
+    velto_post_event(&counter, new VEvent(VEvent::User));
+    CHECK(counter.events == 0);
+    CHECK(vtest::waitUntil([&] { return counter.events == 1; }));
 }

@@ -2,6 +2,7 @@
 
 #include "vtest.h"
 
+#include "kernel/application/vapplication_p.h"
 #include "kernel/application/vwinversion_p.h"
 
 #include <windows.h>
@@ -14,6 +15,7 @@ void vtest::processEvents()
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    velto_send_posted_events();
 }
 
 bool vtest::waitUntil(const std::function<bool()>& condition, int timeoutMs)

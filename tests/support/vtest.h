@@ -61,8 +61,7 @@ struct ExpectWarning : ExpectMessage {
     explicit ExpectWarning(std::string_view fragment, int times = 1, const char* file = __builtin_FILE(),
                            int line = __builtin_LINE())
         : ExpectMessage(VWarningMsg, fragment, times, file, line)
-    {
-    }
+    {}
 };
 
 /// An expected fatal message (see ExpectMessage). Under the test handler vFatal returns to its caller.
@@ -70,8 +69,7 @@ struct ExpectFatal : ExpectMessage {
     explicit ExpectFatal(std::string_view fragment, int times = 1, const char* file = __builtin_FILE(),
                          int line = __builtin_LINE())
         : ExpectMessage(VFatalMsg, fragment, times, file, line)
-    {
-    }
+    {}
 };
 
 /// The message handler the test programs install; a test that installs its own restores this one.
@@ -81,7 +79,7 @@ void messageHandler(int type, const char* text);
 
 constexpr int DefaultWaitMs = 5000;
 
-/// Delivers the Windows messages waiting for this thread (and then returns).
+/// Delivers the Windows messages waiting for this thread, then the toolkit's posted events.
 void processEvents();
 
 /// Processes events until \a condition holds or \a timeoutMs have passed; returns the last result of
@@ -141,9 +139,9 @@ struct ChildScenario {
 #define VTEST_CONCAT(a, b) VTEST_CONCAT2(a, b)
 /// VTEST_CHILD("name") { ...; return code; } defines a child scenario.
 #define VTEST_CHILD(name) VTEST_CHILD_IMPL(name, VTEST_CONCAT(vtestChild, __LINE__))
-#define VTEST_CHILD_IMPL(name, function)                                                                \
-    static int function();                                                                              \
-    static const ::vtest::ChildScenario VTEST_CONCAT(function, Registration)(name, function);            \
+#define VTEST_CHILD_IMPL(name, function)                                                                               \
+    static int function();                                                                                             \
+    static const ::vtest::ChildScenario VTEST_CONCAT(function, Registration)(name, function);                          \
     static int function()
 
 /// Runs the child scenario named on the command line, if any. The test main calls it first.
