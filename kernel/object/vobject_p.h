@@ -72,6 +72,15 @@ struct VObjectAccess {
     }
     static bool isBeingDestroyed(const VObject* object) { return object->m_flags & VObject::BeingDestroyed; }
     static void setSignalObject(VObject* object) { object->setObjectFlag(VObject::IsSignalObject); }
+
+    // What an object's destructor does last, done early: the application object's destructor takes its children and
+    // connections down before it frees the meta-objects that their disconnection reads.
+    static void deleteChildren(VObject* object) { object->deleteChildren(); }
+    static void dropConnections(VObject* object)
+    {
+        object->disconnectAllSenders();
+        object->dropOutgoingConnections();
+    }
 };
 
 // Deletes every meta-object and the class dictionary, and resets each class's pointer to its meta-object, so that

@@ -258,3 +258,16 @@ TEST_CASE("a subclass links to its own superclass's meta-object, even when anoth
     CHECK(bare->numProperties() == 0);
     CHECK(bare->inherits("Gadget"));
 }
+
+TEST_CASE("an object whose children and connections went early frees the meta-objects and still dies cleanly")
+{
+    VObject* owner = new Gadget;
+    Gadget* child = new Gadget(owner);
+    VObject::connect(child, SIGNAL(destroyed()), owner, SLOT(resetLabel()));
+    VObject::connect(owner, SIGNAL(destroyed()), child, SLOT(resetLabel()));
+    VObjectAccess::deleteChildren(owner);
+    VObjectAccess::dropConnections(owner);
+    velto_delete_meta_objects();
+    delete owner;
+    CHECK(velto_find_meta_object("Gadget") == nullptr);
+}
