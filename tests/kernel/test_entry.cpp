@@ -51,7 +51,10 @@ std::string expectedReport(const Arguments& arguments)
     return text + "instance recorded\nname shared\n";
 }
 
-bool copyFile(const std::string& from, const std::string& to) { return CopyFileA(from.c_str(), to.c_str(), FALSE) != 0; }
+bool copyFile(const std::string& from, const std::string& to)
+{
+    return CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
+}
 
 } // namespace
 
@@ -205,8 +208,8 @@ VTEST_CHILD("second vWinMain")
     const bool handlerInstalled = vInstallMessageHandler(vtest::messageHandler) == velto_win_message_handler;
     const vtest::ExpectWarning warning("Velto internal error: vWinMain should be called only once");
     vWinMain(GetModuleHandleA(nullptr), nullptr, second, SW_SHOWNORMAL, argc, argv);
-    std::printf("%d %d %d %s %s", handlerInstalled, warning.seen(), argc, argv.data() == firstSlots ? "same" : "changed",
-                argv.data()[2]);
+    std::printf("%d %d %d %s %s", handlerInstalled, warning.seen(), argc,
+                argv.data() == firstSlots ? "same" : "changed", argv.data()[2]);
     return 0;
 }
 
@@ -222,4 +225,12 @@ TEST_CASE("vWinMain installs the application's handler, and a second call warns 
     const vtest::ProcessResult result = vtest::runChild("second vWinMain");
     CHECK(result.exitCode == 0);
     CHECK(result.out == "1 1 3 same b");
+}
+
+TEST_CASE("a program linking Velto gets the compression and PNG libraries")
+{
+    const vtest::ProcessResult result = vtest::runProgram(probePath(), "entry_probe --libraries");
+    CHECK(result.exitCode == 0);
+    CHECK(report(result).rfind("zlib 1.", 0) == 0);
+    CHECK(report(result).find(", libpng 1.6.") != std::string::npos);
 }
