@@ -103,6 +103,11 @@ public:
         --m_count;
     }
 
+    /// Moves \a node, which must be in this list, to the end (or the front). A walk that has not yet met it meets
+    /// it where it now stands; one that has met it already does not meet it again.
+    void moveToEnd(Node* node) { move(node, true); }
+    void moveToFront(Node* node) { move(node, false); }
+
     /// The first node, from the front, for which \a test holds; null when none does.
     template <class Test>
     Node* findFirst(Test test) const
@@ -118,6 +123,24 @@ public:
 
 private:
     friend class VLinkWalk<Node, L>;
+
+    void move(Node* node, bool toEnd)
+    {
+        // Moves are rare (raising or lowering a window), so finding out whether a walk has passed the node may
+        // cost a scan.
+        bool passed = false;
+        for (Walk* walk = m_walks; walk && !passed; walk = walk->m_outer)
+            passed = !walk->isAhead(node);
+        const VUInt64 serial = (node->*L).serial;
+        remove(node);
+        if (toEnd)
+            append(node);
+        else
+            prepend(node);
+        if (!passed)
+            (node->*L).serial = serial;
+    }
+
     Node* m_first = nullptr;
     Node* m_last = nullptr;
     int m_count = 0;
@@ -179,6 +202,14 @@ public:
 private:
     friend class VLinkList<Node, L>;
     Node* step(const Node* node) const { return m_backward ? (node->*L).prev : (node->*L).next; }
+    bool isAhead(const Node* node) const
+    {
+        for (const Node* n = m_next; n; n = step(n)) {
+            if (n == node)
+                return true;
+        }
+        return false;
+    }
 
     VLinkList<Node, L>* m_list;
     VLinkWalk* m_outer = nullptr;

@@ -34,8 +34,7 @@ void VObjectAccess::moveToEnd(VObject* child)
     VObject* parent = child->m_parent;
     if (!parent)
         return;
-    parent->m_children.remove(child);
-    parent->m_children.append(child);
+    parent->m_children.moveToEnd(child);
 }
 
 void VObjectAccess::moveToFront(VObject* child)
@@ -43,8 +42,7 @@ void VObjectAccess::moveToFront(VObject* child)
     VObject* parent = child->m_parent;
     if (!parent)
         return;
-    parent->m_children.remove(child);
-    parent->m_children.prepend(child);
+    parent->m_children.moveToFront(child);
 }
 
 VObjectFilter::~VObjectFilter()

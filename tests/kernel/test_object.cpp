@@ -210,6 +210,27 @@ TEST_CASE("a walk over the children visits each child once while handlers delete
     CHECK(backward == std::vector<std::string>{"added", "a"});
 }
 
+TEST_CASE("a walk meets a child raised ahead of it once, and one raised after its visit not again")
+{
+    Node parent;
+    Node* a = new Node(&parent, "a");
+    Node* b = new Node(&parent, "b");
+    Node* c = new Node(&parent, "c");
+    std::vector<std::string> visited;
+    for (VObject* child : parent.children()) {
+        visited.push_back(child->name());
+        if (child == a) {
+            VObjectAccess::moveToEnd(b); // not met yet: met after c
+            VObjectAccess::moveToEnd(a); // met already
+        }
+    }
+    CHECK(visited == std::vector<std::string>{"a", "c", "b"});
+    CHECK(parent.firstChild() == c);
+    VObjectAccess::moveToFront(a);
+    CHECK(parent.firstChild() == a);
+    CHECK(parent.lastChild() == b);
+}
+
 TEST_CASE("a walk ends when a handler deletes the object whose children it walks")
 {
     Node* parent = new Node;
