@@ -6,6 +6,8 @@
 #include "vtest.h"
 #include "vtest_p.h"
 
+#include <cstdlib>
+
 namespace {
 
 // Sees each test case start and end, for the hang watchdog and the heap check.
@@ -15,8 +17,14 @@ struct CaseWatcher : doctest::IReporter {
     void report_query(const doctest::QueryData&) override {}
     void test_run_start() override {}
     void test_run_end(const doctest::TestRunStats&) override {}
-    void test_case_start(const doctest::TestCaseData& data) override { vtest::watchTestCase(data.m_name, data.m_timeout); }
-    void test_case_reenter(const doctest::TestCaseData& data) override { vtest::watchTestCase(data.m_name, data.m_timeout); }
+    void test_case_start(const doctest::TestCaseData& data) override
+    {
+        vtest::watchTestCase(data.m_name, data.m_timeout);
+    }
+    void test_case_reenter(const doctest::TestCaseData& data) override
+    {
+        vtest::watchTestCase(data.m_name, data.m_timeout);
+    }
     void test_case_end(const doctest::CurrentTestCaseStats&) override
     {
         // A write to freed memory traps here at the latest, while the test case is still the current one.
@@ -46,6 +54,12 @@ int main(int argc, char** argv)
 
     vtest::startWatchdog();
     doctest::Context context(argc, argv);
+    // scripts/test's second argument: only the test cases whose names match (doctest wildcards).
+    // It is not passed on to the programs the tests start.
+    if (const char* pattern = std::getenv("VELTO_TEST_CASE")) {
+        context.addFilter("test-case", pattern);
+        _putenv("VELTO_TEST_CASE=");
+    }
     const int result = context.run();
     if (result == 0 && vtest::messagesOutsideTests() > 0)
         return 1;
