@@ -120,9 +120,9 @@ void VObject::disconnectAllSenders()
             if (c->m_sender == sender)
                 ++entries;
         }
+        const VLifeGuard guard(sender);
         disconnect(sender, nullptr, this, nullptr);
         // Every entry of a sender asks it once; the later requests find nothing left but are still announced.
-        const VLifeGuard guard(sender);
         for (int i = 1; i < entries && guard; ++i)
             sender->disconnectNotify(nullptr);
         if (m_senders && m_senders->first() == first)
