@@ -4,10 +4,14 @@
 // What the object model needs of the application object, its posted-event queue and its timers.
 //
 // VObject calls only these. kernel/application/vapplication_objects.cpp gives the least that objects need while
-// there is no application class: a plain queue of posted events that delivers straight to the receiver, no timers,
-// and a list of clean-up routines. The application's own files replace those bodies (VApplication::postEvent,
-// sendPostedEvents, removePostedEvents and removePostedEvent, notify, vStartTimer, vKillTimer, vKillTimers and
-// vAddPostRoutine); the names below stay.
+// there is no application class: velto_app stays null and velto_notify sends nothing; a plain queue of posted
+// events (no merging) that velto_send_posted_events delivers straight to each receiver's event(); no timers
+// (vStartTimer gives 0); a list of clean-up routines that velto_run_post_routines runs; and velto_translate
+// (vmetaobject.h), which gives the text itself. The application's own files replace those bodies with
+// VApplication::notify, postEvent, sendPostedEvents, removePostedEvents and removePostedEvent, the timers and
+// vAddPostRoutine; the names below stay, so VObject does not change. The object model's side of the application's
+// destructor is in kernel/object/vobject_p.h: VObjectAccess::deleteChildren and dropConnections, then
+// velto_delete_meta_objects.
 
 #include <vevent.h>
 
