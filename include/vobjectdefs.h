@@ -196,20 +196,20 @@ constexpr int writeKind()
 /// One entry of a V_META_OBJECT list, as the macros write it. VMetaObject turns these into its tables.
 struct Entry {
     enum Kind { Slot = 1, Signal = 2, Property = 3, Enum = 4, Set = 5 };
-    int kind;
-    const char* signature; // slot or signal: "name" "(types)" as written, normalised when the table is built
-    VMemberThunk thunk;    // slot or signal
-    const char* type;      // property: the type's name; enumeration: unused
-    const char* name;      // property or enumeration
-    void (*read)(VObject*, void*);
-    void (*write)(VObject*, const void*);
-    void (*reset)(VObject*);
-    int readKind;
-    int writeKind;
-    int flags;
-    const void* valueType;
-    const void* items; // enumeration: its VMetaEnumItem array
-    int count;         // enumeration: the number of items
+    int kind = 0;
+    const char* signature = nullptr; // slot or signal: "name" "(types)" as written, normalised when the table is built
+    VMemberThunk thunk = nullptr;    // slot or signal
+    const char* type = nullptr;      // property: the type's name
+    const char* name = nullptr;      // property or enumeration
+    void (*read)(VObject*, void*) = nullptr;
+    void (*write)(VObject*, const void*) = nullptr;
+    void (*reset)(VObject*) = nullptr;
+    int readKind = 0;
+    int writeKind = 0;
+    int flags = 0;
+    const void* valueType = nullptr;
+    const void* items = nullptr; // enumeration: its VMetaEnumItem array
+    int count = 0;               // enumeration: the number of items
 };
 
 } // namespace velto_meta
@@ -318,54 +318,20 @@ struct Entry {
 #define V_PP_DECLARE_velto_set V_PP_DECLARE_velto_enum
 #define V_PP_ENUM_ITEM(d, item) {#item, int(item)},
 
-#define V_PP_MEMBER_ENTRY(kind, Class, name, args)                                                                     \
-    {velto_meta::Entry::kind,                                                                                          \
-     #name V_PP_STR(args),                                                                                             \
-     &velto_meta::thunk<Class, velto_meta::MemberOf<V_PP_UNPACK args>::of(&Class::name)>,                              \
-     nullptr,                                                                                                          \
-     nullptr,                                                                                                          \
-     nullptr,                                                                                                          \
-     nullptr,                                                                                                          \
-     nullptr,                                                                                                          \
-     0,                                                                                                                \
-     0,                                                                                                                \
-     0,                                                                                                                \
-     nullptr,                                                                                                          \
-     nullptr,                                                                                                          \
-     0},
+#define V_PP_MEMBER_ENTRY(kind_, Class, name_, args)                                                                   \
+    {.kind = velto_meta::Entry::kind_,                                                                                 \
+     .signature = #name_ V_PP_STR(args),                                                                               \
+     .thunk = &velto_meta::thunk<Class, velto_meta::MemberOf<V_PP_UNPACK args>::of(&Class::name_)>},
 #define V_PP_ENTRY_velto_slot(Class, i, name, args) V_PP_MEMBER_ENTRY(Slot, Class, name, args)
 #define V_PP_ENTRY_velto_signal(Class, i, name, args) V_PP_MEMBER_ENTRY(Signal, Class, name, args)
 #define V_PP_ENTRY_velto_defined_signal(Class, i, name, args) V_PP_MEMBER_ENTRY(Signal, Class, name, args)
-#define V_PP_ENTRY_velto_enum(Class, i, name, ...)                                                                     \
-    {velto_meta::Entry::Enum,                                                                                          \
-     nullptr,                                                                                                          \
-     nullptr,                                                                                                          \
-     nullptr,                                                                                                          \
-     #name,                                                                                                            \
-     nullptr,                                                                                                          \
-     nullptr,                                                                                                          \
-     nullptr,                                                                                                          \
-     0,                                                                                                                \
-     0,                                                                                                                \
-     0,                                                                                                                \
-     nullptr,                                                                                                          \
-     velto_items_##name,                                                                                               \
-     int(sizeof(velto_items_##name) / sizeof(VMetaEnumItem))},
-#define V_PP_ENTRY_velto_set(Class, i, name, ...)                                                                      \
-    {velto_meta::Entry::Set,                                                                                           \
-     nullptr,                                                                                                          \
-     nullptr,                                                                                                          \
-     nullptr,                                                                                                          \
-     #name,                                                                                                            \
-     nullptr,                                                                                                          \
-     nullptr,                                                                                                          \
-     nullptr,                                                                                                          \
-     0,                                                                                                                \
-     0,                                                                                                                \
-     0,                                                                                                                \
-     nullptr,                                                                                                          \
-     velto_items_##name,                                                                                               \
-     int(sizeof(velto_items_##name) / sizeof(VMetaEnumItem))},
+#define V_PP_ENUM_ENTRY(kind_, name_)                                                                                  \
+    {.kind = velto_meta::Entry::kind_,                                                                                 \
+     .name = #name_,                                                                                                   \
+     .items = velto_items_##name_,                                                                                     \
+     .count = int(sizeof(velto_items_##name_) / sizeof(VMetaEnumItem))},
+#define V_PP_ENTRY_velto_enum(Class, i, name, ...) V_PP_ENUM_ENTRY(Enum, name)
+#define V_PP_ENTRY_velto_set(Class, i, name, ...) V_PP_ENUM_ENTRY(Set, name)
 
 // A property's read member decides its value type; without one, the recorded type name is taken as the C++ type.
 #define V_PP_READ_RESULT(Class, read) decltype(std::declval<Class&>().read())
@@ -384,21 +350,17 @@ struct Entry {
      }))
 #define V_PP_RESET(Class, reset)                                                                                       \
     V_PP_IF(V_PP_IS_NONE(reset))(nullptr, ([](VObject* object) { static_cast<Class*>(object)->reset(); }))
-#define V_PP_ENTRY_velto_property(Class, i, flags, type, name, read, write, reset)                                     \
-    {velto_meta::Entry::Property,                                                                                      \
-     nullptr,                                                                                                          \
-     nullptr,                                                                                                          \
-     #type,                                                                                                            \
-     #name,                                                                                                            \
-     V_PP_READ(Class, type, read),                                                                                     \
-     V_PP_WRITE(Class, type, read, write),                                                                             \
-     V_PP_RESET(Class, reset),                                                                                         \
-     V_PP_IF(V_PP_IS_NONE(read))(0, velto_meta::readKind<V_PP_READ_RESULT(Class, read)>()),                            \
-     V_PP_IF(V_PP_IS_NONE(write))(0, velto_meta::writeKind<V_PP_VALUE(Class, type, read)>()),                          \
-     int(flags),                                                                                                       \
-     velto_meta::typeTag<V_PP_VALUE(Class, type, read)>(),                                                             \
-     nullptr,                                                                                                          \
-     0},
+#define V_PP_ENTRY_velto_property(Class, i, flags_, type_, name_, read_, write_, reset_)                               \
+    {.kind = velto_meta::Entry::Property,                                                                              \
+     .type = #type_,                                                                                                   \
+     .name = #name_,                                                                                                   \
+     .read = V_PP_READ(Class, type_, read_),                                                                           \
+     .write = V_PP_WRITE(Class, type_, read_, write_),                                                                 \
+     .reset = V_PP_RESET(Class, reset_),                                                                               \
+     .readKind = V_PP_IF(V_PP_IS_NONE(read_))(0, velto_meta::readKind<V_PP_READ_RESULT(Class, read_)>()),              \
+     .writeKind = V_PP_IF(V_PP_IS_NONE(write_))(0, velto_meta::writeKind<V_PP_VALUE(Class, type_, read_)>()),          \
+     .flags = int(flags_),                                                                                             \
+     .valueType = velto_meta::typeTag<V_PP_VALUE(Class, type_, read_)>()},
 
 // ---- The two macros a class uses ----
 
