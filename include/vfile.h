@@ -45,7 +45,8 @@ public:
 
     int getch() override;
     int putch(int byte) override;
-    /// Keeps the byte in memory for the next read; the file itself is never written.
+    /// Keeps the byte in memory for the next read (up to 8 of them; none before the first byte); the file
+    /// itself is never written.
     int ungetch(int byte) override;
 
     static bool exists(const VString& name);

@@ -87,7 +87,7 @@ public:
     /// The low byte is used, as a Latin-1 character; returns the previous fill.
     int setFill(int fill);
 
-    /// True at the end of the device; false without one.
+    /// True at the end of the device, unless decoded characters are still waiting; false without a device.
     bool atEnd() const;
 
     /// The next line without its line feed and without one carriage return before it; an empty line is an
