@@ -24,11 +24,20 @@ using VInt64 = std::int64_t;
 using VUInt64 = std::uint64_t;
 
 template <typename T>
-constexpr const T& vMin(const T& a, const T& b) { return b < a ? b : a; }
+constexpr const T& vMin(const T& a, const T& b)
+{
+    return b < a ? b : a;
+}
 template <typename T>
-constexpr const T& vMax(const T& a, const T& b) { return a < b ? b : a; }
+constexpr const T& vMax(const T& a, const T& b)
+{
+    return a < b ? b : a;
+}
 template <typename T>
-constexpr T vAbs(const T& v) { return v < T(0) ? -v : v; }
+constexpr T vAbs(const T& v)
+{
+    return v < T(0) ? -v : v;
+}
 constexpr int vRound(double d) { return d >= 0.0 ? int(d + 0.5) : int(d - 0.5); }
 
 #if defined(__clang__)

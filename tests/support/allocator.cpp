@@ -48,8 +48,7 @@ constinit std::atomic_flag lock = ATOMIC_FLAG_INIT;
 struct Locker {
     Locker()
     {
-        while (lock.test_and_set(std::memory_order_acquire)) {
-        }
+        while (lock.test_and_set(std::memory_order_acquire)) {}
     }
     ~Locker() { lock.clear(std::memory_order_release); }
 };
@@ -129,16 +128,16 @@ void deallocate(void* p, Kind kind)
     if (header->magic == FreedMagic)
         heapFault("block deleted twice", header);
     if (header->magic != LiveMagic)
-        heapFault("delete of a pointer that new did not give", nullptr);
+        heapFault("delete of a pointer that new did not give, or a write before the start of a block", nullptr);
     if (header->kind != kind)
-        heapFault(kind == Kind::Array ? "delete[] of a block made by new" : "delete of a block made by new[]",
-                  header);
+        heapFault(kind == Kind::Array ? "delete[] of a block made by new" : "delete of a block made by new[]", header);
     checkGuard(header);
     header->magic = FreedMagic;
     std::memset(p, PoisonByte, header->size);
 
     const Locker locker;
-    while (quarantine.count == QuarantineSlots || (quarantine.count && quarantine.bytes + header->size > QuarantineBytes)) {
+    while (quarantine.count == QuarantineSlots ||
+           (quarantine.count && quarantine.bytes + header->size > QuarantineBytes)) {
         const std::size_t oldest = (quarantine.head + QuarantineSlots - quarantine.count) % QuarantineSlots;
         Header* old = quarantine.blocks[oldest];
         --quarantine.count;
@@ -167,8 +166,14 @@ void* operator new(std::size_t size) { return allocate(size, 0, Kind::Single, fa
 void* operator new[](std::size_t size) { return allocate(size, 0, Kind::Array, false); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size, 0, Kind::Single, true); }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size, 0, Kind::Array, true); }
-void* operator new(std::size_t size, std::align_val_t align) { return allocate(size, std::size_t(align), Kind::Single, false); }
-void* operator new[](std::size_t size, std::align_val_t align) { return allocate(size, std::size_t(align), Kind::Array, false); }
+void* operator new(std::size_t size, std::align_val_t align)
+{
+    return allocate(size, std::size_t(align), Kind::Single, false);
+}
+void* operator new[](std::size_t size, std::align_val_t align)
+{
+    return allocate(size, std::size_t(align), Kind::Array, false);
+}
 void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept
 {
     return allocate(size, std::size_t(align), Kind::Single, true);

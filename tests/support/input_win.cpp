@@ -53,8 +53,17 @@ LPARAM keyData(int virtualKey, int modifiers, bool release)
     const UINT scan = MapVirtualKeyW(UINT(virtualKey), MAPVK_VK_TO_VSC);
     LPARAM data = 1 | LPARAM(scan & 0xff) << 16;
     switch (virtualKey) {
-    case VK_INSERT: case VK_DELETE: case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_DIVIDE:
+    case VK_INSERT:
+    case VK_DELETE:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_DIVIDE:
         data |= LPARAM(1) << 24;
         break;
     default:
@@ -100,18 +109,24 @@ WPARAM mouseKeys(int modifiers)
 int buttonFlag(vtest::MouseButton button)
 {
     switch (button) {
-    case vtest::RightButton: return MK_RBUTTON;
-    case vtest::MiddleButton: return MK_MBUTTON;
-    default: return MK_LBUTTON;
+    case vtest::RightButton:
+        return MK_RBUTTON;
+    case vtest::MiddleButton:
+        return MK_MBUTTON;
+    default:
+        return MK_LBUTTON;
     }
 }
 
 UINT buttonMessage(vtest::MouseButton button, bool release, bool doubleClick)
 {
     switch (button) {
-    case vtest::RightButton: return release ? WM_RBUTTONUP : doubleClick ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
-    case vtest::MiddleButton: return release ? WM_MBUTTONUP : doubleClick ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN;
-    default: return release ? WM_LBUTTONUP : doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+    case vtest::RightButton:
+        return release ? WM_RBUTTONUP : doubleClick ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
+    case vtest::MiddleButton:
+        return release ? WM_MBUTTONUP : doubleClick ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN;
+    default:
+        return release ? WM_LBUTTONUP : doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
     }
 }
 

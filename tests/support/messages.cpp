@@ -35,9 +35,10 @@ vtest::ExpectMessage::~ExpectMessage()
     innermost = m_outer;
     const bool enough = m_times == AnyNumber ? m_seen > 0 : m_seen == m_times;
     if (!enough) {
-        ADD_FAIL_CHECK_AT(m_file, m_line, "expected " << (m_times == AnyNumber ? 1 : m_times) << " "
-                                                      << typeName(m_type) << "(s) containing \""
-                                                      << doctest::String(m_fragment.c_str()) << "\", got " << m_seen);
+        ADD_FAIL_CHECK_AT(m_file, m_line,
+                          "expected " << (m_times == AnyNumber ? 1 : m_times) << " " << typeName(m_type)
+                                      << "(s) containing \"" << doctest::String(m_fragment.c_str()) << "\", got "
+                                      << m_seen);
     }
 }
 

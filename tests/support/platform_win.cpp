@@ -39,7 +39,8 @@ vtest::WindowsVersionOverride::~WindowsVersionOverride() { velto_force_windows_v
 int vtest::liveGdiObjects()
 {
     // GetGuiResources answers 0 under Wine, so count the process's entries of the shared GDI handle
-    // table instead; the process environment block points to it.
+    // table instead; the process environment block points to it. Wine's entries have the same 24-byte
+    // layout in 32-bit processes.
     constexpr int HandleTableEntries = 65536;
     constexpr int EntrySize = 24;
     constexpr int TypeOffset = 14;

@@ -94,7 +94,8 @@ vtest::ProcessResult vtest::runProgram(const std::string& program, const std::st
     ProcessResult result;
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     ScopedHandle outRead, outWrite, errRead, errWrite;
-    if (!CreatePipe(outRead.out(), outWrite.out(), &inherit, 0) || !CreatePipe(errRead.out(), errWrite.out(), &inherit, 0))
+    if (!CreatePipe(outRead.out(), outWrite.out(), &inherit, 0) ||
+        !CreatePipe(errRead.out(), errWrite.out(), &inherit, 0))
         return result;
     SetHandleInformation(outRead.get(), HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(errRead.get(), HANDLE_FLAG_INHERIT, 0);

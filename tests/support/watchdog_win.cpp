@@ -53,12 +53,18 @@ DWORD WINAPI watch(void*)
 const char* describe(DWORD code)
 {
     switch (code) {
-    case EXCEPTION_ACCESS_VIOLATION: return "access violation";
-    case EXCEPTION_ILLEGAL_INSTRUCTION: return "trap (illegal instruction: a failed heap or undefined-behaviour check)";
-    case EXCEPTION_STACK_OVERFLOW: return "stack overflow";
-    case EXCEPTION_INT_DIVIDE_BY_ZERO: return "division by zero";
-    case EXCEPTION_BREAKPOINT: return "breakpoint";
-    default: return "unhandled exception";
+    case EXCEPTION_ACCESS_VIOLATION:
+        return "access violation";
+    case EXCEPTION_ILLEGAL_INSTRUCTION:
+        return "trap (illegal instruction: a failed heap or undefined-behaviour check)";
+    case EXCEPTION_STACK_OVERFLOW:
+        return "stack overflow";
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+        return "division by zero";
+    case EXCEPTION_BREAKPOINT:
+        return "breakpoint";
+    default:
+        return "unhandled exception";
     }
 }
 
@@ -67,8 +73,9 @@ LONG WINAPI reportCrash(EXCEPTION_POINTERS* pointers)
     const EXCEPTION_RECORD* record = pointers->ExceptionRecord;
     const char* name = watchedName.load();
     std::fflush(stdout);
-    std::fprintf(stderr, "\nTEST CASE CRASHED: \"%s\": %s (code 0x%08lx at %p)\n", name ? name : "(outside the test cases)",
-                 describe(record->ExceptionCode), record->ExceptionCode, record->ExceptionAddress);
+    std::fprintf(stderr, "\nTEST CASE CRASHED: \"%s\": %s (code 0x%08lx at %p)\n",
+                 name ? name : "(outside the test cases)", describe(record->ExceptionCode), record->ExceptionCode,
+                 record->ExceptionAddress);
     std::fflush(stderr);
     TerminateProcess(GetCurrentProcess(), CrashExitCode);
     return EXCEPTION_EXECUTE_HANDLER;

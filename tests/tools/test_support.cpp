@@ -72,10 +72,7 @@ TEST_CASE("planted: hang" * doctest::skip() * doctest::timeout(1))
         asm volatile("");
 }
 
-TEST_CASE("planted: unexpected warning" * doctest::skip())
-{
-    vWarning("VThing: something odd");
-}
+TEST_CASE("planted: unexpected warning" * doctest::skip()) { vWarning("VThing: something odd"); }
 
 TEST_CASE("planted: expected warning that does not come" * doctest::skip())
 {
@@ -141,8 +138,8 @@ TEST_CASE("a temporary folder holds files and goes away with its contents")
         CHECK(folder.read("sub\\deeper\\note.txt") == std::string("line\n\0end", 9));
         CHECK(folder.read("missing.txt").empty());
     }
-    const vtest::ProcessResult probe = vtest::runProgram("C:\\windows\\system32\\cmd.exe",
-                                                         "cmd /c if exist \"" + path + "\" (exit 1) else (exit 0)");
+    const vtest::ProcessResult probe =
+        vtest::runProgram("C:\\windows\\system32\\cmd.exe", "cmd /c if exist \"" + path + "\" (exit 1) else (exit 0)");
     CHECK(probe.exitCode == 0);
 }
 
