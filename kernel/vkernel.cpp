@@ -1,0 +1,3 @@
+#include "vkernel_p.h"
+
+VUpwardCalls velto_upward;

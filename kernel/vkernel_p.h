@@ -1,0 +1,56 @@
+#ifndef VKERNEL_P_H
+#define VKERNEL_P_H
+
+// The few things the kernel needs from the code built on it: the data-exchange code (drop targets, clipboard
+// converters, the clipboard object), the styles, and "What's This" help. The kernel declares them here and the
+// code that provides them defines them.
+//
+// The kernel calls them through VUpwardCalls, whose entries the providing code sets when it starts. An entry
+// left null means the service is not there: the kernel then does without it (a widget accepts no drops, the
+// clipboard gets no messages, no style is made by name, the context-help button does nothing). Once a service's
+// own code is part of the library, it defines the declared function and its call sites may call it directly.
+
+class VObject;
+class VOleDropTarget;
+class VPoint;
+class VString;
+class VStyle;
+class VWidget;
+
+// ---- Data exchange ----
+
+/// Creates the converters between MIME types and Windows clipboard formats, once; after OleInitialize.
+void velto_init_mime_converters();
+/// Creates \a widget's OLE drop target, registers it for the widget's window and locks it.
+VOleDropTarget* velto_register_drop_target(VWidget* widget);
+/// Clears \a target's widget, unlocks it, revokes it for \a widget's window and deletes it.
+void velto_revoke_drop_target(VWidget* widget, VOleDropTarget* target);
+/// The clipboard object if it exists (it is never created for the window procedure's sake), else null.
+VObject* velto_existing_clipboard();
+
+// ---- Styles ----
+
+/// A new style of the look named \a name ("windows", "motif", "cde" or "platinum"), or null for another name.
+VStyle* velto_create_style(const char* name);
+
+// ---- "What's This" help ----
+
+struct VWhatsThisCalls {
+    void (*enterWhatsThisMode)() = nullptr;
+    bool (*inWhatsThisMode)() = nullptr;
+    void (*leaveWhatsThisMode)(const VString& text, const VPoint& position) = nullptr;
+};
+
+/// The entries the providing code sets at start-up; null until then.
+struct VUpwardCalls {
+    void (*initMimeConverters)() = nullptr;
+    VOleDropTarget* (*registerDropTarget)(VWidget* widget) = nullptr;
+    void (*revokeDropTarget)(VWidget* widget, VOleDropTarget* target) = nullptr;
+    VObject* (*existingClipboard)() = nullptr;
+    VStyle* (*createStyle)(const char* name) = nullptr;
+    VWhatsThisCalls whatsThis;
+};
+
+extern VUpwardCalls velto_upward;
+
+#endif
