@@ -435,7 +435,23 @@ protected:
 private:
     enum FocusWordBits : ushort { FocusPolicyMask = 0xf0, OwnFontBit = 0x100, OwnPaletteBit = 0x200 };
 
+    enum NativeState { NativeMinimized, NativeMaximized, NativeNormal };
+
+    VFont fontCopy() const { return m_font; }
+
     void internalSetGeometry(int x, int y, int w, int h, bool isMove);
+    VRect requestedGeometry() const;
+    void resizeWithinLimits(int w, int h);
+    void giveDefaultSize();
+    void showNativeState(NativeState state);
+    void leaveFullScreen();
+    void applyWindowIcon();
+    void leaveModalOrPopup();
+    bool mayPaint() const;
+    void deliverKeyPress(VKeyEvent* event);
+    void deliverKeyRelease(VKeyEvent* event);
+    void followSettingsChange(int type);
+    void installEmptyBackground();
     void showWindow();
     void hideWindow();
     void setBackgroundFromMode();
@@ -461,6 +477,7 @@ private:
     VFont m_font;
     VLayout* m_layout = nullptr;
     VWidgetExtra* m_extra = nullptr;
+    bool m_modalEntered = false; // entered modality in show(); left once, in hide() or destroy()
 };
 
 #endif

@@ -14,6 +14,7 @@
 // velto_delete_meta_objects.
 
 #include <vevent.h>
+#include <vwindowdefs.h>
 
 class VObject;
 class VApplication;
@@ -51,5 +52,27 @@ using VCleanUpFunction = void (*)();
 void vAddPostRoutine(VCleanUpFunction routine);
 /// Runs and forgets the registered routines, the last registered first; one registered while they run runs too.
 void velto_run_post_routines();
+
+// ---- What the widget kernel needs of the application: kept with the window procedure and the event loop ----
+
+class VColor;
+class VPixmap;
+class VWidget;
+
+/// Makes \a widget the application's focus widget, sending no events (null: none).
+void velto_set_focus_widget(VWidget* widget);
+/// Forgets \a widget as the active window and as the target of a mouse press; when a window is hidden or destroyed.
+void velto_deactivate_widget_cleanup(VWidget* widget);
+/// The window class for a widget with \a flags, registered on first use.
+const char* velto_register_window_class(int flags);
+/// A modal widget is shown or hidden.
+void velto_enter_modal(VWidget* widget);
+void velto_leave_modal(VWidget* widget);
+/// Queues a geometry request (kind 2: x, y, w, h) for \a window, made while Windows delivers it a move or size
+/// message; the event loop replays it through VWidget::setGeometry after the message.
+void velto_add_configure_request(HWND window, int kind, int x, int y, int w, int h);
+/// Fills a rectangle of \a dc with \a color, or with \a pixmap tiled from (\a ox, \a oy) when there is one.
+void velto_erase_background(HDC dc, int x, int y, int w, int h, const VColor& color, const VPixmap* pixmap, int ox,
+                            int oy);
 
 #endif

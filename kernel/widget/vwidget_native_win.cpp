@@ -1,0 +1,204 @@
+// Window captions and icons, the input method's font and window, window masks, drop acceptance and the
+// widget's metrics as a paint device.
+
+#include "vwidget_p.h"
+
+#include "../application/vapplication_p.h"
+#include "../vkernel_p.h"
+#include "../../tools/vwindows_p.h"
+
+#include <vapplication.h>
+#include <vcstring.h>
+
+#include <windows.h>
+
+#include <imm.h>
+
+#include <vector>
+
+// ---- Caption and icon text ----
+
+VString VWidget::caption() const
+{
+    return m_extra && m_extra->topExtra ? m_extra->topExtra->caption : VString();
+}
+
+void VWidget::setCaption(const VString& text)
+{
+    if (caption() == text)
+        return;
+    topData()->caption = text;
+    if (velto_win_unicode()) {
+        std::vector<wchar_t> wide(text.length() + 1, 0);
+        for (uint i = 0; i < text.length(); ++i)
+            wide[i] = wchar_t(text.at(i).code());
+        SetWindowTextW(m_window, wide.data());
+    } else {
+        SetWindowTextA(m_window, text.toLocal8Bit().data());
+    }
+    VDataEvent event(VEvent::CaptionChange);
+    velto_notify(this, &event);
+}
+
+VString VWidget::iconText() const
+{
+    return m_extra && m_extra->topExtra ? m_extra->topExtra->iconText : VString();
+}
+
+void VWidget::setIconText(const VString& text)
+{
+    topData()->iconText = text;
+}
+
+// ---- Icon ----
+
+void VWidget::applyWindowIcon()
+{
+    HICON icon = m_extra && m_extra->topExtra ? m_extra->topExtra->windowIcon : nullptr;
+    SendMessageA(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    SendMessageA(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+}
+
+// ---- Input method ----
+
+void velto_set_ime_font(VWidget* widget)
+{
+    HWND window = widget->winId();
+    HIMC context = ImmGetContext(window);
+    HFONT font = widget->font().handle();
+    if (!velto_win_unicode()) {
+        LOGFONTA logFont;
+        if (GetObjectA(font, sizeof(logFont), &logFont))
+            ImmSetCompositionFontA(context, &logFont);
+    } else {
+        LOGFONTW logFont;
+        if (GetObjectW(font, sizeof(logFont), &logFont))
+            ImmSetCompositionFontW(context, &logFont);
+    }
+    ImmReleaseContext(window, context);
+}
+
+void VWidget::setMicroFocusHint(int x, int y, int w, int h, bool text)
+{
+    // A hidden caret marks the position for tools that follow the caret.
+    CreateCaret(m_window, nullptr, w, h);
+    HideCaret(m_window);
+    SetCaretPos(x, y);
+    velto_set_ime_font(this);
+    if (text) {
+        VPoint p(x, y);
+        for (const VWidget* w = this; w && !w->isTopLevel(); w = w->parentWidget())
+            p += w->geometry().topLeft();
+        COMPOSITIONFORM form = {};
+        form.dwStyle = CFS_FORCE_POSITION;
+        form.ptCurrentPos.x = p.x();
+        form.ptCurrentPos.y = p.y();
+        HIMC context = ImmGetContext(m_window);
+        ImmSetCompositionWindow(context, &form);
+        ImmReleaseContext(m_window, context);
+    }
+    const VRect r(x, y, w, h);
+    if (r != microFocusHint()) {
+        createExtra();
+        m_extra->microFocusHint = r;
+    }
+}
+
+VRect VWidget::microFocusHint() const
+{
+    if (m_extra && m_extra->microFocusHint.isValid())
+        return m_extra->microFocusHint;
+    return VRect(VPoint(width() / 2, 0), VPoint(width() / 2, height() - 1));
+}
+
+// ---- Masks ----
+
+void VWidget::setMask(const VRegion& region)
+{
+    HRGN copy = CreateRectRgn(0, 0, 1, 1);
+    CombineRgn(copy, region.handle(), nullptr, RGN_COPY);
+    OffsetRgn(copy, m_clientRect.left() - m_framePos.x(), m_clientRect.top() - m_framePos.y());
+    SetWindowRgn(m_window, copy, TRUE);
+}
+
+void VWidget::clearMask()
+{
+    SetWindowRgn(m_window, nullptr, TRUE);
+}
+
+void VWidget::setAutoMask(bool enable)
+{
+    if (enable) {
+        setWidgetState(StateAutoMask);
+        updateMask();
+    } else {
+        clearWidgetState(StateAutoMask);
+        clearMask();
+    }
+}
+
+// ---- Drops ----
+
+bool VWidget::acceptDrops() const
+{
+    return m_extra && m_extra->dropTarget;
+}
+
+void VWidget::setAcceptDrops(bool on)
+{
+    if (on) {
+        createExtra();
+        if (!m_extra->dropTarget && velto_upward.registerDropTarget)
+            m_extra->dropTarget = velto_upward.registerDropTarget(this);
+        return;
+    }
+    if (m_extra && m_extra->dropTarget) {
+        VOleDropTarget* target = m_extra->dropTarget;
+        m_extra->dropTarget = nullptr;
+        if (velto_upward.revokeDropTarget)
+            velto_upward.revokeDropTarget(this, target);
+    }
+}
+
+// ---- Metrics ----
+
+int VWidget::metric(int m) const
+{
+    if (m == MetricWidth)
+        return width();
+    if (m == MetricHeight)
+        return height();
+    if (m < MetricWidth || m > MetricDpiY) {
+        vWarning("VWidget::metric: Invalid metric command");
+        return 0;
+    }
+    HDC screen = GetDC(nullptr);
+    int result = 0;
+    switch (m) {
+    case MetricWidthMM:
+        result = GetDeviceCaps(screen, HORZSIZE) * width() / GetDeviceCaps(screen, HORZRES);
+        break;
+    case MetricHeightMM:
+        result = GetDeviceCaps(screen, VERTSIZE) * height() / GetDeviceCaps(screen, VERTRES);
+        break;
+    case MetricNumColors:
+        if (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE)
+            result = GetDeviceCaps(screen, SIZEPALETTE);
+        else
+            result = GetDeviceCaps(screen, NUMCOLORS);
+        break;
+    case MetricDepth:
+        result = GetDeviceCaps(screen, BITSPIXEL);
+        break;
+    case MetricDpiX:
+        result = GetDeviceCaps(screen, LOGPIXELSX);
+        break;
+    case MetricDpiY:
+        result = GetDeviceCaps(screen, LOGPIXELSY);
+        break;
+    default:
+        break;
+    }
+    ReleaseDC(nullptr, screen);
+    return result;
+}
