@@ -7,10 +7,7 @@
 
 class VFocusData {
 public:
-    VFocusData()
-        : it(focusWidgets)
-    {
-    }
+    VFocusData() : it(focusWidgets) {}
     VFocusData(const VFocusData&) = delete;
     VFocusData& operator=(const VFocusData&) = delete;
 

@@ -10,15 +10,19 @@ class VSizePolicy {
 public:
     /// Bits of a size type.
     enum SizeTypeBit { MayGrow = 1, ExpandBit = 2, MayShrink = 4 };
-    enum SizeType { Fixed = 0, Minimum = MayGrow, Preferred = MayGrow | MayShrink, Expanding = MayGrow | ExpandBit | MayShrink };
+    enum SizeType {
+        Fixed = 0,
+        Minimum = MayGrow,
+        Preferred = MayGrow | MayShrink,
+        Expanding = MayGrow | ExpandBit | MayShrink
+    };
     /// The directions in which an item wants to expand.
     enum ExpandData { NoDirection = 0, Horizontally = 1, Vertically = 2, BothDirections = 3 };
 
     constexpr VSizePolicy() = default;
     constexpr VSizePolicy(SizeType horizontal, SizeType vertical, bool heightForWidth = false)
         : m_word(ushort(horizontal | (vertical << VerticalShift) | (heightForWidth ? HeightForWidthBit : 0)))
-    {
-    }
+    {}
 
     constexpr SizeType horData() const { return SizeType(m_word & TypeMask); }
     constexpr SizeType verData() const { return SizeType((m_word >> VerticalShift) & TypeMask); }
@@ -26,7 +30,8 @@ public:
     /// The directions whose type has the expand bit.
     constexpr int expanding() const
     {
-        return ((int(horData()) & ExpandBit) ? int(Horizontally) : 0) | ((int(verData()) & ExpandBit) ? int(Vertically) : 0);
+        return ((int(horData()) & ExpandBit) ? int(Horizontally) : 0) |
+               ((int(verData()) & ExpandBit) ? int(Vertically) : 0);
     }
     /// The packed word.
     constexpr uint word() const { return m_word; }

@@ -42,10 +42,10 @@ class VWidget : public VObject, public VPaintDevice {
 public:
     /// State bits (widgetState()).
     enum WidgetState : uint {
-        StateCreated = 0x1,            ///< the native window exists
+        StateCreated = 0x1, ///< the native window exists
         StateDisabled = 0x2,
         StateVisible = 0x4,
-        StateExplicitlyHidden = 0x8,   ///< hidden by hide() or born hidden; show() clears it
+        StateExplicitlyHidden = 0x8, ///< hidden by hide() or born hidden; show() clears it
         StateOwnCursor = 0x10,
         StateMouseTracking = 0x20,
         StateKeyCompression = 0x40,
@@ -55,8 +55,8 @@ public:
         StateExplicitSize = 0x800,     ///< the size was set by resize() or setGeometry()
         StateAutoMask = 0x1000,
         StatePolished = 0x2000,
-        StateModal = 0x8000,           ///< a top-level widget made with FlagModal
-        StateDisabledOwn = 0x200000    ///< disabled by its own setEnabled(false), not only through its parent
+        StateModal = 0x8000,        ///< a top-level widget made with FlagModal
+        StateDisabledOwn = 0x200000 ///< disabled by its own setEnabled(false), not only through its parent
     };
 
     /// Widget flags, the constructor's \a flags (widgetFlags()). The low four bits are the type bits.
@@ -66,7 +66,7 @@ public:
         FlagPopup = 0x4,
         FlagDesktop = 0x8,
         TypeMask = 0xf,
-        FlagCustomize = 0x10,          ///< the decoration flags below are used as given
+        FlagCustomize = 0x10, ///< the decoration flags below are used as given
         FlagNormalBorder = 0x20,
         FlagDialogBorder = 0x40,
         FlagTitle = 0x80,
@@ -75,7 +75,7 @@ public:
         FlagMaximizeButton = 0x400,
         FlagTool = 0x800,
         FlagStaysOnTop = 0x1000,
-        FlagDialog = 0x2000,           ///< dialog decoration; set for modal widgets
+        FlagDialog = 0x2000, ///< dialog decoration; set for modal widgets
         FlagContextHelp = 0x4000,
         FlagDestructiveClose = 0x10000, ///< close() deletes the widget
         FlagPaintDesktop = 0x20000,     ///< a desktop widget that shares the desktop window's handle
@@ -84,7 +84,7 @@ public:
         FlagResizeNoErase = 0x100000,   ///< the repaint after a resize does not erase
         FlagPressToChild = 0x200000,    ///< takes a press that its ancestor's window receives over it
         FlagNoRepaintOnResize = 0x400000,
-        FlagUpdateNoErase = 0x800000    ///< update() does not erase the background
+        FlagUpdateNoErase = 0x800000 ///< update() does not erase the background
     };
 
     enum BackgroundMode {

@@ -21,30 +21,18 @@ namespace {
 LPCWSTR systemCursor(int shape)
 {
     switch (shape) {
-    case ArrowCursor:
-        return IDC_ARROW;
-    case UpArrowCursor:
-        return IDC_UPARROW;
-    case CrossCursor:
-        return IDC_CROSS;
-    case WaitCursor:
-        return IDC_WAIT;
-    case IbeamCursor:
-        return IDC_IBEAM;
-    case SizeVerCursor:
-        return IDC_SIZENS;
-    case SizeHorCursor:
-        return IDC_SIZEWE;
-    case SizeBDiagCursor:
-        return IDC_SIZENESW;
-    case SizeFDiagCursor:
-        return IDC_SIZENWSE;
-    case SizeAllCursor:
-        return IDC_SIZEALL;
-    case ForbiddenCursor:
-        return IDC_NO;
-    default:
-        return nullptr;
+    case ArrowCursor: return IDC_ARROW;
+    case UpArrowCursor: return IDC_UPARROW;
+    case CrossCursor: return IDC_CROSS;
+    case WaitCursor: return IDC_WAIT;
+    case IbeamCursor: return IDC_IBEAM;
+    case SizeVerCursor: return IDC_SIZENS;
+    case SizeHorCursor: return IDC_SIZEWE;
+    case SizeBDiagCursor: return IDC_SIZENESW;
+    case SizeFDiagCursor: return IDC_SIZENWSE;
+    case SizeAllCursor: return IDC_SIZEALL;
+    case ForbiddenCursor: return IDC_NO;
+    default: return nullptr;
     }
 }
 
@@ -60,14 +48,12 @@ HCURSOR loadSystemCursor(int shape)
 
 } // namespace
 
-VCursor::VCursor(int shape)
-    : d(new Data)
+VCursor::VCursor(int shape) : d(new Data)
 {
     d->shape = shape >= ArrowCursor && shape <= LastCursor ? shape : int(ArrowCursor);
 }
 
-VCursor::VCursor(const VCursor& cursor)
-    : d(cursor.d)
+VCursor::VCursor(const VCursor& cursor) : d(cursor.d)
 {
     if (d)
         ++d->count;
@@ -89,10 +75,7 @@ VCursor::~VCursor()
     d = nullptr;
 }
 
-int VCursor::shape() const
-{
-    return d ? d->shape : int(ArrowCursor);
-}
+int VCursor::shape() const { return d ? d->shape : int(ArrowCursor); }
 
 HCURSOR VCursor::handle() const
 {

@@ -115,10 +115,7 @@ VWidget* VWidget::topLevelWidget() const
     return const_cast<VWidget*>(w);
 }
 
-void VWidget::setName(const char* name)
-{
-    VObject::setName(name);
-}
+void VWidget::setName(const char* name) { VObject::setName(name); }
 
 // ---- The widget mapper ----
 
@@ -234,15 +231,9 @@ void VWidget::fontChange(const VFont&)
 
 // ---- State ----
 
-void VWidget::setWidgetState(uint bits)
-{
-    m_state |= bits;
-}
+void VWidget::setWidgetState(uint bits) { m_state |= bits; }
 
-void VWidget::setWidgetFlags(uint bits)
-{
-    m_flags |= bits;
-}
+void VWidget::setWidgetFlags(uint bits) { m_flags |= bits; }
 
 void VWidget::setMouseTracking(bool enable)
 {
@@ -318,20 +309,11 @@ void VWidget::setEnabled(bool enable)
     }
 }
 
-void VWidget::enabledChange(bool)
-{
-    update();
-}
+void VWidget::enabledChange(bool) { update(); }
 
-void VWidget::backgroundColorChange(const VColor&)
-{
-    update();
-}
+void VWidget::backgroundColorChange(const VColor&) { update(); }
 
-void VWidget::backgroundPixmapChange(const VPixmap&)
-{
-    update();
-}
+void VWidget::backgroundPixmapChange(const VPixmap&) { update(); }
 
 // ---- Palette and font ----
 
@@ -344,10 +326,7 @@ const VColorGroup& VWidget::colorGroup() const
     return m_palette.inactive();
 }
 
-const VColor& VWidget::foregroundColor() const
-{
-    return colorGroup().foreground();
-}
+const VColor& VWidget::foregroundColor() const { return colorGroup().foreground(); }
 
 void VWidget::propagateToChildren(int eventType)
 {
@@ -376,10 +355,7 @@ void VWidget::setPalette(const VPalette& palette)
         update();
 }
 
-void VWidget::setPalette(const VPalette& palette, bool)
-{
-    setPalette(palette);
-}
+void VWidget::setPalette(const VPalette& palette, bool) { setPalette(palette); }
 
 void VWidget::paletteChange(const VPalette&) {}
 
@@ -473,48 +449,21 @@ void VWidget::setBackgroundFromMode()
     switch (backgroundMode()) {
     case FixedColor:
     case FixedPixmap:
-    case NoBackground:
-        return;
-    case PaletteForeground:
-        role = VColorGroup::Foreground;
-        break;
-    case PaletteButton:
-        role = VColorGroup::Button;
-        break;
-    case PaletteLight:
-        role = VColorGroup::Light;
-        break;
-    case PaletteMidlight:
-        role = VColorGroup::Midlight;
-        break;
-    case PaletteDark:
-        role = VColorGroup::Dark;
-        break;
-    case PaletteMid:
-        role = VColorGroup::Mid;
-        break;
-    case PaletteText:
-        role = VColorGroup::Text;
-        break;
-    case PaletteBrightText:
-        role = VColorGroup::BrightText;
-        break;
-    case PaletteBase:
-        role = VColorGroup::Base;
-        break;
-    case PaletteShadow:
-        role = VColorGroup::Shadow;
-        break;
-    case PaletteHighlight:
-        role = VColorGroup::Highlight;
-        break;
-    case PaletteHighlightedText:
-        role = VColorGroup::HighlightedText;
-        break;
+    case NoBackground: return;
+    case PaletteForeground: role = VColorGroup::Foreground; break;
+    case PaletteButton: role = VColorGroup::Button; break;
+    case PaletteLight: role = VColorGroup::Light; break;
+    case PaletteMidlight: role = VColorGroup::Midlight; break;
+    case PaletteDark: role = VColorGroup::Dark; break;
+    case PaletteMid: role = VColorGroup::Mid; break;
+    case PaletteText: role = VColorGroup::Text; break;
+    case PaletteBrightText: role = VColorGroup::BrightText; break;
+    case PaletteBase: role = VColorGroup::Base; break;
+    case PaletteShadow: role = VColorGroup::Shadow; break;
+    case PaletteHighlight: role = VColorGroup::Highlight; break;
+    case PaletteHighlightedText: role = VColorGroup::HighlightedText; break;
     case PaletteBackground:
-    default:
-        role = VColorGroup::Background;
-        break;
+    default: role = VColorGroup::Background; break;
     }
     // Brushes carry colours only so far; a brush with a pixmap pattern will set the background pixmap here.
     setBackgroundColorDirect(colorGroup().brush(role).color());

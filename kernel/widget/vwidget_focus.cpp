@@ -30,8 +30,7 @@ bool isAncestorOrSelf(const VWidget* ancestor, const VWidget* widget)
 
 void positionOn(VFocusData* chain, const VWidget* widget)
 {
-    for (chain->it.toFirst(); chain->it.current() && chain->it.current() != widget; ++chain->it) {
-    }
+    for (chain->it.toFirst(); chain->it.current() && chain->it.current() != widget; ++chain->it) {}
 }
 
 VFocusData* existingChain(const VWidget* window)
@@ -54,10 +53,7 @@ void VWidget::setFocusPolicy(FocusPolicy policy)
     m_focusWord = ushort((m_focusWord & ~uint(FocusPolicyMask)) | (uint(policy) << 4));
 }
 
-VWidget* VWidget::focusProxy() const
-{
-    return m_extra ? m_extra->focusProxy : nullptr;
-}
+VWidget* VWidget::focusProxy() const { return m_extra ? m_extra->focusProxy : nullptr; }
 
 void VWidget::setFocusProxy(VWidget* proxy)
 {
@@ -87,10 +83,7 @@ void VWidget::focusProxyDestroyed()
     setFocusPolicy(NoFocus);
 }
 
-bool VWidget::hasFocus() const
-{
-    return VApplication::focusWidget() == endOfProxyChain(this);
-}
+bool VWidget::hasFocus() const { return VApplication::focusWidget() == endOfProxyChain(this); }
 
 void VWidget::setFocus()
 {
@@ -165,8 +158,7 @@ bool VWidget::focusNextPrevChild(bool next)
     VFocusData* chain = focusData();
     const VWidget* current = chain->it.current();
     const auto qualifies = [current](const VWidget* w) {
-        return w != current && (w->focusPolicy() & TabFocus) && !w->focusProxy() && w->isVisible() &&
-               w->isEnabled();
+        return w != current && (w->focusPolicy() & TabFocus) && !w->focusProxy() && w->isVisible() && w->isEnabled();
     };
     // Walking towards the current widget from the far end leaves the nearest qualifying widget after it (before
     // it, going back) remembered; when none lies on that side the walk runs on and wraps around.

@@ -14,10 +14,7 @@
 
 #include <algorithm>
 
-VRect VWidget::frameGeometry() const
-{
-    return VRect(m_framePos, frameSize());
-}
+VRect VWidget::frameGeometry() const { return VRect(m_framePos, frameSize()); }
 
 VSize VWidget::frameSize() const
 {
@@ -46,15 +43,9 @@ VRegion VWidget::childrenRegion() const
     return r;
 }
 
-VPoint VWidget::mapToParent(const VPoint& p) const
-{
-    return p + m_clientRect.topLeft();
-}
+VPoint VWidget::mapToParent(const VPoint& p) const { return p + m_clientRect.topLeft(); }
 
-VPoint VWidget::mapFromParent(const VPoint& p) const
-{
-    return p - m_clientRect.topLeft();
-}
+VPoint VWidget::mapFromParent(const VPoint& p) const { return p - m_clientRect.topLeft(); }
 
 // The geometry the widget will have once its queued requests are carried out.
 VRect VWidget::requestedGeometry() const
@@ -88,10 +79,7 @@ void VWidget::setGeometry(int x, int y, int w, int h)
         setWidgetState(StateExplicitSize);
 }
 
-void VWidget::setGeometry(const VRect& r)
-{
-    setGeometry(r.left(), r.top(), r.width(), r.height());
-}
+void VWidget::setGeometry(const VRect& r) { setGeometry(r.left(), r.top(), r.width(), r.height()); }
 
 void VWidget::setOuterRect(const VRect& r)
 {
@@ -127,10 +115,7 @@ void VWidget::setClientRect(const VRect& r)
 
 // ---- Size limits ----
 
-VSize VWidget::minimumSize() const
-{
-    return m_extra ? VSize(m_extra->minWidth, m_extra->minHeight) : VSize(0, 0);
-}
+VSize VWidget::minimumSize() const { return m_extra ? VSize(m_extra->minWidth, m_extra->minHeight) : VSize(0, 0); }
 
 VSize VWidget::maximumSize() const
 {
@@ -180,8 +165,7 @@ void VWidget::setMaximumSize(int w, int h)
         h = std::min(h, VeltoMaxWidgetSize);
     }
     if (w < 0 || h < 0) {
-        vWarning("VWidget::setMaximumSize: (%s/%s) Negative sizes (%d,%d) are not possible", name(), className(), w,
-                 h);
+        vWarning("VWidget::setMaximumSize: (%s/%s) Negative sizes (%d,%d) are not possible", name(), className(), w, h);
         w = std::max(w, 0);
         h = std::max(h, 0);
     }
@@ -199,25 +183,13 @@ void VWidget::setMaximumSize(int w, int h)
     updateGeometry();
 }
 
-void VWidget::setMinimumWidth(int w)
-{
-    setMinimumSize(w, minimumHeight());
-}
+void VWidget::setMinimumWidth(int w) { setMinimumSize(w, minimumHeight()); }
 
-void VWidget::setMinimumHeight(int h)
-{
-    setMinimumSize(minimumWidth(), h);
-}
+void VWidget::setMinimumHeight(int h) { setMinimumSize(minimumWidth(), h); }
 
-void VWidget::setMaximumWidth(int w)
-{
-    setMaximumSize(w, maximumHeight());
-}
+void VWidget::setMaximumWidth(int w) { setMaximumSize(w, maximumHeight()); }
 
-void VWidget::setMaximumHeight(int h)
-{
-    setMaximumSize(maximumWidth(), h);
-}
+void VWidget::setMaximumHeight(int h) { setMaximumSize(maximumWidth(), h); }
 
 void VWidget::setFixedSize(int w, int h)
 {
@@ -287,15 +259,9 @@ VSize VWidget::minimumSizeHint() const
     return VSize(-1, -1);
 }
 
-VSizePolicy VWidget::sizePolicy() const
-{
-    return VSizePolicy(VSizePolicy::Preferred, VSizePolicy::Preferred);
-}
+VSizePolicy VWidget::sizePolicy() const { return VSizePolicy(VSizePolicy::Preferred, VSizePolicy::Preferred); }
 
-int VWidget::heightForWidth(int) const
-{
-    return 0;
-}
+int VWidget::heightForWidth(int) const { return 0; }
 
 void VWidget::adjustSize()
 {

@@ -18,10 +18,7 @@
 
 // ---- Caption and icon text ----
 
-VString VWidget::caption() const
-{
-    return m_extra && m_extra->topExtra ? m_extra->topExtra->caption : VString();
-}
+VString VWidget::caption() const { return m_extra && m_extra->topExtra ? m_extra->topExtra->caption : VString(); }
 
 void VWidget::setCaption(const VString& text)
 {
@@ -40,15 +37,9 @@ void VWidget::setCaption(const VString& text)
     velto_notify(this, &event);
 }
 
-VString VWidget::iconText() const
-{
-    return m_extra && m_extra->topExtra ? m_extra->topExtra->iconText : VString();
-}
+VString VWidget::iconText() const { return m_extra && m_extra->topExtra ? m_extra->topExtra->iconText : VString(); }
 
-void VWidget::setIconText(const VString& text)
-{
-    topData()->iconText = text;
-}
+void VWidget::setIconText(const VString& text) { topData()->iconText = text; }
 
 // ---- Icon ----
 
@@ -121,10 +112,7 @@ void VWidget::setMask(const VRegion& region)
     SetWindowRgn(m_window, copy, TRUE);
 }
 
-void VWidget::clearMask()
-{
-    SetWindowRgn(m_window, nullptr, TRUE);
-}
+void VWidget::clearMask() { SetWindowRgn(m_window, nullptr, TRUE); }
 
 void VWidget::setAutoMask(bool enable)
 {
@@ -139,10 +127,7 @@ void VWidget::setAutoMask(bool enable)
 
 // ---- Drops ----
 
-bool VWidget::acceptDrops() const
-{
-    return m_extra && m_extra->dropTarget;
-}
+bool VWidget::acceptDrops() const { return m_extra && m_extra->dropTarget; }
 
 void VWidget::setAcceptDrops(bool on)
 {
@@ -175,29 +160,18 @@ int VWidget::metric(int m) const
     HDC screen = GetDC(nullptr);
     int result = 0;
     switch (m) {
-    case MetricWidthMM:
-        result = GetDeviceCaps(screen, HORZSIZE) * width() / GetDeviceCaps(screen, HORZRES);
-        break;
-    case MetricHeightMM:
-        result = GetDeviceCaps(screen, VERTSIZE) * height() / GetDeviceCaps(screen, VERTRES);
-        break;
+    case MetricWidthMM: result = GetDeviceCaps(screen, HORZSIZE) * width() / GetDeviceCaps(screen, HORZRES); break;
+    case MetricHeightMM: result = GetDeviceCaps(screen, VERTSIZE) * height() / GetDeviceCaps(screen, VERTRES); break;
     case MetricNumColors:
         if (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE)
             result = GetDeviceCaps(screen, SIZEPALETTE);
         else
             result = GetDeviceCaps(screen, NUMCOLORS);
         break;
-    case MetricDepth:
-        result = GetDeviceCaps(screen, BITSPIXEL);
-        break;
-    case MetricDpiX:
-        result = GetDeviceCaps(screen, LOGPIXELSX);
-        break;
-    case MetricDpiY:
-        result = GetDeviceCaps(screen, LOGPIXELSY);
-        break;
-    default:
-        break;
+    case MetricDepth: result = GetDeviceCaps(screen, BITSPIXEL); break;
+    case MetricDpiX: result = GetDeviceCaps(screen, LOGPIXELSX); break;
+    case MetricDpiY: result = GetDeviceCaps(screen, LOGPIXELSY); break;
+    default: break;
     }
     ReleaseDC(nullptr, screen);
     return result;

@@ -19,9 +19,9 @@ class VStyle;
 struct VTopLevelExtra {
     VString caption;
     VString iconText;
-    VPixmap* icon = nullptr; // owned
+    VPixmap* icon = nullptr;               // owned
     std::unique_ptr<VFocusData> focusData; // made on first need
-    int frameWidth = 0;                     // the whole window, frame included
+    int frameWidth = 0;                    // the whole window, frame included
     int frameHeight = 0;
     short incrementWidth = 0;
     short incrementHeight = 0;
@@ -82,10 +82,7 @@ constexpr int VeltoMaxWidgetSize = 32767;
 class VWidgetMapper : public VIntDict<VWidget> {
 public:
     static constexpr uint Buckets = 3733;
-    VWidgetMapper()
-        : VIntDict<VWidget>(Buckets)
-    {
-    }
+    VWidgetMapper() : VIntDict<VWidget>(Buckets) {}
     HWND cachedWindow = nullptr;
     VWidget* cachedWidget = nullptr;
 };
@@ -128,7 +125,10 @@ struct VWidgetAccess {
     static bool focusNextPrevChild(VWidget* w, bool next) { return w->focusNextPrevChild(next); }
     static void setHdc(VWidget* w, HDC dc) { w->m_hdc = dc; }
     static void destroy(VWidget* w) { w->destroy(true, true); }
-    static void create(VWidget* w, HWND window, bool initialize, bool destroyOld) { w->create(window, initialize, destroyOld); }
+    static void create(VWidget* w, HWND window, bool initialize, bool destroyOld)
+    {
+        w->create(window, initialize, destroyOld);
+    }
 };
 
 #endif

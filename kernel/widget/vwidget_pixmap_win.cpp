@@ -18,22 +18,13 @@
 #include <algorithm>
 #include <vector>
 
-const VPixmap* VWidget::backgroundPixmap() const
-{
-    return m_extra ? m_extra->backgroundPixmap : nullptr;
-}
+const VPixmap* VWidget::backgroundPixmap() const { return m_extra ? m_extra->backgroundPixmap : nullptr; }
 
-const VPixmap* VWidget::icon() const
-{
-    return m_extra && m_extra->topExtra ? m_extra->topExtra->icon : nullptr;
-}
+const VPixmap* VWidget::icon() const { return m_extra && m_extra->topExtra ? m_extra->topExtra->icon : nullptr; }
 
 #ifdef VELTO_HAVE_PIXMAPS
 
-void velto_delete_pixmap(VPixmap* pixmap)
-{
-    delete pixmap;
-}
+void velto_delete_pixmap(VPixmap* pixmap) { delete pixmap; }
 
 void VWidget::setBackgroundPixmapDirect(const VPixmap& pixmap)
 {
@@ -122,10 +113,7 @@ void VWidget::setIcon(const VPixmap& pixmap)
     velto_notify(this, &event);
 }
 
-void VWidget::setMask(const VBitmap& bitmap)
-{
-    setMask(VRegion(bitmap));
-}
+void VWidget::setMask(const VBitmap& bitmap) { setMask(VRegion(bitmap)); }
 
 #else
 

@@ -311,8 +311,7 @@ bool VWidget::close(bool alsoDelete)
             delete this;
     }
 
-    if (countsAsWindow && velto_app && velto_app->receivers(SIGNAL(lastWindowClosed())) &&
-        velto_no_more_top_levels())
+    if (countsAsWindow && velto_app && velto_app->receivers(SIGNAL(lastWindowClosed())) && velto_no_more_top_levels())
         velto_app->lastWindowClosed();
     if (isMain && velto_app)
         velto_app->quit();

@@ -152,8 +152,7 @@ void VWidget::create(HWND adopted, bool initializeWindow, bool destroyOldWindow)
         if (window && testWFlags(FlagStaysOnTop))
             SetWindowPos(window, HWND_TOPMOST, 0, 0, 100, 100, SWP_NOACTIVATE);
     } else {
-        window = CreateWindowExA(0, windowClass, title, style, 0, 0, 100, 30, parentWindow, nullptr, instance,
-                                 nullptr);
+        window = CreateWindowExA(0, windowClass, title, style, 0, 0, 100, 30, parentWindow, nullptr, instance, nullptr);
         if (window)
             SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         setWinId(window);
@@ -168,8 +167,8 @@ void VWidget::create(HWND adopted, bool initializeWindow, bool destroyOldWindow)
             GetClientRect(window, &cr);
             if (cr.left == cr.right && cr.top == cr.bottom && initializeWindow) {
                 if (isTopLevel())
-                    MoveWindow(window, screenWidth / 4, 3 * screenHeight / 10, screenWidth / 2,
-                               4 * screenHeight / 10, TRUE);
+                    MoveWindow(window, screenWidth / 4, 3 * screenHeight / 10, screenWidth / 2, 4 * screenHeight / 10,
+                               TRUE);
                 else
                     MoveWindow(window, 0, 0, 100, 30, TRUE);
                 GetWindowRect(window, &fr);
@@ -376,10 +375,7 @@ VPoint VWidget::mapFromGlobal(const VPoint& p) const
     return VPoint(point.x, point.y);
 }
 
-bool VWidget::isMinimized() const
-{
-    return IsIconic(m_window);
-}
+bool VWidget::isMinimized() const { return IsIconic(m_window); }
 
 // ---- Showing and hiding the window ----
 
@@ -413,15 +409,9 @@ void VWidget::hideWindow()
 void VWidget::showNativeState(NativeState state)
 {
     switch (state) {
-    case NativeMinimized:
-        ShowWindow(m_window, SW_SHOWMINIMIZED);
-        break;
-    case NativeMaximized:
-        ShowWindow(m_window, SW_SHOWMAXIMIZED);
-        break;
-    case NativeNormal:
-        ShowWindow(m_window, SW_SHOWNORMAL);
-        break;
+    case NativeMinimized: ShowWindow(m_window, SW_SHOWMINIMIZED); break;
+    case NativeMaximized: ShowWindow(m_window, SW_SHOWMAXIMIZED); break;
+    case NativeNormal: ShowWindow(m_window, SW_SHOWNORMAL); break;
     }
 }
 
@@ -447,17 +437,11 @@ void VWidget::lower()
     SetWindowPos(m_window, HWND_BOTTOM, 0, 0, 0, 0, flags);
 }
 
-void VWidget::setActiveWindow()
-{
-    SetActiveWindow(topLevelWidget()->winId());
-}
+void VWidget::setActiveWindow() { SetActiveWindow(topLevelWidget()->winId()); }
 
 // ---- Painting requests ----
 
-bool VWidget::mayPaint() const
-{
-    return testWState(StateVisible) && !testWState(StateUpdatesBlocked);
-}
+bool VWidget::mayPaint() const { return testWState(StateVisible) && !testWState(StateUpdatesBlocked); }
 
 void VWidget::update()
 {
@@ -474,10 +458,7 @@ void VWidget::update(int x, int y, int w, int h)
     InvalidateRect(m_window, &r, !testWFlags(FlagUpdateNoErase));
 }
 
-void VWidget::repaint(bool erase)
-{
-    repaint(0, 0, width(), height(), erase);
-}
+void VWidget::repaint(bool erase) { repaint(0, 0, width(), height(), erase); }
 
 void VWidget::repaint(int x, int y, int w, int h, bool erase)
 {
