@@ -452,6 +452,7 @@ private:
     void deliverKeyRelease(VKeyEvent* event);
     void followSettingsChange(int type);
     void installEmptyBackground();
+    bool showFocusChange();
     void showWindow();
     void hideWindow();
     void setBackgroundFromMode();

@@ -175,24 +175,22 @@ void VWidget::keyReleaseEvent(VKeyEvent* e) { e->ignore(); }
 
 void VWidget::focusInEvent(VFocusEvent*)
 {
-    if (isTopLevel() && focusPolicy() == NoFocus)
-        return;
-    const VLifeGuard guard(this);
-    update();
-    if (guard && autoMask())
-        updateMask();
-    if (guard)
+    if (showFocusChange())
         setMicroFocusHint(width() / 2, 0, 1, height(), false);
 }
 
-void VWidget::focusOutEvent(VFocusEvent*)
+void VWidget::focusOutEvent(VFocusEvent*) { showFocusChange(); }
+
+// Repaints for a gained or lost focus; false when there is nothing to show or the widget is gone.
+bool VWidget::showFocusChange()
 {
     if (isTopLevel() && focusPolicy() == NoFocus)
-        return;
+        return false;
     const VLifeGuard guard(this);
     update();
     if (guard && autoMask())
         updateMask();
+    return guard.isAlive();
 }
 
 void VWidget::enterEvent(VEvent*) {}

@@ -415,15 +415,25 @@ void VWidget::showNativeState(NativeState state)
     }
 }
 
+namespace {
+
+// Puts \a widget's window at the top (or bottom) of its siblings; popups and tool windows are not activated.
+void stackWindow(VWidget* widget, HWND window, HWND position)
+{
+    UINT flags = SWP_NOMOVE | SWP_NOSIZE;
+    if (widget->isPopup() || widget->testWFlags(VWidget::FlagTool))
+        flags |= SWP_NOACTIVATE;
+    SetWindowPos(window, position, 0, 0, 0, 0, flags);
+}
+
+} // namespace
+
 void VWidget::raise()
 {
     VObject* p = VObject::parent();
     if (p && p->isWidgetType())
         VObjectAccess::moveToEnd(this);
-    UINT flags = SWP_NOMOVE | SWP_NOSIZE;
-    if (isPopup() || testWFlags(FlagTool))
-        flags |= SWP_NOACTIVATE;
-    SetWindowPos(m_window, HWND_TOP, 0, 0, 0, 0, flags);
+    stackWindow(this, m_window, HWND_TOP);
 }
 
 void VWidget::lower()
@@ -431,10 +441,7 @@ void VWidget::lower()
     VObject* p = VObject::parent();
     if (p && p->isWidgetType())
         VObjectAccess::moveToFront(this);
-    UINT flags = SWP_NOMOVE | SWP_NOSIZE;
-    if (isPopup() || testWFlags(FlagTool))
-        flags |= SWP_NOACTIVATE;
-    SetWindowPos(m_window, HWND_BOTTOM, 0, 0, 0, 0, flags);
+    stackWindow(this, m_window, HWND_BOTTOM);
 }
 
 void VWidget::setActiveWindow() { SetActiveWindow(topLevelWidget()->winId()); }
