@@ -1,27 +1,391 @@
-#include "vfont_p.h"
+#include "vplatformfont_p.h"
 
-#include <windows.h>
+#include <vcache.h>
+#include <vdict.h>
 
-void velto_release_font_handle(HFONT handle)
+#include "../../tools/vwindows_p.h"
+
+#include <vcstring.h>
+
+#include <cstddef>
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+constexpr int FontCacheCost = 120;
+constexpr uint FontBuckets = 29;
+constexpr int FaceNameUnits = LF_FACESIZE - 1;
+
+bool onNT() { return velto_windows_version() >= VWinVersion::NT; }
+
+HDC sharedDC = nullptr;
+HFONT sharedDCFont = nullptr;
+HFONT stockSystemFont = nullptr;
+HFONT lastHandle = nullptr;
+
+HFONT systemFont()
 {
-    DeleteObject(handle);
+    if (!stockSystemFont)
+        stockSystemFont = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    return stockSystemFont;
+}
+
+void releaseGdiObjects(VPlatformFont* record)
+{
+    if (onNT()) {
+        if (!record->dc)
+            return;
+        SelectObject(record->dc, systemFont());
+        if (record->hfont && !record->stock)
+            DeleteObject(record->hfont);
+        ReleaseDC(nullptr, record->dc);
+        record->dc = nullptr;
+    } else {
+        if (!record->hfont)
+            return;
+        if (record->hfont == sharedDCFont) {
+            V_ASSERT(sharedDC != nullptr);
+            SelectObject(sharedDC, systemFont());
+            sharedDCFont = nullptr;
+        }
+        if (!record->stock)
+            DeleteObject(record->hfont);
+    }
+    if (record->hfont == lastHandle)
+        lastHandle = nullptr;
+    record->hfont = nullptr;
+}
+
+// The cache holds records it does not own: dropping one releases its Windows objects only.
+class FontCache : public VCache<VPlatformFont> {
+public:
+    FontCache() : VCache<VPlatformFont>(FontCacheCost, FontBuckets, true) {}
+    ~FontCache() override { clear(); }
+
+protected:
+    void deleteItem(Item item) override { releaseGdiObjects(static_cast<VPlatformFont*>(item)); }
+};
+
+// The dictionary owns every record ever made; it deletes them only when the font system goes.
+class FontDict : public VDict<VPlatformFont> {
+public:
+    FontDict() : VDict<VPlatformFont>(FontBuckets, true) {}
+    // The base's destructor would no longer reach deleteItem below.
+    ~FontDict() override { clear(); }
+
+protected:
+    void deleteItem(Item item) override
+    {
+        auto* record = static_cast<VPlatformFont*>(item);
+        if (m_autoDelete && record) {
+            releaseGdiObjects(record);
+            delete record;
+        }
+    }
+};
+
+FontCache* fontCache = nullptr;
+int generation = 0;
+FontDict* fontDict = nullptr;
+
+void fillLogFontFace(const VString& face, LOGFONTW* lf)
+{
+    const int n = vMin(int(face.length()), FaceNameUnits);
+    for (int i = 0; i < n; ++i)
+        lf->lfFaceName[i] = wchar_t(face.at(uint(i)).code());
+    lf->lfFaceName[n] = 0;
+}
+
+int stockObjectFor(const VString& name)
+{
+    const int fallback = onNT() || velto_windows_version() == VWinVersion::Win32s ? SYSTEM_FONT : DEFAULT_GUI_FONT;
+    const VString lower = name.lower();
+    struct Stock {
+        const char* name;
+        int object;
+    };
+    static constexpr Stock Stocks[] = {
+        {"system", SYSTEM_FONT},     {"system_fixed", SYSTEM_FIXED_FONT},     {"ansi_fixed", ANSI_FIXED_FONT},
+        {"ansi_var", ANSI_VAR_FONT}, {"device_default", DEVICE_DEFAULT_FONT}, {"oem_fixed", OEM_FIXED_FONT},
+    };
+    if (lower == "default")
+        return fallback;
+    for (const Stock& s : Stocks) {
+        if (lower == s.name)
+            return s.object;
+    }
+    // "#13" names stock object 13; a number sign followed by anything else is the default.
+    if (lower.length() > 1 && lower.at(0) == VChar('#')) {
+        bool ok = false;
+        const int number = lower.mid(1).toInt(&ok);
+        return ok ? number : fallback;
+    }
+    return fallback;
+}
+
+int pitchAndFamily(int hint)
+{
+    switch (hint) {
+    case VFont::Helvetica: return FF_SWISS;
+    case VFont::Times: return FF_ROMAN;
+    case VFont::Courier:
+    case VFont::System: return FF_MODERN;
+    case VFont::OldEnglish: return FF_DECORATIVE;
+    default: return FF_DONTCARE;
+    }
+}
+
+int windowsCharSet(int charSet)
+{
+    switch (charSet) {
+    case VFont::Latin2: return EASTEUROPE_CHARSET;
+    case VFont::ISO_8859_7: return GREEK_CHARSET;
+    case VFont::ISO_8859_9: return TURKISH_CHARSET;
+    default: return DEFAULT_CHARSET;
+    }
+}
+
+VString textFace(HDC dc)
+{
+    if (onNT()) {
+        wchar_t face[LF_FACESIZE + 1] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        return VString(reinterpret_cast<const VChar*>(face), uint(wcslen(face)));
+    }
+    char face[LF_FACESIZE + 1] = {};
+    GetTextFaceA(dc, LF_FACESIZE, face);
+    return velto_win_from_multibyte(face, -1);
+}
+
+HFONT createHandle(const VFontDef& req, bool* stock, HDC dc, bool screenResolution);
+
+void createGdiFont(VPlatformFont* record)
+{
+    if (onNT())
+        record->dc = GetDC(nullptr);
+    record->hfont = createHandle(record->request, &record->stock, record->dc, false);
+    if (record->dc)
+        SelectObject(record->dc, record->hfont);
+    const HDC dc = velto_font_measuring_dc(record);
+    velto_font_read_text_metrics(dc, &record->tm);
+    fontCache->insert(record->key, record, 1, 0);
+    if (record->actual.dirty) {
+        record->lineWidth = 1;
+        record->actual = record->request;
+        record->actual.minLeftBearing = VFontDef::NotComputed;
+        record->actual.minRightBearing = VFontDef::NotComputed;
+        record->actual.family = textFace(dc);
+        record->actual.dirty = false;
+    }
+}
+
+} // namespace
+
+void VFont::initialize()
+{
+    if (fontCache)
+        return;
+    ++generation;
+    HDC screen = GetDC(nullptr);
+    sharedDC = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    sharedDCFont = nullptr;
+    fontCache = new FontCache;
+    V_CHECK_PTR(fontCache);
+    fontDict = new FontDict;
+    V_CHECK_PTR(fontDict);
+}
+
+void VFont::cleanup()
+{
+    delete fontCache;
+    fontCache = nullptr;
+    if (fontDict) {
+        fontDict->setAutoDelete(true);
+        delete fontDict;
+        fontDict = nullptr;
+    }
+    V_ASSERT(sharedDCFont == nullptr);
+    if (sharedDC)
+        DeleteDC(sharedDC);
+    sharedDC = nullptr;
+    lastHandle = nullptr;
+}
+
+void velto_font_load(const VFont& font)
+{
+    if (!fontCache)
+        return;
+    VFontAccess::Data* d = VFontAccess::data(font);
+    const VString key = font.key();
+    VPlatformFont* record = fontCache->find(key, true);
+    if (!record)
+        record = fontDict->find(key);
+    if (!record) {
+        record = new VPlatformFont;
+        V_CHECK_PTR(record);
+        record->key = key;
+        record->request = d->req;
+        fontDict->insert(key, record);
+    }
+    d->fin = record;
+    d->finGeneration = generation;
+    if (!record->hfont)
+        createGdiFont(record);
+    d->exactMatch = true;
+    d->req.dirty = false;
+}
+
+bool velto_font_reload(VPlatformFont* record)
+{
+    if (!fontCache || !record)
+        return false;
+    if (!record->hfont)
+        createGdiFont(record);
+    return true;
 }
 
 HFONT VFont::handle() const
 {
-    if (d->handle)
-        return d->handle;
-    HDC screen = GetDC(nullptr);
-    const int height = -MulDiv(d->pointSize, GetDeviceCaps(screen, LOGPIXELSY), 720);
-    ReleaseDC(nullptr, screen);
-    LOGFONTW font = {};
-    font.lfHeight = height;
-    font.lfWeight = d->weight ? d->weight * 900 / 99 : FW_DONTCARE;
-    font.lfItalic = d->italic;
-    font.lfCharSet = DEFAULT_CHARSET;
-    const VString family = d->family.left(LF_FACESIZE - 1);
-    for (int i = 0; i < int(family.length()); ++i)
-        font.lfFaceName[i] = wchar_t(family.at(uint(i)).code());
-    d->handle = CreateFontIndirectW(&font);
-    return d->handle;
+    // Before the font system exists or after it is gone a record may be missing or freed: no handle.
+    if (!fontCache)
+        return nullptr;
+    VPlatformFont* record = this->record();
+    if (d->req.dirty || !record || !record->hfont) {
+        load();
+        record = this->record();
+    } else if (record->hfont != lastHandle) {
+        fontCache->find(record->key, true);
+    }
+    if (!record)
+        return nullptr;
+    lastHandle = record->hfont;
+    return lastHandle;
 }
+
+void velto_font_read_text_metrics(HDC dc, TEXTMETRICW* tm)
+{
+    if (onNT()) {
+        GetTextMetricsW(dc, tm);
+        return;
+    }
+    // The ANSI form has the same numbers; only its four characters are narrower.
+    TEXTMETRICA a = {};
+    GetTextMetricsA(dc, &a);
+    *tm = TEXTMETRICW{};
+    tm->tmHeight = a.tmHeight;
+    tm->tmAscent = a.tmAscent;
+    tm->tmDescent = a.tmDescent;
+    tm->tmInternalLeading = a.tmInternalLeading;
+    tm->tmExternalLeading = a.tmExternalLeading;
+    tm->tmAveCharWidth = a.tmAveCharWidth;
+    tm->tmMaxCharWidth = a.tmMaxCharWidth;
+    tm->tmWeight = a.tmWeight;
+    tm->tmOverhang = a.tmOverhang;
+    tm->tmDigitizedAspectX = a.tmDigitizedAspectX;
+    tm->tmDigitizedAspectY = a.tmDigitizedAspectY;
+    tm->tmFirstChar = uchar(a.tmFirstChar);
+    tm->tmLastChar = uchar(a.tmLastChar);
+    tm->tmDefaultChar = uchar(a.tmDefaultChar);
+    tm->tmBreakChar = uchar(a.tmBreakChar);
+    tm->tmItalic = a.tmItalic;
+    tm->tmUnderlined = a.tmUnderlined;
+    tm->tmStruckOut = a.tmStruckOut;
+    tm->tmPitchAndFamily = a.tmPitchAndFamily;
+    tm->tmCharSet = a.tmCharSet;
+}
+
+int velto_font_generation() { return generation; }
+
+bool velto_font_record_alive(const VPlatformFont* record, int recordGeneration)
+{
+    return record && fontCache && recordGeneration == generation;
+}
+
+const VFontDef* velto_font_record_definition(const VPlatformFont* record) { return record ? &record->actual : nullptr; }
+
+HDC velto_font_measuring_dc(VPlatformFont* record)
+{
+    if (onNT())
+        return record->dc;
+    V_ASSERT(sharedDC != nullptr && record->hfont != nullptr);
+    if (record->hfont != sharedDCFont) {
+        SelectObject(sharedDC, record->hfont);
+        sharedDCFont = record->hfont;
+    }
+    return sharedDC;
+}
+
+HFONT velto_font_create_handle(const VFont& font, bool* stock, HDC dc, bool screenResolution)
+{
+    return createHandle(VFontAccess::data(font)->req, stock, dc, screenResolution);
+}
+
+namespace {
+
+HFONT createHandle(const VFontDef& req, bool* stock, HDC dc, bool screenResolution)
+{
+    const VString family = VFont::substitute(req.family);
+    if (req.rawMode) {
+        *stock = true;
+        HFONT handle = static_cast<HFONT>(GetStockObject(stockObjectFor(family)));
+        return handle ? handle : systemFont();
+    }
+    const int resolution = GetDeviceCaps(!dc || screenResolution ? sharedDC : dc, LOGPIXELSY);
+    LOGFONTW lf = {};
+    lf.lfHeight = -int(float(resolution) * float(req.pointSize) * (1.0f / 720.0f) + 0.5f);
+    lf.lfWeight = req.weight == VFont::Normal ? FW_DONTCARE : req.weight * 900 / 99;
+    lf.lfItalic = req.italic;
+    lf.lfUnderline = req.underline;
+    lf.lfStrikeOut = req.strikeOut;
+    lf.lfCharSet = BYTE(windowsCharSet(req.charSet));
+    lf.lfPitchAndFamily = BYTE(pitchAndFamily(req.styleHint));
+    HFONT handle = nullptr;
+    if (onNT()) {
+        fillLogFontFace(family, &lf);
+        handle = CreateFontIndirectW(&lf);
+    } else {
+        LOGFONTA la = {};
+        std::memcpy(&la, &lf, offsetof(LOGFONTA, lfFaceName));
+        const VCString face = velto_win_to_multibyte(family, FaceNameUnits);
+        std::strncpy(la.lfFaceName, face.data() ? face.data() : "", FaceNameUnits);
+        handle = CreateFontIndirectA(&la);
+    }
+    *stock = handle == nullptr;
+    return handle ? handle : static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
+}
+
+} // namespace
+
+const TEXTMETRICW* velto_font_text_metrics(const VFont& font)
+{
+    VFontAccess::Data* d = VFontAccess::data(font);
+    VPlatformFont* record = VFontAccess::record(font);
+    if (d->req.dirty || !record || !record->hfont) {
+        velto_font_load(font);
+        record = VFontAccess::record(font);
+    }
+    return record && record->hfont ? &record->tm : nullptr;
+}
+
+VFont velto_font_from_logfont(const LOGFONTW& lf, bool pointsFromHeight)
+{
+    VFont font(VString(reinterpret_cast<const VChar*>(lf.lfFaceName), uint(wcsnlen(lf.lfFaceName, LF_FACESIZE))), 12,
+               VFont::Normal, false);
+    if (lf.lfItalic)
+        font.setItalic(true);
+    if (lf.lfWeight != FW_DONTCARE)
+        font.setWeight(int(lf.lfWeight / 10));
+    const int h = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+    if (pointsFromHeight) {
+        V_ASSERT(sharedDC != nullptr);
+        const int dpi = sharedDC ? GetDeviceCaps(sharedDC, LOGPIXELSY) : 96;
+        font.setPointSizeReal(float(h) * 72.0f / float(dpi));
+    } else {
+        font.setPointSize(h);
+    }
+    return font;
+}
+
+int velto_font_loaded_count() { return fontCache ? int(fontCache->count()) : 0; }
