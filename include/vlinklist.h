@@ -164,7 +164,9 @@ public:
         m_next = m_backward ? m_list->m_last : m_list->m_first;
         m_limit = velto_link_serial;
         m_outer = m_list->m_walks;
+        V_STACK_REGISTRATION_BEGIN
         m_list->m_walks = this;
+        V_STACK_REGISTRATION_END
     }
     VLinkWalk(const VLinkWalk&) = delete;
     VLinkWalk& operator=(const VLinkWalk&) = delete;

@@ -254,7 +254,9 @@ public:
         m_next = m_object->m_guards;
         if (m_next)
             m_next->m_prev = this;
+        V_STACK_REGISTRATION_BEGIN
         m_object->m_guards = this;
+        V_STACK_REGISTRATION_END
     }
     ~VLifeGuard()
     {
