@@ -9,6 +9,7 @@
 #include <vapplication.h>
 #include <vcursor.h>
 #include <vfocusdata.h>
+#include <vfontmetrics.h>
 #include <vstyle.h>
 
 #include <vector>
@@ -542,4 +543,9 @@ void VWidget::unsetCursor()
         m_extra->cursor.reset();
     clearWidgetState(StateOwnCursor);
     velto_set_cursor(this, cursor());
+}
+
+VFontMetrics VWidget::fontMetrics() const
+{
+    return VFontMetrics(m_font);
 }

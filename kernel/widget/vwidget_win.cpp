@@ -5,7 +5,6 @@
 
 #include "../application/vapplication_p.h"
 #include "../object/vobject_p.h"
-#include "../paint/vpaintclipping_p.h"
 #include "../../tools/vwindows_p.h"
 
 #include <vapplication.h>
