@@ -51,7 +51,8 @@ constexpr int vRound(double d) { return d >= 0.0 ? int(d + 0.5) : int(d - 0.5); 
 // Guards and walks put their own address into the object they watch and take it out again in their
 // destructor. GCC's dangling-pointer analysis cannot see the destructor, so such a store is exempted.
 #if defined(__GNUC__) && !defined(__clang__)
-#define V_STACK_REGISTRATION_BEGIN _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wdangling-pointer\"")
+#define V_STACK_REGISTRATION_BEGIN                                                                                     \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wdangling-pointer\"")
 #define V_STACK_REGISTRATION_END _Pragma("GCC diagnostic pop")
 #else
 #define V_STACK_REGISTRATION_BEGIN
