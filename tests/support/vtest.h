@@ -6,7 +6,8 @@
 /// - poisons freed memory and holds it back, and checks both ends of every block, so that a use after free
 ///   or an overrun fails the test case that did it;
 /// - fails a test case on any warning or fatal message it did not declare with ExpectMessage;
-/// - names the test case when the program crashes, traps or hangs, and never waits on a crash dialog.
+/// - names the test case when the program crashes, traps or hangs, and never waits on a crash dialog. A test
+///   case may run 60 seconds, or what doctest::timeout(seconds) gives it, or VELTO_TEST_CASE_TIMEOUT says.
 
 #include <functional>
 #include <string>

@@ -1,6 +1,7 @@
 // A test case that crashes, traps or does not end in time is a failure like any other: the program
 // names it and ends at once, so nothing waits on a crash dialog and CTest never has to kill a silent
-// process. A thread of its own watches the clock.
+// process. A thread of its own watches the clock. Under Wine an overflowing stack leaves no room to deliver
+// the exception and the thread simply stops, so a stack overflow is reported as a hang.
 
 #include "vtest_p.h"
 
@@ -12,7 +13,8 @@
 
 namespace {
 
-constexpr double DefaultLimitSeconds = 120;
+// A test case may set its own with doctest::timeout(seconds).
+constexpr double DefaultLimitSeconds = 60;
 constexpr DWORD PollMs = 200;
 constexpr UINT HangExitCode = 3;
 constexpr UINT CrashExitCode = 4;
