@@ -1,4 +1,5 @@
 #include "vpaintdevice_p.h"
+#include "vpainter_p.h"
 
 #include "../application/vapplication_p.h"
 
@@ -13,6 +14,11 @@ VPaintDevice::~VPaintDevice()
     if (m_painters == 0)
         return;
     vWarning("VPaintDevice: Cannot destroy paint device that is being painted.  Be sure to VPainter::end() painters!");
+    // The painter's own end would otherwise write to this device after it is gone.
+    if (m_painter)
+        VPainterAccess::deviceDestroyed(m_painter);
+    m_painters = 0;
+    m_painter = nullptr;
 }
 
 bool VPaintDevice::cmd(int, VPainter*, VPaintCommandParam*)

@@ -1,0 +1,285 @@
+#ifndef VPAINTER_H
+#define VPAINTER_H
+
+#include <vbrush.h>
+#include <vcolor.h>
+#include <vfont.h>
+#include <vobjectdefs.h>
+#include <vpaintdevice.h>
+#include <vpen.h>
+#include <vpoint.h>
+#include <vpointarray.h>
+#include <vrect.h>
+#include <vregion.h>
+#include <vstring.h>
+#include <vwindowdefs.h>
+#include <vwmatrix.h>
+
+#include <memory>
+#include <vector>
+
+class VFontInfo;
+class VFontMetrics;
+class VPixmap;
+class VWidget;
+struct VPainterAccess;
+struct VPainterState;
+
+/// Whether text and patterns paint their background.
+enum BGMode { TransparentMode = 0, OpaqueMode = 1 };
+
+/// Text flags besides the alignment ones of Alignment; all of them combine in drawText's \a tf.
+enum TextFlags {
+    SingleLine = 0x0040, ///< line feeds count as blanks
+    DontClip = 0x0080,   ///< the text is not clipped to its rectangle
+    ExpandTabs = 0x0100, ///< tab characters move to the next tab stop
+    ShowPrefix = 0x0200, ///< '&' underlines the next character; "&&" shows one '&'
+    DontPrint = 0x1000   ///< measure only, draw nothing
+};
+
+/// Draws on a VPaintDevice between begin() and end(): lines, shapes, pixmaps and text, with a pen, a brush,
+/// a font, a raster operation, clipping in device coordinates, and two transformations (window to
+/// viewport, and a world matrix). An external device (the printer) receives each operation as a command
+/// first.
+class VPainter {
+public:
+    VPainter();
+    /// Begins at once on \a device.
+    explicit VPainter(const VPaintDevice* device);
+    /// Begins at once on \a device with the pen colour, background and font of \a copyAttributes.
+    VPainter(const VPaintDevice* device, const VWidget* copyAttributes);
+    VPainter(const VPainter&) = delete;
+    VPainter& operator=(const VPainter&) = delete;
+    /// Ends an active painter.
+    ~VPainter();
+
+    /// Binds the painter to \a device. False, with a warning, for a null device, a device that another
+    /// painter works on, an already active painter or a null pixmap.
+    bool begin(const VPaintDevice* device);
+    /// begin(), then takes the foreground colour (as a solid pen), background colour and font of \a copyAttributes.
+    bool begin(const VPaintDevice* device, const VWidget* copyAttributes);
+    /// Releases the device; false when the painter was not active.
+    bool end();
+    bool isActive() const { return (m_flags & IsActive) != 0; }
+    /// The device being painted, or null.
+    VPaintDevice* device() const { return m_device; }
+    /// The device context the painter draws on, or null.
+    HDC handle() const { return m_dc; }
+
+    /// Pushes font, pen, brush, background, raster operation, brush origin, transformations, clipping and
+    /// tab settings; restore() pops them.
+    void save();
+    void restore();
+
+    /// Measures of the current font, bound to this painter until it ends.
+    VFontMetrics fontMetrics() const;
+    VFontInfo fontInfo() const;
+
+    const VFont& font() const { return m_font; }
+    void setFont(const VFont& font);
+    const VPen& pen() const { return m_pen; }
+    void setPen(const VPen& pen);
+    /// A black pen of width 0 in \a style.
+    void setPen(PenStyle style);
+    /// A solid pen of width 0 in \a color.
+    void setPen(const VColor& color);
+    const VBrush& brush() const { return m_brush; }
+    void setBrush(const VBrush& brush);
+    /// A black brush of \a style.
+    void setBrush(BrushStyle style);
+    /// A solid brush of \a color.
+    void setBrush(const VColor& color);
+    /// The brush origin, in device coordinates.
+    VPoint brushOrigin() const { return VPoint(m_bro_x, m_bro_y); }
+    void setBrushOrigin(int x, int y);
+    void setBrushOrigin(const VPoint& p) { setBrushOrigin(p.x(), p.y()); }
+
+    const VColor& backgroundColor() const { return m_bg_col; }
+    void setBackgroundColor(const VColor& color);
+    BGMode backgroundMode() const { return BGMode(m_bg_mode); }
+    void setBackgroundMode(BGMode mode);
+    RasterOp rasterOp() const { return RasterOp(m_rop); }
+    void setRasterOp(RasterOp rop);
+
+    /// Tab stops every \a distance pixels; 0 is eight times the width of 'x'.
+    int tabStops() const { return m_tabstops; }
+    void setTabStops(int distance);
+    /// Tab positions in pixels, ending with a 0 entry; copied. Null for none.
+    int* tabArray() const { return m_tabarray; }
+    void setTabArray(int* tabs);
+
+    bool hasViewXForm() const { return (m_flags & VxF) != 0; }
+    bool hasWorldXForm() const { return (m_flags & WxF) != 0; }
+    void setViewXForm(bool on);
+    void setWorldXForm(bool on);
+    /// The logical rectangle that maps onto the viewport.
+    VRect window() const;
+    void setWindow(const VRect& r) { setWindow(r.left(), r.top(), r.width(), r.height()); }
+    void setWindow(int x, int y, int w, int h);
+    VRect viewport() const;
+    void setViewport(const VRect& r) { setViewport(r.left(), r.top(), r.width(), r.height()); }
+    void setViewport(int x, int y, int w, int h);
+    const VWMatrix& worldMatrix() const { return m_wxmat; }
+    /// With \a combine, \a m is applied before the current matrix.
+    void setWorldMatrix(const VWMatrix& m, bool combine = false);
+    void saveWorldMatrix();
+    void restoreWorldMatrix();
+    void translate(double dx, double dy);
+    void scale(double sx, double sy);
+
+    bool hasClipping() const { return (m_flags & ClipOn) != 0; }
+    void setClipping(bool on);
+    /// The clip region, in device coordinates (it is not transformed).
+    const VRegion& clipRegion() const { return m_crgn; }
+    void setClipRect(const VRect& r);
+    void setClipRect(int x, int y, int w, int h) { setClipRect(VRect(x, y, w, h)); }
+    /// Selects \a region and switches clipping on.
+    void setClipRegion(const VRegion& region);
+
+    void drawPoint(int x, int y);
+    void drawPoint(const VPoint& p) { drawPoint(p.x(), p.y()); }
+    /// A negative \a npoints reaches the end of the array.
+    void drawPoints(const VPointArray& points, int index = 0, int npoints = -1);
+    /// Both end points are drawn.
+    void drawLine(int x1, int y1, int x2, int y2);
+    void drawLine(const VPoint& p1, const VPoint& p2) { drawLine(p1.x(), p1.y(), p2.x(), p2.y()); }
+    /// Outline with the pen, inside with the brush; negative sizes extend left and up.
+    void drawRect(int x, int y, int w, int h);
+    void drawRect(const VRect& r);
+    /// The platform's dotted focus rectangle.
+    void drawWinFocusRect(int x, int y, int w, int h);
+    /// As above; \a background is not used.
+    void drawWinFocusRect(int x, int y, int w, int h, const VColor& background);
+    void drawWinFocusRect(const VRect& r);
+    void drawWinFocusRect(const VRect& r, const VColor& background);
+    void drawEllipse(int x, int y, int w, int h);
+    void drawEllipse(const VRect& r) { drawEllipse(r.left(), r.top(), r.width(), r.height()); }
+    /// Lines between consecutive pairs of points; a negative \a nlines draws every pair from \a index.
+    void drawLineSegments(const VPointArray& points, int index = 0, int nlines = -1);
+    /// The last point is drawn.
+    void drawPolyline(const VPointArray& points, int index = 0, int npoints = -1);
+    /// Filled with the brush by the winding rule (\a winding) or the alternating one.
+    void drawPolygon(const VPointArray& points, bool winding = false, int index = 0, int npoints = -1);
+    /// The part (sx, sy, sw, sh) of \a pixmap at (x, y); negative sizes reach the pixmap's edge. The
+    /// pixmap's mask leaves transparent pixels alone.
+    void drawPixmap(int x, int y, const VPixmap& pixmap, int sx = 0, int sy = 0, int sw = -1, int sh = -1);
+    void drawPixmap(const VPoint& p, const VPixmap& pixmap);
+    /// Fills (x, y, w, h) with copies of \a pixmap, the first one taken from (sx, sy) of it.
+    void drawTiledPixmap(int x, int y, int w, int h, const VPixmap& pixmap, int sx = 0, int sy = 0);
+    void drawTiledPixmap(const VRect& r, const VPixmap& pixmap);
+    void drawTiledPixmap(const VRect& r, const VPixmap& pixmap, const VPoint& offset);
+
+    /// Fills without an outline; pen and brush stay as they were.
+    void fillRect(int x, int y, int w, int h, const VBrush& brush);
+    void fillRect(const VRect& r, const VBrush& brush);
+    /// Fills with the background colour.
+    void eraseRect(int x, int y, int w, int h);
+    void eraseRect(const VRect& r);
+
+    /// One line of text with its baseline at y; a negative \a len draws the whole string.
+    void drawText(int x, int y, const VString& text, int len = -1);
+    void drawText(const VPoint& p, const VString& text, int len = -1) { drawText(p.x(), p.y(), text, len); }
+    /// Text laid out in (x, y, w, h) by the alignment and text flags \a tf. \a brect receives the
+    /// rectangle the text covers. \a internal, when given, receives a block (owned by the caller, freed with
+    /// delete[]) that later calls with the same rectangle size, flags and length reuse.
+    void drawText(int x, int y, int w, int h, int tf, const VString& text, int len = -1, VRect* brect = nullptr,
+                  char** internal = nullptr);
+    void drawText(const VRect& r, int tf, const VString& text, int len = -1, VRect* brect = nullptr,
+                  char** internal = nullptr);
+    /// The rectangle that drawText would cover, drawing nothing.
+    VRect boundingRect(int x, int y, int w, int h, int tf, const VString& text, int len = -1,
+                       char** internal = nullptr);
+    VRect boundingRect(const VRect& r, int tf, const VString& text, int len = -1, char** internal = nullptr);
+
+private:
+    friend struct VPainterAccess;
+
+    // Flag bits of m_flags.
+    enum : uint {
+        IsActive = 0x1,
+        ExtDev = 0x2,
+        IsStartingUp = 0x4,
+        VxF = 0x10,
+        WxF = 0x20,
+        ClipOn = 0x40,
+        DirtyFont = 0x200,
+        RGBColor = 0x1000,
+        FontMet = 0x2000,
+        FontInf = 0x4000,
+        CtorBegin = 0x8000,
+        VolatileDC = 0x20000
+    };
+
+    // Bits of m_gdiFlags.
+    enum : uint { PatternOfPixmap = 0x1, MonochromeBrush = 0x2, OwnFont = 0x4 };
+
+    bool testf(uint bits) const { return (m_flags & bits) != 0; }
+    void setf(uint bits) { m_flags |= bits; }
+    void clearf(uint bits) { m_flags &= ~bits; }
+    void setf(uint bits, bool on) { on ? setf(bits) : clearf(bits); }
+
+    void init();
+    void initPlatform();
+    void updateFont();
+    void updatePen();
+    void updateBrush();
+    void updateXForm();
+    void releasePen();
+    void releaseBrush();
+    void releaseFont();
+    void deviceDestroyed();
+    void unbindFontObjects();
+    uint gdiColor(const VColor& color) const;
+    void selectClip();
+    void nativeXForm(bool enable);
+    bool sendCommand(int command, VPaintCommandParam* params);
+
+    // Mapping from logical to device coordinates (the combined matrix).
+    void map(int x, int y, int* rx, int* ry) const;
+    void map(int x, int y, int w, int h, int* rx, int* ry, int* rw, int* rh) const;
+    VRect xForm(const VRect& r) const;
+    VPointArray xForm(const VPointArray& a) const;
+    VPointArray xForm(const VPointArray& a, int index, int npoints) const;
+
+    void drawPolyInternal(const VPointArray& points);
+    void drawPixmapPart(int x, int y, const VPixmap& pixmap, int sx, int sy, int sw, int sh);
+    void drawTextTransformed(int x, int y, const VString& text, int len);
+    void fixLastPixel(int x, int y);
+    bool thinSolidPen() const;
+
+    uint m_flags = IsStartingUp;
+    VPaintDevice* m_device = nullptr;
+    VColor m_bg_col;
+    uchar m_bg_mode = TransparentMode;
+    uchar m_rop = CopyROP;
+    int m_bro_x = 0;
+    int m_bro_y = 0;
+    VFont m_font;
+    VPen m_pen;
+    VBrush m_brush;
+    VRegion m_crgn;
+    int m_tabstops = 0;
+    int* m_tabarray = nullptr;
+    int m_tabarraylen = 0;
+    int m_wx = 0, m_wy = 0, m_ww = 0, m_wh = 0;
+    int m_vx = 0, m_vy = 0, m_vw = 0, m_vh = 0;
+    VWMatrix m_wxmat;
+    VWMatrix m_xmat;
+    int m_txop = 0;
+    std::unique_ptr<std::vector<VPainterState>> m_ps_stack;
+    std::vector<VWMatrix> m_wm_stack;
+
+    // The GDI side.
+    HDC m_dc = nullptr;
+    HPEN m_hpen = nullptr;
+    HBRUSH m_hbrush = nullptr;
+    HBITMAP m_hbrushbm = nullptr;
+    HFONT m_hfont = nullptr;
+    HPALETTE m_holdpal = nullptr;
+    std::unique_ptr<unsigned char[]> m_textmet;
+    uint m_gdiFlags = 0;
+    void* m_penRef = nullptr;
+    void* m_brushRef = nullptr;
+};
+
+#endif

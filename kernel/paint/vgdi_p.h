@@ -1,0 +1,123 @@
+#ifndef VGDI_P_H
+#define VGDI_P_H
+
+// Owners for what the painting code borrows from or creates in GDI: every context, selected object, created
+// object and changed colour is given back by its owner's destructor.
+
+#include <windows.h>
+
+#include <memory>
+#include <type_traits>
+
+struct VGdiDeleter {
+    void operator()(void* object) const { DeleteObject(static_cast<HGDIOBJ>(object)); }
+};
+
+/// A created GDI object (pen, brush, bitmap, region), deleted with its owner.
+template <class Handle>
+using VGdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, VGdiDeleter>;
+
+/// Selects an object into a context and puts the previous one back.
+class VScopedSelection {
+public:
+    VScopedSelection(HDC dc, HGDIOBJ object) : m_dc(dc), m_old(object ? SelectObject(dc, object) : nullptr) {}
+    ~VScopedSelection()
+    {
+        if (m_old)
+            SelectObject(m_dc, m_old);
+    }
+    VScopedSelection(const VScopedSelection&) = delete;
+    VScopedSelection& operator=(const VScopedSelection&) = delete;
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_old;
+};
+
+/// A memory context compatible with another context (or the screen), deleted with its owner.
+class VScopedMemoryDC {
+public:
+    explicit VScopedMemoryDC(HDC compatible) : m_dc(CreateCompatibleDC(compatible)) {}
+    ~VScopedMemoryDC()
+    {
+        if (m_dc)
+            DeleteDC(m_dc);
+    }
+    VScopedMemoryDC(const VScopedMemoryDC&) = delete;
+    VScopedMemoryDC& operator=(const VScopedMemoryDC&) = delete;
+    HDC get() const { return m_dc; }
+
+private:
+    HDC m_dc;
+};
+
+/// A window's context borrowed with GetDC or GetWindowDC, or none when a context is already at hand.
+class VScopedWindowDC {
+public:
+    VScopedWindowDC() = default;
+    VScopedWindowDC(HWND window, bool wholeWindow)
+        : m_window(window)
+        , m_dc(wholeWindow ? GetWindowDC(window) : GetDC(window))
+    {}
+    ~VScopedWindowDC()
+    {
+        if (m_dc)
+            ReleaseDC(m_window, m_dc);
+    }
+    VScopedWindowDC(const VScopedWindowDC&) = delete;
+    VScopedWindowDC& operator=(const VScopedWindowDC&) = delete;
+    HDC get() const { return m_dc; }
+
+private:
+    HWND m_window = nullptr;
+    HDC m_dc = nullptr;
+};
+
+/// Sets the text and background colours of a context, putting the old ones back.
+class VScopedColors {
+public:
+    VScopedColors(HDC dc, COLORREF text, COLORREF background)
+        : m_dc(dc)
+        , m_text(SetTextColor(dc, text))
+        , m_background(SetBkColor(dc, background))
+    {}
+    ~VScopedColors()
+    {
+        SetTextColor(m_dc, m_text);
+        SetBkColor(m_dc, m_background);
+    }
+    VScopedColors(const VScopedColors&) = delete;
+    VScopedColors& operator=(const VScopedColors&) = delete;
+
+private:
+    HDC m_dc;
+    COLORREF m_text;
+    COLORREF m_background;
+};
+
+/// Sets the text colour of a context for a fill with a monochrome pattern, putting the old one back.
+class VScopedTextColor {
+public:
+    VScopedTextColor(HDC dc, COLORREF text, bool active = true)
+        : m_dc(dc)
+        , m_active(active)
+        , m_text(active ? SetTextColor(dc, text) : 0)
+    {}
+    ~VScopedTextColor()
+    {
+        if (m_active)
+            SetTextColor(m_dc, m_text);
+    }
+    VScopedTextColor(const VScopedTextColor&) = delete;
+    VScopedTextColor& operator=(const VScopedTextColor&) = delete;
+
+private:
+    HDC m_dc;
+    bool m_active;
+    COLORREF m_text;
+};
+
+/// Paints a solid brush where a monochrome source has ink and leaves the destination elsewhere.
+constexpr DWORD VInkRop = 0xB8074A;
+
+#endif

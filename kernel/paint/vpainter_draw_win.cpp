@@ -1,0 +1,416 @@
+// The painter's drawing operations on GDI: points, lines, rectangles, ellipses, polylines, polygons and
+// single lines of text. Lines include their last pixel and outlines lie inside the given size on every
+// Windows version.
+
+#include "vgdi_p.h"
+#include "vpainter_p.h"
+
+#include "../../tools/vwindows_p.h"
+
+#include <vector>
+
+static_assert(sizeof(VPoint) == sizeof(POINT), "point arrays go to GDI as they are");
+
+namespace {
+
+// The points [index, index + count) of \a a, as GDI takes them.
+std::vector<POINT> gdiPoints(const VPointArray& a, int index, int count)
+{
+    std::vector<POINT> points(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const VPoint p = a.at(uint(index + i));
+        points[std::size_t(i)] = POINT{p.x(), p.y()};
+    }
+    return points;
+}
+
+// Cuts a (index, count) range to the array; a negative count reaches the end.
+int cutRange(const VPointArray& a, int index, int count)
+{
+    const int size = int(a.size());
+    if (index < 0 || index >= size)
+        return 0;
+    if (count < 0 || count > size - index)
+        count = size - index;
+    return count;
+}
+
+// The range as an array of its own, or the array itself when the range is all of it.
+VPointArray rangeOf(const VPointArray& a, int index, int count)
+{
+    if (index == 0 && count == int(a.size()))
+        return a;
+    VPointArray part(count);
+    for (int i = 0; i < count; ++i)
+        part[uint(i)] = a.at(uint(index + i));
+    return part;
+}
+
+// One pixel further in the line's own direction.
+int stepFurther(int from, int to) { return from < to ? to + 1 : to - 1; }
+
+void normalize(int* x, int* y, int* w, int* h)
+{
+    if (*w < 0) {
+        *x += *w + 1;
+        *w = -*w;
+    }
+    if (*h < 0) {
+        *y += *h + 1;
+        *h = -*h;
+    }
+}
+
+} // namespace
+
+bool VPainter::thinSolidPen() const
+{
+    if (m_pen.style() != SolidLine)
+        return false;
+    return velto_windows_version() >= VWinVersion::NT ? m_pen.width() == 0 : m_pen.width() < 2;
+}
+
+void VPainter::drawPoint(int x, int y)
+{
+    if (!isActive())
+        return;
+    if (testf(ExtDev | VxF | WxF)) {
+        if (testf(ExtDev)) {
+            const VPoint p(x, y);
+            VPaintCommandParam param[1];
+            param[0].point = &p;
+            if (!sendCommand(VPaintDevice::CmdDrawPoint, param) || !m_dc)
+                return;
+        }
+        map(x, y, &x, &y);
+    }
+    if (m_dc && m_pen.style() != NoPen)
+        SetPixelV(m_dc, x, y, gdiColor(m_pen.color()));
+}
+
+void VPainter::drawPoints(const VPointArray& a, int index, int npoints)
+{
+    if (!isActive())
+        return;
+    npoints = cutRange(a, index, npoints);
+    if (npoints <= 0 || index < 0)
+        return;
+    VPointArray pa = a;
+    if (testf(ExtDev | VxF | WxF)) {
+        if (testf(ExtDev)) {
+            for (int i = 0; i < npoints; ++i) {
+                const VPoint p = a.at(uint(index + i));
+                VPaintCommandParam param[1];
+                param[0].point = &p;
+                if (!sendCommand(VPaintDevice::CmdDrawPoint, param))
+                    return;
+            }
+            if (!m_dc)
+                return;
+        }
+        if (m_txop) {
+            pa = xForm(a, index, npoints);
+            index = 0;
+        }
+    }
+    if (!m_dc || m_pen.style() == NoPen)
+        return;
+    const COLORREF color = gdiColor(m_pen.color());
+    for (int i = 0; i < npoints; ++i) {
+        const VPoint p = pa.at(uint(index + i));
+        SetPixelV(m_dc, p.x(), p.y(), color);
+    }
+}
+
+void VPainter::drawLine(int x1, int y1, int x2, int y2)
+{
+    if (!isActive())
+        return;
+    if (testf(ExtDev | VxF | WxF)) {
+        if (testf(ExtDev)) {
+            const VPoint p1(x1, y1);
+            const VPoint p2(x2, y2);
+            VPaintCommandParam param[2];
+            param[0].point = &p1;
+            param[1].point = &p2;
+            if (!sendCommand(VPaintDevice::CmdDrawLine, param) || !m_dc)
+                return;
+        }
+        map(x1, y1, &x1, &y1);
+        map(x2, y2, &x2, &y2);
+    }
+    if (!m_dc)
+        return;
+    bool plotEnd = false;
+    if (thinSolidPen()) {
+        // GDI leaves out a line's last pixel.
+        if (x1 == x2)
+            y2 = stepFurther(y1, y2);
+        else if (y1 == y2)
+            x2 = stepFurther(x1, x2);
+        else
+            plotEnd = true;
+    }
+    const POINT points[2] = {{x1, y1}, {x2, y2}};
+    Polyline(m_dc, points, 2);
+    MoveToEx(m_dc, x2, y2, nullptr);
+    if (plotEnd)
+        SetPixelV(m_dc, x2, y2, gdiColor(m_pen.color()));
+}
+
+void VPainter::drawRect(int x, int y, int w, int h)
+{
+    if (!isActive())
+        return;
+    if (testf(ExtDev | VxF | WxF)) {
+        if (testf(ExtDev)) {
+            const VRect r(x, y, w, h);
+            VPaintCommandParam param[1];
+            param[0].rect = &r;
+            if (!sendCommand(VPaintDevice::CmdDrawRect, param) || !m_dc)
+                return;
+        }
+        if (m_txop == 3) {
+            drawPolyInternal(xForm(VPointArray(VRect(x, y, w, h))));
+            return;
+        }
+        map(x, y, w, h, &x, &y, &w, &h);
+    }
+    if (!m_dc || w == 0 || h == 0)
+        return;
+    normalize(&x, &y, &w, &h);
+    // Without an outline GDI leaves out the right and bottom edge.
+    const int grow = m_pen.style() == NoPen ? 1 : 0;
+    if (m_gdiFlags & MonochromeBrush) {
+        const bool bitmapDevice =
+            m_device->devType() == VPaintDevice::Pixmap && m_device->metric(VPaintDevice::MetricDepth) == 1;
+        if (bitmapDevice && m_bg_mode == TransparentMode) {
+            // Only the pattern's ink reaches a bitmap: set where the brush draws, cleared where it clears.
+            const DWORD rop = m_brush.color() == color0 ? 0x0A0329 : 0xFA0089;
+            PatBlt(m_dc, x, y, w, h, rop);
+            return;
+        }
+        const VScopedTextColor ink(m_dc, gdiColor(m_brush.color()));
+        Rectangle(m_dc, x, y, x + w + grow, y + h + grow);
+        return;
+    }
+    Rectangle(m_dc, x, y, x + w + grow, y + h + grow);
+}
+
+void VPainter::drawWinFocusRect(int x, int y, int w, int h)
+{
+    if (!isActive() || m_txop == 3)
+        return;
+    if (testf(ExtDev | VxF | WxF)) {
+        if (testf(ExtDev)) {
+            const VRect r(x, y, w, h);
+            VPaintCommandParam param[1];
+            param[0].rect = &r;
+            if (!sendCommand(VPaintDevice::CmdDrawRect, param) || !m_dc)
+                return;
+        }
+        map(x, y, w, h, &x, &y, &w, &h);
+    }
+    if (!m_dc || w == 0 || h == 0)
+        return;
+    normalize(&x, &y, &w, &h);
+    const RECT r = {x, y, x + w, y + h};
+    DrawFocusRect(m_dc, &r);
+}
+
+void VPainter::drawEllipse(int x, int y, int w, int h)
+{
+    if (!isActive())
+        return;
+    if (testf(ExtDev | VxF | WxF)) {
+        if (testf(ExtDev)) {
+            const VRect r(x, y, w, h);
+            VPaintCommandParam param[1];
+            param[0].rect = &r;
+            if (!sendCommand(VPaintDevice::CmdDrawEllipse, param) || !m_dc)
+                return;
+        }
+        if (m_txop == 3) {
+            VPointArray a;
+            a.makeArc(x, y, w, h, 0, 360 * 16, m_xmat);
+            drawPolyInternal(a);
+            return;
+        }
+        map(x, y, w, h, &x, &y, &w, &h);
+    }
+    if (!m_dc || w == 0 || h == 0)
+        return;
+    normalize(&x, &y, &w, &h);
+    const int grow = m_pen.style() == NoPen ? 1 : 0;
+    const VScopedTextColor ink(m_dc, gdiColor(m_brush.color()), (m_gdiFlags & MonochromeBrush) != 0);
+    Ellipse(m_dc, x, y, x + w + grow, y + h + grow);
+}
+
+void VPainter::drawLineSegments(const VPointArray& a, int index, int nlines)
+{
+    if (!isActive())
+        return;
+    const int size = int(a.size());
+    if (nlines < 0)
+        nlines = size / 2 - index / 2;
+    if (nlines > (size - index) / 2)
+        nlines = (size - index) / 2;
+    if (nlines <= 0 || index < 0)
+        return;
+    VPointArray pa = a;
+    if (testf(ExtDev | VxF | WxF)) {
+        if (testf(ExtDev)) {
+            const VPointArray sent = nlines * 2 != size ? rangeOf(a, index, nlines * 2) : a;
+            VPaintCommandParam param[1];
+            param[0].ptarr = &sent;
+            if (!sendCommand(VPaintDevice::CmdDrawLineSegments, param) || !m_dc)
+                return;
+        }
+        if (m_txop) {
+            pa = xForm(a, index, nlines * 2);
+            index = 0;
+        }
+    }
+    if (!m_dc)
+        return;
+    const bool thin = thinSolidPen();
+    const COLORREF color = gdiColor(m_pen.color());
+    for (int i = 0; i < nlines; ++i) {
+        const VPoint p1 = pa.at(uint(index + 2 * i));
+        VPoint p2 = pa.at(uint(index + 2 * i + 1));
+        if (p1.x() == p2.x())
+            p2 = VPoint(p2.x(), stepFurther(p1.y(), p2.y()));
+        else if (p1.y() == p2.y())
+            p2 = VPoint(stepFurther(p1.x(), p2.x()), p2.y());
+        else if (thin)
+            SetPixelV(m_dc, p2.x(), p2.y(), color);
+        MoveToEx(m_dc, p1.x(), p1.y(), nullptr);
+        LineTo(m_dc, p2.x(), p2.y());
+    }
+}
+
+void VPainter::drawPolyline(const VPointArray& a, int index, int npoints)
+{
+    if (!isActive())
+        return;
+    npoints = cutRange(a, index, npoints);
+    if (npoints <= 1 || index < 0)
+        return;
+    VPointArray pa = a;
+    if (testf(ExtDev | VxF | WxF)) {
+        if (testf(ExtDev)) {
+            const VPointArray sent = rangeOf(a, index, npoints);
+            VPaintCommandParam param[1];
+            param[0].ptarr = &sent;
+            if (!sendCommand(VPaintDevice::CmdDrawPolyline, param) || !m_dc)
+                return;
+        }
+        if (m_txop) {
+            pa = xForm(a, index, npoints);
+            index = 0;
+        }
+    }
+    if (!m_dc)
+        return;
+    std::vector<POINT> points = gdiPoints(pa, index, npoints);
+    if (!thinSolidPen()) {
+        Polyline(m_dc, points.data(), npoints);
+        return;
+    }
+    // The last pixel comes from the last segment.
+    const POINT before = points[std::size_t(npoints - 2)];
+    POINT& last = points[std::size_t(npoints - 1)];
+    if (before.x == last.x) {
+        last.y = stepFurther(before.y, last.y);
+        Polyline(m_dc, points.data(), npoints);
+    } else if (before.y == last.y) {
+        last.x = stepFurther(before.x, last.x);
+        Polyline(m_dc, points.data(), npoints);
+    } else {
+        Polyline(m_dc, points.data(), npoints);
+        SetPixelV(m_dc, last.x, last.y, gdiColor(m_pen.color()));
+    }
+}
+
+void VPainter::drawPolygon(const VPointArray& a, bool winding, int index, int npoints)
+{
+    if (!isActive())
+        return;
+    npoints = cutRange(a, index, npoints);
+    if (npoints <= 1 || index < 0)
+        return;
+    VPointArray pa = a;
+    if (testf(ExtDev | VxF | WxF)) {
+        if (testf(ExtDev)) {
+            const VPointArray sent = rangeOf(a, index, npoints);
+            VPaintCommandParam param[2];
+            param[0].ptarr = &sent;
+            param[1].ival = winding;
+            if (!sendCommand(VPaintDevice::CmdDrawPolygon, param) || !m_dc)
+                return;
+        }
+        if (m_txop) {
+            pa = xForm(a, index, npoints);
+            index = 0;
+        }
+    }
+    if (!m_dc)
+        return;
+    const std::vector<POINT> points = gdiPoints(pa, index, npoints);
+    if (winding)
+        SetPolyFillMode(m_dc, WINDING);
+    {
+        const VScopedTextColor ink(m_dc, gdiColor(m_brush.color()), (m_gdiFlags & MonochromeBrush) != 0);
+        Polygon(m_dc, points.data(), npoints);
+    }
+    if (winding)
+        SetPolyFillMode(m_dc, ALTERNATE);
+}
+
+void VPainter::drawPolyInternal(const VPointArray& a)
+{
+    if (!m_dc || a.size() < 2)
+        return;
+    const std::vector<POINT> points = gdiPoints(a, 0, int(a.size()));
+    const VScopedTextColor ink(m_dc, gdiColor(m_brush.color()), (m_gdiFlags & MonochromeBrush) != 0);
+    Polygon(m_dc, points.data(), int(points.size()));
+}
+
+// ---- Single lines of text -----------------------------------------------------------------------------
+
+void VPainter::drawText(int x, int y, const VString& text, int len)
+{
+    if (!isActive())
+        return;
+    if (len < 0 || len > int(text.length()))
+        len = int(text.length());
+    if (len == 0)
+        return;
+    if (testf(DirtyFont | ExtDev) || m_txop) {
+        if (testf(DirtyFont))
+            updateFont();
+        if (testf(ExtDev)) {
+            const VPoint p(x, y);
+            const VString part = text.left(uint(len));
+            VPaintCommandParam param[2];
+            param[0].point = &p;
+            param[1].str = &part;
+            if (!sendCommand(VPaintDevice::CmdDrawText, param) || !m_dc)
+                return;
+        }
+        if (m_txop == 1) {
+            map(x, y, &x, &y);
+        } else if (m_txop >= 2) {
+            if (velto_windows_version() >= VWinVersion::NT) {
+                nativeXForm(true);
+                TextOutW(m_dc, x, y, reinterpret_cast<const wchar_t*>(text.unicode()), len);
+                nativeXForm(false);
+            } else {
+                drawTextTransformed(x, y, text, len);
+            }
+            return;
+        }
+    }
+    if (m_dc)
+        TextOutW(m_dc, x, y, reinterpret_cast<const wchar_t*>(text.unicode()), len);
+}

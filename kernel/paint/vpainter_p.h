@@ -1,0 +1,86 @@
+#ifndef VPAINTER_P_H
+#define VPAINTER_P_H
+
+// The painter's private seams: its saved state, what font metrics, pixmaps and the window procedure may
+// reach in it, the text-layout routine, and the process-wide set-up of its GDI caches.
+
+#include <vpainter.h>
+
+#include <vector>
+
+class VFontMetrics;
+
+/// One saved painter state (VPainter::save).
+struct VPainterState {
+    VFont font;
+    VPen pen;
+    VBrush brush;
+    VColor bgc;
+    uchar bgm = 0;
+    uchar rop = 0;
+    VPoint bro;
+    VRect wr;
+    VRect vr;
+    VWMatrix wm;
+    bool vxf = false;
+    bool wxf = false;
+    VRegion rgn;
+    bool clip = false;
+    int ts = 0;
+    std::vector<int> ta; // with its final 0, empty when there was no array
+    std::vector<VWMatrix> wmstack;
+};
+
+struct VPainterAccess {
+    /// The flag of painters that have font metrics or font info objects bound to them.
+    static void markMetricsBound(VPainter* p) { p->setf(VPainter::FontMet); }
+    static void markInfoBound(VPainter* p) { p->setf(VPainter::FontInf); }
+    /// Selects a pending font; then the painter's context holds the current font.
+    static void applyFont(VPainter* p)
+    {
+        if (p->testf(VPainter::DirtyFont))
+            p->updateFont();
+    }
+    /// The text metrics (a TEXTMETRICW from NT on, a TEXTMETRICA before) of the current font, or null
+    /// before any font was selected.
+    static const void* textMetrics(const VPainter* p) { return p->m_textmet.get(); }
+    /// The pen colour of the painter working on the destination of a block copy.
+    static VColor penColor(const VPainter* p) { return p->m_pen.color(); }
+    static const VWMatrix& combinedMatrix(const VPainter* p) { return p->m_xmat; }
+    static int transformationType(const VPainter* p) { return p->m_txop; }
+    static void deviceDestroyed(VPainter* p) { p->deviceDestroyed(); }
+    static void mapRect(const VPainter* p, const VRect& r, VRect* result) { *result = p->xForm(r); }
+    static VRect mapRect(const VPainter* p, const VRect& r) { return p->xForm(r); }
+    /// Puts \a region back as the clip region without selecting it.
+    static void setClipRegionQuietly(VPainter* p, const VRegion& region) { p->m_crgn = region; }
+};
+
+/// Lays out \a len characters of \a text (negative: all) in (x, y, w, h) by the text flags \a tf, with the
+/// tab settings given, measuring through \a fm. \a brect receives the covered rectangle. With a painter and
+/// without DontPrint the text is drawn. \a internal reuses or receives an encoded layout block.
+void velto_format_text(const VFontMetrics& fm, int x, int y, int w, int h, int tf, const VString& text, int len,
+                       VRect* brect, int tabstops, int* tabarray, int tabarraylen, char** internal, VPainter* painter);
+
+/// What the painter needs of pixmaps: before a painter begins on \a pixmap (detaching it from its copies and
+/// taking it out of shared storage), and after it ends.
+void velto_pixmap_prepare_paint(VPaintDevice* pixmap);
+void velto_pixmap_painter_ended(VPaintDevice* pixmap);
+/// The bitmap of a pattern brush's pixmap and its depth, or null for a brush without a usable pattern. The
+/// bitmap belongs to the pixmap.
+HBITMAP velto_brush_pattern_bitmap(const VBrush& brush, int* depth);
+/// A font for drawing on a printer context; \a owned tells whether the caller deletes it.
+HFONT velto_printer_font(const VFont& font, HDC printerDC, bool screenResolution, bool* owned);
+
+/// The font metrics and font info objects bound to \a painter answer from their font alone from now on.
+void velto_unbind_font_metrics(VPainter* painter);
+void velto_unbind_font_info(VPainter* painter);
+
+/// Called once by the platform start-up and clean-up: the stock objects and the pen and brush caches.
+void velto_painter_init();
+void velto_painter_cleanup();
+
+/// The clip region of the paint event in progress on \a device; painters begun on it clip to it.
+void velto_set_paint_event_clipping(VPaintDevice* device, const VRegion& region);
+void velto_clear_paint_event_clipping();
+
+#endif

@@ -1,0 +1,34 @@
+// What the painter needs of pixmaps, printers and bound font objects, in the least form that serves while
+// those classes do not reach into the painter themselves.
+
+#include "vpainter_p.h"
+
+#include <windows.h>
+
+void velto_pixmap_prepare_paint(VPaintDevice*) {}
+
+void velto_pixmap_painter_ended(VPaintDevice*) {}
+
+HBITMAP velto_brush_pattern_bitmap(const VBrush&, int* depth)
+{
+    *depth = 0;
+    return nullptr;
+}
+
+HFONT velto_printer_font(const VFont& font, HDC, bool, bool* owned)
+{
+    *owned = false;
+    return font.handle();
+}
+
+void velto_unbind_font_metrics(VPainter*) {}
+
+void velto_unbind_font_info(VPainter*) {}
+
+// Scaled or turned text before NT: drawn untransformed at the mapped point until it is rendered through
+// cached bitmaps.
+void VPainter::drawTextTransformed(int x, int y, const VString& text, int len)
+{
+    map(x, y, &x, &y);
+    TextOutW(m_dc, x, y, reinterpret_cast<const wchar_t*>(text.unicode()), len);
+}

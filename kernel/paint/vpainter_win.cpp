@@ -1,0 +1,723 @@
+// The painter on a GDI device context: begin and end, the context's pen, brush, font, colours, mode,
+// raster operation, brush origin and clip region, and the process-wide caches of solid pens and brushes.
+
+#include "vgdi_p.h"
+#include "vpaintdevice_p.h"
+#include "vpainter_p.h"
+
+#include "../../tools/vwindows_p.h"
+
+#include <vbrush.h>
+#include <vwidget.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+HPEN stockNullPen = nullptr;
+HBRUSH stockNullBrush = nullptr;
+HFONT stockSystemFont = nullptr;
+
+// One cached solid pen or brush.
+struct CacheEntry {
+    HGDIOBJ handle = nullptr;
+    COLORREF color = 0;
+    int use = 0;  // painters holding it now
+    int hits = 0; // look-ups that found it
+};
+
+constexpr int CacheBuckets = 29;
+constexpr int CacheSlots = 4;
+constexpr int CacheSize = CacheBuckets * CacheSlots;
+
+// Slots with more hits move forward in their bucket; the table holds the order, the entries stay put.
+struct Cache {
+    CacheEntry entries[CacheSize];
+    CacheEntry* table[CacheSize];
+    Cache()
+    {
+        for (int i = 0; i < CacheSize; ++i)
+            table[i] = &entries[i];
+    }
+    ~Cache()
+    {
+        for (CacheEntry& e : entries)
+            if (e.handle)
+                DeleteObject(e.handle);
+    }
+};
+
+std::unique_ptr<Cache> penCache;
+std::unique_ptr<Cache> brushCache;
+
+// Stands for the stock null pen and null brush, which are never deleted.
+CacheEntry placeholder;
+
+struct PaintEventClip {
+    VPaintDevice* device = nullptr;
+    std::unique_ptr<VRegion> region;
+};
+PaintEventClip paintEventClip;
+
+constexpr int mixModes[16] = {
+    R2_COPYPEN, R2_MERGEPEN, R2_XORPEN, R2_MASKNOTPEN, R2_NOTCOPYPEN, R2_MERGENOTPEN, R2_NOTXORPEN,  R2_MASKPEN,
+    R2_NOT,     R2_BLACK,    R2_WHITE,  R2_NOP,        R2_MASKPENNOT, R2_MERGEPENNOT, R2_NOTMASKPEN, R2_NOTMERGEPEN};
+
+void createCaches()
+{
+    if (!penCache)
+        penCache = std::make_unique<Cache>();
+    if (!brushCache)
+        brushCache = std::make_unique<Cache>();
+}
+
+HGDIOBJ createSolid(COLORREF color, bool pen)
+{
+    return pen ? HGDIOBJ(CreatePen(PS_SOLID, 0, color)) : HGDIOBJ(CreateSolidBrush(color));
+}
+
+// Finds or makes the solid object of \a color; null when the colour's bucket is full of objects in use.
+CacheEntry* cacheLookup(COLORREF color, Cache& cache, bool pen)
+{
+    CacheEntry** bucket = cache.table + int(color % CacheBuckets) * CacheSlots;
+    for (int i = 0; i < CacheSlots; ++i) {
+        CacheEntry* e = bucket[i];
+        if (e->handle && e->color == color) {
+            ++e->use;
+            ++e->hits;
+            if (i > 0 && e->hits > bucket[i - 1]->hits)
+                std::swap(bucket[i], bucket[i - 1]);
+            return e;
+        }
+        if (!e->handle) {
+            e->handle = createSolid(color, pen);
+            e->color = color;
+            e->use = 1;
+            e->hits = 1;
+            return e;
+        }
+    }
+    CacheEntry* last = bucket[CacheSlots - 1];
+    if (last->use != 0)
+        return nullptr;
+    DeleteObject(last->handle);
+    last->handle = createSolid(color, pen);
+    last->color = color;
+    last->use = 1;
+    last->hits = 1;
+    std::swap(bucket[CacheSlots - 1], bucket[CacheSlots - 2]);
+    return last;
+}
+
+void releaseEntry(void* ref)
+{
+    auto* e = static_cast<CacheEntry*>(ref);
+    if (e && e != &placeholder && e->use > 0)
+        --e->use;
+}
+
+// Text metrics of the selected font, in the form the Windows version reads.
+bool readTextMetrics(HDC dc, void* metrics)
+{
+    if (velto_win_unicode())
+        return GetTextMetricsW(dc, static_cast<TEXTMETRICW*>(metrics));
+    return GetTextMetricsA(dc, static_cast<TEXTMETRICA*>(metrics));
+}
+
+} // namespace
+
+void velto_painter_init()
+{
+    stockNullPen = static_cast<HPEN>(GetStockObject(NULL_PEN));
+    stockNullBrush = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    stockSystemFont = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    createCaches();
+}
+
+void velto_painter_cleanup()
+{
+    penCache.reset();
+    brushCache.reset();
+}
+
+void velto_set_paint_event_clipping(VPaintDevice* device, const VRegion& region)
+{
+    if (paintEventClip.region)
+        *paintEventClip.region = region;
+    else
+        paintEventClip.region = std::make_unique<VRegion>(region);
+    paintEventClip.device = device;
+}
+
+void velto_clear_paint_event_clipping()
+{
+    paintEventClip.region.reset();
+    paintEventClip.device = nullptr;
+}
+
+uint VPainter::gdiColor(const VColor& color) const
+{
+    if (testf(RGBColor))
+        return RGB(color.red(), color.green(), color.blue());
+    return color.pixel();
+}
+
+// ---- Begin and end ------------------------------------------------------------------------------------
+
+bool VPainter::begin(const VPaintDevice* constDevice)
+{
+    if (isActive()) {
+        vWarning("VPainter::begin: Painter is already active.\n\tYou must end() the painter before a second begin()");
+        return false;
+    }
+    if (!constDevice) {
+        vWarning("VPainter::begin: Paint device cannot be null");
+        return false;
+    }
+    auto* device = const_cast<VPaintDevice*>(constDevice);
+    if (VPaintDeviceAccess::painters(device) != 0) {
+        vWarning("VPainter::begin: Another VPainter is already painting this device;\n\tA paint device can only "
+                 "be painted by one VPainter at a time");
+        return false;
+    }
+    if (!stockNullPen)
+        velto_painter_init();
+
+    const bool reinit = m_flags != IsStartingUp;
+    m_flags = IsActive;
+    if (device->isExtDev())
+        setf(ExtDev);
+    const int type = device->devType();
+    if (type == VPaintDevice::Pixmap)
+        velto_pixmap_prepare_paint(device);
+    m_device = device;
+    m_dc = nullptr;
+    m_holdpal = nullptr;
+
+    if (testf(ExtDev)) {
+        if (!sendCommand(VPaintDevice::CmdBegin, nullptr)) {
+            m_device = nullptr;
+            m_flags = 0;
+            return false;
+        }
+        if (m_tabstops)
+            setTabStops(m_tabstops);
+        if (m_tabarray)
+            setTabArray(m_tabarray);
+    }
+
+    const int painters = VPaintDeviceAccess::attach(device, this);
+    V_ASSERT(painters == 1);
+    (void)painters;
+
+    m_bro_x = m_bro_y = 0;
+    if (reinit) {
+        m_bg_mode = TransparentMode;
+        m_rop = CopyROP;
+        m_wxmat = VWMatrix();
+        m_xmat = VWMatrix();
+        m_txop = 0;
+        if (type != VPaintDevice::Widget) {
+            m_font = VFont();
+            m_pen = VPen();
+            m_brush = VBrush();
+            m_bg_col = white;
+        }
+    }
+    m_wx = m_wy = m_vx = m_vy = 0;
+    m_ww = 0;
+
+    switch (type) {
+    case VPaintDevice::Widget: {
+        auto* w = static_cast<VWidget*>(device);
+        m_font = w->font();
+        m_pen = VPen(w->foregroundColor());
+        if (reinit)
+            m_brush = VBrush();
+        m_bg_col = w->backgroundColor();
+        m_ww = m_vw = w->width();
+        m_wh = m_vh = w->height();
+        if (w->testWState(VWidget::StateInPaint) && device->handle()) {
+            m_dc = device->handle();
+        } else if (w->testWFlags(VWidget::FlagPaintWholeWindow)) {
+            m_dc = GetWindowDC(w->winId());
+            if (w->isTopLevel()) {
+                RECT frame;
+                GetWindowRect(w->winId(), &frame);
+                POINT client = {0, 0};
+                ClientToScreen(w->winId(), &client);
+                SetWindowOrgEx(m_dc, frame.left - client.x, frame.top - client.y, nullptr);
+            }
+        } else {
+            m_dc = GetDC(w->winId());
+        }
+        VPaintDeviceAccess::setHandle(device, m_dc);
+        break;
+    }
+    case VPaintDevice::Pixmap: {
+        if (device->metric(VPaintDevice::MetricWidth) == 0) {
+            vWarning("VPainter::begin: Cannot paint null pixmap");
+            end();
+            return false;
+        }
+        m_dc = device->handle();
+        m_ww = m_vw = device->metric(VPaintDevice::MetricWidth);
+        m_wh = m_vh = device->metric(VPaintDevice::MetricHeight);
+        if (device->metric(VPaintDevice::MetricDepth) == 1) {
+            m_bg_col = color0;
+            m_pen.setColor(color1);
+        }
+        break;
+    }
+    case VPaintDevice::Printer:
+        m_dc = device->handle();
+        setf(RGBColor);
+        if (velto_windows_version() < VWinVersion::NT)
+            setf(VolatileDC);
+        break;
+    case VPaintDevice::System:
+        m_dc = device->handle();
+        if (m_dc) {
+            SIZE extent;
+            GetWindowExtEx(m_dc, &extent);
+            m_ww = m_vw = extent.cx;
+            m_wh = m_vh = extent.cy;
+        }
+        break;
+    default: break;
+    }
+    if (testf(ExtDev)) {
+        m_ww = m_vw = device->metric(VPaintDevice::MetricWidth);
+        m_wh = m_vh = device->metric(VPaintDevice::MetricHeight);
+    }
+    if (m_ww == 0) {
+        m_ww = m_wh = 1024;
+        m_vw = m_vh = 1024;
+    }
+
+    if (testf(ExtDev) && !m_dc) {
+        setBackgroundColor(m_bg_col);
+        setBackgroundMode(TransparentMode);
+        setRasterOp(CopyROP);
+    }
+    if (m_dc) {
+        SetBkColor(m_dc, gdiColor(m_bg_col));
+        SetBkMode(m_dc, TRANSPARENT);
+        SetROP2(m_dc, R2_COPYPEN);
+        SetTextAlign(m_dc, TA_BASELINE);
+        SetStretchBltMode(m_dc, COLORONCOLOR);
+    }
+    updatePen();
+    updateBrush();
+    if (m_dc && paintEventClip.device == device && paintEventClip.region)
+        SelectClipRgn(m_dc, paintEventClip.region->handle());
+    setf(DirtyFont);
+    return true;
+}
+
+void VPainter::releasePen()
+{
+    releaseEntry(m_penRef);
+    if (!m_penRef && m_hpen)
+        DeleteObject(m_hpen);
+    m_penRef = nullptr;
+    m_hpen = nullptr;
+}
+
+void VPainter::releaseBrush()
+{
+    releaseEntry(m_brushRef);
+    if (!m_brushRef && m_hbrush) {
+        DeleteObject(m_hbrush);
+        if (m_hbrushbm && !(m_gdiFlags & PatternOfPixmap))
+            DeleteObject(m_hbrushbm);
+    }
+    m_brushRef = nullptr;
+    m_hbrush = nullptr;
+    m_hbrushbm = nullptr;
+    m_gdiFlags &= ~(PatternOfPixmap | MonochromeBrush);
+}
+
+void VPainter::releaseFont()
+{
+    if ((m_gdiFlags & OwnFont) && m_hfont)
+        DeleteObject(m_hfont);
+    m_gdiFlags &= ~OwnFont;
+    m_hfont = nullptr;
+    m_textmet.reset();
+}
+
+bool VPainter::end()
+{
+    if (!isActive()) {
+        vWarning("VPainter::end: Missing begin() or begin() failed");
+        return false;
+    }
+    unbindFontObjects();
+    if (m_dc) {
+        SelectObject(m_dc, stockNullPen);
+        SelectObject(m_dc, stockNullBrush);
+        SelectObject(m_dc, stockSystemFont);
+        // The next painter, fill or copy on this context must not inherit our clip or brush origin.
+        SelectClipRgn(m_dc, nullptr);
+        SetBrushOrgEx(m_dc, 0, 0, nullptr);
+    }
+    releasePen();
+    releaseBrush();
+    releaseFont();
+
+    bool ok = true;
+    if (testf(ExtDev))
+        ok = sendCommand(VPaintDevice::CmdEnd, nullptr);
+
+    switch (m_device->devType()) {
+    case VPaintDevice::Widget: {
+        auto* w = static_cast<VWidget*>(m_device);
+        if (!w->testWState(VWidget::StateInPaint) || m_dc != m_device->handle()) {
+            if (m_dc)
+                ReleaseDC(w->winId(), m_dc);
+            VPaintDeviceAccess::setHandle(m_device, nullptr);
+        }
+        break;
+    }
+    case VPaintDevice::Pixmap: velto_pixmap_painter_ended(m_device); break;
+    default: break;
+    }
+    m_flags = 0;
+    VPaintDeviceAccess::detach(m_device);
+    m_device = nullptr;
+    m_dc = nullptr;
+    return ok;
+}
+
+void VPainter::deviceDestroyed()
+{
+    // The device and its context are being destroyed: give back what we own without touching either.
+    unbindFontObjects();
+    releasePen();
+    releaseBrush();
+    releaseFont();
+    m_flags = 0;
+    m_device = nullptr;
+    m_dc = nullptr;
+}
+
+// ---- Attributes on the context ------------------------------------------------------------------------
+
+void VPainter::setBackgroundColor(const VColor& color)
+{
+    if (!isActive()) {
+        vWarning("VPainter::setBackgroundColor: Call begin() first");
+        return;
+    }
+    m_bg_col = color;
+    if (testf(ExtDev)) {
+        VPaintCommandParam param[1];
+        param[0].color = &m_bg_col;
+        if (!sendCommand(VPaintDevice::CmdSetBackgroundColor, param) || !m_dc)
+            return;
+    }
+    if (m_dc)
+        SetBkColor(m_dc, gdiColor(color));
+}
+
+void VPainter::setBackgroundMode(BGMode mode)
+{
+    if (!isActive()) {
+        vWarning("VPainter::setBackgroundMode: Call begin() first");
+        return;
+    }
+    if (mode != TransparentMode && mode != OpaqueMode) {
+        vWarning("VPainter::setBackgroundMode: Invalid mode");
+        return;
+    }
+    m_bg_mode = uchar(mode);
+    if (testf(ExtDev)) {
+        VPaintCommandParam param[1];
+        param[0].ival = mode;
+        if (!sendCommand(VPaintDevice::CmdSetBackgroundMode, param) || !m_dc)
+            return;
+    }
+    if (m_dc)
+        SetBkMode(m_dc, mode == OpaqueMode ? OPAQUE : TRANSPARENT);
+}
+
+void VPainter::setRasterOp(RasterOp rop)
+{
+    if (!isActive()) {
+        vWarning("VPainter::setRasterOp: Call begin() first");
+        return;
+    }
+    if (uint(rop) > uint(LastROP)) {
+        vWarning("VPainter::setRasterOp: Invalid ROP code");
+        return;
+    }
+    m_rop = uchar(rop);
+    if (testf(ExtDev)) {
+        VPaintCommandParam param[1];
+        param[0].ival = rop;
+        if (!sendCommand(VPaintDevice::CmdSetRasterOp, param) || !m_dc)
+            return;
+    }
+    if (m_dc)
+        SetROP2(m_dc, mixModes[rop]);
+}
+
+void VPainter::setBrushOrigin(int x, int y)
+{
+    if (!isActive()) {
+        vWarning("VPainter::setBrushOrigin: Call begin() first");
+        return;
+    }
+    m_bro_x = x;
+    m_bro_y = y;
+    if (testf(ExtDev)) {
+        const VPoint p(x, y);
+        VPaintCommandParam param[1];
+        param[0].point = &p;
+        if (!sendCommand(VPaintDevice::CmdSetBrushOrigin, param) || !m_dc)
+            return;
+    }
+    if (m_dc)
+        SetBrushOrgEx(m_dc, x, y, nullptr);
+}
+
+void VPainter::setFont(const VFont& font)
+{
+    if (!isActive())
+        vWarning("VPainter::setFont: Will be reset by begin()");
+    if (font != m_font || testf(VolatileDC)) {
+        m_font = font;
+        setf(DirtyFont);
+    }
+}
+
+void VPainter::setClipping(bool on)
+{
+    if (!isActive()) {
+        vWarning("VPainter::setClipping: Will be reset by begin()");
+        return;
+    }
+    if (on == hasClipping())
+        return;
+    setf(ClipOn, on);
+    if (testf(ExtDev)) {
+        VPaintCommandParam param[1];
+        param[0].ival = on;
+        if (!sendCommand(VPaintDevice::CmdSetClip, param) || !m_dc)
+            return;
+    }
+    if (m_dc)
+        selectClip();
+}
+
+void VPainter::selectClip()
+{
+    const bool eventDevice = paintEventClip.device == m_device && paintEventClip.region;
+    if (!hasClipping()) {
+        SelectClipRgn(m_dc, eventDevice ? paintEventClip.region->handle() : nullptr);
+        return;
+    }
+    VRegion region = m_crgn;
+    if (eventDevice)
+        region = region.intersect(*paintEventClip.region);
+    if (region.isNull()) {
+        // A null region clips everything away, not nothing.
+        VGdiObject<HRGN> empty(CreateRectRgn(0, 0, 0, 0));
+        SelectClipRgn(m_dc, empty.get());
+        return;
+    }
+    SelectClipRgn(m_dc, region.handle());
+}
+
+void VPainter::setClipRect(const VRect& r) { setClipRegion(VRegion(r)); }
+
+void VPainter::setClipRegion(const VRegion& region)
+{
+    if (!isActive())
+        vWarning("VPainter::setClipRegion: Will be reset by begin()");
+    m_crgn = region;
+    if (!isActive())
+        return;
+    if (testf(ExtDev)) {
+        VPaintCommandParam param[1];
+        param[0].rgn = &m_crgn;
+        if (!sendCommand(VPaintDevice::CmdSetClipRegion, param))
+            return;
+    }
+    clearf(ClipOn);
+    setClipping(true);
+}
+
+// ---- Pen, brush and font ------------------------------------------------------------------------------
+
+void VPainter::updatePen()
+{
+    if (testf(ExtDev)) {
+        VPaintCommandParam param[1];
+        param[0].pen = &m_pen;
+        if (!sendCommand(VPaintDevice::CmdSetPen, param) || !m_dc)
+            return;
+    }
+    if (!m_dc)
+        return;
+    const COLORREF color = gdiColor(m_pen.color());
+    // A private pen is deleted only once its successor is selected.
+    VGdiObject<HPEN> previous(m_penRef ? nullptr : m_hpen);
+    releaseEntry(m_penRef);
+    m_penRef = nullptr;
+    m_hpen = nullptr;
+
+    const int style = m_pen.style();
+    if (style == NoPen) {
+        m_hpen = stockNullPen;
+        m_penRef = &placeholder;
+    } else {
+        if (style == SolidLine && m_pen.width() == 0) {
+            createCaches();
+            if (CacheEntry* e = cacheLookup(color, *penCache, true)) {
+                m_hpen = static_cast<HPEN>(e->handle);
+                m_penRef = e;
+            }
+        }
+        if (!m_hpen) {
+            int gdiStyle = PS_SOLID;
+            switch (style) {
+            case SolidLine: gdiStyle = PS_SOLID; break;
+            case DashLine: gdiStyle = PS_DASH; break;
+            case DotLine: gdiStyle = PS_DOT; break;
+            case DashDotLine: gdiStyle = PS_DASHDOT; break;
+            case DashDotDotLine: gdiStyle = PS_DASHDOTDOT; break;
+            default: vWarning("VPainter::updatePen: Invalid pen style"); break;
+            }
+            if (velto_windows_version() >= VWinVersion::NT && m_pen.width() != 0) {
+                const int cap = m_pen.capStyle() == SquareCap  ? PS_ENDCAP_SQUARE
+                                : m_pen.capStyle() == RoundCap ? PS_ENDCAP_ROUND
+                                                               : PS_ENDCAP_FLAT;
+                const int join = m_pen.joinStyle() == BevelJoin   ? PS_JOIN_BEVEL
+                                 : m_pen.joinStyle() == RoundJoin ? PS_JOIN_ROUND
+                                                                  : PS_JOIN_MITER;
+                LOGBRUSH lb = {BS_SOLID, color, 0};
+                m_hpen = ExtCreatePen(PS_GEOMETRIC | gdiStyle | cap | join, m_pen.width(), &lb, 0, nullptr);
+            } else {
+                m_hpen = CreatePen(gdiStyle, int(m_pen.width()), color);
+            }
+        }
+    }
+    SetTextColor(m_dc, color);
+    SelectObject(m_dc, m_hpen);
+}
+
+void VPainter::updateBrush()
+{
+    if (testf(ExtDev)) {
+        VPaintCommandParam param[1];
+        param[0].brush = &m_brush;
+        if (!sendCommand(VPaintDevice::CmdSetBrush, param) || !m_dc)
+            return;
+    }
+    if (!m_dc)
+        return;
+    const COLORREF color = gdiColor(m_brush.color());
+    // The old private brush and its own pattern go once the new brush is selected.
+    VGdiObject<HBRUSH> previous(m_brushRef ? nullptr : m_hbrush);
+    VGdiObject<HBITMAP> previousPattern(!m_brushRef && !(m_gdiFlags & PatternOfPixmap) ? m_hbrushbm : nullptr);
+    releaseEntry(m_brushRef);
+    m_brushRef = nullptr;
+    m_hbrush = nullptr;
+    m_hbrushbm = nullptr;
+    m_gdiFlags &= ~(PatternOfPixmap | MonochromeBrush);
+
+    const int style = m_brush.style();
+    if (style == NoBrush) {
+        m_hbrush = stockNullBrush;
+        m_brushRef = &placeholder;
+    } else if (style == SolidPattern) {
+        createCaches();
+        if (CacheEntry* e = cacheLookup(color, *brushCache, false)) {
+            m_hbrush = static_cast<HBRUSH>(e->handle);
+            m_brushRef = e;
+        } else {
+            m_hbrush = CreateSolidBrush(color);
+        }
+    } else if (style >= Dense1Pattern && style <= Dense7Pattern) {
+        const uchar* rows = velto_dense_pattern(BrushStyle(style));
+        WORD bits[8];
+        for (int i = 0; i < 8; ++i)
+            bits[i] = WORD(rows[i]);
+        m_hbrushbm = CreateBitmap(8, 8, 1, 1, bits);
+        m_gdiFlags |= MonochromeBrush;
+        m_hbrush = CreatePatternBrush(m_hbrushbm);
+    } else if (style == CustomPattern) {
+        int depth = 0;
+        HBITMAP bitmap = velto_brush_pattern_bitmap(m_brush, &depth);
+        if (bitmap) {
+            m_hbrushbm = bitmap;
+            m_gdiFlags |= PatternOfPixmap;
+            if (depth == 1)
+                m_gdiFlags |= MonochromeBrush;
+            m_hbrush = CreatePatternBrush(bitmap);
+        } else {
+            // A pattern brush without a pattern fills nothing.
+            m_hbrush = stockNullBrush;
+            m_brushRef = &placeholder;
+        }
+    } else {
+        int hatch = HS_HORIZONTAL;
+        switch (style) {
+        case VerPattern: hatch = HS_VERTICAL; break;
+        case CrossPattern: hatch = HS_CROSS; break;
+        case BDiagPattern: hatch = HS_BDIAGONAL; break;
+        case FDiagPattern: hatch = HS_FDIAGONAL; break;
+        case DiagCrossPattern: hatch = HS_DIAGCROSS; break;
+        default: break;
+        }
+        m_hbrush = CreateHatchBrush(hatch, color);
+    }
+    SelectObject(m_dc, m_hbrush);
+}
+
+void VPainter::updateFont()
+{
+    clearf(DirtyFont);
+    if (testf(ExtDev)) {
+        VPaintCommandParam param[1];
+        param[0].font = &m_font;
+        if (!sendCommand(VPaintDevice::CmdSetFont, param) || !m_dc)
+            return;
+    }
+    if (!m_dc)
+        return;
+    HFONT font = nullptr;
+    bool owned = false;
+    if (m_device->devType() == VPaintDevice::Printer) {
+        const bool screenResolution = hasViewXForm() && (m_ww != m_device->metric(VPaintDevice::MetricWidth) ||
+                                                         m_wh != m_device->metric(VPaintDevice::MetricHeight) ||
+                                                         m_vw != m_device->metric(VPaintDevice::MetricWidth) ||
+                                                         m_vh != m_device->metric(VPaintDevice::MetricHeight));
+        font = velto_printer_font(m_font, m_dc, screenResolution, &owned);
+    } else {
+        font = m_font.handle();
+    }
+    VGdiObject<HFONT> previous((m_gdiFlags & OwnFont) ? m_hfont : nullptr);
+    SelectObject(m_dc, font);
+    m_hfont = font;
+    m_gdiFlags = owned ? (m_gdiFlags | OwnFont) : (m_gdiFlags & ~OwnFont);
+    if (!m_textmet)
+        m_textmet = std::make_unique<unsigned char[]>(sizeof(TEXTMETRICW));
+    readTextMetrics(m_dc, m_textmet.get());
+}
+
+void VPainter::nativeXForm(bool enable)
+{
+    if (enable) {
+        SetGraphicsMode(m_dc, GM_ADVANCED);
+        const XFORM x = {FLOAT(m_xmat.m11()), FLOAT(m_xmat.m12()), FLOAT(m_xmat.m21()),
+                         FLOAT(m_xmat.m22()), FLOAT(m_xmat.dx()),  FLOAT(m_xmat.dy())};
+        SetWorldTransform(m_dc, &x);
+    } else {
+        ModifyWorldTransform(m_dc, nullptr, MWT_IDENTITY);
+        SetGraphicsMode(m_dc, GM_COMPATIBLE);
+    }
+}
