@@ -28,14 +28,13 @@ struct VPainterState;
 /// Whether text and patterns paint their background.
 enum BGMode { TransparentMode = 0, OpaqueMode = 1 };
 
-/// Text flags besides the alignment ones of Alignment; all of them combine in drawText's \a tf.
-enum TextFlags {
-    SingleLine = 0x0040, ///< line feeds count as blanks
-    DontClip = 0x0080,   ///< the text is not clipped to its rectangle
-    ExpandTabs = 0x0100, ///< tab characters move to the next tab stop
-    ShowPrefix = 0x0200, ///< '&' underlines the next character; "&&" shows one '&'
-    DontPrint = 0x1000   ///< measure only, draw nothing
-};
+/// Text flags besides the alignment ones of Alignment; all of them combine in drawText's \a tf. Plain ints, so
+/// that they mix with the alignment values.
+inline constexpr int SingleLine = 0x0040; ///< line feeds count as blanks
+inline constexpr int DontClip = 0x0080;   ///< the text is not clipped to its rectangle
+inline constexpr int ExpandTabs = 0x0100; ///< tab characters move to the next tab stop
+inline constexpr int ShowPrefix = 0x0200; ///< '&' underlines the next character; "&&" shows one '&'
+inline constexpr int DontPrint = 0x1000;  ///< measure only, draw nothing
 
 /// Draws on a VPaintDevice between begin() and end(): lines, shapes, pixmaps and text, with a pen, a brush,
 /// a font, a raster operation, clipping in device coordinates, and two transformations (window to

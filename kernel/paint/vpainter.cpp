@@ -24,6 +24,12 @@ std::vector<int> copyTabs(const int* tabs, int len)
 
 } // namespace
 
+const VColor& velto_widget_foreground(const VWidget* widget)
+{
+    const VPalette& palette = widget->palette();
+    return (widget->testWState(VWidget::StateDisabled) ? palette.disabled() : palette.normal()).foreground();
+}
+
 VPainter::VPainter() { init(); }
 
 VPainter::VPainter(const VPaintDevice* device)
@@ -84,7 +90,7 @@ bool VPainter::begin(const VPaintDevice* device, const VWidget* copyAttributes)
     }
     if (!begin(device))
         return false;
-    setPen(VPen(copyAttributes->foregroundColor()));
+    setPen(VPen(velto_widget_foreground(copyAttributes)));
     setBackgroundColor(copyAttributes->backgroundColor());
     setFont(copyAttributes->font());
     return true;

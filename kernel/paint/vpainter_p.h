@@ -71,9 +71,29 @@ HBITMAP velto_brush_pattern_bitmap(const VBrush& brush, int* depth);
 /// A font for drawing on a printer context; \a owned tells whether the caller deletes it.
 HFONT velto_printer_font(const VFont& font, HDC printerDC, bool screenResolution, bool* owned);
 
+/// Where a block copy reads a pixmap's pixels: the context (the pixmap's own, or its shared storage's), the
+/// row of its cell in that storage, and its mask.
+struct VBltSource {
+    HDC dc = nullptr;
+    int yOffset = 0;
+    HBITMAP mask = nullptr; ///< null without a mask, or when the mask is ignored
+    bool selfMask = false;  ///< the pixmap is its own mask (and the mask is not ignored)
+};
+VBltSource velto_pixmap_blt_source(const VPaintDevice* pixmap, bool ignoreMask);
+/// Detaches a pixmap that a block copy writes to from its copies.
+void velto_pixmap_prepare_copy(VPaintDevice* pixmap);
+/// A block copy onto an external device being painted: the source as a pixmap, in command 17.
+void velto_blt_to_external(VPaintDevice* dst, int dx, int dy, const VPaintDevice* src, int sx, int sy, int sw, int sh);
+/// The masked copy of Windows 95 and 98, which have no MaskBlt.
+void velto_masked_copy_9x(HDC dst, int dx, int dy, const VPaintDevice* src, HDC srcDC, int sx, int sy, int sw, int sh,
+                          HBITMAP mask);
+
 /// The font metrics and font info objects bound to \a painter answer from their font alone from now on.
 void velto_unbind_font_metrics(VPainter* painter);
 void velto_unbind_font_info(VPainter* painter);
+
+/// The foreground colour of \a widget's colour group for its enabled state.
+const VColor& velto_widget_foreground(const VWidget* widget);
 
 /// Called once by the platform start-up and clean-up: the stock objects and the pen and brush caches.
 void velto_painter_init();

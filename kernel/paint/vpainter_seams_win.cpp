@@ -32,3 +32,23 @@ void VPainter::drawTextTransformed(int x, int y, const VString& text, int len)
     map(x, y, &x, &y);
     TextOutW(m_dc, x, y, reinterpret_cast<const wchar_t*>(text.unicode()), len);
 }
+
+VBltSource velto_pixmap_blt_source(const VPaintDevice* pixmap, bool)
+{
+    VBltSource source;
+    source.dc = pixmap->handle();
+    return source;
+}
+
+void velto_pixmap_prepare_copy(VPaintDevice*) {}
+
+void velto_blt_to_external(VPaintDevice*, int, int, const VPaintDevice*, int, int, int, int)
+{
+    vWarning("bitBlt: Cannot bitBlt from device");
+}
+
+void velto_masked_copy_9x(HDC dst, int dx, int dy, const VPaintDevice*, HDC srcDC, int sx, int sy, int sw, int sh,
+                          HBITMAP)
+{
+    BitBlt(dst, dx, dy, sw, sh, srcDC, sx, sy, SRCCOPY);
+}
