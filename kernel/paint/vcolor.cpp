@@ -92,7 +92,9 @@ void VColor::hsv(int* h, int* s, int* v) const
     }
     const int d = 2 * delta;
     switch (channel) {
-    case RedChannel: *h = g >= b ? ((g - b) * 120 + delta) / d : ((delta + g - b) * 120 + delta) / d + 300; break;
+    case RedChannel:
+        *h = g >= b ? ((g - b) * 120 + delta) / d : ((delta + g - b) * 120 + delta) / d + 300;
+        break;
     case GreenChannel:
         *h = r >= b ? ((delta + b - r) * 120 + delta) / d + 60 : ((b - r) * 120 + delta) / d + 120;
         break;
@@ -119,12 +121,24 @@ void VColor::setHsv(int h, int s, int v)
     const int q = (2 * v * (15300 - s * f) + 15300) / 30600;
     const int t = (2 * v * (15300 - s * (60 - f)) + 15300) / 30600;
     switch (sextant) {
-    case 0: setRgb(v, t, p); break;
-    case 1: setRgb(q, v, p); break;
-    case 2: setRgb(p, v, t); break;
-    case 3: setRgb(p, q, v); break;
-    case 4: setRgb(t, p, v); break;
-    default: setRgb(v, p, q); break;
+    case 0:
+        setRgb(v, t, p);
+        break;
+    case 1:
+        setRgb(q, v, p);
+        break;
+    case 2:
+        setRgb(p, v, t);
+        break;
+    case 3:
+        setRgb(p, q, v);
+        break;
+    case 4:
+        setRgb(t, p, v);
+        break;
+    default:
+        setRgb(v, p, q);
+        break;
     }
 }
 
@@ -173,11 +187,21 @@ void VColor::setNamedColor(const VString& name)
     // The first digits of each component count; "#rgb" has one digit each, scaled by 16.
     int step;
     switch (name.length()) {
-    case 4: step = 1; break;
-    case 7: step = 2; break;
-    case 10: step = 3; break;
-    case 13: step = 4; break;
-    default: setRgb(0, 0, 0); return;
+    case 4:
+        step = 1;
+        break;
+    case 7:
+        step = 2;
+        break;
+    case 10:
+        step = 3;
+        break;
+    case 13:
+        step = 4;
+        break;
+    default:
+        setRgb(0, 0, 0);
+        return;
     }
     const bool single = step == 1;
     setRgb(hexComponent(name, 1, single), hexComponent(name, 1 + step, single),

@@ -401,7 +401,8 @@ void drawMotifArrow(VPainter* p, int type, bool down, int x, int y, int w, int h
         m.translate(w - 1, 0);
         m.rotate(90);
         break;
-    default: break;
+    default:
+        break;
     }
 
     // Colours of base, upper and lower edge, released and pressed.

@@ -1,5 +1,8 @@
 #include "vpainter_p.h"
 
+#include "../font/vfont_p.h"
+
+#include <vfontinfo.h>
 #include <vfontmetrics.h>
 #include <vwidget.h>
 
@@ -24,6 +27,8 @@ std::vector<int> copyTabs(const int* tabs, int len)
 
 } // namespace
 
+// The foreground of the widget's colour group for its state. Only the widget's inline accessors are used, so
+// that painting links without the rest of the widget and application code.
 const VColor& velto_widget_foreground(const VWidget* widget)
 {
     const VPalette& palette = widget->palette();
@@ -101,6 +106,13 @@ VFontMetrics VPainter::fontMetrics() const
     if (m_device && m_device->devType() == VPaintDevice::Measure)
         return VFontMetrics(m_font);
     return VFontMetrics(this);
+}
+
+VFontInfo VPainter::fontInfo() const
+{
+    if (m_device && m_device->devType() == VPaintDevice::Measure)
+        return VFontInfo(m_font);
+    return VFontInfo(this);
 }
 
 // ---- Pens, brushes and tabs ---------------------------------------------------------------------------
@@ -578,9 +590,12 @@ VRect VPainter::boundingRect(const VRect& r, int tf, const VString& text, int le
 
 void VPainter::unbindFontObjects()
 {
-    if (testf(FontMet))
-        velto_unbind_font_metrics(this);
-    if (testf(FontInf))
-        velto_unbind_font_info(this);
+    // Metrics and info objects bound to this painter answer from their own font record from now on.
+    VFontMetrics::reset(this);
+    VFontInfo::reset(this);
     clearf(FontMet | FontInf);
 }
+
+bool velto_painter_is_active(const VPainter* painter) { return painter && painter->isActive(); }
+
+VFont velto_painter_font(const VPainter* painter) { return painter->font(); }

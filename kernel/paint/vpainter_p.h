@@ -32,9 +32,6 @@ struct VPainterState {
 };
 
 struct VPainterAccess {
-    /// The flag of painters that have font metrics or font info objects bound to them.
-    static void markMetricsBound(VPainter* p) { p->setf(VPainter::FontMet); }
-    static void markInfoBound(VPainter* p) { p->setf(VPainter::FontInf); }
     /// Selects a pending font; then the painter's context holds the current font.
     static void applyFont(VPainter* p)
     {
@@ -68,8 +65,6 @@ void velto_pixmap_painter_ended(VPaintDevice* pixmap);
 /// The bitmap of a pattern brush's pixmap and its depth, or null for a brush without a usable pattern. The
 /// bitmap belongs to the pixmap.
 HBITMAP velto_brush_pattern_bitmap(const VBrush& brush, int* depth);
-/// A font for drawing on a printer context; \a owned tells whether the caller deletes it.
-HFONT velto_printer_font(const VFont& font, HDC printerDC, bool screenResolution, bool* owned);
 
 /// Where a block copy reads a pixmap's pixels: the context (the pixmap's own, or its shared storage's), the
 /// row of its cell in that storage, and its mask.
@@ -87,10 +82,6 @@ void velto_blt_to_external(VPaintDevice* dst, int dx, int dy, const VPaintDevice
 /// The masked copy of Windows 95 and 98, which have no MaskBlt.
 void velto_masked_copy_9x(HDC dst, int dx, int dy, const VPaintDevice* src, HDC srcDC, int sx, int sy, int sw, int sh,
                           HBITMAP mask);
-
-/// The font metrics and font info objects bound to \a painter answer from their font alone from now on.
-void velto_unbind_font_metrics(VPainter* painter);
-void velto_unbind_font_info(VPainter* painter);
 
 /// The foreground colour of \a widget's colour group for its enabled state.
 const VColor& velto_widget_foreground(const VWidget* widget);

@@ -15,16 +15,6 @@ HBITMAP velto_brush_pattern_bitmap(const VBrush&, int* depth)
     return nullptr;
 }
 
-HFONT velto_printer_font(const VFont& font, HDC, bool, bool* owned)
-{
-    *owned = false;
-    return font.handle();
-}
-
-void velto_unbind_font_metrics(VPainter*) {}
-
-void velto_unbind_font_info(VPainter*) {}
-
 // Scaled or turned text before NT: drawn untransformed at the mapped point until it is rendered through
 // cached bitmaps.
 void VPainter::drawTextTransformed(int x, int y, const VString& text, int len)

@@ -5,6 +5,9 @@
 #include "vpaintdevice_p.h"
 #include "vpainter_p.h"
 
+#include "../font/vfont_p.h"
+#include "../font/vplatformfont_p.h"
+
 #include "../../tools/vwindows_p.h"
 
 #include <vbrush.h>
@@ -285,7 +288,8 @@ bool VPainter::begin(const VPaintDevice* constDevice)
             m_wh = m_vh = extent.cy;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     if (testf(ExtDev)) {
         m_ww = m_vw = device->metric(VPaintDevice::MetricWidth);
@@ -381,8 +385,11 @@ bool VPainter::end()
         }
         break;
     }
-    case VPaintDevice::Pixmap: velto_pixmap_painter_ended(m_device); break;
-    default: break;
+    case VPaintDevice::Pixmap:
+        velto_pixmap_painter_ended(m_device);
+        break;
+    default:
+        break;
     }
     m_flags = 0;
     VPaintDeviceAccess::detach(m_device);
@@ -584,12 +591,24 @@ void VPainter::updatePen()
         if (!m_hpen) {
             int gdiStyle = PS_SOLID;
             switch (style) {
-            case SolidLine: gdiStyle = PS_SOLID; break;
-            case DashLine: gdiStyle = PS_DASH; break;
-            case DotLine: gdiStyle = PS_DOT; break;
-            case DashDotLine: gdiStyle = PS_DASHDOT; break;
-            case DashDotDotLine: gdiStyle = PS_DASHDOTDOT; break;
-            default: vWarning("VPainter::updatePen: Invalid pen style"); break;
+            case SolidLine:
+                gdiStyle = PS_SOLID;
+                break;
+            case DashLine:
+                gdiStyle = PS_DASH;
+                break;
+            case DotLine:
+                gdiStyle = PS_DOT;
+                break;
+            case DashDotLine:
+                gdiStyle = PS_DASHDOT;
+                break;
+            case DashDotDotLine:
+                gdiStyle = PS_DASHDOTDOT;
+                break;
+            default:
+                vWarning("VPainter::updatePen: Invalid pen style");
+                break;
             }
             if (velto_windows_version() >= VWinVersion::NT && m_pen.width() != 0) {
                 const int cap = m_pen.capStyle() == SquareCap  ? PS_ENDCAP_SQUARE
@@ -666,12 +685,23 @@ void VPainter::updateBrush()
     } else {
         int hatch = HS_HORIZONTAL;
         switch (style) {
-        case VerPattern: hatch = HS_VERTICAL; break;
-        case CrossPattern: hatch = HS_CROSS; break;
-        case BDiagPattern: hatch = HS_BDIAGONAL; break;
-        case FDiagPattern: hatch = HS_FDIAGONAL; break;
-        case DiagCrossPattern: hatch = HS_DIAGCROSS; break;
-        default: break;
+        case VerPattern:
+            hatch = HS_VERTICAL;
+            break;
+        case CrossPattern:
+            hatch = HS_CROSS;
+            break;
+        case BDiagPattern:
+            hatch = HS_BDIAGONAL;
+            break;
+        case FDiagPattern:
+            hatch = HS_FDIAGONAL;
+            break;
+        case DiagCrossPattern:
+            hatch = HS_DIAGCROSS;
+            break;
+        default:
+            break;
         }
         m_hbrush = CreateHatchBrush(hatch, color);
     }
@@ -696,7 +726,9 @@ void VPainter::updateFont()
                                                          m_wh != m_device->metric(VPaintDevice::MetricHeight) ||
                                                          m_vw != m_device->metric(VPaintDevice::MetricWidth) ||
                                                          m_vh != m_device->metric(VPaintDevice::MetricHeight));
-        font = velto_printer_font(m_font, m_dc, screenResolution, &owned);
+        bool stock = false;
+        font = velto_font_create_handle(m_font, &stock, m_dc, screenResolution);
+        owned = !stock;
     } else {
         font = m_font.handle();
     }
@@ -707,6 +739,14 @@ void VPainter::updateFont()
     if (!m_textmet)
         m_textmet = std::make_unique<unsigned char[]>(sizeof(TEXTMETRICW));
     readTextMetrics(m_dc, m_textmet.get());
+}
+
+HDC velto_painter_font_dc(const VPainter* painter)
+{
+    if (!painter->isActive())
+        return nullptr;
+    VPainterAccess::applyFont(const_cast<VPainter*>(painter));
+    return painter->handle();
 }
 
 void VPainter::nativeXForm(bool enable)

@@ -134,10 +134,14 @@ VColorGroup* VPalette::directGroup(ColorGroup group, VColorGroup::ColorRole role
     }
     switch (group) {
     case Normal:
-    case Active: return &d->active;
-    case Disabled: return &d->disabled;
-    case Inactive: return &d->inactive;
-    case NColorGroups: break;
+    case Active:
+        return &d->active;
+    case Disabled:
+        return &d->disabled;
+    case Inactive:
+        return &d->inactive;
+    case NColorGroups:
+        break;
     }
     vWarning("VPalette::directBrush: colorGroup(%i) internal error", int(group));
     return nullptr;

@@ -139,11 +139,21 @@ VRegion VRegion::winCombine(const VRegion& r, int op) const
     HRGN h2 = r.d->rgn;
     int mode = 0;
     switch (op) {
-    case Unite: mode = RGN_OR; break;
-    case Intersect: mode = RGN_AND; break;
-    case Subtract: mode = RGN_DIFF; break;
-    case Eor: mode = RGN_XOR; break;
-    default: vWarning("VRegion: Internal error in winCombine"); return result;
+    case Unite:
+        mode = RGN_OR;
+        break;
+    case Intersect:
+        mode = RGN_AND;
+        break;
+    case Subtract:
+        mode = RGN_DIFF;
+        break;
+    case Eor:
+        mode = RGN_XOR;
+        break;
+    default:
+        vWarning("VRegion: Internal error in winCombine");
+        return result;
     }
     if (h1 && h2)
         CombineRgn(result.d->rgn, h1, h2, mode);

@@ -5,6 +5,7 @@
 // PaintSystem stands in for the application's start-up of colours and the painter's caches.
 
 #include <vcolor.h>
+#include <vfont.h>
 #include <vpaintdevice.h>
 
 #include "application/vapplication_p.h"
@@ -74,10 +75,14 @@ public:
     int metric(int m) const override
     {
         switch (m) {
-        case MetricWidth: return m_w;
-        case MetricHeight: return m_h;
-        case MetricDepth: return 32;
-        default: return 0;
+        case MetricWidth:
+            return m_w;
+        case MetricHeight:
+            return m_h;
+        case MetricDepth:
+            return 32;
+        default:
+            return 0;
         }
     }
 
@@ -99,10 +104,12 @@ struct PaintSystem {
             m_setApp = true;
         }
         VColor::initialize();
+        VFont::initialize();
         velto_painter_init();
     }
     ~PaintSystem()
     {
+        VFont::cleanup();
         if (m_setApp)
             velto_app = nullptr;
     }
