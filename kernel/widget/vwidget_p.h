@@ -107,10 +107,6 @@ void velto_delete_pixmap(VPixmap* pixmap);
 void velto_destroy_window_icon(HICON icon);
 /// True when no top-level widget is left that is shown, not the desktop, not a popup and not a dialog.
 bool velto_no_more_top_levels();
-/// The clipping of an immediate repaint, kept by the painter: painters opened on \a device while its paint event
-/// is sent clip to \a region.
-void velto_set_paint_event_clipping(VPaintDevice* device, const VRegion& region);
-void velto_clear_paint_event_clipping();
 /// The number of installations of an empty background in progress (setBackgroundMode(NoBackground)).
 extern int velto_installing_empty_background;
 

@@ -5,6 +5,7 @@
 
 #include "../application/vapplication_p.h"
 #include "../object/vobject_p.h"
+#include "../paint/vpainter_p.h"
 #include "../../tools/vwindows_p.h"
 
 #include <vapplication.h>
@@ -13,13 +14,6 @@
 #include <windows.h>
 
 LRESULT CALLBACK velto_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// The painter keeps the clipping of an immediate repaint; without the painter nothing can paint on a widget,
-// so there is nothing to clip.
-#if !__has_include(<vpainter.h>)
-void velto_set_paint_event_clipping(VPaintDevice*, const VRegion&) {}
-void velto_clear_paint_event_clipping() {}
-#endif
 
 namespace {
 
