@@ -3,13 +3,7 @@
 #include <vcursor.h>
 #include <vwidget.h>
 
-#ifdef VELTO_HAVE_PIXMAPS
 #include <vpixmap.h>
-#define VELTO_PIXMAP_PROPERTY(flags, name, read, write) V_PROPERTY_FLAGS(flags, VPixmap, name, read, write)
-#else
-// No pixmap can be made yet: the pixmap properties are listed, with no members to read or write them.
-#define VELTO_PIXMAP_PROPERTY(flags, name, read, write) V_PROPERTY_FLAGS(flags, VPixmap, name, V_NONE, V_NONE)
-#endif
 
 V_META_OBJECT(
     VWidget, V_SLOT(setEnabled, (bool)), V_SLOT(setCaption, (const VString&)), V_SLOT(setIcon, (const VPixmap&)),
@@ -39,10 +33,10 @@ V_META_OBJECT(
     V_PROPERTY_FLAGS(VMetaProperty::Marker1, BackgroundMode, backgroundMode, backgroundMode, setBackgroundMode),
     V_PROPERTY_FLAGS(VMetaProperty::Marker1, VColor, backgroundColor, backgroundColor, setBackgroundColor),
     V_PROPERTY(VColor, foregroundColor, foregroundColor),
-    VELTO_PIXMAP_PROPERTY(VMetaProperty::Marker1, backgroundPixmap, backgroundPixmap, setBackgroundPixmap),
+    V_PROPERTY_FLAGS(VMetaProperty::Marker1, VPixmap, backgroundPixmap, backgroundPixmap, setBackgroundPixmap),
     V_PROPERTY(VColorGroup, colorGroup, colorGroup), V_PROPERTY(VPalette, palette, palette, setPalette, unsetPalette),
     V_PROPERTY(VFont, font, fontCopy, setFont, unsetFont), V_PROPERTY(VCursor, cursor, cursor, setCursor, unsetCursor),
-    V_PROPERTY(VString, caption, caption, setCaption), VELTO_PIXMAP_PROPERTY(0, icon, icon, setIcon),
+    V_PROPERTY(VString, caption, caption, setCaption), V_PROPERTY(VPixmap, icon, icon, setIcon),
     V_PROPERTY(VString, iconText, iconText, setIconText),
     V_PROPERTY(bool, mouseTracking, hasMouseTracking, setMouseTracking),
     V_PROPERTY(bool, isActiveWindow, isActiveWindow), V_PROPERTY(bool, focusEnabled, isFocusEnabled),

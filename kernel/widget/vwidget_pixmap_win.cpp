@@ -1,17 +1,13 @@
 // What widgets do with pixmaps: background pixmaps, window icons and bitmap masks.
-//
-// Pixmaps, bitmaps and images come with their own code. Until that is part of the library no pixmap can be made,
-// so the bodies below that need one cannot be reached; VELTO_HAVE_PIXMAPS switches their real forms on.
 
 #include "vwidget_p.h"
 
 #include "../application/vapplication_p.h"
 
-#ifdef VELTO_HAVE_PIXMAPS
 #include <vbitmap.h>
 #include <vimage.h>
+#include <vpainter.h>
 #include <vpixmap.h>
-#endif
 
 #include <windows.h>
 
@@ -21,8 +17,6 @@
 const VPixmap* VWidget::backgroundPixmap() const { return m_extra ? m_extra->backgroundPixmap : nullptr; }
 
 const VPixmap* VWidget::icon() const { return m_extra && m_extra->topExtra ? m_extra->topExtra->icon : nullptr; }
-
-#ifdef VELTO_HAVE_PIXMAPS
 
 void velto_delete_pixmap(VPixmap* pixmap) { delete pixmap; }
 
@@ -64,16 +58,16 @@ void VWidget::installEmptyBackground()
 
 HBITMAP velto_create_icon_mask(const VBitmap& bitmap)
 {
-    VImage image = bitmap.convertToImage();
-    // A set bit of the Windows AND mask means transparent.
-    image.invertPixels();
+    const VImage image = bitmap.convertToImage();
     const int width = image.width();
     const int height = image.height();
     const int rowBytes = (width + 15) / 16 * 2;
     std::vector<uchar> rows(std::size_t(rowBytes) * std::size_t(height));
     for (int y = 0; y < height; ++y) {
+        // A set bit of the Windows AND mask means transparent: the bitmap's bits inverted.
         const uchar* line = image.scanLine(y);
-        std::copy(line, line + rowBytes, rows.begin() + std::ptrdiff_t(y) * rowBytes);
+        std::transform(line, line + rowBytes, rows.begin() + std::ptrdiff_t(y) * rowBytes,
+                       [](uchar bits) { return uchar(~bits); });
     }
     return CreateBitmap(width, height, 1, 1, rows.data());
 }
@@ -114,19 +108,3 @@ void VWidget::setIcon(const VPixmap& pixmap)
 }
 
 void VWidget::setMask(const VBitmap& bitmap) { setMask(VRegion(bitmap)); }
-
-#else
-
-void velto_delete_pixmap(VPixmap*) {}
-
-void VWidget::setBackgroundPixmapDirect(const VPixmap&) {}
-
-void VWidget::setBackgroundPixmap(const VPixmap&) {}
-
-void VWidget::installEmptyBackground() {}
-
-void VWidget::setIcon(const VPixmap&) {}
-
-void VWidget::setMask(const VBitmap&) {}
-
-#endif
