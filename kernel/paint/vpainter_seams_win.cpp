@@ -5,10 +5,6 @@
 
 #include <windows.h>
 
-void velto_pixmap_prepare_paint(VPaintDevice*) {}
-
-void velto_pixmap_painter_ended(VPaintDevice*) {}
-
 HBITMAP velto_brush_pattern_bitmap(const VBrush&, int* depth)
 {
     *depth = 0;
@@ -22,15 +18,6 @@ void VPainter::drawTextTransformed(int x, int y, const VString& text, int len)
     map(x, y, &x, &y);
     TextOutW(m_dc, x, y, reinterpret_cast<const wchar_t*>(text.unicode()), len);
 }
-
-VBltSource velto_pixmap_blt_source(const VPaintDevice* pixmap, bool)
-{
-    VBltSource source;
-    source.dc = pixmap->handle();
-    return source;
-}
-
-void velto_pixmap_prepare_copy(VPaintDevice*) {}
 
 void velto_blt_to_external(VPaintDevice*, int, int, const VPaintDevice*, int, int, int, int)
 {

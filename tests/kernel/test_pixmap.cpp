@@ -1,36 +1,19 @@
 #include <doctest.h>
 #include <vbitmap.h>
+#include <vfontmetrics.h>
 #include <vimage.h>
+#include <vpainter.h>
 #include <vpixmap.h>
 #include <vregion.h>
 #include <vwmatrix.h>
 
-#include "application/vapplication_p.h"
+#include "paintsurface.h"
 #include "paint/vpixmap_p.h"
 #include "vtest.h"
 
 namespace {
 
-// Paint devices need an application object. Until the application class is part of the library a stand-in
-// pointer satisfies the check; nothing here calls through it.
-struct ColorSystem {
-    ColorSystem()
-    {
-        if (!velto_app) {
-            velto_app = reinterpret_cast<VApplication*>(&m_standIn);
-            m_owned = true;
-        }
-        VColor::initialize();
-    }
-    ~ColorSystem()
-    {
-        VColor::cleanup();
-        if (m_owned)
-            velto_app = nullptr;
-    }
-    long m_standIn = 0;
-    bool m_owned = false;
-};
+using ColorSystem = PaintSystem;
 
 // The colour of a pixel of a pixmap, without the alpha byte GDI may leave.
 VRgb pixelOf(const VPixmap& pm, int x, int y)
@@ -394,4 +377,52 @@ TEST_CASE("pixmaps give back every GDI object they make")
         (void)region;
     }
     CHECK(vtest::liveGdiObjects() == before);
+}
+
+TEST_CASE("painters draw on pixmaps, also on pictures kept in shared storage")
+{
+    const ColorSystem system;
+    VPixmap pm = filled(10, 10, white);
+    const VPixmap before = pm;
+    {
+        VPainter p(&pm);
+        p.fillRect(2, 2, 3, 3, VBrush(VColor(255, 0, 0)));
+    }
+    CHECK(pixelOf(pm, 3, 3) == 0xff0000u);
+    CHECK(pixelOf(pm, 6, 6) == 0xffffffu);
+    // The copy taken before kept the old picture.
+    CHECK(pixelOf(before, 3, 3) == 0xffffffu);
+
+    const vtest::WindowsVersionOverride windows95(2);
+    VPixmap stored(12, 6, -1, VPixmap::MemoryOptim);
+    stored.fill(white);
+    REQUIRE(stored.isMultiCell());
+    {
+        VPainter p(&stored);
+        CHECK_FALSE(stored.isMultiCell());
+        p.fillRect(0, 0, 2, 2, VBrush(VColor(0, 0, 255)));
+    }
+    CHECK(stored.isMultiCell());
+    CHECK(pixelOf(stored, 1, 1) == 0x0000ffu);
+    CHECK(pixelOf(stored, 5, 5) == 0xffffffu);
+}
+
+TEST_CASE("metrics bound to a painter keep answering after it ends")
+{
+    const ColorSystem system;
+    VPixmap pm(20, 20);
+    VPainter p(&pm);
+    p.setFont(VFont("Arial", 20));
+    const VFontMetrics bound = p.fontMetrics();
+    const int height = bound.height();
+    CHECK(height == VFontMetrics(VFont("Arial", 20)).height());
+    p.end();
+    CHECK(bound.height() == height);
+    CHECK(bound.width("abc") == VFontMetrics(VFont("Arial", 20)).width("abc"));
+    {
+        const vtest::ExpectWarning warning(
+            "VFontMetrics: Get font metrics between VPainter::begin() and VPainter::end()");
+        const VFontMetrics late(&p);
+        (void)late;
+    }
 }
