@@ -27,6 +27,10 @@ public:
     constexpr SizeType horData() const { return SizeType(m_word & TypeMask); }
     constexpr SizeType verData() const { return SizeType((m_word >> VerticalShift) & TypeMask); }
     constexpr bool hasHeightForWidth() const { return m_word & HeightForWidthBit; }
+    constexpr bool mayGrowHorizontally() const { return int(horData()) & MayGrow; }
+    constexpr bool mayGrowVertically() const { return int(verData()) & MayGrow; }
+    constexpr bool mayShrinkHorizontally() const { return int(horData()) & MayShrink; }
+    constexpr bool mayShrinkVertically() const { return int(verData()) & MayShrink; }
     /// The directions whose type has the expand bit.
     constexpr int expanding() const
     {
