@@ -261,6 +261,7 @@ private:
     void installOn(VWidget* widget);
     int menuBarHeight(int width, bool countHidden) const;
     int border() const;
+    void polishMainWidget() const;
     void layoutWidget(const VSize& size, bool countHiddenMenuBar);
     void widgetEvent(VWidget* widget, VEvent* event);
     void takeOutOfParent();

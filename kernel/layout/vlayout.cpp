@@ -296,13 +296,19 @@ bool VLayout::activate()
 
 // ---- Sizes of the whole main widget ----
 
+// The main widget's size questions come before its first show: let the style polish it first, as show() would.
+void VLayout::polishMainWidget() const
+{
+    if (!isTopLevel())
+        return;
+    VWidget* widget = static_cast<VWidget*>(parent());
+    if (!widget->testWState(VWidget::StatePolished))
+        widget->polish();
+}
+
 VSize VLayout::totalSizeHint() const
 {
-    if (isTopLevel()) {
-        VWidget* widget = static_cast<VWidget*>(parent());
-        if (!widget->testWState(VWidget::StatePolished))
-            widget->polish();
-    }
+    polishMainWidget();
     const int b = border();
     const VSize hint = sizeHint();
     return VSize(hint.width() + b, hint.height() + b + menuBarHeight(hint.width(), true));
@@ -310,11 +316,7 @@ VSize VLayout::totalSizeHint() const
 
 VSize VLayout::totalMinimumSize() const
 {
-    if (isTopLevel()) {
-        VWidget* widget = static_cast<VWidget*>(parent());
-        if (!widget->testWState(VWidget::StatePolished))
-            widget->polish();
-    }
+    polishMainWidget();
     const int b = border();
     const VSize minimum = minimumSize();
     return VSize(minimum.width() + b, minimum.height() + b + menuBarHeight(minimum.width(), true));
@@ -322,11 +324,7 @@ VSize VLayout::totalMinimumSize() const
 
 int VLayout::totalHeightForWidth(int w) const
 {
-    if (isTopLevel()) {
-        VWidget* widget = static_cast<VWidget*>(parent());
-        if (!widget->testWState(VWidget::StatePolished))
-            widget->polish();
-    }
+    polishMainWidget();
     const int b = border();
     return heightForWidth(w - b) + b + menuBarHeight(w, true);
 }
