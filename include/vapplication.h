@@ -14,6 +14,7 @@
 ///         return app.exec();
 ///     }
 
+#include <vmain.h>
 #include <vobject.h>
 #include <vstring.h>
 #include <vwindowdefs.h>
