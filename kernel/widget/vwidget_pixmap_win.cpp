@@ -14,10 +14,6 @@
 #include <algorithm>
 #include <vector>
 
-const VPixmap* VWidget::backgroundPixmap() const { return m_extra ? m_extra->backgroundPixmap : nullptr; }
-
-const VPixmap* VWidget::icon() const { return m_extra && m_extra->topExtra ? m_extra->topExtra->icon : nullptr; }
-
 void velto_delete_pixmap(VPixmap* pixmap) { delete pixmap; }
 
 void VWidget::setBackgroundPixmapDirect(const VPixmap& pixmap)
