@@ -75,4 +75,55 @@ void velto_add_configure_request(HWND window, int kind, int x, int y, int w, int
 void velto_erase_background(HDC dc, int x, int y, int w, int h, const VColor& color, const VPixmap* pixmap, int ox,
                             int oy);
 
+// ---- Input: keyboard, mouse and wheel translation, cursors, the end of the session ----
+// The window procedure hands its input messages to these, and keeps the shared state below up to date.
+
+class VPoint;
+class VString;
+struct tagMSG;
+
+/// Turns a key message (WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_IME_CHAR, WM_IME_KEYDOWN) for
+/// \a widget into key events, offering each press to the top-level widget as an accelerator event first. True when
+/// the message was used (the window procedure then returns 0). \a grab is always false here.
+bool velto_translate_key_event(VWidget* widget, const tagMSG& message, bool grab);
+/// The key code of a Windows virtual key; 0 for letters and digits, whose code comes from their character, and for
+/// keys without a code.
+int velto_translate_key_code(int virtualKey);
+/// Sends a key event (\a type KeyPress or KeyRelease) to \a widget, a press first as an accelerator event to its
+/// top-level widget; true when it was accepted.
+bool velto_send_key_event(VWidget* widget, int type, int key, int ascii, int state, bool grab, const VString& text,
+                          bool autoRepeat);
+
+/// Turns a mouse message (WM_MOUSEMOVE to WM_MBUTTONDBLCLK) for \a widget into mouse, enter and leave events;
+/// false for another message.
+bool velto_translate_mouse_event(VWidget* widget, const tagMSG& message);
+/// Turns WM_MOUSEWHEEL into wheel events for the widget under the cursor and its parents, then the focus widget
+/// and its parents. Always true.
+bool velto_translate_wheel_event(VWidget* widget, const tagMSG& message);
+/// The button and modifier state (ButtonState) before a mouse event, from the message's key flags.
+int velto_mouse_button_state(int keyFlags, int type, int button);
+/// The deepest visible child widget of \a widget at \a p (in \a widget's coordinates), or null.
+VWidget* velto_child_at(VWidget* widget, const VPoint& p);
+/// True when an active modal widget keeps input away from \a widget.
+bool velto_is_blocked_by_modal(VWidget* widget);
+/// Captures the mouse for \a window, releasing an earlier capture of ours.
+void velto_set_auto_capture(HWND window);
+/// Releases the mouse capture made by velto_set_auto_capture, if any.
+void velto_release_auto_capture();
+/// Forgets the widget that the held buttons belong to and releases the capture (after a drop).
+void velto_clear_button_down();
+/// The toolkit window the mouse is over, for enter and leave events; null when none.
+HWND velto_cursor_window();
+void velto_set_cursor_window(HWND window);
+/// Set when a popup closes with the cursor outside it: the press that closed it goes on to the widget below.
+void velto_set_replay_popup_mouse(bool replay);
+
+/// WM_QUERYENDSESSION: asks the application's commitData; the answer for Windows (true: the session may end). A
+/// question asked while one is being answered is answered true.
+bool velto_query_end_session();
+/// WM_ENDSESSION: the question is over; when \a ending, the application quits.
+void velto_end_session(bool ending);
+/// True while the session-end question runs and input is to be ignored.
+bool velto_session_query_in_progress();
+
 #endif
