@@ -1,0 +1,324 @@
+// Keyboard translation: Windows key and character messages become key events with the toolkit's key codes. Each
+// press is offered to the top-level widget as an accelerator event first. The keys held down are remembered, to
+// tell auto-repeat from a new press and to give each release the character of its press.
+
+#include "vapplication_p.h"
+
+#include "../../tools/vwindows_p.h"
+
+#include <vapplication.h>
+#include <vevent.h>
+#include <vkeycode.h>
+#include <vwidget.h>
+
+#include <windows.h>
+
+namespace {
+
+struct KeyPair {
+    ushort virtualKey;
+    ushort key;
+};
+
+// Keys without a character; the keypad's digits and operators give their characters.
+constexpr KeyPair keyTable[] = {
+    {VK_ESCAPE, Key_Escape},     {VK_TAB, Key_Tab},           {VK_BACK, Key_Backspace},  {VK_RETURN, Key_Return},
+    {VK_INSERT, Key_Insert},     {VK_DELETE, Key_Delete},     {VK_PAUSE, Key_Pause},     {VK_SNAPSHOT, Key_Print},
+    {VK_HOME, Key_Home},         {VK_END, Key_End},           {VK_LEFT, Key_Left},       {VK_UP, Key_Up},
+    {VK_RIGHT, Key_Right},       {VK_DOWN, Key_Down},         {VK_PRIOR, Key_PageUp},    {VK_NEXT, Key_PageDown},
+    {VK_SHIFT, Key_Shift},       {VK_CONTROL, Key_Control},   {VK_MENU, Key_Alt},        {VK_CAPITAL, Key_CapsLock},
+    {VK_NUMLOCK, Key_NumLock},   {VK_SCROLL, Key_ScrollLock}, {VK_NUMPAD0, Key_0},       {VK_NUMPAD1, Key_1},
+    {VK_NUMPAD2, Key_2},         {VK_NUMPAD3, Key_3},         {VK_NUMPAD4, Key_4},       {VK_NUMPAD5, Key_5},
+    {VK_NUMPAD6, Key_6},         {VK_NUMPAD7, Key_7},         {VK_NUMPAD8, Key_8},       {VK_NUMPAD9, Key_9},
+    {VK_MULTIPLY, Key_Asterisk}, {VK_ADD, Key_Plus},          {VK_SEPARATOR, Key_Comma}, {VK_SUBTRACT, Key_Minus},
+    {VK_DECIMAL, Key_Period},    {VK_DIVIDE, Key_Slash},      {VK_APPS, Key_Menu},
+};
+
+// ---- The keys held down ----
+
+struct KeyRecord {
+    int virtualKey = 0;
+    int ascii = 0;
+    VString text;
+};
+
+constexpr int MaxHeldKeys = 64;
+KeyRecord heldKeys[MaxHeldKeys];
+int heldKeyCount = 0;
+KeyRecord takenRecord; // receives a record taken out of the buffer
+
+KeyRecord* findKeyRecord(int virtualKey, bool remove)
+{
+    for (int i = 0; i < heldKeyCount; ++i) {
+        if (heldKeys[i].virtualKey != virtualKey)
+            continue;
+        if (!remove)
+            return &heldKeys[i];
+        takenRecord = heldKeys[i];
+        for (int j = i; j + 1 < heldKeyCount; ++j)
+            heldKeys[j] = heldKeys[j + 1];
+        --heldKeyCount;
+        heldKeys[heldKeyCount] = KeyRecord();
+        return &takenRecord;
+    }
+    return nullptr;
+}
+
+void storeKeyRecord(int virtualKey, int ascii, const VString& text)
+{
+    if (heldKeyCount == MaxHeldKeys) {
+        vWarning("Velto: Internal keyboard buffer overflow");
+        return;
+    }
+    heldKeys[heldKeyCount++] = {virtualKey, ascii, text};
+}
+
+// ---- Characters ----
+
+int modifierState()
+{
+    int state = 0;
+    if (GetKeyState(VK_SHIFT) < 0)
+        state |= ShiftButton;
+    if (GetKeyState(VK_CONTROL) < 0)
+        state |= ControlButton;
+    if (GetKeyState(VK_MENU) < 0)
+        state |= AltButton;
+    return state;
+}
+
+// A character message's code as a UTF-16 code unit: already one on NT; on Windows 9x a byte, or for WM_IME_CHAR a
+// double-byte code with the lead byte in bits 8 to 15, in the ANSI code page.
+ushort toUnicode(UINT message, WPARAM code)
+{
+    if (velto_win_unicode())
+        return ushort(code);
+    char bytes[2];
+    int count = 0;
+    if (message == WM_IME_CHAR && (code & 0xff00))
+        bytes[count++] = char((code >> 8) & 0xff);
+    bytes[count++] = char(code & 0xff);
+    wchar_t unit = 0;
+    if (MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, bytes, count, &unit, 1) != 1)
+        return 0;
+    return ushort(unit);
+}
+
+// The key code of a character: letters upper case, control characters with Control as their letters, and
+// characters 0x80 to 0xff sign-extended into the 16-bit key field.
+int keyCodeOfCharacter(int character, int state)
+{
+    int c = int(static_cast<signed char>(character & 0xff));
+    if (c >= 'a' && c <= 'z')
+        c -= 'a' - 'A';
+    if ((state & ControlButton) && c >= 1 && c <= 26)
+        c += 64;
+    return c & 0xffff;
+}
+
+bool isModifierKey(int key) { return key >= Key_Shift && key <= Key_ScrollLock; }
+
+UINT characterMessageOf(UINT keyMessage)
+{
+    switch (keyMessage) {
+    case WM_SYSKEYDOWN:
+        return WM_SYSCHAR;
+    case WM_IME_KEYDOWN:
+        return WM_IME_CHAR;
+    default:
+        return WM_CHAR;
+    }
+}
+
+// The character a key press types when no character message follows it; 0 for none or a dead key.
+ushort characterOfKey(UINT message, int virtualKey)
+{
+    if (virtualKey == VK_DELETE)
+        return 127;
+    if (message == WM_SYSKEYDOWN)
+        return 0;
+    if (velto_win_unicode()) {
+        const UINT mapped = MapVirtualKeyW(UINT(virtualKey), MAPVK_VK_TO_CHAR);
+        return (mapped & 0x80000000u) ? 0 : ushort(mapped);
+    }
+    const UINT mapped = MapVirtualKeyA(UINT(virtualKey), MAPVK_VK_TO_CHAR);
+    return (mapped & 0x8000u) ? 0 : ushort(mapped);
+}
+
+BOOL peekMessage(MSG* message, HWND window, UINT message_)
+{
+    if (velto_win_unicode())
+        return PeekMessageW(message, window, message_, message_, PM_REMOVE);
+    return PeekMessageA(message, window, message_, message_, PM_REMOVE);
+}
+
+void showSystemMenu(VWidget* widget)
+{
+    const HWND window = widget->winId();
+    const HMENU menu = GetSystemMenu(window, FALSE);
+    if (!menu)
+        return;
+    EnableMenuItem(menu, SC_MINIMIZE, MF_BYCOMMAND | MF_ENABLED);
+    EnableMenuItem(menu, SC_SIZE, MF_BYCOMMAND | MF_ENABLED);
+    EnableMenuItem(menu, SC_MOVE, MF_BYCOMMAND | MF_ENABLED);
+    EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
+    const bool maximized = IsZoomed(window);
+    EnableMenuItem(menu, SC_MAXIMIZE, MF_BYCOMMAND | (maximized ? MF_GRAYED : MF_ENABLED));
+    EnableMenuItem(menu, SC_RESTORE, MF_BYCOMMAND | (maximized ? MF_ENABLED : MF_GRAYED));
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    const int command = int(TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY, origin.x, origin.y, window, nullptr));
+    if (!command)
+        return;
+    if (velto_win_unicode())
+        DefWindowProcW(window, WM_SYSCOMMAND, WPARAM(command), 0);
+    else
+        DefWindowProcA(window, WM_SYSCOMMAND, WPARAM(command), 0);
+}
+
+// A character message that arrived without its key message (from an input method, or posted by a program).
+bool translateLoneCharacter(VWidget* widget, const MSG& msg, int state, bool grab)
+{
+    const ushort character = toUnicode(msg.message, msg.wParam);
+    const VString text = character ? VString(VChar(character)) : VString();
+    const int ascii = int(msg.wParam);
+    const VLifeGuard guard(widget);
+    const bool pressed = velto_send_key_event(widget, VEvent::KeyPress, 0, ascii, state, grab, text, false);
+    if (!guard)
+        return true;
+    const bool released = velto_send_key_event(widget, VEvent::KeyRelease, 0, ascii, state, grab, text, false);
+    return pressed || released;
+}
+
+bool translatePress(VWidget* widget, const MSG& msg, int key, int state, bool grab)
+{
+    const int virtualKey = int(msg.wParam);
+    KeyRecord* held = findKeyRecord(virtualKey, false);
+    // A held key whose press carries no "was down" bit (lParam bit 30) is a new press: its release went to another
+    // window, such as a native dialog opened by the key itself, and the record is stale.
+    constexpr LPARAM WasDownBit = LPARAM(1) << 30;
+    if (held && !(msg.lParam & WasDownBit)) {
+        findKeyRecord(virtualKey, true);
+        held = nullptr;
+    }
+
+    ushort character = 0;
+    MSG charMessage;
+    if (peekMessage(&charMessage, msg.hwnd, characterMessageOf(msg.message))) {
+        character = toUnicode(charMessage.message, charMessage.wParam);
+        constexpr LPARAM Bit13 = LPARAM(1) << 13;
+        if (msg.message == WM_SYSKEYDOWN && (msg.lParam & Bit13))
+            character = VChar(character).lower().code();
+    } else {
+        character = characterOfKey(msg.message, virtualKey);
+    }
+    if (key == 0 && character < 0x100)
+        key = keyCodeOfCharacter(character, state);
+
+    if (state == AltButton) {
+        if (key == Key_Space) {
+            showSystemMenu(widget->topLevelWidget());
+            return true;
+        }
+        // Alt+Esc, Alt+Tab, Alt+Enter and Alt+F4 are Windows' own.
+        if (key == Key_Escape || key == Key_Tab || key == Key_Enter || key == Key_F4)
+            return false;
+    }
+
+    if (held) {
+        if (isModifierKey(key))
+            return false;
+        const int ascii = held->ascii;
+        const VString text = held->text;
+        const VLifeGuard guard(widget);
+        const bool released = velto_send_key_event(widget, VEvent::KeyRelease, key, ascii, state, grab, text, true);
+        if (!guard)
+            return true;
+        const bool pressed = velto_send_key_event(widget, VEvent::KeyPress, key, ascii, state, grab, text, true);
+        return released || pressed;
+    }
+
+    const VString text = character ? VString(VChar(character)) : VString();
+    const int ascii = character < 0x100 ? int(static_cast<signed char>(character & 0xff)) : 0;
+    storeKeyRecord(virtualKey, ascii, text);
+    return velto_send_key_event(widget, VEvent::KeyPress, key, ascii, state, grab, text, false);
+}
+
+bool translateRelease(VWidget* widget, const MSG& msg, int key, int state, bool grab)
+{
+    const KeyRecord* record = findKeyRecord(int(msg.wParam), true);
+    if (!record)
+        return false;
+    const int ascii = record->ascii;
+    const VString text = record->text;
+    if (key == 0)
+        key = keyCodeOfCharacter(ascii ? ascii : int(msg.wParam), state);
+    const bool accepted = velto_send_key_event(widget, VEvent::KeyRelease, key, ascii, state, grab, text, false);
+    // Windows would open the menu bar on a lone Alt release.
+    return key == Key_Alt || accepted;
+}
+
+} // namespace
+
+int velto_translate_key_code(int virtualKey)
+{
+    if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
+        return 0;
+    if (virtualKey >= VK_F1 && virtualKey <= VK_F24)
+        return virtualKey + (Key_F1 - VK_F1);
+    for (const KeyPair& pair : keyTable) {
+        if (pair.virtualKey == virtualKey)
+            return pair.key;
+    }
+    return 0;
+}
+
+bool velto_translate_key_event(VWidget* widget, const tagMSG& msg, bool grab)
+{
+    if (velto_session_query_in_progress())
+        return true;
+    const int state = modifierState();
+    if (msg.message == WM_CHAR || msg.message == WM_IME_CHAR)
+        return translateLoneCharacter(widget, msg, state, grab);
+
+    int key = velto_translate_key_code(int(msg.wParam));
+    constexpr LPARAM ExtendedKeyBit = LPARAM(1) << 24;
+    if (key == Key_Return && (msg.lParam & ExtendedKeyBit))
+        key = Key_Enter;
+
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_IME_KEYDOWN:
+        return translatePress(widget, msg, key, state, grab);
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        return translateRelease(widget, msg, key, state, grab);
+    default:
+        return false;
+    }
+}
+
+bool velto_send_key_event(VWidget* widget, int type, int key, int ascii, int state, bool grab, const VString& text,
+                          bool autoRepeat)
+{
+    const VLifeGuard guard(widget);
+    if (type == VEvent::KeyPress && !grab) {
+        // Accelerators and menu bars of the window may take the key first.
+        VKeyEvent accel(VEvent::Accel, key, ascii, state, text, autoRepeat);
+        accel.ignore();
+        velto_notify(widget->topLevelWidget(), &accel);
+        if (accel.isAccepted())
+            return true;
+        if (!guard)
+            return false;
+    }
+    if (!widget->isEnabled())
+        return false;
+    VKeyEvent event(type, key, ascii, state, text, autoRepeat);
+    velto_notify(widget, &event);
+    const bool letterOrDigit = (key >= Key_A && key <= Key_Z) || (key >= Key_0 && key <= Key_9);
+    if (type == VEvent::KeyPress && state == AltButton && letterOrDigit && !event.isAccepted())
+        MessageBeep(MB_OK);
+    return event.isAccepted();
+}
