@@ -6,10 +6,7 @@
 #include "../application/vapplication_p.h"
 
 #include <vapplication.h>
-#if __has_include(<vlayout.h>)
 #include <vlayout.h>
-#define VELTO_HAVE_LAYOUTS 1
-#endif
 #include <vsizepolicy.h>
 
 #include <algorithm>
@@ -241,20 +238,16 @@ void VWidget::setBaseSize(int w, int h)
 
 VSize VWidget::sizeHint() const
 {
-#ifdef VELTO_HAVE_LAYOUTS
     if (m_layout)
         return m_layout->totalSizeHint();
-#endif
     constPolish();
     return VSize(-1, -1);
 }
 
 VSize VWidget::minimumSizeHint() const
 {
-#ifdef VELTO_HAVE_LAYOUTS
     if (m_layout)
         return m_layout->totalMinimumSize();
-#endif
     constPolish();
     return VSize(-1, -1);
 }

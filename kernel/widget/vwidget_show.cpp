@@ -5,10 +5,7 @@
 #include "../application/vapplication_p.h"
 
 #include <vapplication.h>
-#if __has_include(<vlayout.h>)
 #include <vlayout.h>
-#define VELTO_HAVE_LAYOUTS 1
-#endif
 #include <vsizepolicy.h>
 
 #include <algorithm>
@@ -134,14 +131,11 @@ void VWidget::giveDefaultSize()
 {
     VSize s = sizeHint();
     int directions;
-#ifdef VELTO_HAVE_LAYOUTS
     if (m_layout) {
         if (m_layout->hasHeightForWidth())
             s.setHeight(m_layout->totalHeightForWidth(s.width()));
         directions = m_layout->expanding();
-    } else
-#endif
-    {
+    } else {
         const VSizePolicy policy = sizePolicy();
         if (policy.hasHeightForWidth())
             s.setHeight(heightForWidth(s.width()));
