@@ -6,9 +6,23 @@
 #include "vtest.h"
 #include "vtest_p.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
+
+// Without exceptions a failed REQUIRE cannot leave its test case, and the code after it would run on what
+// it had just found wrong; the program stops instead, saying where.
+[[noreturn]] void stopAtFailedRequire(const doctest::AssertData& data)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s:%d: FATAL ERROR: REQUIRE( %s ) is NOT correct!\n  values: REQUIRE( %s )\n", data.m_file,
+                 data.m_line, data.m_expr, data.m_decomp.c_str());
+    std::fprintf(stderr, "TEST CASE STOPPED: \"%s\" at its failed REQUIRE; the test cases after it did not run\n",
+                 data.m_test_case ? data.m_test_case->m_name : "");
+    std::fflush(stderr);
+    std::_Exit(1);
+}
 
 // Sees each test case start and end, for the hang watchdog and the heap check.
 struct CaseWatcher : doctest::IReporter {
@@ -34,7 +48,11 @@ struct CaseWatcher : doctest::IReporter {
     void test_case_exception(const doctest::TestCaseException&) override {}
     void subcase_start(const doctest::SubcaseSignature&) override {}
     void subcase_end() override {}
-    void log_assert(const doctest::AssertData&) override {}
+    void log_assert(const doctest::AssertData& data) override
+    {
+        if (data.m_failed && (data.m_at & doctest::assertType::is_require))
+            stopAtFailedRequire(data);
+    }
     void log_message(const doctest::MessageData&) override {}
     void test_case_skipped(const doctest::TestCaseData&) override {}
 };

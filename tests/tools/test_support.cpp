@@ -72,6 +72,13 @@ TEST_CASE("planted: hang" * doctest::skip() * doctest::timeout(1))
         asm volatile("");
 }
 
+TEST_CASE("planted: failed require" * doctest::skip())
+{
+    int* nothing = opaque(static_cast<int*>(nullptr));
+    REQUIRE(nothing != nullptr);
+    CHECK(*nothing == 0);
+}
+
 TEST_CASE("planted: unexpected warning" * doctest::skip()) { vWarning("VThing: something odd"); }
 
 TEST_CASE("planted: expected warning that does not come" * doctest::skip())
@@ -93,6 +100,7 @@ TEST_CASE("a planted fault turns the test program red and names the test case")
         {"crash", "TEST CASE CRASHED: \"planted: crash\": access violation"},
         {"undefined behaviour", "trap"},
         {"hang", "TEST CASE HUNG"},
+        {"failed require", "REQUIRE( nothing != nullptr ) is NOT correct!"},
         {"unexpected warning", "unexpected warning: VThing: something odd"},
         {"expected warning that does not come", "expected 1 warning(s) containing \"VThing: something odd\", got 0"},
     };
