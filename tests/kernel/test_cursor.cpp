@@ -1,6 +1,9 @@
 #include <doctest.h>
+#include <vbitmap.h>
 #include <vcursor.h>
 #include <vtest.h>
+
+#include "paintsurface.h"
 
 #include <vector>
 
@@ -33,7 +36,7 @@ struct CursorPicture {
     }
 };
 
-CursorPicture readCursor(HCURSOR cursor)
+CursorPicture readCursor(HCURSOR cursor, int size = 32)
 {
     CursorPicture picture;
     ICONINFO info{};
@@ -50,7 +53,7 @@ CursorPicture readCursor(HCURSOR cursor)
     DeleteObject(info.hbmMask);
     if (info.hbmColor)
         DeleteObject(info.hbmColor);
-    picture.valid = !info.hbmColor && picture.width == 32 && picture.height == 32;
+    picture.valid = !info.hbmColor && picture.width == size && picture.height == size;
     return picture;
 }
 
@@ -200,4 +203,52 @@ TEST_CASE("the cursor position is the screen position of the mouse")
     const VPoint p = VCursor::pos();
     CHECK(p.x() == 123);
     CHECK(p.y() == 45);
+}
+
+TEST_CASE("a bitmap cursor shows the mask's pixels, black where the bitmap is set")
+{
+    const PaintSystem paintSystem;
+    // 16 pixels wide: two bytes a row, least significant bit leftmost.
+    uchar bitmapBits[32] = {};
+    uchar maskBits[32] = {};
+    bitmapBits[5 * 2] = 0x08;      // (3, 5)
+    maskBits[5 * 2] = 0x08;        // (3, 5)
+    maskBits[12 * 2 + 1] = 0x04;   // (10, 12)
+    bitmapBits[14 * 2 + 1] = 0x80; // (15, 14), outside the mask
+    const VBitmap bitmap(16, 16, bitmapBits, true);
+    const VBitmap mask(16, 16, maskBits, true);
+    const VCursor cursor(bitmap, mask);
+    CHECK(cursor.shape() == BitmapCursor);
+    const CursorPicture picture = readCursor(cursor.handle(), 16);
+    REQUIRE(picture.valid);
+    CHECK(picture.hotSpot.x == 8);
+    CHECK(picture.hotSpot.y == 8);
+    CHECK(picture.at(3, 5) == Pixel::Black);
+    CHECK(picture.at(10, 12) == Pixel::White);
+    CHECK(picture.at(15, 14) == Pixel::Inverted);
+    CHECK(picture.at(4, 5) == Pixel::Transparent);
+    CHECK(picture.at(11, 12) == Pixel::Transparent);
+
+    const CursorPicture placed = readCursor(VCursor(bitmap, mask, 3, 5).handle(), 16);
+    REQUIRE(placed.valid);
+    CHECK(placed.hotSpot.x == 3);
+    CHECK(placed.hotSpot.y == 5);
+}
+
+TEST_CASE("a bitmap cursor needs two 1-bit bitmaps of one size")
+{
+    const PaintSystem paintSystem;
+    const VBitmap small(16, 16, true);
+    const VBitmap large(32, 32, true);
+    {
+        vtest::ExpectWarning warning("VCursor: Cannot create bitmap cursor; invalid bitmap(s)");
+        const VCursor cursor(small, large);
+        CHECK(cursor.shape() == ArrowCursor);
+        CHECK(cursor.handle() == LoadCursorW(nullptr, IDC_ARROW));
+    }
+    {
+        vtest::ExpectWarning warning("VCursor: Cannot create bitmap cursor; invalid bitmap(s)");
+        const VCursor cursor(small, VBitmap());
+        CHECK(cursor.shape() == ArrowCursor);
+    }
 }

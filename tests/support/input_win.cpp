@@ -86,14 +86,25 @@ void sendKey(HWND window, int virtualKey, int modifiers, bool release, KeyboardS
     SendMessageW(window, message, WPARAM(virtualKey), keyData(virtualKey, modifiers, release));
 }
 
-void sendCharacters(HWND window, int virtualKey, int modifiers, KeyboardState& keyboard)
+// Windows' TranslateMessage posts the character messages of a key before its key-down message is dispatched, so
+// that a window may take them from the queue while it handles the key. They are posted the same way here; those
+// that the window left in the queue are then delivered in order, before the release.
+void postCharacters(HWND window, int virtualKey, int modifiers, KeyboardState& keyboard)
 {
     WCHAR text[8];
     const UINT scan = MapVirtualKeyW(UINT(virtualKey), MAPVK_VK_TO_VSC);
     const int count = ToUnicode(UINT(virtualKey), scan, keyboard.state(), text, 8, 0);
     const UINT message = (modifiers & vtest::AltModifier) ? WM_SYSCHAR : WM_CHAR;
     for (int i = 0; i < count; ++i)
-        SendMessageW(window, message, WPARAM(text[i]), keyData(virtualKey, modifiers, false));
+        PostMessageW(window, message, WPARAM(text[i]), keyData(virtualKey, modifiers, false));
+}
+
+void deliverCharacters(HWND window)
+{
+    MSG message;
+    while (PeekMessageW(&message, window, WM_CHAR, WM_CHAR, PM_REMOVE) ||
+           PeekMessageW(&message, window, WM_SYSCHAR, WM_SYSCHAR, PM_REMOVE))
+        DispatchMessageW(&message);
 }
 
 WPARAM mouseKeys(int modifiers)
@@ -166,8 +177,10 @@ void vtest::keyRelease(HWND window, int virtualKey, int modifiers)
 void vtest::keyClick(HWND window, int virtualKey, int modifiers)
 {
     KeyboardState keyboard(modifiers);
+    keyboard.setKey(virtualKey, true);
+    postCharacters(window, virtualKey, modifiers, keyboard);
     sendKey(window, virtualKey, modifiers, false, keyboard);
-    sendCharacters(window, virtualKey, modifiers, keyboard);
+    deliverCharacters(window);
     sendKey(window, virtualKey, modifiers, true, keyboard);
 }
 

@@ -177,7 +177,8 @@ enum MouseButton { LeftButton, RightButton, MiddleButton };
 /// handled. Key codes are virtual-key codes; mouse positions are in client coordinates.
 void keyPress(HWND__* window, int virtualKey, int modifiers = NoModifier);
 void keyRelease(HWND__* window, int virtualKey, int modifiers = NoModifier);
-/// keyPress, the character message the key gives (if any), keyRelease.
+/// keyPress, the character messages the key gives (if any), keyRelease. As with TranslateMessage, the character
+/// messages wait in the queue while the press is handled; those left there are delivered before the release.
 void keyClick(HWND__* window, int virtualKey, int modifiers = NoModifier);
 /// Sends the character messages for \a text, as typed.
 void typeText(HWND__* window, std::u16string_view text);
