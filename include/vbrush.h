@@ -3,6 +3,8 @@
 
 #include <vcolor.h>
 
+class VPixmap;
+
 /// How areas are filled. The dense patterns run from nearly full (Dense1Pattern) to nearly empty
 /// (Dense7Pattern) coverage.
 enum BrushStyle {
@@ -24,12 +26,15 @@ enum BrushStyle {
     CustomPattern = 24
 };
 
-/// How areas are filled: a style and a colour. Copies share their data until one of them changes.
+/// How areas are filled: a style and a colour, or a pattern pixmap. Copies share their data until one of them
+/// changes.
 class VBrush {
 public:
     /// Black, no fill.
     VBrush();
     VBrush(const VColor& color, BrushStyle style = SolidPattern);
+    /// A CustomPattern brush that fills with copies of \a pixmap.
+    VBrush(const VColor& color, const VPixmap& pixmap);
     VBrush(const VBrush& brush);
     VBrush& operator=(const VBrush& brush);
     ~VBrush();
@@ -38,8 +43,12 @@ public:
     void setStyle(BrushStyle style);
     const VColor& color() const;
     void setColor(const VColor& color);
+    /// The pattern pixmap of a CustomPattern brush, or null. A CustomPattern brush without one fills nothing.
+    VPixmap* pixmap() const;
+    /// A non-null pixmap makes this a CustomPattern brush with a copy of it; a null one makes it NoBrush.
+    void setPixmap(const VPixmap& pixmap);
 
-    /// True for shared data, or equal style and colour.
+    /// True for shared data, or equal style and colour and the same pattern pixmap object.
     bool operator==(const VBrush& brush) const;
     bool operator!=(const VBrush& brush) const { return !(*this == brush); }
 

@@ -1,9 +1,15 @@
 #include <vbrush.h>
+#include <vpixmap.h>
+
+#include <memory>
 
 struct VBrush::Data {
     int count = 1;
     BrushStyle style = NoBrush;
     VColor color;
+    VPixmap* pixmap = nullptr; // owned; only with CustomPattern
+
+    ~Data() { delete pixmap; }
 };
 
 VBrush::VBrush() : VBrush(black, NoBrush) {}
@@ -14,6 +20,8 @@ VBrush::VBrush(const VColor& color, BrushStyle style) : d(new Data)
     d->style = style;
     d->color = color;
 }
+
+VBrush::VBrush(const VColor& color, const VPixmap& pixmap) : VBrush(color, CustomPattern) { setPixmap(pixmap); }
 
 VBrush::VBrush(const VBrush& brush) : d(brush.d) { ++d->count; }
 
@@ -36,7 +44,28 @@ void VBrush::detach()
 {
     if (d->count == 1)
         return;
-    *this = VBrush(d->color, d->style);
+    // A pattern brush without its pattern copies as its style alone.
+    if (d->style == CustomPattern && d->pixmap)
+        *this = VBrush(d->color, *d->pixmap);
+    else
+        *this = VBrush(d->color, d->style);
+}
+
+VPixmap* VBrush::pixmap() const { return d->pixmap; }
+
+void VBrush::setPixmap(const VPixmap& pixmap)
+{
+    detach();
+    // Copy before letting the old pattern go: it may be the pixmap given.
+    std::unique_ptr<VPixmap> pattern;
+    if (!pixmap.isNull()) {
+        pattern = std::make_unique<VPixmap>(pixmap);
+        if (pattern->optimization() == VPixmap::MemoryOptim)
+            pattern->setOptimization(VPixmap::NormalOptim);
+    }
+    delete d->pixmap;
+    d->pixmap = pattern.release();
+    d->style = d->pixmap ? CustomPattern : NoBrush;
 }
 
 BrushStyle VBrush::style() const { return d->style; }
@@ -57,7 +86,7 @@ void VBrush::setColor(const VColor& color)
 
 bool VBrush::operator==(const VBrush& brush) const
 {
-    return d == brush.d || (d->style == brush.d->style && d->color == brush.d->color);
+    return d == brush.d || (d->style == brush.d->style && d->color == brush.d->color && d->pixmap == brush.d->pixmap);
 }
 
 const uchar* velto_dense_pattern(BrushStyle style)

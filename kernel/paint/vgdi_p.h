@@ -1,8 +1,11 @@
 #ifndef VGDI_P_H
 #define VGDI_P_H
 
-// Owners for what the painting code borrows from or creates in GDI: every context, selected object, created
-// object and changed colour is given back by its owner's destructor.
+// Owners for what the painting code borrows from or creates in GDI, besides the scoped objects, selections and
+// memory contexts of vgdiobject_p.h: every context, created object and changed colour is given back by its
+// owner's destructor.
+
+#include "vgdiobject_p.h"
 
 #include <windows.h>
 
@@ -16,40 +19,6 @@ struct VGdiDeleter {
 /// A created GDI object (pen, brush, bitmap, region), deleted with its owner.
 template <class Handle>
 using VGdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, VGdiDeleter>;
-
-/// Selects an object into a context and puts the previous one back.
-class VScopedSelection {
-public:
-    VScopedSelection(HDC dc, HGDIOBJ object) : m_dc(dc), m_old(object ? SelectObject(dc, object) : nullptr) {}
-    ~VScopedSelection()
-    {
-        if (m_old)
-            SelectObject(m_dc, m_old);
-    }
-    VScopedSelection(const VScopedSelection&) = delete;
-    VScopedSelection& operator=(const VScopedSelection&) = delete;
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_old;
-};
-
-/// A memory context compatible with another context (or the screen), deleted with its owner.
-class VScopedMemoryDC {
-public:
-    explicit VScopedMemoryDC(HDC compatible) : m_dc(CreateCompatibleDC(compatible)) {}
-    ~VScopedMemoryDC()
-    {
-        if (m_dc)
-            DeleteDC(m_dc);
-    }
-    VScopedMemoryDC(const VScopedMemoryDC&) = delete;
-    VScopedMemoryDC& operator=(const VScopedMemoryDC&) = delete;
-    HDC get() const { return m_dc; }
-
-private:
-    HDC m_dc;
-};
 
 /// A window's context borrowed with GetDC or GetWindowDC, or none when a context is already at hand.
 class VScopedWindowDC {

@@ -6,6 +6,8 @@
 
 #include "../../tools/vwindows_p.h"
 
+#include <vbitmap.h>
+#include <vpixmap.h>
 #include <vwidget.h>
 
 namespace {
@@ -122,5 +124,9 @@ void bitBlt(VPaintDevice* dst, int dx, int dy, const VPaintDevice* src, int sx, 
         velto_masked_copy_9x(dstDC.get(), dx, dy, src, srcDC.get(), sx, sy, sw, sh, source.mask);
         return;
     }
+    // GDI reads the mask bitmap itself, which must not be selected into its own context meanwhile.
+    HDC maskOwner = static_cast<const VPixmap*>(src)->mask()->handle();
+    const VGdiObject<HBITMAP> placeholder(CreateBitmap(1, 1, 1, 1, nullptr));
+    const VScopedSelection freed(maskOwner, placeholder.get());
     MaskBlt(dstDC.get(), dx, dy, sw, sh, srcDC.get(), sx, sy, source.mask, sx, sy - source.yOffset, maskRop(rop));
 }

@@ -185,8 +185,10 @@ void VPainter::drawRect(int x, int y, int w, int h)
         const bool bitmapDevice =
             m_device->devType() == VPaintDevice::Pixmap && m_device->metric(VPaintDevice::MetricDepth) == 1;
         if (bitmapDevice && m_bg_mode == TransparentMode) {
-            // Only the pattern's ink reaches a bitmap: set where the brush draws, cleared where it clears.
-            const DWORD rop = m_brush.color() == color0 ? 0x0A0329 : 0xFA0089;
+            // Only the pattern's ink reaches a bitmap. The pattern's 0 bits are the brush's; on our bitmaps
+            // color1 is a 0 bit and color0 a 1 bit, so the brush's bits are ANDed in for color1 and the
+            // inverse ORed in for color0.
+            const DWORD rop = m_brush.color() == color0 ? 0xAF0229 : 0xA000C9;
             PatBlt(m_dc, x, y, w, h, rop);
             return;
         }

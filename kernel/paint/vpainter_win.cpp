@@ -192,8 +192,6 @@ bool VPainter::begin(const VPaintDevice* constDevice)
     if (device->isExtDev())
         setf(ExtDev);
     const int type = device->devType();
-    if (type == VPaintDevice::Pixmap)
-        velto_pixmap_prepare_paint(device);
     m_device = device;
     m_dc = nullptr;
     m_holdpal = nullptr;
@@ -264,6 +262,7 @@ bool VPainter::begin(const VPaintDevice* constDevice)
             end();
             return false;
         }
+        velto_pixmap_prepare_paint(device);
         m_dc = device->handle();
         m_ww = m_vw = device->metric(VPaintDevice::MetricWidth);
         m_wh = m_vh = device->metric(VPaintDevice::MetricHeight);

@@ -1,0 +1,227 @@
+#include <doctest.h>
+#include <vbitmap.h>
+#include <vdrawutil.h>
+#include <vpainter.h>
+#include <vpixmap.h>
+#include <vpixmapcache.h>
+#include <vtest.h>
+
+#include "paintsurface.h"
+
+namespace {
+
+constexpr unsigned White = 0xffffff;
+constexpr unsigned Black = 0x000000;
+constexpr unsigned Red = 0xff0000;
+constexpr unsigned Blue = 0x0000ff;
+
+// A red pixmap whose left half is opaque.
+VPixmap halfMasked(int w, int h)
+{
+    VPixmap pm(w, h);
+    pm.fill(VColor(255, 0, 0));
+    VBitmap mask(w, h, true);
+    {
+        VPainter p(&mask);
+        p.fillRect(0, 0, w / 2, h, VBrush(color1));
+    }
+    pm.setMask(mask);
+    return pm;
+}
+
+} // namespace
+
+TEST_CASE_FIXTURE(PaintSystem, "masked pixmaps copy only their opaque pixels, also through the copy of Windows 95")
+{
+    for (int version : {0, 2}) {
+        CAPTURE(version);
+        std::unique_ptr<vtest::WindowsVersionOverride> override;
+        if (version)
+            override = std::make_unique<vtest::WindowsVersionOverride>(version);
+        const VPixmap pm = halfMasked(10, 10);
+        PaintSurface s(20, 20);
+        bitBlt(&s, 2, 3, &pm);
+        CHECK(s.inked() == VRect(2, 3, 5, 10));
+        CHECK(s.count(Red) == 50);
+        s.fill(White);
+        bitBlt(&s, 0, 0, &pm, 0, 0, -1, -1, CopyROP, true);
+        CHECK(s.count(Red) == 100);
+        // A part of the pixmap keeps its mask.
+        s.fill(White);
+        bitBlt(&s, 0, 0, &pm, 3, 0, 4, 10);
+        CHECK(s.inked() == VRect(0, 0, 2, 10));
+    }
+}
+
+TEST_CASE_FIXTURE(PaintSystem, "a bitmap that is its own mask is drawn in the pen colour of the destination's painter")
+{
+    VBitmap shape(4, 4, true);
+    {
+        VPainter p(&shape);
+        p.fillRect(1, 1, 2, 2, VBrush(color1));
+    }
+    shape.setMask(shape);
+    REQUIRE(shape.selfMask());
+    PaintSurface s(10, 10);
+    bitBlt(&s, 0, 0, &shape);
+    CHECK(s.count(Black) == 4);
+    CHECK(s.inked() == VRect(1, 1, 2, 2));
+    s.fill(White);
+    VPainter p(&s);
+    p.setPen(VColor(0, 0, 255));
+    bitBlt(&s, 0, 0, &shape);
+    CHECK(s.count(Blue) == 4);
+    p.translate(4, 4);
+    p.drawPixmap(0, 0, shape);
+    CHECK(s.count(Blue) == 8);
+    CHECK(s.pixel(5, 5) == Blue);
+}
+
+TEST_CASE_FIXTURE(PaintSystem, "drawPixmap takes parts, moves for negative offsets and scales")
+{
+    VPixmap pm(10, 10);
+    pm.fill(VColor(255, 0, 0));
+    PaintSurface s(40, 40);
+    VPainter p(&s);
+    p.drawPixmap(0, 0, pm, -5, 0, 10, 10);
+    CHECK(s.inked() == VRect(5, 0, 5, 10));
+    s.fill(White);
+    p.drawPixmap(0, 0, pm, 2, 3, 4, -1);
+    CHECK(s.inked() == VRect(0, 0, 4, 7));
+    s.fill(White);
+    p.scale(2, 2);
+    p.drawPixmap(1, 1, pm, 0, 0, 4, 4);
+    CHECK(s.inked() == VRect(2, 2, 8, 8));
+    // Scaled with a mask, through a transformed copy.
+    s.fill(White);
+    p.drawPixmap(0, 0, halfMasked(10, 10));
+    CHECK(s.count(Red) >= 190);
+    CHECK(s.count(Red) <= 210);
+    CHECK(s.pixel(15, 10) == White);
+}
+
+TEST_CASE_FIXTURE(PaintSystem, "tiled pixmaps repeat from their offset")
+{
+    VPixmap tile(4, 4);
+    tile.fill(white);
+    {
+        VPainter p(&tile);
+        p.fillRect(0, 0, 2, 2, VBrush(black));
+    }
+    PaintSurface s(100, 20);
+    VPainter p(&s);
+    p.drawTiledPixmap(0, 0, 100, 20, tile);
+    for (int x : {0, 4, 40, 96})
+        CHECK(s.pixel(x, 0) == Black);
+    CHECK(s.pixel(2, 0) == White);
+    CHECK(s.pixel(97, 17) == Black);
+    CHECK(s.count(Black) == 100 * 20 / 4);
+    s.fill(White);
+    p.drawTiledPixmap(VRect(0, 0, 100, 20), tile, VPoint(1, -1));
+    CHECK(s.pixel(0, 0) == White);
+    CHECK(s.pixel(0, 1) == Black);
+    CHECK(s.pixel(3, 1) == Black);
+    CHECK(s.count(Black) == 100 * 20 / 4);
+}
+
+TEST_CASE_FIXTURE(PaintSystem, "pattern brushes fill with their pixmap, and without one fill nothing")
+{
+    VPixmap pattern(8, 8);
+    pattern.fill(VColor(0, 0, 255));
+    VBrush brush(black, pattern);
+    CHECK(brush.style() == CustomPattern);
+    brush.setPixmap(*brush.pixmap());
+    CHECK(brush.pixmap()->width() == 8);
+    const VBrush other(black, pattern);
+    CHECK(brush != other);
+    CHECK(VBrush(brush) == brush);
+
+    PaintSurface s(20, 20);
+    VPainter p(&s);
+    p.fillRect(0, 0, 16, 16, brush);
+    CHECK(s.count(Blue) == 256);
+    s.fill(White);
+    const VBrush empty(black, CustomPattern);
+    VBrush copy = empty;
+    copy.setColor(VColor(255, 0, 0));
+    p.fillRect(0, 0, 16, 16, copy);
+    CHECK(s.count(White) == 400);
+
+    VBrush solid(black);
+    solid.setPixmap(VPixmap());
+    CHECK(solid.style() == NoBrush);
+}
+
+TEST_CASE_FIXTURE(PaintSystem, "a pattern on a bitmap fills exactly its rectangle")
+{
+    VBitmap bm(20, 20, true);
+    {
+        VPainter p(&bm);
+        p.setPen(NoPen);
+        p.setBrush(VBrush(color1, Dense4Pattern));
+        p.drawRect(2, 2, 8, 8);
+    }
+    PaintSurface s(20, 20);
+    bitBlt(&s, 0, 0, &bm);
+    CHECK(s.inked() == VRect(2, 2, 8, 8));
+    CHECK(s.count(Black) == 32);
+}
+
+TEST_CASE_FIXTURE(PaintSystem, "a painter's clip does not stay with the pixmap it painted")
+{
+    VPixmap pm(10, 10);
+    pm.fill(white);
+    {
+        VPainter p(&pm);
+        p.setClipRect(VRect(0, 0, 2, 2));
+        p.setBrushOrigin(3, 3);
+        p.fillRect(0, 0, 10, 10, VBrush(black));
+    }
+    {
+        VPainter p(&pm);
+        p.fillRect(0, 0, 10, 10, VBrush(VColor(0, 0, 255)));
+    }
+    PaintSurface s(10, 10);
+    bitBlt(&s, 0, 0, &pm);
+    CHECK(s.count(Blue) == 100);
+}
+
+TEST_CASE_FIXTURE(PaintSystem, "items draw pixmaps aligned and disabled in their shape, keeping the caller's clip")
+{
+    VColorGroup g(black, VColor(192, 192, 192), white, VColor(128, 128, 128), VColor(160, 160, 160), black, white);
+    g.setColor(VColorGroup::Text, VColor(0, 0, 255));
+    VPixmap pm(6, 6);
+    pm.fill(VColor(255, 0, 0));
+    PaintSurface s(40, 40);
+    VPainter p(&s);
+    CHECK(vItemRect(&p, WindowsStyle, 0, 0, 20, 20, AlignCenter, true, &pm, VString()) == VRect(7, 7, 6, 6));
+    CHECK(vItemRect(&p, WindowsStyle, 5, 5, 20, 20, 0, true, nullptr, VString()) == VRect(5, 5, 20, 20));
+    CHECK(vItemRect(&p, WindowsStyle, 5, 5, 20, 20, 0, true, nullptr, VString("")) == VRect(5, 5, 0, 0));
+    const VRect text = vItemRect(&p, WindowsStyle, 0, 0, 40, 40, 0, true, nullptr, "x");
+    CHECK(vItemRect(&p, WindowsStyle, 0, 0, 40, 40, 0, false, nullptr, "x").width() == text.width() + 1);
+
+    p.setClipRect(VRect(0, 0, 40, 20));
+    vDrawItem(&p, WindowsStyle, 10, 15, 4, 4, AlignLeft | AlignTop, g, true, &pm, VString());
+    CHECK(s.inked() == VRect(10, 15, 4, 4));
+    CHECK(p.hasClipping());
+    CHECK(p.clipRegion().boundingRect() == VRect(0, 0, 40, 20));
+
+    // Disabled: a heuristic shape from the corner colour, made once, light below the text colour.
+    s.fill(White);
+    p.setClipping(false);
+    VPixmap framed(6, 6);
+    framed.fill(white);
+    {
+        VPainter fp(&framed);
+        fp.fillRect(1, 1, 4, 4, VBrush(VColor(255, 0, 0)));
+    }
+    vDrawItem(&p, WindowsStyle, 0, 0, 20, 20, 0, g, false, &framed, VString());
+    CHECK(s.pixel(2, 2) == Blue);
+    char key[40];
+    std::snprintf(key, sizeof key, "$velto-drawitem-%x", unsigned(framed.serialNumber()));
+    const VPixmap* shape = VPixmapCache::find(key);
+    REQUIRE(shape);
+    vDrawItem(&p, WindowsStyle, 0, 0, 20, 20, 0, g, false, &framed, VString());
+    CHECK(VPixmapCache::find(key) == shape);
+    CHECK(!p.hasClipping());
+}
