@@ -117,7 +117,6 @@ private:
     struct Dialog;
     bool beginDocument();
     bool endDocument();
-    void abortDocument();
     void deleteContext();
     bool printPicture(int command, VPainter* painter, VPaintCommandParam* parameters);
     void readSettings(void* printDialog, bool wide);

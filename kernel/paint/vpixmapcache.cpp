@@ -1,39 +1,75 @@
-// The least of the pixmap cache that painting needs: pictures under string keys within a cost limit, the least
-// recently used dropped first. It does not shrink over time.
+#include "vpixmapcache_p.h"
 
+#include <vcache.h>
+#include <vevent.h>
+#include <vobject.h>
 #include <vpixmap.h>
-#include <vpixmapcache.h>
-#include <vstring.h>
 
 #include "../application/vapplication_p.h"
-
-#include <list>
-#include <memory>
-#include <string>
-#include <unordered_map>
 
 namespace {
 
 constexpr int CacheLimitBytes = 1024 * 1024;
+constexpr uint CacheBuckets = 149;
+constexpr int BusyIntervalMs = 30000;
+constexpr int IdleIntervalMs = 10000;
 
-struct Entry {
-    std::u16string key;
-    std::unique_ptr<VPixmap> pixmap;
-    VInt64 cost;
+} // namespace
+
+// The cache and the timer that shrinks it while nothing new arrives.
+class VPixmapCacheObject : public VObject, public VCache<VPixmap> {
+    V_OBJECT(VPixmapCacheObject, VObject)
+public:
+    VPixmapCacheObject() : VObject(nullptr, "global pixmap cache"), VCache<VPixmap>(CacheLimitBytes, CacheBuckets, true)
+    {
+        setAutoDelete(true);
+    }
+    ~VPixmapCacheObject() override { VCache<VPixmap>::clear(); }
+
+    /// Starts the shrinking timer after an insertion when none runs.
+    void inserted()
+    {
+        if (m_timerId)
+            return;
+        m_timerId = startTimer(BusyIntervalMs);
+        m_interval = m_timerId ? BusyIntervalMs : 0;
+        m_shortInterval = false;
+    }
+    int interval() const { return m_interval; }
+
+protected:
+    void timerEvent(VTimerEvent*) override
+    {
+        const int max = maxCost();
+        const bool idle = totalCost() == m_previousTotal;
+        // Busy: drop at least the least recently used picture; idle: a quarter of what is there.
+        setMaxCost(idle ? totalCost() * 3 / 4 : totalCost() - 1);
+        setMaxCost(max);
+        m_previousTotal = totalCost();
+        if (count() == 0) {
+            killTimer(m_timerId);
+            m_timerId = 0;
+            m_interval = 0;
+        } else if (idle != m_shortInterval) {
+            killTimer(m_timerId);
+            m_interval = idle ? IdleIntervalMs : BusyIntervalMs;
+            m_timerId = startTimer(m_interval);
+            m_shortInterval = idle;
+        }
+    }
+
+private:
+    int m_timerId = 0;
+    int m_previousTotal = 0;
+    bool m_shortInterval = false;
+    int m_interval = 0;
 };
 
-struct Cache {
-    std::list<Entry> entries; // most recently used first
-    std::unordered_map<std::u16string, std::list<Entry>::iterator> index;
-    VInt64 total = 0;
-};
+V_META_OBJECT(VPixmapCacheObject)
 
-Cache* cache = nullptr;
+namespace {
 
-std::u16string keyOf(const VString& key)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(key.unicode()), key.length());
-}
+VPixmapCacheObject* cache = nullptr;
 
 void deleteCache()
 {
@@ -43,57 +79,40 @@ void deleteCache()
 
 } // namespace
 
-VPixmap* VPixmapCache::find(const VString& key)
-{
-    if (!cache)
-        return nullptr;
-    const auto found = cache->index.find(keyOf(key));
-    if (found == cache->index.end())
-        return nullptr;
-    cache->entries.splice(cache->entries.begin(), cache->entries, found->second);
-    return found->second->pixmap.get();
-}
+VPixmap* VPixmapCache::find(const VString& key) { return cache ? cache->find(key, true) : nullptr; }
 
 bool VPixmapCache::insert(const VString& key, VPixmap* pixmap)
 {
-    const VInt64 itemCost = cost(*pixmap);
-    if (itemCost > CacheLimitBytes)
-        return false;
     if (!cache) {
-        cache = new Cache;
-        V_CHECK_PTR(cache);
+        cache = new VPixmapCacheObject;
+        velto_check_allocation(cache == nullptr, "kernel\\vpixmapcache", __LINE__);
         vAddPostRoutine(deleteCache);
     }
-    const std::u16string k = keyOf(key);
-    if (const auto old = cache->index.find(k); old != cache->index.end()) {
-        cache->total -= old->second->cost;
-        cache->entries.erase(old->second);
-        cache->index.erase(old);
-    }
-    while (!cache->entries.empty() && cache->total + itemCost > CacheLimitBytes) {
-        cache->total -= cache->entries.back().cost;
-        cache->index.erase(cache->entries.back().key);
-        cache->entries.pop_back();
-    }
-    cache->entries.push_front(Entry{k, std::unique_ptr<VPixmap>(pixmap), itemCost});
-    cache->index[k] = cache->entries.begin();
-    cache->total += itemCost;
+    // The cost is computed wide: a huge picture must not wrap into a small cost and be taken.
+    const VInt64 c = cost(*pixmap);
+    if (c > CacheLimitBytes)
+        return false;
+    if (!cache->insert(key, pixmap, int(c), 0))
+        return false;
+    cache->inserted();
     return true;
 }
 
 void VPixmapCache::clear()
 {
-    if (!cache)
-        return;
-    cache->entries.clear();
-    cache->index.clear();
-    cache->total = 0;
+    if (cache)
+        cache->VCache<VPixmap>::clear();
 }
 
 int VPixmapCache::cacheLimit() { return CacheLimitBytes; }
 
 VInt64 VPixmapCache::cost(const VPixmap& pixmap)
 {
-    // Wide, so that huge pictures are refused rather than counted wrong.
-    return VInt64(pixmap.width()) * pixmap.height() * pixmap.depth() / 8;
+    return VInt64(pixmap.height()) * pixmap.depth() * pixmap.width() / 8;
 }
+
+VObject* velto_pixmap_cache_object() { return cache; }
+
+int velto_pixmap_cache_total() { return cache ? cache->totalCost() : 0; }
+
+int velto_pixmap_cache_interval() { return cache ? cache->interval() : 0; }

@@ -1,0 +1,241 @@
+#include <vapplication.h>
+#include <vbitmap.h>
+#include <viconset.h>
+#include <vimage.h>
+#include <vpalette.h>
+
+#include "vpixmap_p.h"
+
+#include <memory>
+
+namespace {
+
+// One picture of the set: given, or made by the set (and then dropped when the set changes).
+struct Variant {
+    std::unique_ptr<VPixmap> pixmap;
+    bool generated = false;
+
+    void set(const VPixmap& pm, bool made)
+    {
+        pixmap = std::make_unique<VPixmap>(pm);
+        generated = made;
+    }
+    void clearGenerated()
+    {
+        if (generated) {
+            pixmap.reset();
+            generated = false;
+        }
+    }
+    bool exists() const { return pixmap != nullptr; }
+};
+
+constexpr int ImageFlagsForMasks = VImage::MonoOnly | VImage::ColorDitherThreshold;
+
+// The raster code that paints the selected brush where the monochrome source is 0 (color1) and keeps the
+// destination where it is 1.
+constexpr DWORD PaintWhereSourceIsInk = 0xB8074A;
+
+VBitmap heuristicMask(const VImage& image)
+{
+    VBitmap mask;
+    mask.convertFromImage(image.backgroundMask(true), ImageFlagsForMasks);
+    return mask;
+}
+
+// The picture scaled by num/den with a mask, as the other size of a given one.
+VPixmap scaled(const VPixmap& source, int num, int den)
+{
+    const VImage image = source.convertToImage().smoothScaled(source.width() * num / den, source.height() * num / den);
+    VPixmap pm;
+    pm.convertFromImage(image, 0);
+    if (!pm.isNull() && !pm.mask())
+        pm.setMask(heuristicMask(image));
+    return pm;
+}
+
+// Paints \a color through \a shape's color1 pixels at (x, y) of \a target.
+void stencil(VPixmap& target, const VBitmap& shape, int x, int y, const VColor& color)
+{
+    int offset = 0;
+    int shapeOffset = 0;
+    HDC dc = VPixmapAccess::pictureContext(target, &offset);
+    HDC shapeDC = VPixmapAccess::pictureContext(shape, &shapeOffset);
+    if (!dc || !shapeDC)
+        return;
+    const VScopedGdiObject brush(CreateSolidBrush(color.pixel()));
+    const VScopedSelection selected(dc, brush.get());
+    const COLORREF text = SetTextColor(dc, RGB(0, 0, 0));
+    const COLORREF back = SetBkColor(dc, RGB(255, 255, 255));
+    BitBlt(dc, x, y + offset, shape.width(), shape.height(), shapeDC, 0, shapeOffset, PaintWhereSourceIsInk);
+    SetTextColor(dc, text);
+    SetBkColor(dc, back);
+}
+
+} // namespace
+
+struct VIconSet::Data {
+    int count = 1;
+    Variant small, large;
+    Variant smallActive, largeActive;
+    Variant smallDisabled, largeDisabled;
+    VPixmap source;
+
+    Variant& variant(Size size, Mode mode)
+    {
+        const bool isLarge = size == Large;
+        switch (mode) {
+        case Active:
+            return isLarge ? largeActive : smallActive;
+        case Disabled:
+            return isLarge ? largeDisabled : smallDisabled;
+        default:
+            return isLarge ? large : small;
+        }
+    }
+    void clearGenerated()
+    {
+        for (Variant* v : {&small, &large, &smallActive, &largeActive, &smallDisabled, &largeDisabled})
+            v->clearGenerated();
+    }
+};
+
+VIconSet::VIconSet() : d(nullptr) {}
+
+VIconSet::VIconSet(const VPixmap& pixmap, Size size) : d(nullptr) { reset(pixmap, size); }
+
+VIconSet::VIconSet(const VIconSet& set) : d(set.d)
+{
+    if (d)
+        ++d->count;
+}
+
+VIconSet& VIconSet::operator=(const VIconSet& set)
+{
+    if (set.d)
+        ++set.d->count;
+    if (d && --d->count == 0)
+        delete d;
+    d = set.d;
+    return *this;
+}
+
+VIconSet::~VIconSet()
+{
+    if (d && --d->count == 0)
+        delete d;
+}
+
+bool VIconSet::isNull() const { return d == nullptr; }
+
+void VIconSet::detach()
+{
+    if (!d) {
+        d = new Data;
+        V_CHECK_PTR(d);
+        return;
+    }
+    if (d->count == 1)
+        return;
+    Data* own = new Data;
+    V_CHECK_PTR(own);
+    for (auto [from, to] : {std::pair{&d->small, &own->small},
+                            {&d->large, &own->large},
+                            {&d->smallActive, &own->smallActive},
+                            {&d->largeActive, &own->largeActive},
+                            {&d->smallDisabled, &own->smallDisabled},
+                            {&d->largeDisabled, &own->largeDisabled}}) {
+        if (from->exists())
+            to->set(*from->pixmap, from->generated);
+    }
+    own->source = d->source;
+    --d->count;
+    d = own;
+}
+
+void VIconSet::reset(const VPixmap& pixmap, Size size)
+{
+    detach();
+    d->clearGenerated();
+    const bool small = size == Small || (size == Automatic && pixmap.width() < 23);
+    d->variant(small ? Small : Large, Normal).set(pixmap, false);
+    d->source = pixmap;
+}
+
+void VIconSet::setPixmap(const VPixmap& pixmap, Size size, Mode mode)
+{
+    detach();
+    d->clearGenerated();
+    if (size != Small && size != Large) {
+        vWarning("VIconSet::setPixmap: invalid size passed");
+        return;
+    }
+    d->variant(size, mode).set(pixmap, false);
+}
+
+void VIconSet::setPixmap(const VString& fileName, Size size, Mode mode)
+{
+    VPixmap pm;
+    pm.load(fileName);
+    if (!pm.isNull())
+        setPixmap(pm, size, mode);
+}
+
+VPixmap VIconSet::pixmap() const { return d ? d->source : VPixmap(); }
+
+VPixmap VIconSet::pixmap(Size size, Mode mode) const
+{
+    if (!d)
+        return VPixmap();
+    if (mode != Normal && mode != Disabled && mode != Active) {
+        V_ASSERT(mode == Normal || mode == Disabled || mode == Active);
+        return VPixmap();
+    }
+    const Size which = size == Large ? Large : Small;
+    const Size other = which == Large ? Small : Large;
+    Variant& v = d->variant(which, mode);
+    if (v.exists())
+        return *v.pixmap;
+
+    switch (mode) {
+    case Normal: {
+        // Made from the other size's normal picture, which a set of only active or disabled pictures lacks.
+        Variant& from = d->variant(other, Normal);
+        if (!from.exists())
+            return VPixmap();
+        v.set(which == Large ? scaled(*from.pixmap, 3, 2) : scaled(*from.pixmap, 2, 3), true);
+        break;
+    }
+    case Active: {
+        const VPixmap normal = pixmap(which, Normal);
+        if (normal.isNull())
+            return VPixmap();
+        v.set(normal.copy(), true);
+        break;
+    }
+    case Disabled: {
+        const VPixmap normal = pixmap(which, Normal);
+        if (normal.isNull())
+            return VPixmap();
+        Variant& otherDisabled = d->variant(other, Disabled);
+        if (d->variant(which, Normal).generated && otherDisabled.exists() && !otherDisabled.generated &&
+            !otherDisabled.pixmap->isNull()) {
+            v.set(which == Large ? scaled(*otherDisabled.pixmap, 3, 2) : scaled(*otherDisabled.pixmap, 2, 3), true);
+            break;
+        }
+        VBitmap shape = normal.mask() ? *normal.mask() : heuristicMask(normal.convertToImage());
+        VPixmap disabled(normal.width() + 1, normal.height() + 1);
+        const VColorGroup group = VApplication::palette().disabled();
+        disabled.fill(group.background());
+        stencil(disabled, shape, 1, 1, group.base());
+        stencil(disabled, shape, 0, 0, group.foreground());
+        VBitmap mask(disabled.width(), disabled.height(), true);
+        stencil(mask, shape, 0, 0, color1);
+        stencil(mask, shape, 1, 1, color1);
+        disabled.setMask(mask);
+        v.set(disabled, true);
+        break;
+    }
+    }
+    return *v.pixmap;
+}

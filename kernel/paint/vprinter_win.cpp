@@ -1,0 +1,503 @@
+#include <vapplication.h>
+#include <vimage.h>
+#include <vpainter.h>
+#include <vprinter.h>
+#include <vwidget.h>
+#include <vwmatrix.h>
+
+#include "../../tools/vwindows_p.h"
+#include "vpixmap_p.h"
+
+#include <commdlg.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+bool wideCalls() { return velto_windows_version() >= VWinVersion::NT; }
+
+// PRINTDLGA and PRINTDLGW differ only in the types of two name pointers that the printer never sets, so one
+// record serves both calls.
+BOOL printDialog(PRINTDLGW* pd)
+{
+    static_assert(sizeof(PRINTDLGA) == sizeof(PRINTDLGW), "one record serves both forms");
+    return wideCalls() ? PrintDlgW(pd) : PrintDlgA(reinterpret_cast<PRINTDLGA*>(pd));
+}
+
+int startDocument(HDC dc, const VString& name)
+{
+    if (wideCalls()) {
+        DOCINFOW info = {};
+        info.cbSize = sizeof(info);
+        info.lpszDocName = velto_win_wide_text(name);
+        return StartDocW(dc, &info);
+    }
+    const char* latin1 = name.toLatin1();
+    DOCINFOA info = {};
+    info.cbSize = sizeof(info);
+    info.lpszDocName = latin1 ? latin1 : "";
+    return StartDocA(dc, &info);
+}
+
+// The DEVMODE and DEVNAMES of a dialog call are freed whatever way the call ends.
+struct DialogMemory {
+    PRINTDLGW* pd;
+    explicit DialogMemory(PRINTDLGW* p) : pd(p) {}
+    ~DialogMemory()
+    {
+        if (pd->hDevMode)
+            GlobalFree(pd->hDevMode);
+        if (pd->hDevNames)
+            GlobalFree(pd->hDevNames);
+        pd->hDevMode = nullptr;
+        pd->hDevNames = nullptr;
+    }
+    DialogMemory(const DialogMemory&) = delete;
+    DialogMemory& operator=(const DialogMemory&) = delete;
+};
+
+struct PaperCode {
+    short paper;
+    VPrinter::PageSize size;
+};
+
+constexpr PaperCode PaperCodes[] = {
+    {DMPAPER_LETTER, VPrinter::Letter},
+    {DMPAPER_LETTERSMALL, VPrinter::Letter},
+    {DMPAPER_TABLOID, VPrinter::Tabloid},
+    {DMPAPER_LEDGER, VPrinter::Ledger},
+    {DMPAPER_LEGAL, VPrinter::Legal},
+    {DMPAPER_EXECUTIVE, VPrinter::Executive},
+    {DMPAPER_A3, VPrinter::A3},
+    {DMPAPER_A4, VPrinter::A4},
+    {DMPAPER_A4SMALL, VPrinter::A4},
+    {DMPAPER_A5, VPrinter::A5},
+    {DMPAPER_B4, VPrinter::B4},
+    {DMPAPER_B5, VPrinter::B5},
+    {DMPAPER_FOLIO, VPrinter::Folio},
+    {DMPAPER_ENV_10, VPrinter::Comm10E},
+    {DMPAPER_ENV_DL, VPrinter::DLE},
+    {DMPAPER_ENV_C5, VPrinter::C5E},
+    {DMPAPER_LETTER_EXTRA, VPrinter::Letter},
+    {DMPAPER_LEGAL_EXTRA, VPrinter::Legal},
+    {DMPAPER_TABLOID_EXTRA, VPrinter::Tabloid},
+    {DMPAPER_A4_EXTRA, VPrinter::A4},
+    {DMPAPER_LETTER_TRANSVERSE, VPrinter::Letter},
+    {DMPAPER_A4_TRANSVERSE, VPrinter::A4},
+    {DMPAPER_LETTER_EXTRA_TRANSVERSE, VPrinter::Letter},
+    {DMPAPER_A_PLUS, VPrinter::A4},
+    {DMPAPER_B_PLUS, VPrinter::A3},
+    {DMPAPER_LETTER_PLUS, VPrinter::Letter},
+    {DMPAPER_A4_PLUS, VPrinter::A4},
+    {DMPAPER_A5_TRANSVERSE, VPrinter::A5},
+    {DMPAPER_B5_TRANSVERSE, VPrinter::B5},
+    {DMPAPER_A3_EXTRA, VPrinter::A3},
+    {DMPAPER_A5_EXTRA, VPrinter::A5},
+    {DMPAPER_B5_EXTRA, VPrinter::B5},
+    {DMPAPER_A2, VPrinter::A2},
+    {DMPAPER_A3_TRANSVERSE, VPrinter::A3},
+    {DMPAPER_A3_EXTRA_TRANSVERSE, VPrinter::A3},
+};
+
+int roundAway(double v) { return int(v >= 0 ? v + 0.5 : v - 0.5); }
+
+} // namespace
+
+VPrinter::PageSize VPrinter::pageSizeFromPaper(int paper)
+{
+    for (const PaperCode& code : PaperCodes) {
+        if (code.paper == paper)
+            return code.size;
+    }
+    return A4;
+}
+
+VPrinter::VPrinter() : VPaintDevice(Printer | ExternalDevice)
+{
+    PRINTDLGW pd = {};
+    pd.lStructSize = sizeof(pd);
+    pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+    const DialogMemory memory(&pd);
+    if (printDialog(&pd))
+        readSettings(&pd, wideCalls());
+}
+
+VPrinter::~VPrinter() { deleteContext(); }
+
+void VPrinter::deleteContext()
+{
+    if (m_hdc)
+        DeleteDC(m_hdc);
+    m_hdc = nullptr;
+    m_offsetApplied = false;
+}
+
+// The dialog's DEVMODE and DEVNAMES stay with the caller's DialogMemory, which frees them on every path.
+void VPrinter::readSettings(void* printDialog, bool wide)
+{
+    auto* pd = static_cast<PRINTDLGW*>(printDialog);
+    m_outputToFile = (pd->Flags & PD_PRINTTOFILE) != 0;
+    m_fromPage = short(pd->nFromPage);
+    m_toPage = short(pd->nToPage);
+    m_numCopies = short(pd->nCopies);
+    m_hdc = pd->hDC;
+    if (pd->hDevMode) {
+        const VScopedGlobalLock lock(pd->hDevMode);
+        if (lock.data()) {
+            short orientation = 0;
+            short paper = 0;
+            if (wide) {
+                const auto* dm = static_cast<const DEVMODEW*>(lock.data());
+                orientation = dm->dmOrientation;
+                paper = dm->dmPaperSize;
+            } else {
+                const auto* dm = static_cast<const DEVMODEA*>(lock.data());
+                orientation = dm->dmOrientation;
+                paper = dm->dmPaperSize;
+            }
+            setOrientation(orientation != DMORIENT_PORTRAIT ? Landscape : Portrait);
+            setPageSize(pageSizeFromPaper(paper));
+        }
+    }
+    if (pd->hDevNames) {
+        const VScopedGlobalLock lock(pd->hDevNames);
+        if (lock.data()) {
+            const auto* names = static_cast<const DEVNAMES*>(lock.data());
+            if (wide) {
+                const auto* base = static_cast<const wchar_t*>(lock.data());
+                setPrinterName(velto_win_from_wide_text(base + names->wDeviceOffset));
+                setPrintProgram(velto_win_from_wide_text(base + names->wDriverOffset));
+            } else {
+                const auto* base = static_cast<const char*>(lock.data());
+                setPrinterName(velto_win_from_multibyte(base + names->wDeviceOffset, -1));
+                setPrintProgram(velto_win_from_multibyte(base + names->wDriverOffset, -1));
+            }
+        }
+    }
+}
+
+bool VPrinter::setup(VWidget* parent)
+{
+    // The active painter draws on the context: it stays until the job ends.
+    if (m_state == Printing)
+        return false;
+    VWidget* owner = parent ? parent->topLevelWidget() : VApplication::mainWidget();
+    deleteContext();
+
+    const bool wide = wideCalls();
+    PRINTDLGW pd = {};
+    pd.lStructSize = sizeof(pd);
+    pd.Flags = PD_RETURNDEFAULT;
+    const DialogMemory memory(&pd);
+    if (!printDialog(&pd))
+        return false;
+
+    pd.Flags = PD_RETURNDC;
+    if (m_outputToFile)
+        pd.Flags |= PD_PRINTTOFILE;
+    pd.hwndOwner = owner ? owner->winId() : nullptr;
+    pd.nFromPage = WORD(vMax(m_fromPage, m_minPage));
+    pd.nToPage = WORD(vMin(m_toPage, m_maxPage));
+    if (pd.nToPage < pd.nFromPage) {
+        pd.nFromPage = 0;
+        pd.nToPage = 0;
+    }
+    pd.nMinPage = WORD(m_minPage);
+    pd.nMaxPage = WORD(m_maxPage);
+    pd.nCopies = WORD(m_numCopies);
+    if (pd.hDevMode) {
+        const VScopedGlobalLock lock(pd.hDevMode);
+        const short orientation = m_orientation == Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+        if (lock.data() && wide)
+            static_cast<DEVMODEW*>(lock.data())->dmOrientation = orientation;
+        else if (lock.data())
+            static_cast<DEVMODEA*>(lock.data())->dmOrientation = orientation;
+    }
+    if (!printDialog(&pd))
+        return false;
+    const bool ok = pd.hDC != nullptr;
+    readSettings(&pd, wide);
+    return ok;
+}
+
+bool VPrinter::newPage()
+{
+    if (!m_hdc || m_state != Printing)
+        return false;
+    // Before NT the page change resets the context: the painter sets every attribute again afterwards.
+    const bool resets = velto_windows_version() < VWinVersion::NT && m_painter && m_painter->isActive();
+    if (resets)
+        m_painter->save();
+    const bool ok = EndPage(m_hdc) > 0 && StartPage(m_hdc) > 0;
+    if (!ok) {
+        AbortDoc(m_hdc);
+        m_state = Aborted;
+    }
+    if (resets)
+        m_painter->restore();
+    return ok;
+}
+
+bool VPrinter::beginDocument()
+{
+    if (m_state == Idle && !m_hdc)
+        setup(nullptr);
+    if (m_state != Idle || !m_hdc)
+        return false;
+    if (startDocument(m_hdc, m_docName) <= 0) {
+        deleteContext();
+        return false;
+    }
+    if (StartPage(m_hdc) <= 0) {
+        AbortDoc(m_hdc);
+        deleteContext();
+        return false;
+    }
+    if (m_fullPage && !m_offsetApplied) {
+        OffsetViewportOrgEx(m_hdc, -GetDeviceCaps(m_hdc, PHYSICALOFFSETX), -GetDeviceCaps(m_hdc, PHYSICALOFFSETY),
+                            nullptr);
+        m_offsetApplied = true;
+    }
+    setPrinting();
+    return true;
+}
+
+bool VPrinter::endDocument()
+{
+    bool ok = false;
+    if (m_state == Printing && m_hdc) {
+        ok = EndPage(m_hdc) > 0;
+        ok = ok && EndDoc(m_hdc) > 0;
+        if (!ok)
+            AbortDoc(m_hdc);
+    }
+    clearPrinting();
+    m_painter = nullptr;
+    return ok;
+}
+
+bool VPrinter::cmd(int command, VPainter* painter, VPaintCommandParam* parameters)
+{
+    if (command == CmdBegin) {
+        const bool ok = beginDocument();
+        if (ok)
+            m_painter = painter;
+        return ok;
+    }
+    if (command == CmdEnd)
+        return endDocument();
+    if (m_state != Printing)
+        return false;
+    if (!m_hdc) {
+        m_state = Aborted;
+        return false;
+    }
+    if (command == CmdDrawPixmap || command == CmdDrawImage) {
+        printPicture(command, painter, parameters);
+        return false;
+    }
+    return true;
+}
+
+bool VPrinter::printPicture(int command, VPainter* painter, VPaintCommandParam* parameters)
+{
+    const VPoint point = *parameters[0].point;
+    const VPixmap* pixmap = command == CmdDrawPixmap ? parameters[1].pixmap : nullptr;
+    const VImage* image = command == CmdDrawImage ? parameters[1].image : nullptr;
+    const int w = pixmap ? pixmap->width() : image->width();
+    const int h = pixmap ? pixmap->height() : image->height();
+    const int depth = pixmap ? pixmap->depth() : image->depth();
+    if (w == 0 || h == 0 || depth == 0)
+        return false;
+
+    double x = point.x();
+    double y = point.y();
+    double sx = 1;
+    double sy = 1;
+    if (painter && painter->hasWorldXForm()) {
+        const VWMatrix& m = painter->worldMatrix();
+        m.map(x, y, &x, &y);
+        sx = m.m11();
+        sy = m.m22();
+    }
+    if (painter && painter->hasViewXForm()) {
+        const VRect win = painter->window();
+        const VRect view = painter->viewport();
+        // A window without width or height would scale to infinity: that axis stays unscaled.
+        if (win.width() != 0) {
+            x = view.left() + (x - win.left()) * view.width() / win.width();
+            sx *= double(view.width()) / win.width();
+        }
+        if (win.height() != 0) {
+            y = view.top() + (y - win.top()) * view.height() / win.height();
+            sy *= double(view.height()) / win.height();
+        }
+    }
+    const int tw = roundAway(w * sx);
+    const int th = roundAway(h * sy);
+
+    const int bits = depth == 1 ? 1 : depth <= 8 ? 8 : 32;
+    VDibInfo info;
+    std::memset(&info, 0, sizeof(info));
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = w;
+    const bool bottomUp = pixmap && VPixmapAccess::data(*pixmap)->bitmap && velto_windows_version() < VWinVersion::NT;
+    info.header.biHeight = bottomUp ? h : -h;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = WORD(bits);
+    info.header.biCompression = BI_RGB;
+    const int bytesPerLine = (bits * w + 31) / 32 * 4;
+    info.header.biSizeImage = DWORD(bytesPerLine * h);
+    info.header.biClrUsed = bits == 1 ? 2 : bits == 8 ? 256 : 0;
+
+    std::vector<uchar> buffer;
+    const uchar* pixels = nullptr;
+    if (pixmap) {
+        buffer.resize(size_t(bytesPerLine) * size_t(h));
+        const VScopedOwnBitmap own(pixmap);
+        if (!GetDIBits(velto_display_dc(), pixmap->hbm(), 0, UINT(h), buffer.data(),
+                       reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS))
+            return false;
+        pixels = buffer.data();
+    } else {
+        for (int i = 0; i < vMin(image->colorCount(), 256); ++i) {
+            const VRgb c = image->color(i);
+            info.colors[i] = RGBQUAD{BYTE(vBlue(c)), BYTE(vGreen(c)), BYTE(vRed(c)), 0};
+        }
+        pixels = image->pixelData();
+    }
+
+    const int caps = GetDeviceCaps(m_hdc, RASTERCAPS);
+    const auto* bmi = reinterpret_cast<const BITMAPINFO*>(&info);
+    if (caps & RC_STRETCHDIB) {
+        StretchDIBits(m_hdc, int(x), int(y), tw, th, 0, 0, w, h, pixels, bmi, DIB_RGB_COLORS, SRCCOPY);
+    } else if (caps & RC_STRETCHBLT) {
+        const VScopedMemoryDC memory(m_hdc);
+        const VScopedGdiObject bitmap(CreateDIBitmap(m_hdc, &info.header, CBM_INIT, pixels, bmi, DIB_RGB_COLORS));
+        const VScopedSelection selected(memory.get(), bitmap.get());
+        StretchBlt(m_hdc, int(x), int(y), tw, th, memory.get(), 0, 0, w, h, SRCCOPY);
+    }
+    return true;
+}
+
+int VPrinter::metric(int m) const
+{
+    if (!m_hdc)
+        return 0;
+    switch (m) {
+    case MetricWidth:
+        return GetDeviceCaps(m_hdc, m_fullPage ? PHYSICALWIDTH : HORZRES);
+    case MetricHeight:
+        return GetDeviceCaps(m_hdc, m_fullPage ? PHYSICALHEIGHT : VERTRES);
+    case MetricWidthMM:
+        if (!m_fullPage)
+            return GetDeviceCaps(m_hdc, HORZSIZE);
+        return roundAway(GetDeviceCaps(m_hdc, PHYSICALWIDTH) * 25.4 / vMax(GetDeviceCaps(m_hdc, LOGPIXELSX), 1));
+    case MetricHeightMM:
+        if (!m_fullPage)
+            return GetDeviceCaps(m_hdc, VERTSIZE);
+        return roundAway(GetDeviceCaps(m_hdc, PHYSICALHEIGHT) * 25.4 / vMax(GetDeviceCaps(m_hdc, LOGPIXELSY), 1));
+    case MetricNumColors:
+        return GetDeviceCaps(m_hdc, NUMCOLORS);
+    case MetricDepth:
+        return GetDeviceCaps(m_hdc, PLANES);
+    case MetricDpiX:
+        return GetDeviceCaps(m_hdc, LOGPIXELSX);
+    case MetricDpiY:
+        return GetDeviceCaps(m_hdc, LOGPIXELSY);
+    default:
+        vWarning("VPrinter::metric: Invalid metric command");
+        return 0;
+    }
+}
+
+// ---- Settings ----
+
+namespace {
+
+bool refusedWhilePrinting(int state, const char* function)
+{
+    if (state == 0)
+        return false;
+    vWarning("VPrinter::%s: Cannot do this during printing", function);
+    return true;
+}
+
+} // namespace
+
+void VPrinter::setPrinterName(const VString& name)
+{
+    if (!refusedWhilePrinting(m_state, "setPrinterName"))
+        m_printerName = name;
+}
+
+void VPrinter::setOutputToFile(bool enable)
+{
+    if (!refusedWhilePrinting(m_state, "setOutputToFile"))
+        m_outputToFile = enable;
+}
+
+void VPrinter::setOutputFileName(const VString& fileName)
+{
+    if (refusedWhilePrinting(m_state, "setOutputFileName"))
+        return;
+    m_outputFileName = fileName;
+    m_outputToFile = !fileName.isEmpty();
+}
+
+void VPrinter::setDocName(const VString& name)
+{
+    if (!refusedWhilePrinting(m_state, "setDocName"))
+        m_docName = name;
+}
+
+void VPrinter::setFromTo(int fromPage, int toPage)
+{
+    if (refusedWhilePrinting(m_state, "setFromTo"))
+        return;
+    m_fromPage = short(fromPage);
+    m_toPage = short(toPage);
+}
+
+void VPrinter::setPrintProgram(const VString& program) { m_printProgram = program; }
+
+void VPrinter::setCreator(const VString& creator) { m_creator = creator; }
+
+void VPrinter::setPrinterOption(const VString& option) { m_printerOption = option; }
+
+void VPrinter::setOrientation(Orientation orientation) { m_orientation = orientation; }
+
+void VPrinter::setFullPage(bool fullPage) { m_fullPage = fullPage; }
+
+void VPrinter::setMinMax(int minPage, int maxPage)
+{
+    m_minPage = short(minPage);
+    m_maxPage = short(maxPage);
+}
+
+void VPrinter::setNumCopies(int copies) { m_numCopies = short(copies); }
+
+VPrinter::PageSize VPrinter::pageSize() const { return PageSize(m_pageWord & PageSizeMask); }
+
+void VPrinter::setPageSize(PageSize size)
+{
+    m_pageWord = (m_pageWord & ~int(PageSizeMask)) | (int(size) & int(PageSizeMask));
+}
+
+VPrinter::PageOrder VPrinter::pageOrder() const
+{
+    return (m_pageWord & LastPageFirstBit) ? LastPageFirst : FirstPageFirst;
+}
+
+void VPrinter::setPageOrder(PageOrder order)
+{
+    m_pageWord = order == LastPageFirst ? m_pageWord | LastPageFirstBit : m_pageWord & ~LastPageFirstBit;
+}
+
+VPrinter::ColorMode VPrinter::colorMode() const { return (m_pageWord & GrayScaleBit) ? GrayScale : Color; }
+
+void VPrinter::setColorMode(ColorMode mode)
+{
+    m_pageWord = mode == GrayScale ? m_pageWord | GrayScaleBit : m_pageWord & ~GrayScaleBit;
+}
