@@ -232,6 +232,10 @@ private:
     void selectClip();
     void nativeXForm(bool enable);
     bool sendCommand(int command, VPaintCommandParam* params);
+    /// Sends a shape's rectangle to an external device; false when the painter stops there.
+    bool sendShape(int command, int x, int y, int w, int h);
+    /// Sends a shape's rectangle to an external device, maps and normalises it; false when nothing is left to draw.
+    bool prepareRect(int command, int* x, int* y, int* w, int* h);
 
     // Mapping from logical to device coordinates (the combined matrix).
     void map(int x, int y, int* rx, int* ry) const;

@@ -63,6 +63,27 @@ void normalize(int* x, int* y, int* w, int* h)
 
 } // namespace
 
+bool VPainter::sendShape(int command, int x, int y, int w, int h)
+{
+    const VRect r(x, y, w, h);
+    VPaintCommandParam param[1];
+    param[0].rect = &r;
+    return sendCommand(command, param) && m_dc;
+}
+
+bool VPainter::prepareRect(int command, int* x, int* y, int* w, int* h)
+{
+    if (testf(ExtDev | VxF | WxF)) {
+        if (testf(ExtDev) && !sendShape(command, *x, *y, *w, *h))
+            return false;
+        map(*x, *y, *w, *h, x, y, w, h);
+    }
+    if (!m_dc || *w == 0 || *h == 0)
+        return false;
+    normalize(x, y, w, h);
+    return true;
+}
+
 bool VPainter::thinSolidPen() const
 {
     if (m_pen.style() != SolidLine)
@@ -162,23 +183,14 @@ void VPainter::drawRect(int x, int y, int w, int h)
 {
     if (!isActive())
         return;
-    if (testf(ExtDev | VxF | WxF)) {
-        if (testf(ExtDev)) {
-            const VRect r(x, y, w, h);
-            VPaintCommandParam param[1];
-            param[0].rect = &r;
-            if (!sendCommand(VPaintDevice::CmdDrawRect, param) || !m_dc)
-                return;
-        }
-        if (m_txop == 3) {
-            drawPolyInternal(xForm(VPointArray(VRect(x, y, w, h))));
+    if (m_txop == 3) {
+        if (testf(ExtDev) && !sendShape(VPaintDevice::CmdDrawRect, x, y, w, h))
             return;
-        }
-        map(x, y, w, h, &x, &y, &w, &h);
-    }
-    if (!m_dc || w == 0 || h == 0)
+        drawPolyInternal(xForm(VPointArray(VRect(x, y, w, h))));
         return;
-    normalize(&x, &y, &w, &h);
+    }
+    if (!prepareRect(VPaintDevice::CmdDrawRect, &x, &y, &w, &h))
+        return;
     // Without an outline GDI leaves out the right and bottom edge.
     const int grow = m_pen.style() == NoPen ? 1 : 0;
     if (m_gdiFlags & MonochromeBrush) {
@@ -203,19 +215,8 @@ void VPainter::drawWinFocusRect(int x, int y, int w, int h)
 {
     if (!isActive() || m_txop == 3)
         return;
-    if (testf(ExtDev | VxF | WxF)) {
-        if (testf(ExtDev)) {
-            const VRect r(x, y, w, h);
-            VPaintCommandParam param[1];
-            param[0].rect = &r;
-            if (!sendCommand(VPaintDevice::CmdDrawRect, param) || !m_dc)
-                return;
-        }
-        map(x, y, w, h, &x, &y, &w, &h);
-    }
-    if (!m_dc || w == 0 || h == 0)
+    if (!prepareRect(VPaintDevice::CmdDrawRect, &x, &y, &w, &h))
         return;
-    normalize(&x, &y, &w, &h);
     const RECT r = {x, y, x + w, y + h};
     DrawFocusRect(m_dc, &r);
 }
@@ -224,25 +225,16 @@ void VPainter::drawEllipse(int x, int y, int w, int h)
 {
     if (!isActive())
         return;
-    if (testf(ExtDev | VxF | WxF)) {
-        if (testf(ExtDev)) {
-            const VRect r(x, y, w, h);
-            VPaintCommandParam param[1];
-            param[0].rect = &r;
-            if (!sendCommand(VPaintDevice::CmdDrawEllipse, param) || !m_dc)
-                return;
-        }
-        if (m_txop == 3) {
-            VPointArray a;
-            a.makeArc(x, y, w, h, 0, 360 * 16, m_xmat);
-            drawPolyInternal(a);
+    if (m_txop == 3) {
+        if (testf(ExtDev) && !sendShape(VPaintDevice::CmdDrawEllipse, x, y, w, h))
             return;
-        }
-        map(x, y, w, h, &x, &y, &w, &h);
-    }
-    if (!m_dc || w == 0 || h == 0)
+        VPointArray a;
+        a.makeArc(x, y, w, h, 0, 360 * 16, m_xmat);
+        drawPolyInternal(a);
         return;
-    normalize(&x, &y, &w, &h);
+    }
+    if (!prepareRect(VPaintDevice::CmdDrawEllipse, &x, &y, &w, &h))
+        return;
     const int grow = m_pen.style() == NoPen ? 1 : 0;
     const VScopedTextColor ink(m_dc, gdiColor(m_brush.color()), (m_gdiFlags & MonochromeBrush) != 0);
     Ellipse(m_dc, x, y, x + w + grow, y + h + grow);

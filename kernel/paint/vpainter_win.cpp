@@ -11,6 +11,7 @@
 #include "../../tools/vwindows_p.h"
 
 #include <vbrush.h>
+#include <vprinter.h>
 #include <vwidget.h>
 
 #include <algorithm>
@@ -528,6 +529,11 @@ void VPainter::selectClip()
     VRegion region = m_crgn;
     if (eventDevice)
         region = region.intersect(*paintEventClip.region);
+    if (m_device->devType() == VPaintDevice::Printer && static_cast<const VPrinter*>(m_device)->fullPage()) {
+        // Full-page coordinates start at the paper's corner, the context's at the printable area's.
+        region = region.copy();
+        region.translate(-GetDeviceCaps(m_dc, PHYSICALOFFSETX), -GetDeviceCaps(m_dc, PHYSICALOFFSETY));
+    }
     if (region.isNull()) {
         // A null region clips everything away, not nothing.
         VGdiObject<HRGN> empty(CreateRectRgn(0, 0, 0, 0));

@@ -225,3 +225,75 @@ TEST_CASE_FIXTURE(PaintSystem, "items draw pixmaps aligned and disabled in their
     CHECK(VPixmapCache::find(key) == shape);
     CHECK(!p.hasClipping());
 }
+
+TEST_CASE_FIXTURE(PaintSystem, "scaled and turned text, through the world transformation or cached bitmaps")
+{
+    for (int version : {0, 2}) {
+        CAPTURE(version);
+        std::unique_ptr<vtest::WindowsVersionOverride> override;
+        if (version)
+            override = std::make_unique<vtest::WindowsVersionOverride>(version);
+        PaintSurface s(300, 300);
+        VPainter p(&s);
+        p.drawText(10, 40, "Wide");
+        const VRect plain = s.inked();
+        REQUIRE(plain.isValid());
+
+        s.fill(White);
+        p.scale(2, 2);
+        p.drawText(5, 20, "Wide");
+        const VRect scaled = s.inked();
+        CHECK(scaled.width() >= plain.width() * 3 / 2);
+        CHECK(scaled.width() <= plain.width() * 5 / 2);
+        CHECK(scaled.left() >= 8);
+
+        s.fill(White);
+        p.setWorldMatrix(VWMatrix());
+        VWMatrix turn;
+        turn.translate(150, 150);
+        turn.rotate(90);
+        p.setWorldMatrix(turn);
+        p.drawText(0, 0, "Wide");
+        const VRect turned = s.inked();
+        CHECK(turned.height() > turned.width());
+        CHECK(turned.height() >= plain.width() - 2);
+        // The same text again draws the same pixels (before NT from the cached bitmap).
+        s.fill(White);
+        p.drawText(0, 0, "Wide");
+        CHECK(s.inked() == turned);
+        p.end();
+        // The fonts measured as on Windows 95 go with that version.
+        VFont::cleanup();
+        VFont::initialize();
+    }
+}
+
+TEST_CASE_FIXTURE(PaintSystem, "a thousand rounds with pixmaps and pattern brushes leave the GDI objects level")
+{
+    PaintSurface s(64, 64);
+    const VPixmap masked = halfMasked(12, 12);
+    VPixmap pattern(8, 8);
+    pattern.fill(VColor(0, 128, 0));
+    auto round = [&](int i) {
+        VPixmap canvas(16 + i % 4, 16);
+        canvas.fill(VColor(i % 256, 0, 0));
+        {
+            VPainter p(&canvas);
+            p.setBrush(VBrush(black, pattern));
+            p.drawRect(0, 0, 10, 10);
+            p.drawPixmap(2, 2, masked);
+        }
+        VPainter p(&s);
+        p.setClipRegion(VRegion(0, 0, 40 + i % 8, 40));
+        p.drawPixmap(i % 30, 0, canvas);
+        p.drawTiledPixmap(0, 20, 60, 30, masked, i % 5, 0);
+        p.scale(1.5, 1.5);
+        p.drawPixmap(0, 0, masked);
+    };
+    for (int i = 0; i < 50; ++i)
+        round(i);
+    const int before = vtest::liveGdiObjects();
+    for (int i = 0; i < 1000; ++i)
+        round(i);
+    CHECK(vtest::liveGdiObjects() == before);
+}
