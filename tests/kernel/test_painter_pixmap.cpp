@@ -297,3 +297,57 @@ TEST_CASE_FIXTURE(PaintSystem, "a thousand rounds with pixmaps and pattern brush
         round(i);
     CHECK(vtest::liveGdiObjects() == before);
 }
+
+namespace {
+
+// An external device without a context: it records the commands it is sent.
+class RecordingDevice : public VPaintDevice {
+public:
+    RecordingDevice() : VPaintDevice(VPaintDevice::System | VPaintDevice::ExternalDevice) {}
+    bool cmd(int command, VPainter*, VPaintCommandParam* params) override
+    {
+        commands.push_back(command);
+        if (command == CmdDrawPixmap)
+            pixmapSize = params[1].pixmap->size();
+        if (command == CmdDrawText)
+            text = *params[1].str;
+        return true;
+    }
+    int metric(int m) const override { return m == MetricWidth ? 100 : m == MetricHeight ? 50 : 0; }
+
+    std::vector<int> commands;
+    VSize pixmapSize;
+    VString text;
+};
+
+} // namespace
+
+TEST_CASE_FIXTURE(PaintSystem, "an external device receives every operation as a command")
+{
+    RecordingDevice device;
+    VPainter p(&device);
+    REQUIRE(p.isActive());
+    CHECK(p.window() == VRect(0, 0, 100, 50));
+    using D = VPaintDevice;
+    CHECK(device.commands == std::vector<int>{D::CmdBegin, D::CmdSetBackgroundColor, D::CmdSetBackgroundMode,
+                                              D::CmdSetRasterOp, D::CmdSetPen, D::CmdSetBrush});
+    device.commands.clear();
+    p.drawLine(0, 0, 5, 5);
+    p.drawRect(0, 0, 5, 5);
+    p.drawText(1, 2, "hello", 3);
+    p.save();
+    p.restore();
+    CHECK(device.commands ==
+          std::vector<int>{D::CmdDrawLine, D::CmdDrawRect, D::CmdSetFont, D::CmdDrawText, D::CmdSave, D::CmdRestore});
+    CHECK(device.text == "hel");
+
+    const VPixmap pm = halfMasked(10, 10);
+    bitBlt(&device, 0, 0, &pm, 2, 2, 4, 5);
+    CHECK(device.commands.back() == D::CmdDrawPixmap);
+    CHECK(device.pixmapSize == VSize(4, 5));
+    device.commands.clear();
+    CHECK(p.end());
+    CHECK(device.commands == std::vector<int>{D::CmdEnd});
+    const vtest::ExpectWarning refused("bitBlt: Cannot bitBlt to device");
+    bitBlt(&device, 0, 0, &pm);
+}
