@@ -186,6 +186,9 @@ public:
     /// exit(0).
     void quit();
 
+    /// The kernel's own access to the application and its widgets; not for programs.
+    struct Internal;
+
 private:
     friend class VWidget;
     /// Called by VWidget when a popup is shown and hidden.

@@ -1,6 +1,8 @@
-// Times the object model: building and tearing down large object trees must stay linear, and emitting a
-// connected signal must allocate nothing. Prints what it measured; exits with 1 when a bound is broken.
+// Times the object model: building and tearing down large object trees and posting and delivering many events must
+// stay linear, and emitting a connected signal must allocate nothing. Prints what it measured; exits with 1 when a
+// bound is broken.
 
+#include <vapplication.h>
 #include <vevent.h>
 #include <vobject.h>
 
@@ -126,6 +128,48 @@ void allocatorAlone(int count)
         std::free(block);
 }
 
+// The posted-event cases run with the application object, so that delivery goes through notify.
+
+// One event posted to each of many receivers, then the queue delivered.
+void postToMany(int count)
+{
+    std::vector<VObject*> receivers;
+    receivers.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        receivers.push_back(new VObject);
+    for (VObject* receiver : receivers)
+        VApplication::postEvent(receiver, new VEvent(VEvent::User));
+    VApplication::sendPostedEvents();
+    for (VObject* receiver : receivers)
+        delete receiver;
+}
+
+// Many events posted to one receiver, moves among them (merged into one), then the queue delivered.
+void postToOne(int count)
+{
+    VObject receiver;
+    for (int i = 0; i < count; ++i) {
+        if (i % 4 == 0)
+            VApplication::postEvent(&receiver, new VMoveEvent(VPoint(i, i), VPoint(0, 0)));
+        else
+            VApplication::postEvent(&receiver, new VEvent(VEvent::User));
+    }
+    VApplication::sendPostedEvents();
+}
+
+// Children made under one parent and deleted before their insertion is delivered: each removal finds and
+// cancels its own insertion.
+void childrenCancelled(int count)
+{
+    VObject parent;
+    std::vector<VObject*> children;
+    children.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        children.push_back(new VObject(&parent));
+    for (VObject* child : children)
+        delete child;
+}
+
 double ratioOf(void (*work)(int), double* small, double* large)
 {
     *small = bestOfThree([&] { work(10000); });
@@ -180,5 +224,14 @@ int main()
                 emitting / Emissions * 1e9, emitting / (calling > 0 ? calling : 1e-12), calling / Emissions * 1e9,
                 allocated);
     ok &= allocated == 0;
+
+    int argc = 1;
+    char name[] = "object_benchmarks";
+    char* argv[] = {name, nullptr};
+    VApplication application(argc, argv);
+    ok &= checkLinear("posting one event to each of 100,000 objects, then delivering them", postToMany, allowed);
+    ok &= checkLinear("posting 100,000 events to one object, then delivering them", postToOne, allowed);
+    ok &= checkLinear("creating 100,000 children, then deleting each before its insertion is delivered",
+                      childrenCancelled, allowed);
     return ok ? 0 : 1;
 }

@@ -1,31 +1,33 @@
 #ifndef VAPPLICATION_P_H
 #define VAPPLICATION_P_H
 
-// What the object model needs of the application object, its posted-event queue and its timers.
-//
-// VObject calls only these. kernel/application/vapplication_objects.cpp gives the least that objects need while
-// there is no application class: velto_app stays null and velto_notify sends nothing; a plain queue of posted
-// events (no merging) that velto_send_posted_events delivers straight to each receiver's event(); no timers
-// (vStartTimer gives 0); a list of clean-up routines that velto_run_post_routines runs; and velto_translate
-// (vmetaobject.h), which gives the text itself. The application's own files replace those bodies with
-// VApplication::notify, postEvent, sendPostedEvents, removePostedEvents and removePostedEvent, the timers and
-// vAddPostRoutine; the names below stay, so VObject does not change. The object model's side of the application's
-// destructor is in kernel/object/vobject_p.h: VObjectAccess::deleteChildren and dropConnections, then
-// velto_delete_meta_objects.
+// The application's internals that the rest of the kernel reaches: the posted-event queue and the timers that
+// VObject uses, the state that the widget, keyboard and mouse code shares with the window procedure, and the
+// platform's start-up and shut-down. Nothing here includes <windows.h>; vwinapp_p.h has what needs it.
 
+#include <vapplication.h>
 #include <vevent.h>
 #include <vwindowdefs.h>
+#include <vwidget.h>
 
+#include "../object/vobject_p.h"
+
+#include <deque>
+
+class VColor;
 class VObject;
-class VApplication;
+class VPalette;
+class VPixmap;
+class VRegion;
+class VStyle;
+class VWidget;
 
 // Lets the queue mark the events it holds.
 struct VEventAccess {
     static void setPosted(VEvent* event, bool posted) { event->m_posted = posted; }
 };
 
-/// The one application object, or null.
-extern VApplication* velto_app;
+// ---- Events (vpostedevents.cpp) ----
 
 /// Sends \a event to \a receiver at once through the application object's notify. Without an application object
 /// nothing is sent and the result is false.
@@ -40,37 +42,107 @@ void velto_send_posted_events();
 void velto_remove_posted_events(VObject* receiver);
 /// VApplication::removePostedEvent: takes \a event's record out of the queue (called by the event's destructor).
 void velto_remove_posted_event(VEvent* event);
+/// How many events wait in the queue.
+int velto_posted_event_count();
+/// The widget half of delivery: true when \a event, a mouse event, ends at \a receiver, a disabled widget or one
+/// that does not track the mouse, with notify's result in \a result.
+bool velto_gate_mouse_event(VObject* receiver, VEvent* event, bool* result);
+/// Repaints a widget's merged posted paint events: \a erase with erasing, then \a noErase without, when the widget
+/// is visible.
+void velto_repaint_posted(VObject* receiver, const VRegion& erase, const VRegion& noErase);
 
-/// Timers of objects: the timer id, or 0 when none was started; each expiry is a timer event to \a object.
+// ---- The widget side ----
+
+/// What the application's core calls in its own widget-side files (window procedure, modality, geometry). They are
+/// linked only into programs that make widgets, and install these when the first window class is registered; until
+/// then every entry is null and there is no widget to act on.
+struct VWidgetSide {
+    void (*repaintPosted)(VObject* receiver, const VRegion& erase, const VRegion& noErase) = nullptr;
+    void (*replayConfigureRequests)() = nullptr;
+    void (*systemTimerExpired)() = nullptr;
+    void (*unregisterWindowClasses)() = nullptr;
+    void (*forgetPopupOpener)() = nullptr;
+    /// Tells every polished widget of the new style after setStyle replaced \a old.
+    void (*styleChanged)(VStyle* old, VStyle* style) = nullptr;
+};
+extern VWidgetSide velto_widget_side;
+
+// Every widget, or every top-level widget, from the object trees, each with a guard, so that a walk over them
+// can skip those that handlers deleted meanwhile.
+class VWidgetSnapshot {
+public:
+    explicit VWidgetSnapshot(bool topLevelOnly)
+    {
+        for (VObject* root = VObjectAccess::firstParentless(); root; root = VObjectAccess::nextSibling(root))
+            collect(root, topLevelOnly);
+    }
+
+    template <class F>
+    void forEach(F visit) const
+    {
+        for (const VLifeGuard& guard : m_guards) {
+            if (guard)
+                visit(static_cast<VWidget*>(guard.object()));
+        }
+    }
+
+private:
+    void collect(VObject* object, bool topLevelOnly)
+    {
+        if (object->isWidgetType() && (!topLevelOnly || static_cast<VWidget*>(object)->isTopLevel()))
+            m_guards.emplace_back(object);
+        for (VObject* child = object->firstChild(); child; child = VObject::nextSiblingOf(child))
+            collect(child, topLevelOnly);
+    }
+
+    std::deque<VLifeGuard> m_guards;
+};
+
+/// The widget side's entries (vapplication_win.cpp, vmodal_win.cpp).
+void velto_style_changed(VStyle* old, VStyle* style);
+/// The desktop widget once VApplication::desktop() made it; the application's destructor deletes it.
+extern VWidget* velto_desktop_widget;
+
+// ---- Timers (vtimers_win.cpp) ----
+
+/// Timers of objects: the timer id (1 and up), or 0 when none was started; each expiry is a timer event to
+/// \a object. A null owner starts nothing.
 int vStartTimer(int interval, VObject* object);
+/// False when \a id names no running timer.
 bool vKillTimer(int id);
-/// Stops every timer of \a object.
+/// Stops every timer of \a object; true when any timer was ever started.
 bool vKillTimers(VObject* object);
+/// The number of slots of the timer table (0 before the first timer).
+int velto_timer_slots();
 
-using VCleanUpFunction = void (*)();
-/// Registers a routine that the application's destructor runs, the last registered first.
-void vAddPostRoutine(VCleanUpFunction routine);
+// ---- Clean-up routines (vapplication.cpp) ----
+
 /// Runs and forgets the registered routines, the last registered first; one registered while they run runs too.
 void velto_run_post_routines();
 
-// ---- What the widget kernel needs of the application: kept with the window procedure and the event loop ----
+// ---- State shared with the widget, keyboard and mouse code ----
 
-class VColor;
-class VPixmap;
-class VWidget;
+/// The widget with the keyboard focus; written by the widget's focus code.
+extern VWidget* velto_focus_widget;
+/// The active top-level widget; written by VApplication::setActiveWindow only.
+extern VWidget* velto_active_window;
+/// The toolkit window the mouse is over, for enter and leave events; kept by the mouse translation.
+extern HWND velto_cursor_window;
+/// Set when a popup closes while the cursor is outside it, so that the press that closed it is replayed.
+extern bool velto_popup_replay;
+/// True while a modal widget is shown (the modal stack exists).
+extern bool velto_modal_active;
+
+/// Session end (the window procedure and the session manager): a query or session end is being handled; the
+/// query is in progress (input is ignored until allowsInteraction); cancel() was called.
+extern bool velto_session_active;
+extern bool velto_session_query_in_progress;
+extern bool velto_session_cancelled;
 
 /// Makes \a widget the application's focus widget, sending no events (null: none).
 void velto_set_focus_widget(VWidget* widget);
-/// Forgets \a widget as the active window and as the target of a mouse press; when a window is hidden or destroyed.
+/// Forgets \a widget as the active window (and as the target of a mouse press), when it is hidden or destroyed.
 void velto_deactivate_widget_cleanup(VWidget* widget);
-/// The window class for a widget with \a flags, registered on first use.
-const char* velto_register_window_class(int flags);
-/// A modal widget is shown or hidden.
-void velto_enter_modal(VWidget* widget);
-void velto_leave_modal(VWidget* widget);
-/// Queues a geometry request (kind 2: x, y, w, h) for \a window, made while Windows delivers it a move or size
-/// message; the event loop replays it through VWidget::setGeometry after the message.
-void velto_add_configure_request(HWND window, int kind, int x, int y, int w, int h);
 /// Fills a rectangle of \a dc with \a color, or with \a pixmap tiled from (\a ox, \a oy) when there is one.
 void velto_erase_background(HDC dc, int x, int y, int w, int h, const VColor& color, const VPixmap* pixmap, int ox,
                             int oy);
@@ -125,5 +197,42 @@ bool velto_query_end_session();
 void velto_end_session(bool ending);
 /// True while the session-end question runs and input is to be ignored.
 bool velto_session_query_in_progress();
+
+/// Called by VWidget::show and hide for modal widgets.
+void velto_enter_modal(VWidget* widget);
+void velto_leave_modal(VWidget* widget);
+
+/// Queues a geometry request for a widget that is handling WM_MOVE or WM_SIZE; the event loop carries it out
+/// after the message. \a kind is always 2 (position and size).
+void velto_add_configure_request(HWND window, int kind, int x, int y, int width, int height);
+void velto_replay_configure_requests();
+/// True when geometry requests wait.
+bool velto_has_configure_requests();
+
+// ---- Platform (vplatform_win.cpp) ----
+
+/// Starts the platform for the application object: called first by its constructor.
+void velto_init(int* argc, char** argv);
+/// Stops it again, last thing of the destructor but the meta-objects: runs the clean-up routines first.
+void velto_cleanup();
+/// Reads the desktop's fonts and colours into the application and class fonts and palettes.
+void velto_set_windows_resources();
+/// Builds the built-in grey palette as the standard palette.
+void velto_create_standard_palette();
+/// Registers the tool-tip palette for the class "VTipLabel".
+void velto_fix_tooltip_palette();
+/// The window class for widgets with the flags \a widgetFlags ("VWidget" or "VPopup"), registered once.
+const char* velto_register_window_class(int widgetFlags);
+void velto_unregister_window_classes();
+/// The standard palette, or null before it is built; replaced by velto_set_standard_palette.
+VPalette* velto_standard_palette();
+void velto_set_standard_palette(const VPalette& palette);
+/// True between the application's initialisation and the end of its destructor.
+bool velto_application_running();
+/// Forgets the window that was active before the first popup opened (platform clean-up).
+void velto_forget_popup_opener();
+
+/// The screen's device context, taken on first use and kept until the clean-up.
+HDC velto_display_dc();
 
 #endif

@@ -417,34 +417,42 @@ TEST_CASE("event dispatches timer and child events and refuses a null event")
     CHECK_FALSE(node.event(nullptr));
 }
 
-TEST_CASE("without an application object a removed child is announced to nobody")
+// The test program makes its application object on first use, so the case without one runs in a process of its own.
+VTEST_CHILD("removed child without application")
 {
     Node parent;
     Node* child = new Node(&parent);
-    velto_send_posted_events();
-    parent.childEvents.clear();
     parent.removeChild(child);
     delete child;
     velto_send_posted_events();
-    CHECK(parent.childEvents.empty());
+    return parent.childEvents.empty() ? 0 : 1;
+}
+
+TEST_CASE("without an application object a removed child is announced to nobody")
+{
+    const vtest::ProcessResult result = vtest::runChild("removed child without application");
+    CHECK(result.exitCode == 0);
 }
 
 TEST_CASE("deleting an object drops its posted events")
 {
+    vtest::application();
     Node parent;
     Node* child = new Node(&parent);
+    velto_send_posted_events();
     VEvent* posted = new VEvent(VEvent::User);
     velto_post_event(child, posted);
     CHECK(posted->isPosted());
     delete child;
-    velto_send_posted_events(); // the child's own event went with it; the parent's is still delivered
-    CHECK(parent.childEvents == std::vector<int>{VEvent::ChildInserted});
+    velto_send_posted_events(); // the child's own event went with it; the parent hears of the removal
+    CHECK(parent.childEvents == std::vector<int>{VEvent::ChildInserted, VEvent::ChildRemoved});
 }
 
-TEST_CASE("blocking signals changes no other object flag, and a timer that could not start still marks the object")
+TEST_CASE("blocking signals changes no other object flag, and starting a timer marks the object")
 {
+    vtest::application();
     Node node;
-    CHECK(node.startTimer(10) == 0); // there are no timers without the application's
+    CHECK(node.startTimer(10) > 0);
     CHECK(node.hasTimers());
     node.markAsWidget();
     node.blockSignals(true);

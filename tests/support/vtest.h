@@ -17,6 +17,7 @@
 #include <vglobal.h>
 
 struct HWND__;
+class VApplication;
 
 namespace vtest {
 
@@ -75,6 +76,13 @@ struct ExpectFatal : ExpectMessage {
 
 /// The message handler the test programs install; a test that installs its own restores this one.
 void messageHandler(int type, const char* text);
+
+// ---- The application object -------------------------------------------------------------------------
+
+/// The one application object of a test program, made on first use (arguments: the program's name) and kept for
+/// the rest of the run: a process has one application object, so tests never make their own, except in a child
+/// scenario (runChild). Tests that need the event loop, timers, posted-event delivery or widgets call it first.
+VApplication& application();
 
 // ---- Time -------------------------------------------------------------------------------------------
 

@@ -1,0 +1,129 @@
+// The event loop: posted events, then one Windows message, then the geometry requests and posted events that the
+// message gave rise to. Loops nest (modal dialogs, popup menus); exitLoop ends the innermost, exit all of them.
+
+#include "vwinapp_p.h"
+
+#include <vapplication.h>
+
+namespace {
+
+constexpr int DefaultProcessEventsMs = 3000;
+
+int loopLevel = 0;
+bool quitNow = false; // ends the innermost running loop after its current turn
+
+} // namespace
+
+bool velto_peek_message(MSG* message, HWND window, UINT first, UINT last, UINT remove)
+{
+    if (velto_win_unicode())
+        return PeekMessageW(message, window, first, last, remove);
+    return PeekMessageA(message, window, first, last, remove);
+}
+
+bool velto_get_message(MSG* message, HWND window, UINT first, UINT last)
+{
+    // -1 (an invalid window) counts as no message: the loop then ends rather than spinning on the error.
+    const BOOL result =
+        velto_win_unicode() ? GetMessageW(message, window, first, last) : GetMessageA(message, window, first, last);
+    return result > 0;
+}
+
+LRESULT velto_dispatch_message(const MSG* message)
+{
+    return velto_win_unicode() ? DispatchMessageW(message) : DispatchMessageA(message);
+}
+
+LRESULT velto_def_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (velto_win_unicode())
+        return DefWindowProcW(window, message, wParam, lParam);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool velto_win_event_filter(MSG* message) { return velto_app && velto_app->winEventFilter(message); }
+
+bool VApplication::processNextEvent(bool canWait)
+{
+    guiThreadAwake();
+    velto_send_posted_events();
+    MSG message;
+    if (canWait) {
+        if (!velto_get_message(&message, nullptr, 0, 0)) {
+            quit();
+            return false;
+        }
+    } else {
+        if (!velto_peek_message(&message, nullptr, 0, 0, PM_REMOVE))
+            return false;
+        // A quit request taken here must end the loop as it would in a waiting turn.
+        if (message.message == WM_QUIT) {
+            quit();
+            return false;
+        }
+    }
+    // Our own timers go straight to their owners; a timer of other code on this thread (with a window, or an id
+    // we did not make) is dispatched as Windows would, to its window or procedure.
+    if (message.message == WM_TIMER && !message.hwnd && velto_is_toolkit_timer(message.wParam)) {
+        velto_activate_timer(message.wParam, &message);
+        return true;
+    }
+    TranslateMessage(&message);
+    velto_dispatch_message(&message);
+    if (velto_widget_side.replayConfigureRequests)
+        velto_widget_side.replayConfigureRequests();
+    velto_send_posted_events();
+    return true;
+}
+
+int VApplication::enterLoop()
+{
+    ++loopLevel;
+    const bool outerQuitNow = quitNow;
+    quitNow = false;
+    while (!quitNow)
+        processNextEvent(true);
+    // exit() ends the enclosing loops too; exitLoop() only this one.
+    quitNow = outerQuitNow || (velto_app && velto_app->m_quit);
+    --loopLevel;
+    if (quitNow && loopLevel == 0) {
+        aboutToQuit();
+        // No loop is left to end: a processEvents after exec returned must still handle events.
+        quitNow = false;
+    }
+    return 0;
+}
+
+void VApplication::exitLoop() { quitNow = true; }
+
+void VApplication::exit(int code)
+{
+    if (!velto_app || velto_app->m_quit)
+        return;
+    velto_app->m_returnCode = code;
+    velto_app->m_quit = true;
+    quitNow = true;
+}
+
+void VApplication::quit() { exit(0); }
+
+int VApplication::exec()
+{
+    m_quit = false;
+    m_returnCode = 0;
+    enterLoop();
+    return m_returnCode;
+}
+
+void VApplication::processEvents(int maxTime)
+{
+    const DWORD start = GetTickCount();
+    while (!quitNow) {
+        if (!processNextEvent(false))
+            return;
+        if (GetTickCount() - start > DWORD(maxTime < 0 ? 0 : maxTime))
+            return;
+    }
+}
+
+void VApplication::processEvents() { processEvents(DefaultProcessEventsMs); }

@@ -1,0 +1,141 @@
+// Timer objects and single shots.
+
+#include "vapplication_p.h"
+
+#include <vapplication.h>
+#include <vevent.h>
+#include <vsignal.h>
+#include <vtimer.h>
+
+#include <vector>
+
+VTimer::VTimer(VObject* parent, const char* name) : VObject(parent, name) {}
+
+VTimer::~VTimer() { stop(); }
+
+int VTimer::start(int msec, bool singleShot)
+{
+    // Only a timer already running at 0 ms may stay as it is: any other interval is a real change.
+    if (isActive() && msec == 0 && m_interval == 0 && singleShot == m_singleShot)
+        return m_id;
+    stop();
+    m_singleShot = singleShot;
+    m_interval = msec;
+    const int id = startTimer(msec);
+    // A timer Windows refused is not running.
+    m_id = id == 0 ? -1 : id;
+    return id;
+}
+
+void VTimer::changeInterval(int msec)
+{
+    if (!isActive()) {
+        start(msec, false);
+        return;
+    }
+    const bool singleShot = m_singleShot;
+    stop();
+    start(msec, singleShot);
+}
+
+void VTimer::stop()
+{
+    if (!isActive())
+        return;
+    killTimer(m_id);
+    m_id = -1;
+}
+
+bool VTimer::event(VEvent* event)
+{
+    if (event->type() != VEvent::Timer)
+        return false;
+    if (m_singleShot)
+        stop();
+    timeout();
+    return true;
+}
+
+V_META_OBJECT(VTimer, V_SIGNAL(timeout, ()))
+
+// ---- Single shots ----
+
+namespace {
+
+// Calls one member once, after its timer's first expiry; idle relays wait in a pool for the next single shot.
+class VSingleShotTimer : public VObject {
+public:
+    VSingleShotTimer() = default;
+
+    bool start(int msec, VObject* receiver, const char* member);
+
+protected:
+    void timerEvent(VTimerEvent* event) override;
+
+private:
+    VSignal m_signal;
+    int m_timerId = 0;
+};
+
+std::vector<VSingleShotTimer*>* pool = nullptr;
+
+void deletePool()
+{
+    std::vector<VSingleShotTimer*>* idle = pool;
+    pool = nullptr;
+    for (VSingleShotTimer* relay : *idle)
+        delete relay;
+    delete idle;
+}
+
+// The pool's front is its last element, so that the relay that fired last is the next one used.
+void putBack(VSingleShotTimer* relay)
+{
+    if (!pool) {
+        delete relay;
+        return;
+    }
+    pool->push_back(relay);
+}
+
+bool VSingleShotTimer::start(int msec, VObject* receiver, const char* member)
+{
+    m_timerId = 0;
+    if (!m_signal.connect(receiver, member))
+        return false;
+    m_timerId = startTimer(msec);
+    if (m_timerId == 0) {
+        m_signal.disconnect(nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+void VSingleShotTimer::timerEvent(VTimerEvent*)
+{
+    killTimer(m_timerId);
+    m_timerId = 0;
+    // The member may run a nested loop that fires other single shots; this relay is not in the pool meanwhile.
+    m_signal.activate();
+    m_signal.disconnect(nullptr, nullptr);
+    putBack(this);
+}
+
+} // namespace
+
+void VTimer::singleShot(int msec, VObject* receiver, const char* member)
+{
+    if (!pool) {
+        pool = new std::vector<VSingleShotTimer*>;
+        vAddPostRoutine(deletePool);
+    }
+    VSingleShotTimer* relay;
+    if (pool->empty()) {
+        relay = new VSingleShotTimer;
+    } else {
+        relay = pool->back();
+        pool->pop_back();
+    }
+    if (!relay->start(msec, receiver, member))
+        putBack(relay);
+}

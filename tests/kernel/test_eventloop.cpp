@@ -1,0 +1,436 @@
+// Posted events, the event loop and timers, with the test program's one application object and real Windows
+// timers and messages.
+
+#include <doctest.h>
+
+#include "application/vapplication_p.h"
+#include "vtest.h"
+
+#include <vapplication.h>
+#include <vevent.h>
+#include <vtimer.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Records the events it receives; a hook may act on each.
+class Recorder : public VObject {
+public:
+    explicit Recorder(VObject* parent = nullptr) : VObject(parent) {}
+    std::vector<int> types;
+    std::vector<VSize> sizes; // resize: new size, old size
+    std::vector<VObject*> children;
+    std::function<void(VEvent*)> hook;
+    std::vector<int> filtered; // events of watched objects
+
+    bool eventFilter(VObject*, VEvent* e) override
+    {
+        filtered.push_back(e->type());
+        return false;
+    }
+
+    bool event(VEvent* e) override
+    {
+        types.push_back(e->type());
+        if (e->type() == VEvent::Resize) {
+            sizes.push_back(static_cast<VResizeEvent*>(e)->size());
+            sizes.push_back(static_cast<VResizeEvent*>(e)->oldSize());
+        }
+        if (e->type() == VEvent::ChildInserted || e->type() == VEvent::ChildRemoved)
+            children.push_back(static_cast<VChildEvent*>(e)->child());
+        if (hook)
+            hook(e);
+        return true;
+    }
+};
+
+// An event that reports its own deletion.
+struct CountedEvent : VEvent {
+    explicit CountedEvent(int* deleted) : VEvent(VEvent::User), m_deleted(deleted) {}
+    ~CountedEvent() override { ++*m_deleted; }
+    int* m_deleted;
+};
+
+// Runs the application's own loop (not the test support's pump) until \a condition holds or the time is up.
+bool turnUntil(const std::function<bool()>& condition, int timeoutMs = vtest::DefaultWaitMs)
+{
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start >= DWORD(timeoutMs))
+            return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        vtest::application().processEvents(50);
+    }
+    return true;
+}
+
+// Runs an action from the event loop after a delay (start), or when one of its slots is called (run). The timer
+// stops with the object, so nothing outlives a test case.
+class Later : public VObject {
+    V_OBJECT(Later, VObject)
+public:
+    std::function<void()> action;
+    VTimer timer;
+
+    Later() { connect(&timer, SIGNAL(timeout()), this, SLOT(run())); }
+    void start(int msec, std::function<void()> then)
+    {
+        action = std::move(then);
+        timer.start(msec, true);
+    }
+    void run()
+    {
+        if (action)
+            action();
+    }
+};
+
+V_META_OBJECT(Later, V_SLOT(run, ()))
+
+int appMessages = 0;
+int windowTimers = 0;
+int threadTimers = 0;
+
+LRESULT CALLBACK countingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_APP)
+        ++appMessages;
+    if (message == WM_TIMER)
+        ++windowTimers;
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void CALLBACK threadTimerProc(HWND, UINT, UINT_PTR, DWORD) { ++threadTimers; }
+
+// A plain window of other code, with a procedure of its own.
+HWND foreignWindow()
+{
+    const HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    SetWindowLongPtrW(window, GWLP_WNDPROC, LONG_PTR(countingProc));
+    return window;
+}
+
+} // namespace
+
+TEST_CASE("posted resize events for one receiver arrive as one, from the first old size to the last new one")
+{
+    vtest::application();
+    Recorder r;
+    VApplication::postEvent(&r, new VResizeEvent(VSize(110, 110), VSize(100, 100)));
+    VApplication::postEvent(&r, new VResizeEvent(VSize(120, 120), VSize(110, 110)));
+    VApplication::postEvent(&r, new VResizeEvent(VSize(130, 130), VSize(120, 120)));
+    VApplication::sendPostedEvents();
+    REQUIRE(r.types == std::vector<int>{VEvent::Resize});
+    CHECK(r.sizes[0] == VSize(130, 130));
+    CHECK(r.sizes[1] == VSize(100, 100));
+    CHECK(velto_posted_event_count() == 0);
+}
+
+TEST_CASE("sendPostedEvents for one type leaves the receiver's other events queued")
+{
+    vtest::application();
+    Recorder r;
+    VApplication::postEvent(&r, new VEvent(VEvent::User));
+    VApplication::postEvent(&r, new VEvent(VEvent::LayoutHint));
+    VApplication::postEvent(&r, new VEvent(VEvent::LayoutHint));
+    VApplication::sendPostedEvents(&r, VEvent::LayoutHint);
+    CHECK(r.types == std::vector<int>{VEvent::LayoutHint});
+    CHECK(velto_posted_event_count() == 1);
+    VApplication::sendPostedEvents();
+    CHECK(r.types == std::vector<int>{VEvent::LayoutHint, VEvent::User});
+}
+
+TEST_CASE("a child added and deleted before its insertion is delivered reaches neither handler, but the filters "
+          "hear of the removal")
+{
+    vtest::application();
+    Recorder parent;
+    Recorder filter;
+    parent.installEventFilter(&filter);
+    VObject* child = new VObject(&parent);
+    delete child;
+    CHECK(parent.types.empty());
+    CHECK(filter.filtered == std::vector<int>{VEvent::ChildRemoved});
+    VApplication::sendPostedEvents();
+    CHECK(parent.types.empty());
+
+    // Once delivered, the insertion is no longer cancelled.
+    VObject* kept = new VObject(&parent);
+    VApplication::sendPostedEvents();
+    delete kept;
+    CHECK(parent.types == std::vector<int>{VEvent::ChildInserted, VEvent::ChildRemoved});
+}
+
+TEST_CASE("a receiver deleted by its handler loses its remaining posted events, and delivery goes on")
+{
+    vtest::application();
+    int deleted = 0;
+    Recorder* victim = new Recorder;
+    Recorder other;
+    victim->hook = [&](VEvent*) { delete victim; };
+    VApplication::postEvent(victim, new VEvent(VEvent::ChildInserted));
+    VApplication::postEvent(victim, new VEvent(VEvent::ChildInserted));
+    VApplication::postEvent(victim, new CountedEvent(&deleted));
+    VApplication::postEvent(&other, new VEvent(VEvent::User));
+    VApplication::sendPostedEvents();
+    CHECK(deleted == 1);
+    CHECK(other.types == std::vector<int>{VEvent::User});
+    CHECK(velto_posted_event_count() == 0);
+}
+
+TEST_CASE("an object that posts itself an event for every event it gets cannot hold sendPostedEvents")
+{
+    vtest::application();
+    Recorder r;
+    r.hook = [&](VEvent*) { VApplication::postEvent(&r, new VEvent(VEvent::User)); };
+    VApplication::postEvent(&r, new VEvent(VEvent::User));
+    VApplication::sendPostedEvents();
+    // One record at entry: at most 16 x 1 + 1 are handled in this call.
+    CHECK(r.types.size() == 17);
+    CHECK(velto_posted_event_count() == 1);
+    VApplication::removePostedEvents(&r);
+    CHECK(velto_posted_event_count() == 0);
+}
+
+TEST_CASE("posting to no receiver warns and deletes the event; deleting a posted event takes it out of the queue")
+{
+    vtest::application();
+    int deleted = 0;
+    {
+        vtest::ExpectWarning warning("VApplication::postEvent: Unexpected null receiver");
+        VApplication::postEvent(nullptr, new CountedEvent(&deleted));
+    }
+    CHECK(deleted == 1);
+
+    Recorder r;
+    VEvent* event = new VEvent(VEvent::User);
+    VApplication::postEvent(&r, event);
+    CHECK(event->isPosted());
+    delete event;
+    CHECK(velto_posted_event_count() == 0);
+    VApplication::sendPostedEvents();
+    CHECK(r.types.empty());
+}
+
+TEST_CASE("application filters see every event first and may take it")
+{
+    VApplication& app = vtest::application();
+    struct Filter : VObject {
+        std::vector<VObject*> seen;
+        bool take = false;
+        bool eventFilter(VObject* watched, VEvent*) override
+        {
+            seen.push_back(watched);
+            return take;
+        }
+    } filter;
+    app.installEventFilter(&filter);
+    Recorder r;
+    VEvent event(VEvent::User);
+    CHECK(app.notify(&r, &event));
+    filter.take = true;
+    CHECK(app.notify(&r, &event));
+    app.removeEventFilter(&filter);
+    CHECK(filter.seen == std::vector<VObject*>{&r, &r});
+    CHECK(r.types.size() == 1);
+
+    vtest::ExpectWarning warning("VApplication::notify: Unexpected null receiver");
+    CHECK_FALSE(app.notify(nullptr, &event));
+}
+
+// ---- The loop ----
+
+TEST_CASE("exit in a nested loop ends it and exec, with the first code; aboutToQuit comes once")
+{
+    VApplication& app = vtest::application();
+    Later step;
+    Later inner;
+    int nestedReturned = 0;
+    int aboutToQuit = 0;
+    Later counter;
+    counter.action = [&] { ++aboutToQuit; };
+    VObject::connect(&app, SIGNAL(aboutToQuit()), &counter, SLOT(run()));
+    step.start(0, [&] {
+        inner.start(0, [&] {
+            VApplication::exit(3);
+            VApplication::exit(5);
+        });
+        app.enterLoop();
+        ++nestedReturned;
+    });
+    CHECK(app.exec() == 3);
+    CHECK(nestedReturned == 1);
+    CHECK(aboutToQuit == 1);
+    VObject::disconnect(&app, SIGNAL(aboutToQuit()), &counter, SLOT(run()));
+}
+
+TEST_CASE("exitLoop ends only the innermost loop")
+{
+    VApplication& app = vtest::application();
+    Later step;
+    Later inner;
+    Later last;
+    int aboutToQuit = 0;
+    Later counter;
+    counter.action = [&] { ++aboutToQuit; };
+    VObject::connect(&app, SIGNAL(aboutToQuit()), &counter, SLOT(run()));
+    bool outerStillRan = false;
+    step.start(0, [&] {
+        inner.start(0, [&] { app.exitLoop(); });
+        app.enterLoop();
+        CHECK(aboutToQuit == 0);
+        last.start(0, [&] {
+            outerStillRan = true;
+            VApplication::exit(7);
+        });
+    });
+    CHECK(app.exec() == 7);
+    CHECK(outerStillRan);
+    CHECK(aboutToQuit == 1);
+}
+
+TEST_CASE("a quit request found by a turn that does not wait ends the loop")
+{
+    VApplication& app = vtest::application();
+    Later step;
+    Later guard;
+    step.start(0, [&] {
+        PostQuitMessage(0);
+        app.processEvents();
+    });
+    // Should the request be lost, this ends the loop with another code.
+    guard.start(3000, [] { VApplication::exit(99); });
+    CHECK(app.exec() == 0);
+}
+
+TEST_CASE("processEvents with no time at all still handles a waiting message")
+{
+    VApplication& app = vtest::application();
+    const HWND window = foreignWindow();
+    REQUIRE(window);
+    appMessages = 0;
+    PostMessageW(window, WM_APP, 0, 0);
+    app.processEvents(0);
+    CHECK(appMessages == 1);
+    DestroyWindow(window);
+}
+
+// ---- Timers ----
+
+TEST_CASE("toolkit timer ids start at 1, are reused, and the table grows fourfold")
+{
+    vtest::application();
+    Recorder owner;
+    const int first = vStartTimer(1000, &owner);
+    CHECK(first == 1);
+    CHECK(vKillTimer(first));
+    CHECK(vStartTimer(1000, &owner) == 1);
+    std::vector<int> ids{1};
+    for (int i = 2; i <= 129; ++i)
+        ids.push_back(vStartTimer(1000, &owner));
+    CHECK(ids.back() == 129);
+    CHECK(velto_timer_slots() == 512);
+    CHECK_FALSE(vKillTimer(0));
+    CHECK_FALSE(vKillTimer(513));
+    CHECK(vStartTimer(10, nullptr) == 0);
+    CHECK(vKillTimers(&owner));
+    CHECK_FALSE(vKillTimer(5));
+}
+
+TEST_CASE("an object's timer sends it timer events until it is killed, also through Windows' own dispatch")
+{
+    vtest::application();
+    Recorder owner;
+    const int id = owner.startTimer(10);
+    REQUIRE(id > 0);
+    CHECK(turnUntil([&] { return owner.types.size() >= 2; }));
+    // The test support's pump dispatches as a foreign modal loop would: the timer procedure still fires.
+    const std::size_t before = owner.types.size();
+    CHECK(vtest::waitUntil([&] { return owner.types.size() > before; }));
+    owner.killTimer(id);
+    for (int type : owner.types)
+        CHECK(type == VEvent::Timer);
+}
+
+TEST_CASE("timers of other code on the thread fire in the toolkit's loop, not ours of the same id")
+{
+    vtest::application();
+    Recorder owner;
+    const int id = owner.startTimer(60000);
+    REQUIRE(id > 0);
+    threadTimers = windowTimers = 0;
+    const UINT_PTR threadTimer = SetTimer(nullptr, 0, 10, threadTimerProc);
+    const HWND window = foreignWindow();
+    REQUIRE(window);
+    SetTimer(window, UINT_PTR(id), 10, nullptr);
+    CHECK(turnUntil([] { return threadTimers > 0 && windowTimers > 0; }));
+    CHECK(owner.types.empty());
+    KillTimer(nullptr, threadTimer);
+    DestroyWindow(window);
+}
+
+TEST_CASE("a single-shot VTimer times out once and is then inactive")
+{
+    vtest::application();
+    VTimer timer;
+    int timeouts = 0;
+    Later counter;
+    counter.action = [&] { ++timeouts; };
+    VObject::connect(&timer, SIGNAL(timeout()), &counter, SLOT(run()));
+    CHECK_FALSE(timer.isActive());
+    CHECK(timer.start(10, true) > 0);
+    CHECK(timer.isActive());
+    CHECK(turnUntil([&] { return timeouts == 1; }));
+    CHECK_FALSE(timer.isActive());
+    Recorder idle;
+    const int probe = idle.startTimer(40);
+    turnUntil([&] { return !idle.types.empty(); });
+    idle.killTimer(probe);
+    CHECK(timeouts == 1);
+}
+
+TEST_CASE("VTimer::start keeps a running 0 ms timer only for the same interval and kind")
+{
+    vtest::application();
+    VTimer timer;
+    const int zero = timer.start(0, false);
+    CHECK(timer.start(0, false) == zero);
+    timer.start(5000, false);
+    const int slow = timer.start(0, false);
+    CHECK(timer.isActive());
+    // The 5000 ms timer was replaced: a 0 ms timer fires soon.
+    int timeouts = 0;
+    Later counter;
+    counter.action = [&] { ++timeouts; };
+    VObject::connect(&timer, SIGNAL(timeout()), &counter, SLOT(run()));
+    CHECK(slow > 0);
+    CHECK(turnUntil([&] { return timeouts > 0; }, 2000));
+    timer.changeInterval(10);
+    CHECK(timer.isActive());
+    timer.stop();
+    CHECK_FALSE(timer.isActive());
+}
+
+TEST_CASE("a single shot calls its member once; one that cannot be connected starts nothing")
+{
+    vtest::application();
+    Later target;
+    int calls = 0;
+    target.action = [&] { ++calls; };
+    VTimer::singleShot(0, &target, SLOT(run()));
+    VTimer::singleShot(0, &target, SLOT(run()));
+    CHECK(turnUntil([&] { return calls == 2; }));
+    {
+        vtest::ExpectWarning warning("VObject::connect", vtest::ExpectMessage::AnyNumber);
+        VTimer::singleShot(0, &target, SLOT(missing()));
+    }
+    Recorder idle;
+    const int probe = idle.startTimer(40);
+    turnUntil([&] { return !idle.types.empty(); });
+    idle.killTimer(probe);
+    CHECK(calls == 2);
+}
