@@ -4,6 +4,9 @@
 #include "vapplication_p.h"
 #include "vkernelcalls_p.h"
 
+#include "../vkernel_p.h"
+#include "../widget/vwidget_p.h"
+
 #include "../object/vobject_p.h"
 
 #include <vapplication.h>
@@ -24,7 +27,6 @@
 VApplication* velto_app = nullptr;
 VWidget* velto_focus_widget = nullptr;
 VWidget* velto_active_window = nullptr;
-VWidgetSide velto_widget_side;
 VWidget* velto_desktop_widget = nullptr;
 bool velto_modal_active = false;
 bool velto_popup_replay = false;
@@ -109,7 +111,7 @@ void informWidgets(int type, const char* className, bool tableDropped)
     });
 }
 
-VStyle* newStyle(const char* name) { return velto_create_style ? velto_create_style(name) : nullptr; }
+VStyle* newStyle(const char* name) { return velto_upward.createStyle ? velto_upward.createStyle(name) : nullptr; }
 
 } // namespace
 
@@ -183,7 +185,7 @@ void VApplication::initialize(int argc, char** argv)
     m_argv = argv;
     m_quit = false;
     m_returnCode = 0;
-    velto_call_if_linked(velto_create_widget_mapper);
+    velto_create_widget_mapper();
     palette();
     running = true;
     if (!settings.style) {
@@ -204,7 +206,7 @@ VApplication::~VApplication()
     velto_desktop_widget = nullptr;
     delete desktop;
     closingDownFlag = true;
-    velto_call_if_linked(velto_destroy_all_windows);
+    velto_destroy_all_windows();
 
     settings.standardPalette.reset();
     settings.palette.reset();
@@ -214,7 +216,7 @@ VApplication::~VApplication()
     delete settings.style;
     settings.style = nullptr;
     // The override stack owns its cursors, the current one among them.
-    velto_call_if_linked(velto_delete_override_cursors);
+    velto_delete_override_cursors();
     settings.mainWidget = nullptr;
 
     velto_cleanup();
@@ -266,8 +268,8 @@ void VApplication::setStyle(VStyle* style)
         setPalette(adjusted, true);
     style->polish(velto_app);
     if (old) {
-        if (isRunningAndOpen() && velto_widget_side.styleChanged)
-            velto_widget_side.styleChanged(old, style);
+        if (isRunningAndOpen())
+            velto_style_changed(old, style);
         delete old;
     }
 }
@@ -337,11 +339,13 @@ void VApplication::setFont(const VFont& font, bool inform, const char* className
 
 // ---- Widgets ----
 
-VList<VWidget>* VApplication::topLevelWidgets()
+VList<VWidget>* VApplication::topLevelWidgets() { return velto_widget_list(velto_widget_mapper, true); }
+
+VWidgetSnapshot::VWidgetSnapshot(bool topLevelOnly)
 {
-    VWidgetList* list = new VWidgetList;
-    VWidgetSnapshot(true).forEach([list](VWidget* w) { list->append(w); });
-    return list;
+    const std::unique_ptr<VWidgetList> widgets(velto_widget_list(velto_widget_mapper, topLevelOnly));
+    for (VWidget* w = widgets->first(); w; w = widgets->next())
+        m_guards.emplace_back(w);
 }
 
 VWidget* VApplication::focusWidget() { return velto_focus_widget; }

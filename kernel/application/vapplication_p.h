@@ -10,8 +10,6 @@
 #include <vwindowdefs.h>
 #include <vwidget.h>
 
-#include "../object/vobject_p.h"
-
 #include <deque>
 
 class VColor;
@@ -47,35 +45,14 @@ int velto_posted_event_count();
 /// The widget half of delivery: true when \a event, a mouse event, ends at \a receiver, a disabled widget or one
 /// that does not track the mouse, with notify's result in \a result.
 bool velto_gate_mouse_event(VObject* receiver, VEvent* event, bool* result);
-/// Repaints a widget's merged posted paint events: \a erase with erasing, then \a noErase without, when the widget
-/// is visible.
-void velto_repaint_posted(VObject* receiver, const VRegion& erase, const VRegion& noErase);
 
-// ---- The widget side ----
+// ---- Widgets ----
 
-/// What the application's core calls in its own widget-side files (window procedure, modality, geometry). They are
-/// linked only into programs that make widgets, and install these when the first window class is registered; until
-/// then every entry is null and there is no widget to act on.
-struct VWidgetSide {
-    void (*repaintPosted)(VObject* receiver, const VRegion& erase, const VRegion& noErase) = nullptr;
-    void (*replayConfigureRequests)() = nullptr;
-    void (*systemTimerExpired)() = nullptr;
-    void (*unregisterWindowClasses)() = nullptr;
-    void (*forgetPopupOpener)() = nullptr;
-    /// Tells every polished widget of the new style after setStyle replaced \a old.
-    void (*styleChanged)(VStyle* old, VStyle* style) = nullptr;
-};
-extern VWidgetSide velto_widget_side;
-
-// Every widget, or every top-level widget, from the object trees, each with a guard, so that a walk over them
-// can skip those that handlers deleted meanwhile.
+/// Every widget of the widget mapper, or every top-level one, each with a guard, so that a walk over them can
+/// skip those that handlers deleted meanwhile.
 class VWidgetSnapshot {
 public:
-    explicit VWidgetSnapshot(bool topLevelOnly)
-    {
-        for (VObject* root = VObjectAccess::firstParentless(); root; root = VObjectAccess::nextSibling(root))
-            collect(root, topLevelOnly);
-    }
+    explicit VWidgetSnapshot(bool topLevelOnly);
 
     template <class F>
     void forEach(F visit) const
@@ -87,19 +64,14 @@ public:
     }
 
 private:
-    void collect(VObject* object, bool topLevelOnly)
-    {
-        if (object->isWidgetType() && (!topLevelOnly || static_cast<VWidget*>(object)->isTopLevel()))
-            m_guards.emplace_back(object);
-        for (VObject* child = object->firstChild(); child; child = VObject::nextSiblingOf(child))
-            collect(child, topLevelOnly);
-    }
-
     std::deque<VLifeGuard> m_guards;
 };
 
-/// The widget side's entries (vapplication_win.cpp, vmodal_win.cpp).
+/// Tells every polished widget of the new style after setStyle replaced \a old.
 void velto_style_changed(VStyle* old, VStyle* style);
+/// Repaints a widget's merged posted paint events: \a erase with erasing, then \a noErase without, when the widget
+/// is visible.
+void velto_repaint_posted(VObject* receiver, const VRegion& erase, const VRegion& noErase);
 /// The desktop widget once VApplication::desktop() made it; the application's destructor deletes it.
 extern VWidget* velto_desktop_widget;
 
@@ -197,6 +169,9 @@ bool velto_query_end_session();
 void velto_end_session(bool ending);
 /// True while the session-end question runs and input is to be ignored.
 bool velto_session_query_in_progress();
+
+/// Deletes the stack of override cursors, the current one with it (the application's destructor).
+void velto_delete_override_cursors();
 
 /// Called by VWidget::show and hide for modal widgets.
 void velto_enter_modal(VWidget* widget);

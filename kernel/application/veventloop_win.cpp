@@ -70,8 +70,8 @@ bool VApplication::processNextEvent(bool canWait)
     }
     TranslateMessage(&message);
     velto_dispatch_message(&message);
-    if (velto_widget_side.replayConfigureRequests)
-        velto_widget_side.replayConfigureRequests();
+    if (velto_has_configure_requests())
+        velto_replay_configure_requests();
     velto_send_posted_events();
     return true;
 }

@@ -3,6 +3,9 @@
 
 #include "ventry_p.h"
 #include "vkernelcalls_p.h"
+
+#include "../font/vplatformfont_p.h"
+#include "../vkernel_p.h"
 #include "vwinapp_p.h"
 
 #include <vapplication.h>
@@ -20,8 +23,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-VFont velto_font_from_logfont(const LOGFONTW& font, bool scale) VELTO_DEFINED_ELSEWHERE;
 
 namespace {
 
@@ -101,15 +102,13 @@ void applicationFontFromSystem()
 {
     VFont font(VString::fromLatin1("MS Sans Serif"), 8, VFont::Normal, false);
     LOGFONTW logical = {};
-    if (velto_font_from_logfont && readLogicalFont(GetStockObject(DEFAULT_GUI_FONT), logical))
+    if (readLogicalFont(GetStockObject(DEFAULT_GUI_FONT), logical))
         font = velto_font_from_logfont(logical, true);
     VApplication::setFont(font);
 }
 
 void classFontsFromSystem()
 {
-    if (!velto_font_from_logfont)
-        return;
     NONCLIENTMETRICSW metrics = {};
     bool ok;
     if (velto_win_unicode()) {
@@ -231,9 +230,10 @@ void velto_init(int*, char**)
     oleInitialized = ole == S_OK || ole == S_FALSE;
     if (!oleInitialized)
         vWarning("Velto: Could not initialize OLE (error %x)", unsigned(ole));
-    velto_call_if_linked(velto_init_mime_converters);
+    if (velto_upward.initMimeConverters)
+        velto_upward.initMimeConverters();
     VColor::initialize();
-    velto_call_if_linked(velto_font_init);
+    VFont::initialize();
     velto_call_if_linked(velto_painter_init);
     if (velto_app)
         velto_app->setName(velto_application_name());
@@ -250,10 +250,9 @@ void velto_cleanup()
     velto_run_post_routines();
     velto_stop_system_timer();
     velto_cleanup_timers();
-    if (velto_widget_side.unregisterWindowClasses)
-        velto_widget_side.unregisterWindowClasses();
+    velto_unregister_window_classes();
     velto_call_if_linked(velto_painter_cleanup);
-    velto_call_if_linked(velto_font_cleanup);
+    VFont::cleanup();
     VColor::cleanup();
     if (displayDc) {
         ReleaseDC(nullptr, displayDc);
@@ -264,6 +263,5 @@ void velto_cleanup()
         OleUninitialize();
         oleInitialized = false;
     }
-    if (velto_widget_side.forgetPopupOpener)
-        velto_widget_side.forgetPopupOpener();
+    velto_forget_popup_opener();
 }

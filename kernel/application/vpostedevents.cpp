@@ -107,8 +107,10 @@ bool mergesOnDelivery(int type)
     case VEvent::Move:
     case VEvent::Resize:
     case VEvent::ChildInserted:
-    case VEvent::LayoutHint: return true;
-    default: return false;
+    case VEvent::LayoutHint:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -148,7 +150,8 @@ void gather(Merged& merged, const VEvent* event)
         merged.newSize = resize->size();
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -172,10 +175,10 @@ void deliverMerged(VObject* receiver, int type, const Merged& merged)
         break;
     }
     case VEvent::Paint:
-        if (velto_widget_side.repaintPosted)
-            velto_widget_side.repaintPosted(receiver, merged.erase, merged.noErase);
+        velto_repaint_posted(receiver, merged.erase, merged.noErase);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -122,8 +122,7 @@ void CALLBACK velto_timer_proc(HWND, UINT, UINT_PTR windowsId, DWORD) { velto_ac
 void velto_activate_timer(UINT_PTR windowsId, MSG* message)
 {
     if (systemTimerId && windowsId == systemTimerId) {
-        if (velto_widget_side.systemTimerExpired)
-            velto_widget_side.systemTimerExpired();
+        velto_system_timer_expired();
         return;
     }
     if (message && velto_app && velto_win_event_filter(message))
