@@ -152,7 +152,8 @@ void VApplication::processCommandLine(int& argc, char** argv)
             if (vstricmp(name, "windows") == 0 || vstricmp(name, "motif") == 0 || vstricmp(name, "platinum") == 0 ||
                 vstricmp(name, "cde") == 0) {
                 VCString lower(name);
-                setStyle(newStyle(lower.lower().data()));
+                if (VStyle* style = newStyle(lower.lower().data()))
+                    setStyle(style);
                 continue;
             }
             argv[kept++] = argv[i];
@@ -162,7 +163,8 @@ void VApplication::processCommandLine(int& argc, char** argv)
             VCString name(argv[++i]);
             name = name.lower();
             if (name == "windows" || name == "motif" || name == "platinum" || name == "cde")
-                setStyle(newStyle(name.data()));
+                if (VStyle* style = newStyle(name.data()))
+                    setStyle(style);
             continue;
         }
         if (std::strcmp(argument, "-session") == 0 && i + 1 < argc) {

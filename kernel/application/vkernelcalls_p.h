@@ -2,7 +2,7 @@
 #define VKERNELCALLS_P_H
 
 // What the application's start-up, shut-down and window procedure call in code that other parts of the toolkit
-// define: the painter and images. (What the code above the kernel provides is in ../vkernel_p.h.)
+// define: images. (What the code above the kernel provides is in ../vkernel_p.h.)
 //
 // VELTO_DEFINED_ELSEWHERE marks a function whose definition has not joined the library yet. It is weak: the
 // caller tests it and does without it meanwhile (a message without its translator goes to the default window
@@ -13,17 +13,10 @@
 
 #define VELTO_DEFINED_ELSEWHERE __attribute__((weak))
 
-class VStyle;
-class VWidget;
-template <typename T>
-class VList;
-
-// ---- Styles, images, fonts, painter, clipboard ----
+// ---- Images ----
 
 /// Registers the PNG image format.
 void velto_png_init() VELTO_DEFINED_ELSEWHERE;
-void velto_painter_init() VELTO_DEFINED_ELSEWHERE;
-void velto_painter_cleanup() VELTO_DEFINED_ELSEWHERE;
 
 /// Calls \a function when it is in the library.
 template <class... A>

@@ -5,6 +5,7 @@
 #include "vkernelcalls_p.h"
 
 #include "../font/vplatformfont_p.h"
+#include "../paint/vpainter_p.h"
 #include "../vkernel_p.h"
 #include "vwinapp_p.h"
 
@@ -234,7 +235,7 @@ void velto_init(int*, char**)
         velto_upward.initMimeConverters();
     VColor::initialize();
     VFont::initialize();
-    velto_call_if_linked(velto_painter_init);
+    velto_painter_init();
     if (velto_app)
         velto_app->setName(velto_application_name());
     applicationFontFromSystem();
@@ -251,7 +252,7 @@ void velto_cleanup()
     velto_stop_system_timer();
     velto_cleanup_timers();
     velto_unregister_window_classes();
-    velto_call_if_linked(velto_painter_cleanup);
+    velto_painter_cleanup();
     VFont::cleanup();
     VColor::cleanup();
     if (displayDc) {

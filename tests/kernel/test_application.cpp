@@ -1,0 +1,148 @@
+// The application object's own life: options, a second application, clean-up routines and the settings it
+// keeps. What makes or destroys an application object runs in a child process (one application per process).
+
+#include <doctest.h>
+
+#include "application/vapplication_p.h"
+#include "vtest.h"
+#include "widgetready.h"
+
+#include <vapplication.h>
+#include <vcolor.h>
+#include <vpalette.h>
+#include <vstyle.h>
+#include <vwidget.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> arguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
+
+int warnings = 0;
+
+void countWarnings(int type, const char*)
+{
+    if (type == VWarningMsg)
+        ++warnings;
+}
+
+std::string cleanupOrder;
+
+void first() { cleanupOrder += "first "; }
+void again() { cleanupOrder += "again "; }
+void second()
+{
+    cleanupOrder += "second ";
+    vAddPostRoutine(again);
+}
+
+} // namespace
+
+VTEST_CHILD("application options")
+{
+    char a0[] = "prog", a1[] = "-style", a2[] = "motif", a3[] = "file", a4[] = "-vdebug", a5[] = "-STYLE=WINDOWS",
+         a6[] = "-Style", a7[] = "motif", a8[] = "-session", a9[] = "", a10[] = "-vdevel", a11[] = "-session";
+    char* argv[] = {a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, nullptr};
+    int argc = 12;
+    VApplication app(argc, argv);
+    const std::vector<std::string> expected{"prog", "file", "-Style", "motif", "-session"};
+    if (arguments(argc, argv) != expected)
+        return 1;
+    if (app.argc() != argc || app.isSessionRestored() || !app.sessionId().isEmpty())
+        return 2;
+    return 0;
+}
+
+VTEST_CHILD("application session option")
+{
+    char a0[] = "prog", a1[] = "-session", a2[] = "abc123";
+    char* argv[] = {a0, a1, a2, nullptr};
+    int argc = 3;
+    VApplication app(argc, argv);
+    if (argc != 1 || !app.isSessionRestored() || app.sessionId() != VString::fromLatin1("abc123"))
+        return 1;
+    return 0;
+}
+
+VTEST_CHILD("second application object")
+{
+    vInstallMessageHandler(countWarnings);
+    // Both stay: the process ends with them.
+    int argc = 0;
+    VApplication* one = new VApplication(argc, nullptr);
+    if (warnings != 0 || velto_app != one)
+        return 1;
+    VApplication* two = new VApplication(argc, nullptr);
+    if (warnings != 1 || velto_app != two)
+        return 2;
+    return 0;
+}
+
+VTEST_CHILD("clean-up routines")
+{
+    {
+        int argc = 0;
+        VApplication app(argc, nullptr);
+        vAddPostRoutine(first);
+        vAddPostRoutine(second);
+    }
+    std::fputs(cleanupOrder.c_str(), stdout);
+    if (velto_app || VApplication::closingDown())
+        return 1;
+    return cleanupOrder == "second again first " ? 0 : 2;
+}
+
+TEST_CASE("the toolkit's options leave the argument vector, the rest stays in order")
+{
+    const vtest::ProcessResult options = vtest::runChild("application options");
+    CHECK(options.exitCode == 0);
+    const vtest::ProcessResult session = vtest::runChild("application session option");
+    CHECK(session.exitCode == 0);
+}
+
+TEST_CASE("a second application object warns and becomes the application")
+{
+    CHECK(vtest::runChild("second application object").exitCode == 0);
+}
+
+TEST_CASE("clean-up routines run the last registered first, and one registered meanwhile runs too")
+{
+    const vtest::ProcessResult result = vtest::runChild("clean-up routines");
+    INFO(result.out);
+    CHECK(result.exitCode == 0);
+}
+
+TEST_CASE("class palettes go to widgets of that class and its subclasses, until the application palette is set")
+{
+    widgetsReady();
+    const VPalette original = VApplication::palette();
+    VWidget plain;
+    VPalette special = original.copy();
+    special.setColor(VPalette::Active, VColorGroup::Base, VColor(1, 2, 3));
+    VApplication::setPalette(special, false, "VWidget");
+    CHECK(VApplication::palette(&plain).active().base() == VColor(1, 2, 3));
+    VApplication::setPalette(original);
+    CHECK(VApplication::palette(&plain).active().base() == original.active().base());
+    // The tool tips' palette is registered again each time.
+    CHECK(VApplication::palette(nullptr) == original);
+}
+
+TEST_CASE("installing the style already installed changes nothing")
+{
+    vtest::application();
+    VStyle* current = &VApplication::style();
+    VApplication::setStyle(current);
+    CHECK(&VApplication::style() == current);
+    CHECK(current->guiStyle() == WindowsStyle);
+}
+
+TEST_CASE("translate gives the key as Latin-1 text, and null for null")
+{
+    VApplication& app = vtest::application();
+    CHECK(app.translate("Ctx", "Open\xe9") == VString::fromLatin1("Open\xe9"));
+    CHECK(app.translate("Ctx", nullptr).isNull());
+}

@@ -1,0 +1,205 @@
+// The window procedure with real windows and messages: paint, geometry, close, minimising, size limits, and modal
+// widgets blocking other windows; handlers that delete their widget.
+
+#include <doctest.h>
+
+#include "application/vapplication_p.h"
+#include "vtest.h"
+#include "widgetready.h"
+
+#include <vapplication.h>
+#include <vevent.h>
+#include <vwidget.h>
+
+#include <windows.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// A top-level widget that records its events; a hook may act on each (and delete the widget).
+class Probe : public VWidget {
+public:
+    explicit Probe(uint flags = 0) : VWidget(nullptr, "probe", flags) {}
+    std::vector<int> types;
+    std::vector<bool> spontaneous;
+    VRegion painted;
+    VSize resizedTo;
+    VSize resizedFrom;
+    std::function<void(VEvent*)> hook;
+
+protected:
+    bool event(VEvent* e) override
+    {
+        types.push_back(e->type());
+        if (e->type() == VEvent::Paint)
+            painted = static_cast<VPaintEvent*>(e)->region();
+        if (e->type() == VEvent::Resize) {
+            resizedTo = static_cast<VResizeEvent*>(e)->size();
+            resizedFrom = static_cast<VResizeEvent*>(e)->oldSize();
+        }
+        if (e->type() == VEvent::Show)
+            spontaneous.push_back(static_cast<VShowEvent*>(e)->spontaneous());
+        if (e->type() == VEvent::Hide)
+            spontaneous.push_back(static_cast<VHideEvent*>(e)->spontaneous());
+        if (hook) {
+            const VLifeGuard guard(this);
+            hook(e);
+            if (!guard)
+                return true;
+        }
+        return VWidget::event(e);
+    }
+};
+
+bool saw(const Probe& probe, int type)
+{
+    for (int t : probe.types) {
+        if (t == type)
+            return true;
+    }
+    return false;
+}
+
+Probe* shownProbe(uint flags = 0)
+{
+    Probe* probe = new Probe(flags);
+    probe->setGeometry(100, 100, 200, 150);
+    probe->show();
+    vtest::processEvents();
+    probe->types.clear();
+    probe->spontaneous.clear();
+    return probe;
+}
+
+} // namespace
+
+TEST_CASE("a paint message becomes a paint event with the invalid region")
+{
+    widgetsReady();
+    Probe* probe = shownProbe();
+    RECT r{10, 20, 30, 40};
+    InvalidateRect(probe->winId(), &r, FALSE);
+    UpdateWindow(probe->winId());
+    REQUIRE(saw(*probe, VEvent::Paint));
+    CHECK(probe->painted.boundingRect() == VRect(10, 20, 20, 20));
+    CHECK_FALSE(probe->testWState(VWidget::StateInPaint));
+    delete probe;
+}
+
+TEST_CASE("handlers that delete their widget during paint, resize, move and close end the translation safely")
+{
+    widgetsReady();
+    struct Case {
+        const char* what;
+        int type;
+        std::function<void(HWND)> trigger;
+    };
+    const std::vector<Case> cases{
+        {"paint", VEvent::Paint,
+         [](HWND w) {
+             InvalidateRect(w, nullptr, TRUE);
+             UpdateWindow(w);
+         }},
+        {"resize", VEvent::Resize, [](HWND w) { SetWindowPos(w, nullptr, 0, 0, 320, 240, SWP_NOMOVE | SWP_NOZORDER); }},
+        {"move", VEvent::Move, [](HWND w) { SetWindowPos(w, nullptr, 150, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }},
+        {"close", VEvent::Close, [](HWND w) { SendMessageW(w, WM_CLOSE, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        INFO(c.what);
+        Probe* probe = shownProbe();
+        const HWND window = probe->winId();
+        const VLifeGuard guard(probe);
+        const int type = c.type;
+        probe->hook = [probe, type](VEvent* e) {
+            if (e->type() == type)
+                delete probe;
+        };
+        c.trigger(window);
+        vtest::processEvents();
+        CHECK_FALSE(guard);
+        CHECK_FALSE(IsWindow(window));
+        if (guard)
+            delete probe;
+    }
+}
+
+TEST_CASE("a visible widget gets its resize at once, with the old and the new size")
+{
+    widgetsReady();
+    Probe* probe = shownProbe();
+    SetWindowPos(probe->winId(), nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    RECT client;
+    GetClientRect(probe->winId(), &client);
+    CHECK(probe->resizedTo == VSize(int(client.right), int(client.bottom)));
+    CHECK(probe->resizedFrom == VSize(200, 150));
+    CHECK(probe->size() == probe->resizedTo);
+    delete probe;
+}
+
+TEST_CASE("minimising gives a spontaneous hide and no resize; restoring a spontaneous show")
+{
+    widgetsReady();
+    Probe* probe = shownProbe();
+    ShowWindow(probe->winId(), SW_MINIMIZE);
+    vtest::processEvents();
+    CHECK(saw(*probe, VEvent::Hide));
+    CHECK_FALSE(saw(*probe, VEvent::Resize));
+    CHECK_FALSE(probe->isVisible());
+    probe->types.clear();
+    ShowWindow(probe->winId(), SW_RESTORE);
+    vtest::processEvents();
+    CHECK(saw(*probe, VEvent::Show));
+    CHECK(probe->isVisible());
+    INFO(probe->spontaneous.size());
+    CHECK(probe->spontaneous == std::vector<bool>{true, true});
+    delete probe;
+}
+
+TEST_CASE("the size limits reach Windows' tracking sizes; no maximum leaves them alone")
+{
+    widgetsReady();
+    Probe* probe = shownProbe();
+    probe->setMinimumSize(120, 80);
+    MINMAXINFO info = {};
+    info.ptMaxTrackSize = {5000, 5000};
+    SendMessageW(probe->winId(), WM_GETMINMAXINFO, 0, LPARAM(&info));
+    const VRect frame = probe->frameGeometry();
+    CHECK(info.ptMinTrackSize.x == 120 + frame.width() - probe->width());
+    CHECK(info.ptMinTrackSize.y == 80 + frame.height() - probe->height());
+    CHECK(info.ptMaxTrackSize.x == 5000);
+    probe->setMaximumSize(400, 300);
+    SendMessageW(probe->winId(), WM_GETMINMAXINFO, 0, LPARAM(&info));
+    CHECK(info.ptMaxTrackSize.x == 400 + frame.width() - probe->width());
+    delete probe;
+}
+
+TEST_CASE("a modal widget blocks input and closing for other windows, and takes activation from them")
+{
+    widgetsReady();
+    Probe* other = shownProbe();
+    Probe* dialog = shownProbe(VWidget::FlagModal);
+    REQUIRE(VApplication::activeModalWidget() == dialog);
+    CHECK(velto_modal_active);
+
+    CHECK(SendMessageW(other->winId(), WM_MOUSEACTIVATE, WPARAM(other->winId()), 0) == MA_NOACTIVATEANDEAT);
+    SendMessageW(other->winId(), WM_CLOSE, 0, 0);
+    SendMessageW(other->winId(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(other->winId(), WM_KEYDOWN, 'A', 0);
+    CHECK_FALSE(saw(*other, VEvent::Close));
+    CHECK_FALSE(saw(*other, VEvent::MouseButtonPress));
+    CHECK_FALSE(saw(*other, VEvent::KeyPress));
+    CHECK(other->isVisible());
+
+    // The dialog's own window is not blocked.
+    SendMessageW(dialog->winId(), WM_CLOSE, 0, 0);
+    CHECK(saw(*dialog, VEvent::Close));
+    CHECK_FALSE(velto_modal_active);
+    CHECK(VApplication::activeModalWidget() == nullptr);
+    other->types.clear();
+    SendMessageW(other->winId(), WM_CLOSE, 0, 0);
+    CHECK(saw(*other, VEvent::Close));
+    delete dialog;
+    delete other;
+}
