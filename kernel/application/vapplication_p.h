@@ -207,7 +207,5 @@ bool velto_application_running();
 /// Forgets the window that was active before the first popup opened (platform clean-up).
 void velto_forget_popup_opener();
 
-/// The screen's device context, taken on first use and kept until the clean-up.
-HDC velto_display_dc();
 
 #endif

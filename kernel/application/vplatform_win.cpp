@@ -28,7 +28,6 @@
 namespace {
 
 bool oleInitialized = false;
-HDC displayDc = nullptr;
 
 VColor fromColorRef(COLORREF color)
 {
@@ -214,13 +213,6 @@ void velto_fix_tooltip_palette()
 
 int VApplication::windowsVersion() { return velto_windows_version(); }
 
-HDC velto_display_dc()
-{
-    if (!displayDc)
-        displayDc = GetDC(nullptr);
-    return displayDc;
-}
-
 void velto_init(int*, char**)
 {
     velto_windows_version();
@@ -255,10 +247,6 @@ void velto_cleanup()
     velto_painter_cleanup();
     VFont::cleanup();
     VColor::cleanup();
-    if (displayDc) {
-        ReleaseDC(nullptr, displayDc);
-        displayDc = nullptr;
-    }
     // Only a successful OleInitialize is to be balanced.
     if (oleInitialized) {
         OleUninitialize();

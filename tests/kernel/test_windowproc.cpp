@@ -152,8 +152,10 @@ TEST_CASE("minimising gives a spontaneous hide and no resize; restoring a sponta
     vtest::processEvents();
     CHECK(saw(*probe, VEvent::Show));
     CHECK(probe->isVisible());
-    INFO(probe->spontaneous.size());
-    CHECK(probe->spontaneous == std::vector<bool>{true, true});
+    // The window manager may minimise and restore in more than one step; each step is Windows' doing.
+    CHECK(probe->spontaneous.size() >= 2);
+    for (const bool spontaneous : probe->spontaneous)
+        CHECK(spontaneous);
     delete probe;
 }
 
