@@ -14,6 +14,7 @@
 #include <vfont.h>
 #include <vlist.h>
 #include <vpalette.h>
+#include <vsessionmanager.h>
 #include <vstyle.h>
 #include <vwidget.h>
 
@@ -29,11 +30,6 @@ VWidget* velto_focus_widget = nullptr;
 VWidget* velto_active_window = nullptr;
 VWidget* velto_desktop_widget = nullptr;
 bool velto_modal_active = false;
-bool velto_popup_replay = false;
-HWND velto_cursor_window = nullptr;
-bool velto_session_active = false;
-bool velto_session_query_in_progress = false;
-bool velto_session_cancelled = false;
 
 namespace {
 
@@ -198,6 +194,7 @@ void VApplication::initialize(int argc, char** argv)
     velto_call_if_linked(velto_png_init);
     settings.style->polish(*settings.palette);
     settings.style->polish(this);
+    m_sessionManager = new VSessionManager(this, m_sessionId);
 }
 
 // ---- Destruction ----
@@ -217,8 +214,6 @@ VApplication::~VApplication()
     settings.classFonts.reset();
     delete settings.style;
     settings.style = nullptr;
-    // The override stack owns its cursors, the current one among them.
-    velto_delete_override_cursors();
     settings.mainWidget = nullptr;
 
     velto_cleanup();
@@ -384,35 +379,6 @@ void VApplication::closeAllWindows()
 // ---- Session ----
 
 void VApplication::saveState(VSessionManager&) {}
-
-void VApplication::commitData(VSessionManager&)
-{
-    // What the session manager's allowsInteraction() does: input reaches the windows again, which may ask the user.
-    velto_session_query_in_progress = false;
-    std::vector<VWidget*> asked;
-    bool refused = false;
-    for (bool again = true; again && !refused;) {
-        again = false;
-        const std::unique_ptr<VWidgetList> windows(topLevelWidgets());
-        for (VWidget* w = windows->first(); w; w = windows->next()) {
-            if (w->testWState(VWidget::StateExplicitlyHidden) ||
-                std::find(asked.begin(), asked.end(), w) != asked.end())
-                continue;
-            VCloseEvent close;
-            velto_notify(w, &close);
-            if (!close.isAccepted()) {
-                refused = true;
-                break;
-            }
-            asked.push_back(w);
-            again = true; // handlers may have deleted windows: take a fresh list
-            break;
-        }
-    }
-    // What cancel() does.
-    if (refused)
-        velto_session_cancelled = true;
-}
 
 bool VApplication::winEventFilter(tagMSG*) { return false; }
 

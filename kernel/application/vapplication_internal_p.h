@@ -12,7 +12,6 @@
 #include <vwidget.h>
 
 struct VApplication::Internal {
-    static VSessionManager* sessionManager() { return velto_app ? velto_app->m_sessionManager : nullptr; }
     static void styleChange(VWidget* w, VStyle& old) { w->styleChange(old); }
 
     /// Keeps the minimised state of a top-level widget and its window title in step with Windows.

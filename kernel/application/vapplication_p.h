@@ -98,18 +98,8 @@ void velto_run_post_routines();
 extern VWidget* velto_focus_widget;
 /// The active top-level widget; written by VApplication::setActiveWindow only.
 extern VWidget* velto_active_window;
-/// The toolkit window the mouse is over, for enter and leave events; kept by the mouse translation.
-extern HWND velto_cursor_window;
-/// Set when a popup closes while the cursor is outside it, so that the press that closed it is replayed.
-extern bool velto_popup_replay;
 /// True while a modal widget is shown (the modal stack exists).
 extern bool velto_modal_active;
-
-/// Session end (the window procedure and the session manager): a query or session end is being handled; the
-/// query is in progress (input is ignored until allowsInteraction); cancel() was called.
-extern bool velto_session_active;
-extern bool velto_session_query_in_progress;
-extern bool velto_session_cancelled;
 
 /// Makes \a widget the application's focus widget, sending no events (null: none).
 void velto_set_focus_widget(VWidget* widget);
@@ -170,9 +160,6 @@ void velto_end_session(bool ending);
 /// True while the session-end question runs and input is to be ignored.
 bool velto_session_query_in_progress();
 
-/// Deletes the stack of override cursors, the current one with it (the application's destructor).
-void velto_delete_override_cursors();
-
 /// Called by VWidget::show and hide for modal widgets.
 void velto_enter_modal(VWidget* widget);
 void velto_leave_modal(VWidget* widget);
@@ -206,6 +193,5 @@ void velto_set_standard_palette(const VPalette& palette);
 bool velto_application_running();
 /// Forgets the window that was active before the first popup opened (platform clean-up).
 void velto_forget_popup_opener();
-
 
 #endif

@@ -9,6 +9,8 @@
 #include <vstyle.h>
 #include <vevent.h>
 #include <vlist.h>
+#include <vpaintdevice.h>
+#include <vpixmap.h>
 #include <vwidget.h>
 
 #include <algorithm>
@@ -44,39 +46,21 @@ int VApplication::doubleClickInterval()
     return interval == 0 ? 400 : int(interval);
 }
 
-// ---- Widgets under the mouse ----
-
-VWidget* VApplication::widgetAt(int x, int y, bool child)
-{
-    const POINT point{x, y};
-    const HWND window = WindowFromPoint(point);
-    VWidget* widget = window ? VWidget::find(window) : nullptr;
-    if (!widget || !child)
-        return widget;
-    POINT inWindow = point;
-    ScreenToClient(window, &inWindow);
-    const HWND childWindow = ChildWindowFromPoint(window, inWindow);
-    VWidget* inner = childWindow && childWindow != window ? VWidget::find(childWindow) : nullptr;
-    return inner ? inner : widget;
-}
-
-VWidget* VApplication::widgetAt(const VPoint& position, bool child)
-{
-    return widgetAt(position.x(), position.y(), child);
-}
+// ---- The mouse leaving the application ----
 
 void velto_system_timer_expired()
 {
-    if (!velto_cursor_window || !velto_app)
+    const HWND cursorWindow = velto_cursor_window();
+    if (!cursorWindow || !velto_app)
         return;
     POINT cursor;
     if (!GetCursorPos(&cursor))
         return;
     const HWND under = WindowFromPoint(cursor);
-    if (under == velto_cursor_window || (under && VWidget::find(under)))
+    if (under == cursorWindow || (under && VWidget::find(under)))
         return;
-    VWidget* left = VWidget::find(velto_cursor_window);
-    velto_cursor_window = nullptr;
+    VWidget* left = VWidget::find(cursorWindow);
+    velto_set_cursor_window(nullptr);
     if (left) {
         VEvent leave(VEvent::Leave);
         velto_notify(left, &leave);
@@ -173,10 +157,11 @@ void VApplication::Internal::followMinimizedState(VWidget* widget, bool minimize
 void velto_erase_background(HDC dc, int x, int y, int w, int h, const VColor& color, const VPixmap* pixmap, int ox,
                             int oy)
 {
-    // Tiling a background pixmap arrives with the pixmaps; until then no widget has one.
-    (void)pixmap;
-    (void)ox;
-    (void)oy;
+    if (pixmap) {
+        if (pixmap->width() > 0)
+            velto_fill_tiled(dc, x, y, w, h, pixmap, ox, oy);
+        return;
+    }
     const HBRUSH brush = CreateSolidBrush(color.pixel());
     const HGDIOBJ old = SelectObject(dc, brush);
     PatBlt(dc, x, y, w, h, PATCOPY);
@@ -205,4 +190,77 @@ VWidget* VApplication::desktop()
     if (!velto_desktop_widget)
         velto_desktop_widget = new VWidget(nullptr, "desktop", VWidget::FlagDesktop);
     return velto_desktop_widget;
+}
+
+namespace {
+
+// Windows 9x brushes take only 8 x 8 pixels of a pattern, so small pixmaps are tiled by hand from a tile grown by
+// doubling: at most 32678 pixels (sic), no wider or higher than half the area needs.
+constexpr VInt64 SmallPixmapArea = 8192;
+constexpr VInt64 TileAreaLimit = 32678;
+
+VPixmap grownTile(const VPixmap& pixmap, int w, int h)
+{
+    int tw = pixmap.width();
+    int th = pixmap.height();
+    while (VInt64(tw) * th < TileAreaLimit && tw < w / 2)
+        tw *= 2;
+    while (VInt64(tw) * th < TileAreaLimit && th < h / 2)
+        th *= 2;
+    VPixmap tile(tw, th, pixmap.depth(), VPixmap::NormalOptim);
+    bitBlt(&tile, 0, 0, &pixmap, 0, 0, pixmap.width(), pixmap.height(), CopyROP, true);
+    for (int filled = pixmap.width(); filled < tw; filled *= 2)
+        bitBlt(&tile, filled, 0, &tile, 0, 0, std::min(filled, tw - filled), pixmap.height(), CopyROP, true);
+    for (int filled = pixmap.height(); filled < th; filled *= 2)
+        bitBlt(&tile, 0, filled, &tile, 0, 0, tw, std::min(filled, th - filled), CopyROP, true);
+    return tile;
+}
+
+void tileByCopies(HDC dc, int x, int y, int w, int h, HDC source, int tw, int th, int cellOffset, int ox, int oy)
+{
+    // Every row starts at the cell's own offset in shared storage; only the first row starts inside the tile.
+    int rowStart = ((oy % th) + th) % th;
+    for (int yp = y; yp < y + h;) {
+        const int rowHeight = std::min(th - rowStart, y + h - yp);
+        int columnStart = ((ox % tw) + tw) % tw;
+        for (int xp = x; xp < x + w;) {
+            const int columnWidth = std::min(tw - columnStart, x + w - xp);
+            BitBlt(dc, xp, yp, columnWidth, rowHeight, source, columnStart, rowStart + cellOffset, SRCCOPY);
+            xp += columnWidth;
+            columnStart = 0;
+        }
+        yp += rowHeight;
+        rowStart = 0;
+    }
+}
+
+} // namespace
+
+void velto_fill_tiled(HDC dc, int x, int y, int w, int h, const VPixmap* pixmap, int ox, int oy)
+{
+    if (velto_win_unicode()) {
+        const HBRUSH brush = CreatePatternBrush(pixmap->hbm());
+        const HGDIOBJ old = SelectObject(dc, brush);
+        POINT origin;
+        if (ox || oy)
+            SetBrushOrgEx(dc, -ox, -oy, &origin);
+        PatBlt(dc, x, y, w, h, PATCOPY);
+        if (ox || oy)
+            SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
+        SelectObject(dc, old);
+        DeleteObject(brush);
+        return;
+    }
+    const VInt64 area = VInt64(pixmap->width()) * pixmap->height();
+    if (area < SmallPixmapArea && area < 16 * VInt64(w) * h) {
+        const VPixmap tile = grownTile(*pixmap, w, h);
+        tileByCopies(dc, x, y, w, h, tile.handle(), tile.width(), tile.height(), 0, ox, oy);
+        return;
+    }
+    if (pixmap->isMultiCell()) {
+        tileByCopies(dc, x, y, w, h, pixmap->multiCellContext(), pixmap->width(), pixmap->height(),
+                     pixmap->multiCellOffset(), ox, oy);
+        return;
+    }
+    tileByCopies(dc, x, y, w, h, pixmap->handle(), pixmap->width(), pixmap->height(), 0, ox, oy);
 }

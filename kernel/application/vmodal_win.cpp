@@ -1,7 +1,6 @@
 // Modality, popups and the active window.
 
 #include "vapplication_internal_p.h"
-#include "vinputcalls_p.h"
 
 #include <vapplication.h>
 #include <vevent.h>
@@ -63,10 +62,10 @@ void velto_enter_modal(VWidget* widget)
 {
     if (!modalStack)
         modalStack = new std::vector<VWidget*>;
-    velto_call_if_linked(velto_release_auto_capture);
+    velto_release_auto_capture();
     modalStack->insert(modalStack->begin(), widget);
     velto_modal_active = true;
-    if (VWidget* under = velto_cursor_window ? VWidget::find(velto_cursor_window) : nullptr) {
+    if (VWidget* under = velto_cursor_window() ? VWidget::find(velto_cursor_window()) : nullptr) {
         VEvent leave(VEvent::Leave);
         velto_notify(under, &leave);
     }
@@ -85,7 +84,7 @@ void velto_leave_modal(VWidget* widget)
     modalStack = nullptr;
     velto_modal_active = false;
     if (VWidget* under = widgetUnderCursor(true)) {
-        velto_cursor_window = under->winId();
+        velto_set_cursor_window(under->winId());
         VEvent enter(VEvent::Enter);
         velto_notify(under, &enter);
     }
@@ -141,7 +140,7 @@ void VApplication::openPopup(VWidget* popup)
     }
     popups->push_back(popup);
     if (popups->size() == 1)
-        velto_call_if_linked(velto_set_auto_capture, popup->winId());
+        velto_set_auto_capture(popup->winId());
     focusWithReason(popup, VFocusEvent::Popup);
 }
 
@@ -152,14 +151,14 @@ void VApplication::closePopup(VWidget* popup)
     popups->erase(std::remove(popups->begin(), popups->end(), popup), popups->end());
     POINT cursor;
     if (GetCursorPos(&cursor))
-        velto_popup_replay = !popup->geometry().contains(VPoint(int(cursor.x), int(cursor.y)));
+        velto_set_replay_popup_mouse(!popup->geometry().contains(VPoint(int(cursor.x), int(cursor.y))));
     if (!popups->empty()) {
         focusWithReason(popups->back(), VFocusEvent::Popup);
         return;
     }
     delete popups;
     popups = nullptr;
-    velto_call_if_linked(velto_release_auto_capture);
+    velto_release_auto_capture();
     // The window that was active before the first popup becomes active again, without activation events.
     VWidget* opener = popupOpener ? popupOpener->get() : nullptr;
     velto_active_window = opener;

@@ -5,13 +5,13 @@
 // that follows a send checks that the widget still lives before it touches it again.
 
 #include "vapplication_internal_p.h"
-#include "vinputcalls_p.h"
 #include "vkernelcalls_p.h"
 
 #include "../vkernel_p.h"
 #include "../widget/vwidget_p.h"
 
 #include <vapplication.h>
+#include <vcursor.h>
 #include <vmain.h>
 #include <vevent.h>
 #include <vwidget.h>
@@ -76,8 +76,6 @@ bool isKeyMessage(UINT message)
 
 LRESULT translateMouse(VWidget* widget, const MSG& message)
 {
-    if (!velto_translate_mouse_event)
-        return velto_def_window_proc(message.hwnd, message.message, message.wParam, message.lParam);
     VWidget* receiver = widget;
     if (VApplication::activePopupWidget()) {
         POINT cursor;
@@ -101,7 +99,7 @@ LRESULT translateKey(VWidget* widget, const MSG& message)
     VWidget* receiver = velto_focus_widget ? velto_focus_widget : widget->topLevelWidget();
     if (!receiver->isEnabled())
         return 0;
-    if (velto_translate_key_event && velto_translate_key_event(receiver, message, false))
+    if (velto_translate_key_event(receiver, message, false))
         return 0;
     return velto_def_window_proc(message.hwnd, message.message, message.wParam, message.lParam);
 }
@@ -134,30 +132,6 @@ void limitTracking(VWidget* widget, MINMAXINFO* info)
         info->ptMaxTrackSize.x = maximum.width() + extraWidth;
     if (maximum.height() < NoLimit)
         info->ptMaxTrackSize.y = maximum.height() + extraHeight;
-}
-
-// Session end: Windows asks, then tells.
-LRESULT querySessionEnd()
-{
-    if (velto_session_active)
-        return TRUE;
-    VSessionManager* manager = VApplication::Internal::sessionManager();
-    if (!manager)
-        return TRUE;
-    velto_session_cancelled = false;
-    velto_session_active = true;
-    velto_session_query_in_progress = true;
-    velto_app->commitData(*manager);
-    return velto_session_cancelled ? FALSE : TRUE;
-}
-
-LRESULT endSession(WPARAM ending)
-{
-    velto_session_active = false;
-    velto_session_query_in_progress = false;
-    if (ending)
-        velto_app->quit();
-    return 0;
 }
 
 std::vector<std::string>* registeredClasses = nullptr;
@@ -319,9 +293,10 @@ LRESULT CALLBACK velto_window_proc(HWND window, UINT messageId, WPARAM wParam, L
 
     switch (messageId) {
     case WM_QUERYENDSESSION:
-        return querySessionEnd();
+        return velto_query_end_session() ? TRUE : FALSE;
     case WM_ENDSESSION:
-        return endSession(wParam);
+        velto_end_session(wParam != 0);
+        return 0;
     case WM_SYSCOLORCHANGE:
     case WM_WININICHANGE:
         velto_set_windows_resources();
@@ -351,7 +326,7 @@ LRESULT CALLBACK velto_window_proc(HWND window, UINT messageId, WPARAM wParam, L
 
     switch (messageId) {
     case WM_MOUSEWHEEL:
-        if (velto_translate_wheel_event && velto_translate_wheel_event(widget, message))
+        if (velto_translate_wheel_event(widget, message))
             return 0;
         break;
     case WM_SYSCHAR:
@@ -383,19 +358,25 @@ LRESULT CALLBACK velto_window_proc(HWND window, UINT messageId, WPARAM wParam, L
         return 0;
     }
     case WM_DESTROY:
-        if (window == velto_cursor_window) {
-            velto_cursor_window = nullptr;
+        if (window == velto_cursor_window()) {
+            velto_set_cursor_window(nullptr);
             sendLeave(widget);
         }
         break;
-    case WM_NCMOUSEMOVE:
-        if (velto_cursor_window) {
-            VWidget* under = VWidget::find(velto_cursor_window);
-            velto_cursor_window = nullptr;
+    case WM_NCMOUSEMOVE: {
+        const VCursor* override = VApplication::overrideCursor();
+        if (override)
+            SetCursor(override->handle());
+        if (const HWND cursorWindow = velto_cursor_window()) {
+            VWidget* under = VWidget::find(cursorWindow);
+            velto_set_cursor_window(nullptr);
             if (under)
                 sendLeave(under);
         }
+        if (override)
+            return 0;
         break;
+    }
     case WM_ERASEBKGND: {
         RECT r;
         GetClientRect(window, &r);
