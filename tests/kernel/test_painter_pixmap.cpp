@@ -351,3 +351,30 @@ TEST_CASE_FIXTURE(PaintSystem, "an external device receives every operation as a
     const vtest::ExpectWarning refused("bitBlt: Cannot bitBlt to device");
     bitBlt(&device, 0, 0, &pm);
 }
+
+TEST_CASE_FIXTURE(PaintSystem, "a null pixmap cannot be painted, and a pixmap destroyed while painted is freed")
+{
+    VPainter p;
+    VPixmap null;
+    {
+        const vtest::ExpectWarning refused("VPainter::begin: Cannot paint null pixmap");
+        CHECK(!p.begin(&null));
+    }
+    CHECK(!p.isActive());
+    VPixmap pm(8, 8);
+    CHECK(p.begin(&pm));
+    p.end();
+
+    const int before = vtest::liveGdiObjects();
+    {
+        const vtest::ExpectWarning destroyed("VPaintDevice: Cannot destroy paint device that is being painted.");
+        auto doomed = std::make_unique<VPixmap>(20, 20);
+        REQUIRE(p.begin(doomed.get()));
+        p.setPen(VPen(VColor(1, 2, 3), 3));
+        p.setBrush(VBrush(black, Dense3Pattern));
+        p.drawRect(0, 0, 10, 10);
+        doomed.reset();
+    }
+    CHECK(!p.isActive());
+    CHECK(vtest::liveGdiObjects() == before);
+}
