@@ -7,7 +7,9 @@
 ///   or an overrun fails the test case that did it;
 /// - fails a test case on any warning or fatal message it did not declare with ExpectMessage;
 /// - names the test case when the program crashes, traps or hangs, and never waits on a crash dialog. A test
-///   case may run 60 seconds, or what doctest::timeout(seconds) gives it, or VELTO_TEST_CASE_TIMEOUT says.
+///   case may run 60 seconds, or what doctest::timeout(seconds) gives it, or VELTO_TEST_CASE_TIMEOUT says;
+/// - ends the program at a failed REQUIRE, which without exceptions cannot leave its test case: prefer
+///   CHECK, and REQUIRE only what the rest of the test case cannot do without.
 
 #include <functional>
 #include <string>
