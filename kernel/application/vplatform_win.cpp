@@ -13,9 +13,11 @@
 #include <vbrush.h>
 #include <vcolor.h>
 #include <vcstring.h>
+#include <vcursor.h>
 #include <vfont.h>
 #include <vmain.h>
 #include <vpalette.h>
+#include <vpixmapcache.h>
 #include <vwidget.h>
 
 #include <ole2.h>
@@ -227,6 +229,7 @@ void velto_init(int*, char**)
         velto_upward.initMimeConverters();
     VColor::initialize();
     VFont::initialize();
+    VCursor::initializeStandard();
     velto_painter_init();
     if (velto_app)
         velto_app->setName(velto_application_name());
@@ -244,7 +247,9 @@ void velto_cleanup()
     velto_stop_system_timer();
     velto_cleanup_timers();
     velto_unregister_window_classes();
+    VPixmapCache::clear();
     velto_painter_cleanup();
+    VCursor::cleanupStandard();
     VFont::cleanup();
     VColor::cleanup();
     // Only a successful OleInitialize is to be balanced.

@@ -4,11 +4,13 @@
 #include <doctest.h>
 
 #include "application/vapplication_p.h"
+#include "application/vwinapp_p.h"
 #include "vtest.h"
 #include "widgetready.h"
 
 #include <vapplication.h>
 #include <vevent.h>
+#include <vpixmap.h>
 #include <vwidget.h>
 
 #include <windows.h>
@@ -143,13 +145,14 @@ TEST_CASE("minimising gives a spontaneous hide and no resize; restoring a sponta
     widgetsReady();
     Probe* probe = shownProbe();
     ShowWindow(probe->winId(), SW_MINIMIZE);
-    vtest::processEvents();
+    // The window manager may answer in more than one step: wait for the state to settle.
+    CHECK(vtest::waitUntil([&] { return !probe->isVisible(); }));
     CHECK(saw(*probe, VEvent::Hide));
     CHECK_FALSE(saw(*probe, VEvent::Resize));
     CHECK_FALSE(probe->isVisible());
     probe->types.clear();
     ShowWindow(probe->winId(), SW_RESTORE);
-    vtest::processEvents();
+    CHECK(vtest::waitUntil([&] { return probe->isVisible() && saw(*probe, VEvent::Show); }));
     CHECK(saw(*probe, VEvent::Show));
     CHECK(probe->isVisible());
     // The window manager may minimise and restore in more than one step; each step is Windows' doing.
@@ -204,4 +207,114 @@ TEST_CASE("a modal widget blocks input and closing for other windows, and takes 
     CHECK(saw(*other, VEvent::Close));
     delete dialog;
     delete other;
+}
+
+TEST_CASE("posted paint events are repainted as two regions, the erasing one first")
+{
+    widgetsReady();
+    Probe* probe = shownProbe();
+    std::vector<VRect> paints;
+    probe->hook = [&](VEvent* e) {
+        if (e->type() == VEvent::Paint)
+            paints.push_back(static_cast<VPaintEvent*>(e)->region().boundingRect());
+    };
+    VApplication::postEvent(probe, new VPaintEvent(VRegion(VRect(50, 50, 10, 10)), false));
+    VApplication::postEvent(probe, new VPaintEvent(VRegion(VRect(0, 0, 10, 10)), true));
+    VApplication::postEvent(probe, new VPaintEvent(VRegion(VRect(20, 0, 10, 10)), true));
+    VApplication::sendPostedEvents();
+    REQUIRE(paints.size() == 2);
+    CHECK(paints[0] == VRect(0, 0, 30, 10));
+    CHECK(paints[1] == VRect(50, 50, 10, 10));
+    delete probe;
+}
+
+TEST_CASE("the active window changes with a deactivation before the activation")
+{
+    widgetsReady();
+    Probe* one = shownProbe();
+    Probe* two = shownProbe();
+    VApplication::setActiveWindow(one);
+    REQUIRE(VApplication::activeWindow() == one);
+    one->types.clear();
+    std::vector<int> order;
+    one->hook = [&](VEvent* e) {
+        if (e->type() == VEvent::WindowDeactivate) {
+            order.push_back(e->type());
+            CHECK(VApplication::activeWindow() == nullptr);
+        }
+    };
+    two->hook = [&](VEvent* e) {
+        if (e->type() == VEvent::WindowActivate)
+            order.push_back(e->type());
+    };
+    VApplication::setActiveWindow(two);
+    CHECK(order == std::vector<int>{VEvent::WindowDeactivate, VEvent::WindowActivate});
+    CHECK(VApplication::activeWindow() == two);
+    VApplication::setActiveWindow(nullptr);
+    CHECK(VApplication::activeWindow() == nullptr);
+    delete one;
+    delete two;
+}
+
+TEST_CASE("deactivating the application closes its popups and gives the opener back")
+{
+    widgetsReady();
+    Probe* window = shownProbe();
+    VApplication::setActiveWindow(window);
+    Probe* popup = new Probe(VWidget::FlagPopup);
+    popup->setGeometry(120, 120, 50, 50);
+    popup->show();
+    REQUIRE(VApplication::activePopupWidget() == popup);
+    SendMessageW(window->winId(), WM_ACTIVATE, WA_INACTIVE, 0);
+    CHECK(VApplication::activePopupWidget() == nullptr);
+    CHECK_FALSE(popup->isVisible());
+    delete popup;
+    delete window;
+}
+
+TEST_CASE("the mouse leaving the application's windows gives a leave event within the system timer's period")
+{
+    widgetsReady();
+    Probe* probe = shownProbe();
+    vtest::mouseMove(probe->winId(), 20, 20);
+    REQUIRE(velto_cursor_window() == probe->winId());
+    probe->types.clear();
+    SetCursorPos(1, 1);
+    CHECK(vtest::waitUntil([&] { return saw(*probe, VEvent::Leave); }, 2000));
+    CHECK(velto_cursor_window() == nullptr);
+    delete probe;
+}
+
+TEST_CASE("a small pixmap fills a rectangle tiled from its offset, by brush on NT and by copies on Windows 95")
+{
+    widgetsReady();
+    VPixmap pixmap(2, 2);
+    const COLORREF colours[2][2] = {{RGB(255, 0, 0), RGB(0, 255, 0)}, {RGB(0, 0, 255), RGB(255, 255, 0)}};
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x)
+            SetPixel(pixmap.handle(), x, y, colours[y][x]);
+    }
+    const HDC screen = GetDC(nullptr);
+    const HDC dc = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, 120, 60);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    for (const int version : {VWinVersion::NT5, VWinVersion::Windows95}) {
+        INFO(version);
+        const vtest::WindowsVersionOverride override(version);
+        PatBlt(dc, 0, 0, 120, 60, BLACKNESS);
+        // The brush is aligned to the context's origin, the copies to the rectangle's: they agree on even places.
+        velto_fill_tiled(dc, 4, 2, 100, 50, &pixmap, 1, 0);
+        bool matches = true;
+        for (int y = 2; y < 52 && matches; ++y) {
+            for (int x = 4; x < 104 && matches; ++x)
+                matches = GetPixel(dc, x, y) == colours[y % 2][(x + 1) % 2];
+        }
+        CHECK(matches);
+        CHECK(GetPixel(dc, 104, 10) == RGB(0, 0, 0));
+        CHECK(GetPixel(dc, 10, 52) == RGB(0, 0, 0));
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
 }
