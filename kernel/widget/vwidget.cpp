@@ -149,7 +149,8 @@ void VWidget::setWinId(HWND window)
             mapper->cachedWindow = nullptr;
             mapper->cachedWidget = nullptr;
         }
-        mapper->remove(reinterpret_cast<VGDict::IntKeyType>(m_window));
+        // The desktop window's handle may be held by two widgets: take out this widget's entry only.
+        mapper->removeInt(reinterpret_cast<VGDict::IntKeyType>(m_window), static_cast<VWidget*>(this));
     }
     m_window = window;
     if (window)
