@@ -27,14 +27,6 @@ std::vector<int> copyTabs(const int* tabs, int len)
 
 } // namespace
 
-// The foreground of the widget's colour group for its state. Only the widget's inline accessors are used, so
-// that painting links without the rest of the widget and application code.
-const VColor& velto_widget_foreground(const VWidget* widget)
-{
-    const VPalette& palette = widget->palette();
-    return (widget->testWState(VWidget::StateDisabled) ? palette.disabled() : palette.normal()).foreground();
-}
-
 VPainter::VPainter() { init(); }
 
 VPainter::VPainter(const VPaintDevice* device)
@@ -95,7 +87,7 @@ bool VPainter::begin(const VPaintDevice* device, const VWidget* copyAttributes)
     }
     if (!begin(device))
         return false;
-    setPen(VPen(velto_widget_foreground(copyAttributes)));
+    setPen(VPen(copyAttributes->foregroundColor()));
     setBackgroundColor(copyAttributes->backgroundColor());
     setFont(copyAttributes->font());
     return true;

@@ -83,9 +83,6 @@ void velto_blt_to_external(VPaintDevice* dst, int dx, int dy, const VPaintDevice
 void velto_masked_copy_9x(HDC dst, int dx, int dy, const VPaintDevice* src, HDC srcDC, int sx, int sy, int sw, int sh,
                           HBITMAP mask);
 
-/// The foreground colour of \a widget's colour group for its enabled state.
-const VColor& velto_widget_foreground(const VWidget* widget);
-
 /// Called once by the platform start-up and clean-up: the stock objects and the pen and brush caches.
 void velto_painter_init();
 void velto_painter_cleanup();

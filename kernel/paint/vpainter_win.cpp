@@ -234,7 +234,7 @@ bool VPainter::begin(const VPaintDevice* constDevice)
     case VPaintDevice::Widget: {
         auto* w = static_cast<VWidget*>(device);
         m_font = w->font();
-        m_pen = VPen(velto_widget_foreground(w));
+        m_pen = VPen(w->foregroundColor());
         if (reinit)
             m_brush = VBrush();
         m_bg_col = w->backgroundColor();

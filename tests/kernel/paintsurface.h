@@ -8,7 +8,8 @@
 #include <vfont.h>
 #include <vpaintdevice.h>
 
-#include "application/vapplication_p.h"
+#include "vtest.h"
+
 #include "paint/vpainter_p.h"
 
 #include <windows.h>
@@ -95,27 +96,15 @@ private:
     unsigned* m_bits = nullptr;
 };
 
-/// Colours and painter caches for the tests that paint.
+/// The application, and its colours, fonts and painter caches again: other tests' fixtures clean those up.
 struct PaintSystem {
     PaintSystem()
     {
-        if (!velto_app) {
-            velto_app = reinterpret_cast<VApplication*>(&stand_in);
-            m_setApp = true;
-        }
+        vtest::application();
         VColor::initialize();
         VFont::initialize();
         velto_painter_init();
     }
-    ~PaintSystem()
-    {
-        VFont::cleanup();
-        if (m_setApp)
-            velto_app = nullptr;
-    }
-    // Only compared with null by what the tests reach.
-    static inline char stand_in = 0;
-    bool m_setApp = false;
 };
 
 #endif

@@ -5,6 +5,7 @@
 #include <vtest.h>
 
 #include "paintsurface.h"
+#include "widgetready.h"
 
 #include <algorithm>
 #include <memory>
@@ -611,4 +612,52 @@ TEST_CASE_FIXTURE(PaintSystem, "a thousand rounds of painting leave the count of
     for (int i = 0; i < 1000; ++i)
         round(i);
     CHECK(vtest::liveGdiObjects() == before);
+}
+
+namespace {
+
+// A window that fills a corner in its paint events.
+class Canvas : public VWidget {
+public:
+    using VWidget::VWidget;
+    bool painted = false;
+    bool eventContext = false;
+
+protected:
+    void paintEvent(VPaintEvent*) override
+    {
+        VPainter p(this);
+        p.fillRect(0, 0, 10, 10, VBrush(VColor(255, 0, 0)));
+        eventContext = p.handle() && p.handle() == handle();
+        painted = true;
+    }
+};
+
+} // namespace
+
+TEST_CASE_FIXTURE(PaintSystem, "painters on a window use its paint event's context, or borrow one")
+{
+    widgetsReady();
+    Canvas w;
+    w.resize(60, 40);
+    w.show();
+    REQUIRE(vtest::waitUntil([&] { return w.painted; }));
+    CHECK(w.eventContext);
+    CHECK(w.handle() == nullptr);
+    vtest::Grab g = vtest::grabWindow(w.winId());
+    REQUIRE(!g.isNull());
+    CHECK(g.pixel(5, 5) == Red);
+    CHECK(g.pixel(20, 20) != Red);
+    {
+        VPainter p(&w);
+        CHECK(p.window() == VRect(0, 0, w.width(), w.height()));
+        CHECK(p.pen().color() == w.foregroundColor());
+        CHECK(p.backgroundColor() == w.backgroundColor());
+        p.setPen(VColor(0, 0, 255));
+        p.drawLine(20, 20, 30, 20);
+    }
+    CHECK(w.handle() == nullptr);
+    g = vtest::grabWindow(w.winId());
+    CHECK(g.pixel(20, 20) == Blue);
+    CHECK(g.pixel(30, 20) == Blue);
 }
