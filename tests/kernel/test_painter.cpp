@@ -661,3 +661,39 @@ TEST_CASE_FIXTURE(PaintSystem, "painters on a window use its paint event's conte
     CHECK(g.pixel(20, 20) == Blue);
     CHECK(g.pixel(30, 20) == Blue);
 }
+
+VTEST_CHILD("paint device before the application")
+{
+    const vtest::ExpectFatal fatal("VPaintDevice: Must construct a VApplication before a VPaintDevice");
+    const PaintSurface s(2, 2);
+    return fatal.seen() == 1 ? 0 : 1;
+}
+
+TEST_CASE("a paint device needs an application object")
+{
+    const vtest::ProcessResult result = vtest::runChild("paint device before the application");
+    CHECK(result.started);
+    CHECK(result.exitCode == 0);
+}
+
+TEST_CASE_FIXTURE(PaintSystem, "disabled text items: offset in light under the Windows style, plain under Motif")
+{
+    VColorGroup g = testGroup();
+    g.setColor(VColorGroup::Light, VColor(255, 0, 0));
+    g.setColor(VColorGroup::Text, VColor(0, 0, 255));
+    PaintSurface s(80, 40);
+    VPainter p(&s);
+    vDrawItem(&p, WindowsStyle, 0, 0, 80, 40, 0, g, false, nullptr, "I");
+    CHECK(s.count(Red) > 0);
+    CHECK(s.count(Blue) > 0);
+    s.fill(White);
+    const VColor green(0, 255, 0);
+    vDrawItem(&p, MotifStyle, 0, 0, 80, 40, 0, g, false, nullptr, "I", -1, &green);
+    CHECK(s.count(Red) == 0);
+    CHECK(s.count(0x00ff00) > 0);
+    {
+        const vtest::ExpectWarning invalid("VPainter::setBackgroundMode: Invalid mode");
+        p.setBackgroundMode(BGMode(2));
+    }
+    CHECK(p.backgroundMode() == TransparentMode);
+}
