@@ -102,7 +102,7 @@ void bitBlt(VPaintDevice* dst, int dx, int dy, const VPaintDevice* src, int sx, 
         dy += target.yOffset;
     }
     if (!srcDC.get() || !dstDC.get()) {
-        V_ASSERT(srcDC.get() && dstDC.get());
+        velto_assert_failed("src_dc && dst_dc", __FILE__, __LINE__);
         return;
     }
 

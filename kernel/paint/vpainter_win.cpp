@@ -209,9 +209,8 @@ bool VPainter::begin(const VPaintDevice* constDevice)
             setTabArray(m_tabarray);
     }
 
-    const int painters = VPaintDeviceAccess::attach(device, this);
-    V_ASSERT(painters == 1);
-    (void)painters;
+    if (VPaintDeviceAccess::attach(device, this) != 1)
+        velto_assert_failed("pdev->painters==1", __FILE__, __LINE__);
 
     m_bro_x = m_bro_y = 0;
     if (reinit) {
@@ -550,9 +549,7 @@ void VPainter::setClipRegion(const VRegion& region)
     if (!isActive())
         vWarning("VPainter::setClipRegion: Will be reset by begin()");
     m_crgn = region;
-    if (!isActive())
-        return;
-    if (testf(ExtDev)) {
+    if (isActive() && testf(ExtDev)) {
         VPaintCommandParam param[1];
         param[0].rgn = &m_crgn;
         if (!sendCommand(VPaintDevice::CmdSetClipRegion, param))
