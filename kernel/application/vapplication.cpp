@@ -75,6 +75,25 @@ void registerForClass(std::unique_ptr<ClassTable<T>>& table, const char* classNa
     table->emplace_back(className, value);
 }
 
+// Stores \a value for \a className, or as the application's value, which drops every class's; true when a class
+// table was dropped.
+template <class T>
+bool storeSetting(std::unique_ptr<T>& application, std::unique_ptr<ClassTable<T>>& table, const T& value,
+                  const char* className)
+{
+    if (className) {
+        registerForClass(table, className, value);
+        return false;
+    }
+    if (application)
+        *application = value;
+    else
+        application = std::make_unique<T>(value);
+    const bool dropped = table != nullptr;
+    table.reset();
+    return dropped;
+}
+
 template <class T>
 const T* lookUpForClass(const ClassTable<T>* table, const VWidget* widget)
 {
@@ -292,18 +311,9 @@ void VApplication::setPalette(const VPalette& palette, bool inform, const char* 
     VPalette adjusted = palette.copy();
     if (running && settings.style)
         settings.style->polish(adjusted);
-    bool tableDropped = false;
-    if (className) {
-        registerForClass(settings.classPalettes, className, adjusted);
-    } else {
-        if (settings.palette)
-            *settings.palette = adjusted;
-        else
-            settings.palette = std::make_unique<VPalette>(adjusted);
-        tableDropped = settings.classPalettes != nullptr;
-        settings.classPalettes.reset();
+    const bool tableDropped = storeSetting(settings.palette, settings.classPalettes, adjusted, className);
+    if (!className)
         velto_fix_tooltip_palette();
-    }
     if (inform && isRunningAndOpen())
         informWidgets(VEvent::ApplicationPaletteChange, className, tableDropped);
 }
@@ -319,17 +329,7 @@ VFont VApplication::font(const VWidget* widget)
 
 void VApplication::setFont(const VFont& font, bool inform, const char* className)
 {
-    bool tableDropped = false;
-    if (className) {
-        registerForClass(settings.classFonts, className, font);
-    } else {
-        if (settings.font)
-            *settings.font = font;
-        else
-            settings.font = std::make_unique<VFont>(font);
-        tableDropped = settings.classFonts != nullptr;
-        settings.classFonts.reset();
-    }
+    const bool tableDropped = storeSetting(settings.font, settings.classFonts, font, className);
     if (inform && isRunningAndOpen())
         informWidgets(VEvent::ApplicationFontChange, className, tableDropped);
 }

@@ -134,6 +134,16 @@ void limitTracking(VWidget* widget, MINMAXINFO* info)
         info->ptMaxTrackSize.y = maximum.height() + extraHeight;
 }
 
+// A visible widget hears of its new geometry at once; a hidden one when it is next shown.
+template <class Event>
+void sendOrPost(VWidget* widget, Event event)
+{
+    if (widget->isVisible())
+        velto_notify(widget, &event);
+    else
+        velto_post_event(widget, new Event(event));
+}
+
 std::vector<std::string>* registeredClasses = nullptr;
 
 } // namespace
@@ -249,12 +259,7 @@ void VApplication::Internal::translateGeometry(VWidget* widget, UINT message, WP
         if (!guard)
             return;
         if (!minimized) {
-            if (widget->isVisible()) {
-                VResizeEvent event(newSize, oldSize);
-                velto_notify(widget, &event);
-            } else {
-                velto_post_event(widget, new VResizeEvent(newSize, oldSize));
-            }
+            sendOrPost(widget, VResizeEvent(newSize, oldSize));
             if (!guard)
                 return;
             if (!widget->testWFlags(VWidget::FlagNoRepaintOnResize))
@@ -267,12 +272,7 @@ void VApplication::Internal::translateGeometry(VWidget* widget, UINT message, WP
         const VPoint oldPos = client.topLeft();
         client.moveTopLeft(newPos);
         VWidgetAccess::setClientRect(widget, client);
-        if (widget->isVisible()) {
-            VMoveEvent event(newPos, oldPos);
-            velto_notify(widget, &event);
-        } else {
-            velto_post_event(widget, new VMoveEvent(newPos, oldPos));
-        }
+        sendOrPost(widget, VMoveEvent(newPos, oldPos));
         if (!guard)
             return;
     }
