@@ -140,25 +140,23 @@ TEST_CASE("a visible widget gets its resize at once, with the old and the new si
     delete probe;
 }
 
-TEST_CASE("minimising gives a spontaneous hide and no resize; restoring a spontaneous show")
+TEST_CASE("minimising gives a spontaneous hide and no resize; restoring a spontaneous show and a resize")
 {
+    // The messages Windows sends, sent directly: a window manager may minimise and restore in steps of its own.
     widgetsReady();
     Probe* probe = shownProbe();
-    ShowWindow(probe->winId(), SW_MINIMIZE);
-    // The window manager may answer in more than one step: wait for the state to settle.
-    CHECK(vtest::waitUntil([&] { return !probe->isVisible(); }));
-    CHECK(saw(*probe, VEvent::Hide));
-    CHECK_FALSE(saw(*probe, VEvent::Resize));
+    const HWND window = probe->winId();
+    SendMessageW(window, WM_SIZE, SIZE_MINIMIZED, 0);
+    CHECK(probe->types == std::vector<int>{VEvent::Hide});
     CHECK_FALSE(probe->isVisible());
+    CHECK(probe->size() == VSize(200, 150));
     probe->types.clear();
-    ShowWindow(probe->winId(), SW_RESTORE);
-    CHECK(vtest::waitUntil([&] { return probe->isVisible() && saw(*probe, VEvent::Show); }));
+    SendMessageW(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(210, 160));
     CHECK(saw(*probe, VEvent::Show));
+    CHECK(saw(*probe, VEvent::Resize));
     CHECK(probe->isVisible());
-    // The window manager may minimise and restore in more than one step; each step is Windows' doing.
-    CHECK(probe->spontaneous.size() >= 2);
-    for (const bool spontaneous : probe->spontaneous)
-        CHECK(spontaneous);
+    CHECK(probe->size() == VSize(210, 160));
+    CHECK(probe->spontaneous == std::vector<bool>{true, true});
     delete probe;
 }
 
