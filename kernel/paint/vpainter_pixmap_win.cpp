@@ -299,7 +299,16 @@ void VPainter::drawTextTransformed(int x, int y, const VString& text, int len)
         VBitmap canvas(w, h, true, VPixmap::NormalOptim);
         {
             VPainter tp(&canvas);
-            tp.setFont(font);
+            VFont drawing = font;
+            const bool viewScales = hasViewXForm() && (m_ww != m_vw || m_wh != m_vh);
+            if (printer && !viewScales) {
+                // The printer's points are finer than the bitmap's: the bitmap gets the printer's size in pixels.
+                const VPaintDeviceMetrics target(m_device);
+                const VPaintDeviceMetrics bitmap(&canvas);
+                if (bitmap.logicalDpiY() > 0)
+                    drawing.setPointSizeReal(font.pointSizeReal() * target.logicalDpiY() / bitmap.logicalDpiY());
+            }
+            tp.setFont(drawing);
             tp.drawText(ox, oy, text, len);
         }
         VBitmap turned = canvas.xForm(mat);
