@@ -128,6 +128,9 @@ int velto_translate_key_code(int virtualKey);
 bool velto_send_key_event(VWidget* widget, int type, int key, int ascii, int state, bool grab, const VString& text,
                           bool autoRepeat);
 
+/// Shift, Control and Alt (ButtonState bits) as the keyboard state has them now.
+int velto_modifier_state();
+
 /// Turns a mouse message (WM_MOUSEMOVE to WM_MBUTTONDBLCLK) for \a widget into mouse, enter and leave events;
 /// false for another message.
 bool velto_translate_mouse_event(VWidget* widget, const tagMSG& message);

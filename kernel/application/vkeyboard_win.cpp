@@ -73,9 +73,9 @@ void storeKeyRecord(int virtualKey, int ascii, const VString& text)
     heldKeys[heldKeyCount++] = {virtualKey, ascii, text};
 }
 
-// ---- Characters ----
+} // namespace
 
-int modifierState()
+int velto_modifier_state()
 {
     int state = 0;
     if (GetKeyState(VK_SHIFT) < 0)
@@ -86,6 +86,10 @@ int modifierState()
         state |= AltButton;
     return state;
 }
+
+namespace {
+
+// ---- Characters ----
 
 // A character message's code as a UTF-16 code unit: already one on NT; on Windows 9x a byte, or for WM_IME_CHAR a
 // double-byte code with the lead byte in bits 8 to 15, in the ANSI code page.
@@ -277,7 +281,7 @@ bool velto_translate_key_event(VWidget* widget, const tagMSG& msg, bool grab)
 {
     if (velto_session_query_in_progress())
         return true;
-    const int state = modifierState();
+    const int state = velto_modifier_state();
     if (msg.message == WM_CHAR || msg.message == WM_IME_CHAR)
         return translateLoneCharacter(widget, msg, state, grab);
 

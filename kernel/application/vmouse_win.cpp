@@ -94,18 +94,6 @@ VPoint cursorPos()
     return VPoint(int(p.x), int(p.y));
 }
 
-int keyState()
-{
-    int state = 0;
-    if (GetKeyState(VK_SHIFT) < 0)
-        state |= ShiftButton;
-    if (GetKeyState(VK_CONTROL) < 0)
-        state |= ControlButton;
-    if (GetKeyState(VK_MENU) < 0)
-        state |= AltButton;
-    return state;
-}
-
 bool isPressType(int type) { return type == VEvent::MouseButtonPress || type == VEvent::MouseButtonDblClick; }
 
 VWidget* lastFocusProxy(VWidget* widget)
@@ -352,7 +340,7 @@ bool velto_translate_wheel_event(VWidget* widget, const tagMSG& msg)
 {
     if (velto_session_query_in_progress())
         return true;
-    const int state = keyState();
+    const int state = velto_modifier_state();
     // Screen coordinates, negative on monitors left of or above the main one.
     const VPoint global(int(short(LOWORD(msg.lParam))), int(short(HIWORD(msg.lParam))));
     const int delta = int(short(HIWORD(msg.wParam)));
