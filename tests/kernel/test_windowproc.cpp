@@ -316,3 +316,47 @@ TEST_CASE("a small pixmap fills a rectangle tiled from its offset, by brush on N
     DeleteObject(bitmap);
     DeleteDC(dc);
 }
+
+TEST_CASE("mouse events skip disabled widgets, and moves without a button need mouse tracking")
+{
+    VApplication& app = widgetsReady();
+    Probe* probe = shownProbe();
+    VMouseEvent press(VEvent::MouseButtonPress, VPoint(5, 5), LeftButton, 0);
+    VMouseEvent move(VEvent::MouseMove, VPoint(6, 6), NoButton, 0);
+    VMouseEvent drag(VEvent::MouseMove, VPoint(7, 7), NoButton, LeftButton);
+    probe->setEnabled(false);
+    probe->types.clear();
+    CHECK_FALSE(app.notify(probe, &press));
+    probe->setEnabled(true);
+    probe->types.clear();
+    CHECK(app.notify(probe, &move));
+    CHECK(probe->types.empty());
+    CHECK(app.notify(probe, &drag));
+    probe->setMouseTracking(true);
+    app.notify(probe, &move);
+    CHECK(probe->types == std::vector<int>{VEvent::MouseMove, VEvent::MouseMove});
+    delete probe;
+}
+
+TEST_CASE("a geometry request made while Windows reports a resize is carried out after the message")
+{
+    VApplication& app = widgetsReady();
+    Probe* probe = shownProbe();
+    const VPoint start = probe->pos();
+    bool moved = false;
+    probe->hook = [&](VEvent* e) {
+        if (e->type() == VEvent::Resize && !moved) {
+            moved = true;
+            probe->move(start.x() + 30, start.y() + 20);
+        }
+    };
+    SetWindowPos(probe->winId(), nullptr, 0, 0, 260, 180, SWP_NOMOVE | SWP_NOZORDER);
+    REQUIRE(moved);
+    CHECK(probe->pos() == start);
+    CHECK(velto_has_configure_requests());
+    PostMessageW(probe->winId(), WM_NULL, 0, 0);
+    app.processEvents(0);
+    CHECK_FALSE(velto_has_configure_requests());
+    CHECK(probe->pos() == VPoint(start.x() + 30, start.y() + 20));
+    delete probe;
+}
