@@ -285,6 +285,19 @@ TEST_CASE("a held key repeats as release and press pairs with its first characte
     CHECK(window->seen[2].type == VEvent::KeyRelease);
     CHECK(window->seen[2].text == u"o");
 
+    // A character above 0x7f gives a key code in the 16-bit field as a signed byte would.
+    window->seen.clear();
+    holdKeys({VK_OEM_7});
+    PostMessageW(w, WM_CHAR, 0xe9, keyData(VK_OEM_7, false));
+    sendKeyDown(w, VK_OEM_7, false);
+    holdKeys({});
+    sendKeyUp(w, VK_OEM_7);
+    REQUIRE(window->seen.size() == 2);
+    CHECK(window->seen[0].key == 0xffe9);
+    CHECK(window->seen[0].ascii == 0xe9);
+    CHECK(window->seen[0].text == u"\u00e9");
+    CHECK(window->seen[1].key == 0xffe9);
+
     // A release without its press produces nothing.
     window->seen.clear();
     sendKeyUp(w, 'Q');
@@ -972,4 +985,32 @@ TEST_CASE("the widget pressed inside a popup is forgotten when it dies")
     vtest::mouseRelease(popup->winId(), vtest::LeftButton, 16, 16);
     CHECK(popup->count(VEvent::MouseButtonRelease) == 1);
     delete popup;
+}
+
+TEST_CASE("the widget pressed inside a popup is forgotten when the popup closes")
+{
+    widgetsReady();
+    auto* first = new Probe(nullptr, "first", VWidget::FlagPopup);
+    first->setGeometry(450, 300, 80, 80);
+    Probe* item = new Probe(first, "item");
+    item->setGeometry(10, 10, 30, 30);
+    first->show();
+    vtest::processEvents();
+    vtest::mousePress(first->winId(), vtest::LeftButton, 15, 15);
+    REQUIRE(item->count(VEvent::MouseButtonPress) == 1);
+    first->hide();
+    vtest::processEvents();
+
+    auto* second = new Probe(nullptr, "second", VWidget::FlagPopup);
+    second->setGeometry(600, 300, 80, 80);
+    second->show();
+    vtest::processEvents();
+    REQUIRE(VApplication::activePopupWidget() == second);
+    item->seen.clear();
+    vtest::mouseMove(second->winId(), 20, 20);
+    vtest::mouseRelease(second->winId(), vtest::LeftButton, 20, 20);
+    CHECK(item->seen.empty());
+    CHECK(second->count(VEvent::MouseButtonRelease) == 1);
+    delete second;
+    delete first;
 }
