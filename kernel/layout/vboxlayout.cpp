@@ -432,9 +432,10 @@ void VBoxLayout::setGeometry(const VRect& r)
     const int space = horizontal() ? right - x + 1 : bottom - y + 1;
     vGeomCalc(d->geomArray, 0, n, pos, space, spacing());
 
-    // Placing an item may run handlers that change this box: read the list afresh each time.
+    // Placing an item may run handlers that change this box. A change invalidates it, and whoever changed it asks
+    // for a new layout, so the rest waits for that.
     const VLifeGuard guard(this);
-    for (int i = 0; guard && i < int(d->list.size()) && i < n; ++i) {
+    for (int i = 0; guard && !d->dirty && i < n && i < int(d->list.size()); ++i) {
         const VLayoutStruct& record = d->geomArray[i];
         VLayoutItem* item = d->list[size_t(i)].item;
         switch (m_direction) {

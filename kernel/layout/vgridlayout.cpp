@@ -549,15 +549,16 @@ void VGridLayout::setGeometry(const VRect& r)
     }
     vGeomCalc(*rows, 0, d->rr, y, bottom - y + 1, sp);
 
-    // Placing an item may run handlers that change this grid: read the lists afresh each time.
+    // Placing an item may run handlers that change this grid. A change marks it for a rebuild, and whoever changed it
+    // asks for a new layout, so the rest waits for that.
     const VLifeGuard guard(this);
-    for (size_t i = 0; guard && i < d->things.size(); ++i) {
+    for (size_t i = 0; guard && !d->needRecalc && i < d->things.size(); ++i) {
         const GridBox box = d->things[i];
         const VLayoutStruct& col = d->colData[box.col];
         const VLayoutStruct& row = (*rows)[box.row];
         box.item->setGeometry(VRect(col.pos, row.pos, col.size, row.size));
     }
-    for (size_t i = 0; guard && i < d->multi.size(); ++i) {
+    for (size_t i = 0; guard && !d->needRecalc && i < d->multi.size(); ++i) {
         const GridMultiBox span = d->multi[i];
         const VLayoutStruct& c1 = d->colData[span.box.col];
         const VLayoutStruct& r1 = (*rows)[span.box.row];

@@ -48,6 +48,26 @@ private:
     int m_area;
 };
 
+// A block that deletes another widget the first time its layout gives it the full height of a 70 pixel high window.
+class Killer : public Block {
+public:
+    Killer(VWidget* parent, VWidget** victim) : Block(parent, 20, 20), m_victim(victim) {}
+
+protected:
+    void resizeEvent(VResizeEvent* event) override
+    {
+        Block::resizeEvent(event);
+        if (*m_victim && height() == 70) {
+            VWidget* victim = *m_victim;
+            *m_victim = nullptr;
+            delete victim;
+        }
+    }
+
+private:
+    VWidget** m_victim;
+};
+
 // An item of fixed demands that counts how often it is placed; with an area, its height for a width is area / width.
 class TestItem : public VLayoutItem {
 public:
@@ -241,6 +261,85 @@ TEST_CASE("a box lays real widgets out inside its margin and follows resizes")
         CHECK_RECT(a->geometry(), VRect(10, 10, 63, 40));
         CHECK_RECT(c->geometry(), VRect(78, 10, 62, 40));
     }
+}
+
+TEST_CASE("a handler that deletes a widget while the layout places its items")
+{
+    Window w;
+    VWidget* victim = nullptr;
+    VHBoxLayout* row = new VHBoxLayout(&w.top, 0, 0);
+    Killer* killer = new Killer(&w.top, &victim);
+    victim = new Block(&w.top, 20, 20);
+    Block* last = new Block(&w.top, 20, 20);
+    SUBCASE("in a box")
+    {
+        row->addWidget(killer);
+        row->addWidget(victim);
+        row->addWidget(last);
+        w.showAt(200, 50);
+        w.resizeTo(200, 70);
+        CHECK(victim == nullptr);
+        CHECK_RECT(killer->geometry(), VRect(0, 0, 100, 70));
+        CHECK_RECT(last->geometry(), VRect(100, 0, 100, 70));
+    }
+    SUBCASE("in a grid")
+    {
+        VGridLayout* grid = new VGridLayout(1, 3, 0);
+        row->addLayout(grid);
+        grid->addWidget(killer, 0, 0);
+        grid->addWidget(victim, 0, 1);
+        grid->addWidget(last, 0, 2);
+        w.showAt(200, 50);
+        w.resizeTo(200, 70);
+        CHECK(victim == nullptr);
+        CHECK(itemCount(grid) == 2);
+        // The emptied column keeps its share.
+        CHECK_RECT(killer->geometry(), VRect(0, 0, 67, 70));
+        CHECK_RECT(last->geometry(), VRect(133, 0, 67, 70));
+    }
+}
+
+TEST_CASE("a child with a layout of its own is sized by that layout")
+{
+    Window w;
+    VHBoxLayout* row = new VHBoxLayout(&w.top, 0, 0);
+    VWidget* panel = new VWidget(&w.top);
+    VHBoxLayout* inner = new VHBoxLayout(panel, 3, 2);
+    Block* fixed = new Block(panel, 40, 20, Policy(Policy::Fixed, Policy::Fixed));
+    Block* wide = new Block(panel, 10, 10, Policy(Policy::Expanding, Policy::Preferred));
+    inner->addWidget(fixed);
+    inner->addWidget(wide);
+    Block* side = new Block(&w.top, 30, 20);
+    row->addWidget(panel);
+    row->addWidget(side);
+
+    VWidgetItem item(panel);
+    CHECK(item.minimumSize() == inner->totalMinimumSize());
+    CHECK(item.minimumSize() == VSize(40 + 2 + 5 + 6, 20 + 6));
+    CHECK(item.expanding() == Policy::Horizontally);
+    w.showAt(200, 60);
+    // The panel expands through its layout and takes all but the side block's hint.
+    CHECK_RECT(side->geometry(), VRect(170, 0, 30, 60));
+    CHECK_RECT(panel->geometry(), VRect(0, 0, 170, 60));
+    CHECK_RECT(fixed->geometry(), VRect(3, 20, 40, 20));
+    CHECK_RECT(wide->geometry(), VRect(45, 3, 122, 54));
+}
+
+TEST_CASE("layouts describe themselves to the meta-object system")
+{
+    widgetsReady();
+    VHBoxLayout row(0);
+    CHECK(row.inherits("VBoxLayout"));
+    CHECK(row.inherits("VLayout"));
+    VGridLayout grid;
+    CHECK(std::string(grid.className()) == "VGridLayout");
+    const VMetaObject* meta = VLayout::staticMetaObject();
+    REQUIRE(meta->property("resizeMode"));
+    CHECK(std::string(meta->property("resizeMode")->type) == "ResizeMode");
+    REQUIRE(meta->enumerator("ResizeMode"));
+    CHECK(meta->enumerator("ResizeMode")->count == 3);
+    CHECK(meta->property("margin"));
+    CHECK(meta->property("spacing"));
 }
 
 TEST_CASE("mirrored boxes reach the far edge exactly")
