@@ -413,7 +413,6 @@ void velto_set_standard_palette(const VPalette& palette)
     settings.standardPalette = std::make_unique<VPalette>(palette);
 }
 
-bool velto_application_running() { return running; }
 
 VString velto_translate(const char* context, const char* text)
 {

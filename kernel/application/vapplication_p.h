@@ -192,8 +192,6 @@ void velto_unregister_window_classes();
 /// The standard palette, or null before it is built; replaced by velto_set_standard_palette.
 VPalette* velto_standard_palette();
 void velto_set_standard_palette(const VPalette& palette);
-/// True between the application's initialisation and the end of its destructor.
-bool velto_application_running();
 /// Forgets the window that was active before the first popup opened (platform clean-up).
 void velto_forget_popup_opener();
 
