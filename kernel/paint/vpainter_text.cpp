@@ -157,7 +157,8 @@ void scanText(const VFontMetrics& fm, int w, int tf, const VString& text, int le
             if (breakindex >= 0) {
                 closeLine(begline, breakwidth);
                 begline = breakindex;
-                cw = 0;
+                // What follows the break (words that only control characters separate) moves along.
+                cw -= breakwidth;
                 breakindex = -1;
                 tabindex = 0;
             }

@@ -432,8 +432,17 @@ TEST_CASE_FIXTURE(PaintSystem, "text breaks at blanks, expands tabs and underlin
     r = p.boundingRect(0, 0, 1, 10, WordBreak, word);
     CHECK(r.height() == 150 * lh);
     // Text that only a control character separates from it stays on its own line.
-    r = p.boundingRect(0, 0, fm.width(VString("wwww")), 10, WordBreak, VString("ab") + VChar(1) + "wwwwwwwwwwww");
-    CHECK(r.height() >= 4 * lh);
+    const VString glued = VString("x ab") + VChar(1) + "wwwwwwwwwwww";
+    r = p.boundingRect(0, 0, fm.width(VString("wwww")), 10, WordBreak, glued);
+    CHECK(r.height() >= 5 * lh);
+    s.fill(White);
+    p.drawText(0, 0, fm.width(VString("wwww")), 10 * lh, WordBreak, glued);
+    // "ab" keeps a line of its own, drawn, between "x" and the broken word.
+    bool inkOnSecondLine = false;
+    for (int y = lh; y < 2 * lh; ++y)
+        for (int x = 0; x < fm.width(VString("ab")); ++x)
+            inkOnSecondLine = inkOnSecondLine || s.pixel(x, y) != White;
+    CHECK(inkOnSecondLine);
 
     // Tabs.
     p.setTabStops(40);
