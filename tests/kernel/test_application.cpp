@@ -4,6 +4,7 @@
 #include <doctest.h>
 
 #include "application/vapplication_p.h"
+#include "application/vwinversion_p.h"
 #include "vtest.h"
 #include "widgetready.h"
 
@@ -145,4 +146,38 @@ TEST_CASE("translate gives the key as Latin-1 text, and null for null")
     VApplication& app = vtest::application();
     CHECK(app.translate("Ctx", "Open\xe9") == VString::fromLatin1("Open\xe9"));
     CHECK(app.translate("Ctx", nullptr).isNull());
+}
+
+namespace {
+
+// Named as the list box is, so that the class palettes for lists reach it.
+class VListBox : public VWidget {
+    V_OBJECT(VListBox, VWidget)
+};
+
+V_META_OBJECT(VListBox)
+
+} // namespace
+
+TEST_CASE("desktop settings: disabled text is the mean of text and button; lists keep their selection colours when "
+          "inactive only before Windows 98 and 2000")
+{
+    widgetsReady();
+    VListBox list;
+    for (const int version : {VWinVersion::Windows95, VWinVersion::NT, VWinVersion::Windows98, VWinVersion::NT5}) {
+        INFO(version);
+        const vtest::WindowsVersionOverride override(version);
+        velto_set_windows_resources();
+        const VPalette palette = VApplication::palette(&list);
+        const VColorGroup& active = palette.active();
+        const VColor& disabled = palette.disabled().foreground();
+        CHECK(disabled.red() == (active.foreground().red() + active.button().red()) / 2);
+        CHECK(disabled.blue() == (active.foreground().blue() + active.button().blue()) / 2);
+        const bool windowColours = version == VWinVersion::Windows98 || version == VWinVersion::NT5;
+        if (active.background() == active.base() || !windowColours)
+            CHECK(palette.inactive().highlight() == active.highlight());
+        else
+            CHECK(palette.inactive().highlight() == active.background());
+    }
+    velto_set_windows_resources();
 }
