@@ -335,6 +335,22 @@ TEST_CASE("Alt+F4 is left to Windows, which closes the window")
     delete window;
 }
 
+TEST_CASE("Alt+Space opens the window's system menu and sends no key event")
+{
+    widgetsReady();
+    Probe* window = shownWindow();
+    // The menu's own loop takes the Escape waiting in the queue and closes again.
+    PostMessageW(window->winId(), WM_KEYDOWN, VK_ESCAPE, keyData(VK_ESCAPE, false));
+    PostMessageW(window->winId(), WM_KEYUP, VK_ESCAPE, keyData(VK_ESCAPE, true, true));
+    vtest::keyClick(window->winId(), VK_SPACE, vtest::AltModifier);
+    MSG waiting;
+    CHECK_FALSE(PeekMessageW(&waiting, window->winId(), WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
+    vtest::processEvents();
+    CHECK(window->count(VEvent::KeyPress) == 0);
+    CHECK(window->isVisible());
+    delete window;
+}
+
 TEST_CASE("characters without a key message arrive as a press and a release without key code")
 {
     widgetsReady();
