@@ -6,10 +6,7 @@
 
 namespace {
 
-VChar ch(int code)
-{
-    return VChar(ushort(code));
-}
+VChar ch(int code) { return VChar(ushort(code)); }
 
 } // namespace
 
@@ -71,6 +68,16 @@ TEST_CASE("the tables describe Unicode 3.0, with ranges known only by their ends
     CHECK(ch(0x00aa).category() == VChar::Letter_Lowercase);
     CHECK(ch(0x00ad).category() == VChar::Punctuation_Dash);
     CHECK(ch(0x200b).category() == VChar::Separator_Space);
+    // 3.1 and 3.2 changed these, which 3.0 already had.
+    CHECK(ch(0x06dd).category() == VChar::Mark_Enclosing);
+    CHECK(ch(0x06dd).direction() == VChar::DirNSM);
+    CHECK(ch(0x0b83).category() == VChar::Mark_SpacingCombining);
+    CHECK(ch(0x16ee).category() == VChar::Number_Other);
+    CHECK(ch(0x17d7).category() == VChar::Punctuation_Other);
+    CHECK(ch(0x180b).category() == VChar::Other_Format);
+    CHECK(ch(0x180b).direction() == VChar::DirBN);
+    CHECK(ch(0x03f2).upper() == ch(0x03a3));
+    CHECK(ch(0xf951).decomposition() == VString(ch(0x96fb)));
     // The mirrored bit is stored beside the direction and masked away.
     CHECK(VChar('(').direction() == VChar::DirON);
 }
