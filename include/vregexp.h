@@ -40,6 +40,11 @@ public:
     int match(const VString& text, int index = 0, int* len = nullptr, bool indexIsStart = true) const;
 
 private:
+    friend class VString;
+    /// match() with \a indexIsStart false, as if the character before \a index (above 0) were
+    /// \a previous: VString::replace scans the original text while the text before has been replaced.
+    int matchAfter(const VString& text, int index, int* len, VChar previous) const;
+    int run(const VString& text, int index, int* len, bool indexIsStart, const VChar* previous) const;
     void compile();
 
     VString m_pattern;

@@ -363,11 +363,8 @@ TEST_CASE("remove and replace clip their ranges")
         const char* expected;
     };
     const Case removals[] = {
-        {"abc", 1, 10, "a"},
-        {"abc", 3, 1, "abc"},
-        {"abc", 1, 0xffffffffu, "a"},
-        {"abcdef", 1, 2, "adef"},
-        {"abc", 0xffffffffu, 2, "abc"},
+        {"abc", 1, 10, "a"},      {"abc", 3, 1, "abc"},           {"abc", 1, 0xffffffffu, "a"},
+        {"abcdef", 1, 2, "adef"}, {"abc", 0xffffffffu, 2, "abc"},
     };
     for (const Case& c : removals) {
         CAPTURE(c.text);
@@ -474,12 +471,23 @@ TEST_CASE("toInt reads an integer with white space and a sign around it")
         bool ok;
     };
     const Case cases[] = {
-        {" 42 ", 10, 42, true},   {"42x", 10, 0, false},          {"+-1", 10, 0, false},
-        {"", 10, 0, false},       {"-", 10, 0, false},            {"ff", 16, 255, true},
-        {"FF", 16, 255, true},    {"fg", 16, 0, false},           {"2147483647", 10, 2147483647, true},
-        {"2147483648", 10, 0, false}, {"-2147483648", 10, -2147483647 - 1, true},
-        {"-2147483649", 10, 0, false}, {"+7", 10, 7, true},       {"101", 2, 5, true},
-        {"12", 2, 0, false},      {"\t-z\n", 36, -35, true},      {"99999999999", 10, 0, false},
+        {" 42 ", 10, 42, true},
+        {"42x", 10, 0, false},
+        {"+-1", 10, 0, false},
+        {"", 10, 0, false},
+        {"-", 10, 0, false},
+        {"ff", 16, 255, true},
+        {"FF", 16, 255, true},
+        {"fg", 16, 0, false},
+        {"2147483647", 10, 2147483647, true},
+        {"2147483648", 10, 0, false},
+        {"-2147483648", 10, -2147483647 - 1, true},
+        {"-2147483649", 10, 0, false},
+        {"+7", 10, 7, true},
+        {"101", 2, 5, true},
+        {"12", 2, 0, false},
+        {"\t-z\n", 36, -35, true},
+        {"99999999999", 10, 0, false},
     };
     for (const Case& c : cases) {
         CAPTURE(c.text);
@@ -601,4 +609,17 @@ TEST_CASE("replacing with a regular expression scans on after each replacement")
     many.replace(VRegExp("a"), VString("bc"));
     CHECK(many.length() == 400000);
     CHECK(many.at(399999) == 'c');
+
+    // A replacement that changes whether the character before the scan is part of a word.
+    VString words;
+    for (int i = 0; i < 100000; ++i)
+        words += "a ";
+    words.replace(VRegExp(" "), VString("_"));
+    CHECK(words.length() == 200000);
+    CHECK(words.find(' ') == -1);
+    VString marks;
+    marks.fill('a', 100000);
+    marks.replace(VRegExp("a"), VString("-"));
+    CHECK(marks.length() == 100000);
+    CHECK(marks.find('a') == -1);
 }

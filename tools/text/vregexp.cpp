@@ -35,6 +35,8 @@ constexpr int ErrorTooLong = 4;
 // The compiled program, its end word included, must stay below this many words.
 constexpr uint MaxProgramWords = 1024;
 
+constexpr uint NoPosition = 0xFFFFFFFF;
+
 ushort asciiLower(ushort c) { return c >= 'A' && c <= 'Z' ? ushort(c + ('a' - 'A')) : c; }
 
 bool isClassWord(uint word) { return (word & HighMask) == Class || (word & HighMask) == NegatedClass; }
@@ -160,8 +162,11 @@ private:
             ++m_pos;
             repeat(c);
             return;
-        case '[': characterClass(); return;
-        default: break;
+        case '[':
+            characterClass();
+            return;
+        default:
+            break;
         }
         const uint value = escaped();
         if (value <= 0xFFFF)
@@ -288,22 +293,32 @@ private:
             return '\\';
         const ushort next = charAt(m_pos++);
         switch (asciiLower(next)) {
-        case 'b': return 8;
-        case 'f': return 12;
-        case 'n': return 10;
-        case 'r': return 13;
-        case 't': return 9;
-        case 's': return Space;
-        case 'd': return Digit;
-        case '<': return WordStart;
-        case '>': return WordEnd;
+        case 'b':
+            return 8;
+        case 'f':
+            return 12;
+        case 'n':
+            return 10;
+        case 'r':
+            return 13;
+        case 't':
+            return 9;
+        case 's':
+            return Space;
+        case 'd':
+            return Digit;
+        case '<':
+            return WordStart;
+        case '>':
+            return WordEnd;
         case 'x': {
             uint value = 0;
             for (int digits = 0; digits < 4 && m_pos < m_length && hexValue(charAt(m_pos)) >= 0; ++digits)
                 value = value * 16 + uint(hexValue(charAt(m_pos++)));
             return value;
         }
-        default: break;
+        default:
+            break;
         }
         if (next >= '0' && next <= '7') {
             uint value = next - '0';
@@ -333,13 +348,19 @@ private:
 // Matches a program at one position of a text by backtracking over closures and options.
 class Matcher {
 public:
-    Matcher(const uint* program, const VString& text, uint lineStart, bool caseSensitive)
+    /// \a previous, when given, stands in for the character before \a from in the word tests.
+    Matcher(const uint* program, const VString& text, uint lineStart, bool caseSensitive, uint from,
+            const VChar* previous)
         : m_program(program)
         , m_text(text)
         , m_length(text.length())
         , m_lineStart(lineStart)
         , m_caseSensitive(caseSensitive)
     {
+        if (previous && from > 0) {
+            m_replacedPos = from - 1;
+            m_replacedIsWord = isWordCode(previous->code());
+        }
         for (const uint* p = program; *p != End; p += wordsOf(p)) {
             if (*p == Closure || *p == Option)
                 ++m_branches;
@@ -368,12 +389,16 @@ private:
         return itemWords(p);
     }
 
+    static bool isWordCode(ushort c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    }
+
     bool isWordChar(uint pos) const
     {
-        if (pos >= m_length)
-            return false;
-        const ushort c = m_text.at(pos).code();
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (pos == m_replacedPos)
+            return m_replacedIsWord;
+        return pos < m_length && isWordCode(m_text.at(pos).code());
     }
 
     bool classAt(const uint* item, uint pos) const
@@ -433,7 +458,8 @@ private:
         for (;;) {
             const uint word = *p;
             switch (word) {
-            case End: return int(pos - start);
+            case End:
+                return int(pos - start);
             case LineStart:
                 if (pos != m_lineStart)
                     return -1;
@@ -499,6 +525,10 @@ private:
     const bool m_caseSensitive;
     int m_branches = 0;
     std::unordered_set<VUInt64> m_failed;
+    // The position whose character VString::replace has replaced, and whether the replacement is a
+    // word character; no position when nothing stands in.
+    uint m_replacedPos = NoPosition;
+    bool m_replacedIsWord = false;
 };
 
 } // namespace
@@ -577,12 +607,22 @@ void VRegExp::compile()
 
 int VRegExp::match(const VString& text, int index, int* len, bool indexIsStart) const
 {
+    return run(text, index, len, indexIsStart, nullptr);
+}
+
+int VRegExp::matchAfter(const VString& text, int index, int* len, VChar previous) const
+{
+    return run(text, index, len, false, &previous);
+}
+
+int VRegExp::run(const VString& text, int index, int* len, bool indexIsStart, const VChar* previous) const
+{
     if (len)
         *len = 0;
     if (m_error != 0 || !m_program || uint(index) > text.length())
         return -1;
     const uint from = uint(index);
-    Matcher matcher(m_program, text, indexIsStart ? from : 0, m_caseSensitive);
+    Matcher matcher(m_program, text, indexIsStart ? from : 0, m_caseSensitive, from, previous);
     if (m_program[0] == LineStart) {
         const int matched = matcher.matchAt(from);
         if (matched < 0)
