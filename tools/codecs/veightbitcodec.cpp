@@ -9,6 +9,8 @@
 namespace {
 
 constexpr VUInt16 Unmapped = 0xFFFD;
+// ISO 8859-1 wins a tie of content scores: text that fits every single-byte codec is most likely Latin-1.
+constexpr int Latin1Mib = 4;
 
 // Encoding goes through a map from character codes to bytes, kept for the codec that encoded last:
 // text is usually encoded many times in a row with one codec.
@@ -92,7 +94,7 @@ int VEightBitCodec::heuristicContentMatch(const char* chars, int len) const
             ++score;
         }
     }
-    if (m_row.mib == 4)
+    if (m_row.mib == Latin1Mib)
         ++score;
     return score;
 }

@@ -8,9 +8,11 @@
 
 namespace {
 
+constexpr int Utf8Mib = 106;
+
 VTextCodec* utf8()
 {
-    static VTextCodec* codec = VTextCodec::codecForMib(106);
+    static VTextCodec* codec = VTextCodec::codecForMib(Utf8Mib);
     return codec;
 }
 
