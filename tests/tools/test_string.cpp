@@ -560,6 +560,11 @@ TEST_CASE("sprintf takes the argument that each conversion and modifier names")
     CHECK(s.sprintf("%Zu %s", std::size_t(7), "v") == "7 v");
     CHECK(s.sprintf("%ld %lu", -3L, 4UL) == "-3 4");
     CHECK(s.sprintf("%hd", 65537) == "1");
+    // Stars repeated or mixed with digits take their values, and the formatter asks for no more.
+    CHECK(s.sprintf("%**d|%s", 3, 4, 5, "x") == "  5|x");
+    CHECK(s.sprintf("%2*d|%s", 3, 5, "y") == "  5|y");
+    CHECK(s.sprintf("%.**f|%s", 1, 7, 0.25, "z") == "0.2|z");
+    CHECK(s.sprintf("%0*d", 3, 5) == "005");
     // Long conversions and specifications are not cut.
     CHECK(s.sprintf("%300d", 1).length() == 300);
     CHECK(s.sprintf("%.250f", 1.0).length() == 252);

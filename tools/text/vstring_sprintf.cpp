@@ -5,6 +5,7 @@
 
 #include "vstring_p.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
@@ -17,7 +18,8 @@ namespace {
 // modifiers; the conversion character follows it.
 struct Specification {
     uint start = 0;
-    uint end = 0; // index of the conversion character
+    uint end = 0;    // index of the conversion character
+    uint digits = 0; // index where the width's digits and stars begin, after the flags
     bool left = false;
     int stars = 0;
     bool longDouble = false; // L
@@ -34,10 +36,7 @@ bool takeOne(const VString& f, uint& i, char c)
     return true;
 }
 
-bool isDigitOrStar(VChar c)
-{
-    return c == '*' || (c >= '0' && c <= '9');
-}
+bool isDigitOrStar(VChar c) { return c == '*' || (c >= '0' && c <= '9'); }
 
 // Reads what the expression %#?0?-? ?\+?'?[0-9*]*\.?[0-9*]*h?l?L?q?Z? matches at \a start, which holds
 // '%'. Every part is optional and the parts begin with different characters, so the longest match is
@@ -53,6 +52,7 @@ Specification readSpecification(const VString& f, uint start)
     takeOne(f, i, ' ');
     takeOne(f, i, '+');
     takeOne(f, i, '\'');
+    spec.digits = i;
     while (isDigitOrStar(f.at(i)))
         ++i;
     takeOne(f, i, '.');
@@ -91,14 +91,16 @@ void digitRuns(const VString& f, uint from, uint to, int& first, int& second)
     }
 }
 
-// Formats one value with the run-time library, sizing the buffer to the text.
+// Formats one value with the run-time library, sizing the buffer to the text. The star values go in
+// front of it, as many as the format has stars.
 template <typename T>
-VString formatted(const std::string& format, const Specification& spec, int width, int precision, T value)
+VString formatted(const std::string& format, int width, int precision, T value)
 {
+    const auto stars = std::count(format.begin(), format.end(), '*');
     const auto run = [&](char* buffer, std::size_t size) {
-        if (spec.stars == 2)
+        if (stars == 2)
             return std::snprintf(buffer, size, format.c_str(), width, precision, value);
-        if (spec.stars == 1)
+        if (stars == 1)
             return std::snprintf(buffer, size, format.c_str(), width, value);
         return std::snprintf(buffer, size, format.c_str(), value);
     };
@@ -115,15 +117,36 @@ VString formatted(const std::string& format, const Specification& spec, int widt
 }
 
 // The specification as the run-time formatter takes it: its flags, width and precision as written, with
-// length modifiers that name the type actually fetched.
+// length modifiers that name the type actually fetched. A width or precision that mixes stars with digits
+// or repeats a star ("%5*d", "%**d") becomes one star, so that the formatter never asks for a value that
+// was not given to it.
 std::string runtimeFormat(const VString& f, const Specification& spec, const char* modifier, char conversion)
 {
+    uint dot = spec.end;
+    bool starBeforeDot = false;
+    bool starAfterDot = false;
+    for (uint k = spec.start; k < spec.end; ++k) {
+        if (f.at(k) == '.' && dot == spec.end)
+            dot = k;
+        else if (f.at(k) == '*')
+            (dot == spec.end ? starBeforeDot : starAfterDot) = true;
+    }
     std::string format;
+    bool starWritten[2] = {false, false};
     for (uint k = spec.start; k < spec.end; ++k) {
         const char c = f.at(k).toLatin1();
         // 'h' stays: the formatter narrows the int it is given.
         if (c == 'l' || c == 'L' || c == 'q' || c == 'Z' || (c == 'h' && *modifier))
             continue;
+        const bool afterDot = k > dot;
+        const bool digitOrStar = k >= spec.digits && (c == '*' || (c >= '0' && c <= '9'));
+        if (digitOrStar && (afterDot ? starAfterDot : starBeforeDot)) {
+            if (c == '*' && !starWritten[afterDot]) {
+                format += '*';
+                starWritten[afterDot] = true;
+            }
+            continue;
+        }
         format += c;
     }
     format += modifier;
@@ -138,23 +161,23 @@ VString formatInteger(const VString& f, const Specification& spec, char conversi
     if (spec.quad || spec.longDouble) {
         const std::string format = runtimeFormat(f, spec, "ll", conversion);
         if (isSigned)
-            return formatted(format, spec, width, precision, va_arg(args, long long));
-        return formatted(format, spec, width, precision, va_arg(args, unsigned long long));
+            return formatted(format, width, precision, va_arg(args, long long));
+        return formatted(format, width, precision, va_arg(args, unsigned long long));
     }
     if (spec.size) {
         const std::string format = runtimeFormat(f, spec, "z", conversion);
-        return formatted(format, spec, width, precision, va_arg(args, std::size_t));
+        return formatted(format, width, precision, va_arg(args, std::size_t));
     }
     if (spec.isLong) {
         const std::string format = runtimeFormat(f, spec, "l", conversion);
         if (isSigned)
-            return formatted(format, spec, width, precision, va_arg(args, long));
-        return formatted(format, spec, width, precision, va_arg(args, unsigned long));
+            return formatted(format, width, precision, va_arg(args, long));
+        return formatted(format, width, precision, va_arg(args, unsigned long));
     }
     const std::string format = runtimeFormat(f, spec, "", conversion);
     if (isSigned)
-        return formatted(format, spec, width, precision, va_arg(args, int));
-    return formatted(format, spec, width, precision, va_arg(args, unsigned));
+        return formatted(format, width, precision, va_arg(args, int));
+    return formatted(format, width, precision, va_arg(args, unsigned));
 }
 
 VString formatFloat(const VString& f, const Specification& spec, char conversion, int width, int precision,
@@ -162,10 +185,10 @@ VString formatFloat(const VString& f, const Specification& spec, char conversion
 {
     if (spec.longDouble) {
         const std::string format = runtimeFormat(f, spec, "L", conversion);
-        return formatted(format, spec, width, precision, va_arg(args, long double));
+        return formatted(format, width, precision, va_arg(args, long double));
     }
     const std::string format = runtimeFormat(f, spec, "", conversion);
-    return formatted(format, spec, width, precision, va_arg(args, double));
+    return formatted(format, width, precision, va_arg(args, double));
 }
 
 VString formatText(const VString& f, const Specification& spec, char conversion, int width, int precision,
@@ -265,7 +288,7 @@ VString& VString::sprintf(const char* format, ...)
         } else if (isOneOf(conversion, "diouxX")) {
             result += formatInteger(f, spec, conversion, width, precision, args);
         } else if (conversion == 'p') {
-            result += formatted(runtimeFormat(f, spec, "", 'p'), spec, width, precision, va_arg(args, void*));
+            result += formatted(runtimeFormat(f, spec, "", 'p'), width, precision, va_arg(args, void*));
         } else if (isOneOf(conversion, "eEfFgG")) {
             result += formatFloat(f, spec, conversion, width, precision, args);
         }
