@@ -11,11 +11,11 @@ class VRegExp;
 
 /// The record that the handles of one text share. A null string's record has no character buffer.
 struct VStringData {
-    uint count;          ///< handles sharing the record
-    VChar* unicode;      ///< owned buffer of capacity characters; null for a null string
-    char* ascii;         ///< owned zero-terminated Latin-1 copy, made on demand
-    uint length;         ///< characters in use
-    uint capacity : 30;  ///< characters the buffer holds
+    uint count;           ///< handles sharing the record
+    VChar* unicode;       ///< owned buffer of capacity characters; null for a null string
+    char* ascii;          ///< owned zero-terminated Latin-1 copy, made on demand
+    uint length;          ///< characters in use
+    uint capacity : 30;   ///< characters the buffer holds
     uint latin1Stale : 1; ///< the characters changed since ascii was made
 };
 
@@ -113,10 +113,18 @@ public:
     /// By 16-bit codes, then by length; a null string is greater than every other.
     int compare(const VString& other) const;
 
+    /// The first \a n characters (all when there are fewer); null for an empty string, empty for 0.
     VString left(uint n) const;
+    /// The last \a n characters (all when there are fewer); null for an empty string, empty for 0.
     VString right(uint n) const;
+    /// Up to \a n characters from \a index (the default: to the end); null for an empty string or an
+    /// index not below the length, empty for 0.
     VString mid(uint index, uint n = 0xffffffff) const;
+    /// The text followed by \a fill up to \a width characters; a longer text is cut to \a width only
+    /// when \a truncate is set.
     VString leftJustify(uint width, VChar fill = VChar(' '), bool truncate = false) const;
+    /// \a fill up to \a width characters followed by the text; a longer text is cut to its first
+    /// \a width characters only when \a truncate is set.
     VString rightJustify(uint width, VChar fill = VChar(' '), bool truncate = false) const;
 
     VString lower() const;
@@ -132,11 +140,13 @@ public:
     VString& insert(uint index, char c);
     /// Removes up to \a n characters at \a index; nothing when \a index is not below the length.
     VString& remove(uint index, uint n);
+    /// Replaces up to \a n characters at \a index by \a s; an index past the end pads with spaces.
     VString& replace(uint index, uint n, const VChar* s, uint slen);
     VString& replace(uint index, uint n, const VString& s);
     /// Replaces every match of \a rx; a match of length 0 is replaced and ends the scan.
     VString& replace(const VRegExp& rx, const VString& s);
 
+    /// Appends \a other; a null string with an empty one appended becomes empty, not null.
     VString& operator+=(const VString& other);
     VString& operator+=(VChar c);
     VString& operator+=(char c);
