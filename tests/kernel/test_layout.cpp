@@ -246,6 +246,15 @@ TEST_CASE("a box lays real widgets out inside its margin and follows resizes")
     CHECK_RECT(a->geometry(), VRect(10, 10, 40, 40));
     CHECK_RECT(c->geometry(), VRect(100, 10, 40, 40));
 
+    SUBCASE("a new spacing or margin lays the widget out again")
+    {
+        row->setSpacing(0);
+        settle();
+        CHECK_RECT(b->geometry(), VRect(53, 10, 44, 40));
+        row->setMargin(0);
+        settle();
+        CHECK_RECT(a->geometry(), VRect(0, 0, 50, 60));
+    }
     SUBCASE("a hidden widget takes no room and no spacing")
     {
         b->hide();
@@ -342,6 +351,24 @@ TEST_CASE("layouts describe themselves to the meta-object system")
     CHECK(meta->property("spacing"));
 }
 
+TEST_CASE("resize modes constrain the main widget")
+{
+    Window w;
+    VHBoxLayout* row = new VHBoxLayout(&w.top, 5, 4);
+    row->addWidget(new Block(&w.top, 80, 20, Policy(Policy::Fixed, Policy::Fixed)));
+    row->addWidget(new Block(&w.top, 60, 20, Policy(Policy::Fixed, Policy::Fixed)));
+    w.showAt(300, 100);
+    CHECK(w.top.minimumSize() == VSize(5 + 80 + 4 + 60 + 5, 20 + 10));
+    CHECK(w.top.maximumSize() == VSize(32767, 32767));
+
+    row->setResizeMode(VLayout::Fixed);
+    CHECK(row->resizeMode() == VLayout::Fixed);
+    CHECK(w.top.minimumSize() == VSize(154, 30));
+    CHECK(w.top.maximumSize() == VSize(154, 30));
+    settle();
+    CHECK(w.top.size() == VSize(154, 30));
+}
+
 TEST_CASE("mirrored boxes reach the far edge exactly")
 {
     Window w;
@@ -395,6 +422,13 @@ TEST_CASE("nested layouts share the main widget's room")
     CHECK_RECT(left->geometry(), VRect(0, 20, 50, 80));
     CHECK_RECT(right->geometry(), VRect(54, 20, 50, 80));
 
+    SUBCASE("an aligned nested layout keeps its preferred height")
+    {
+        row->setAlignment(AlignTop);
+        w.top.layout()->activate();
+        CHECK_RECT(left->geometry(), VRect(0, 20, 50, 20));
+        CHECK_RECT(right->geometry(), VRect(54, 20, 50, 20));
+    }
     SUBCASE("a deleted nested layout leaves its parent")
     {
         delete row;
