@@ -57,7 +57,9 @@ void velto_system_timer_expired()
     if (!GetCursorPos(&cursor))
         return;
     const HWND under = WindowFromPoint(cursor);
-    if (under == cursorWindow || (under && VWidget::find(under)))
+    // The desktop widget holds the desktop window's handle, which is no window of the application.
+    const VWidget* underWidget = under ? VWidget::find(under) : nullptr;
+    if (under == cursorWindow || (underWidget && !underWidget->isDesktop()))
         return;
     VWidget* left = VWidget::find(cursorWindow);
     velto_set_cursor_window(nullptr);
