@@ -188,7 +188,7 @@ bool checkLinear(const char* what, void (*work)(int), double allowed)
 
 } // namespace
 
-int main()
+int main(int, char**)
 {
     double small = 0;
     double large = 0;
