@@ -305,6 +305,33 @@ TEST_CASE("a held key repeats as release and press pairs with its first characte
     delete window;
 }
 
+TEST_CASE("at most 64 keys are held at once; the key beyond them is delivered but not remembered")
+{
+    widgetsReady();
+    Probe* window = shownWindow();
+    const HWND w = window->winId();
+    std::vector<int> keys;
+    for (int k = 'A'; k <= 'Z'; ++k)
+        keys.push_back(k);
+    for (int k = '0'; k <= '9'; ++k)
+        keys.push_back(k);
+    for (int k = VK_F1; k <= VK_F24; ++k)
+        keys.push_back(k);
+    for (int k = VK_NUMPAD0; k <= VK_NUMPAD4; ++k)
+        keys.push_back(k);
+    REQUIRE(keys.size() == 65);
+    {
+        vtest::ExpectWarning overflow("Velto: Internal keyboard buffer overflow");
+        for (int k : keys)
+            sendKeyDown(w, k, false);
+    }
+    CHECK(window->count(VEvent::KeyPress) == 65);
+    for (int k : keys)
+        sendKeyUp(w, k);
+    CHECK(window->count(VEvent::KeyRelease) == 64);
+    delete window;
+}
+
 TEST_CASE("a held modifier key gives one press and one release")
 {
     widgetsReady();
