@@ -191,6 +191,25 @@ TEST_CASE("many closures against a long name take bounded time")
     CHECK(rx.match(VString(name.c_str())) == 0);
 }
 
+TEST_CASE("an expression that starts with a repetition fails on a long text in one pass")
+{
+    std::string text(200000, 'a');
+    CHECK(VRegExp(VString("a*b")).match(VString(text.c_str())) == -1);
+    CHECK(VRegExp(VString(".*b")).match(VString(text.c_str())) == -1);
+    CHECK(VRegExp(VString("[a-c]*d")).match(VString(text.c_str())) == -1);
+    text += "xab";
+    int len = 0;
+    CHECK(VRegExp(VString("a*b")).match(VString(text.c_str()), 0, &len) == 200001);
+    CHECK(len == 2);
+    CHECK(VRegExp(VString("a*x")).match(VString(text.c_str()), 0, &len) == 0);
+    CHECK(len == 200001);
+    // The positions inside a run of the repeated item are skipped only because they cannot match.
+    CHECK(VRegExp(VString("x*\\<a")).match(VString("xxb ab"), 0, &len) == 4);
+    CHECK(len == 1);
+    CHECK(VRegExp(VString("a*\\>")).match(VString("aab"), 0, &len) == 3);
+    CHECK(len == 0);
+}
+
 TEST_CASE("copies of an expression match on their own")
 {
     VRegExp original(VString("b+"));

@@ -370,6 +370,17 @@ public:
     /// The number of characters matched from \a pos, or -1.
     int matchAt(uint pos) { return run(m_program, pos); }
 
+    /// How many characters in a row from \a pos match \a item, the item that a closure repeats.
+    uint runOf(const uint* item, uint pos) const
+    {
+        if (*item == AnyChar)
+            return m_length - pos;
+        uint count = 0;
+        while (itemAt(item, pos + count))
+            ++count;
+        return count;
+    }
+
     bool literalAt(uint word, uint pos) const
     {
         if (pos >= m_length)
@@ -483,13 +494,7 @@ private:
             case Closure: {
                 const uint* item = p + 1;
                 const uint* next = item + itemWords(item) + 1;
-                uint count = 0;
-                if (*item == AnyChar) {
-                    count = m_length - pos;
-                } else {
-                    while (itemAt(item, pos + count))
-                        ++count;
-                }
+                const uint count = runOf(item, pos);
                 for (uint k = count + 1; k-- > 0;) {
                     const int matched = rest(next, pos + k);
                     if (matched >= 0)
@@ -644,6 +649,10 @@ int VRegExp::run(const VString& text, int index, int* len, bool indexIsStart, co
                 *len = matched;
             return int(pos);
         }
+        // A leading closure has just tried the rest of the program after every character of its run;
+        // a start inside the run would try a part of those same places again, so it fails too.
+        if (m_program[0] == Closure)
+            pos += matcher.runOf(m_program + 1, pos);
     }
     return -1;
 }
