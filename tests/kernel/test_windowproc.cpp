@@ -360,3 +360,18 @@ TEST_CASE("a geometry request made while Windows reports a resize is carried out
     CHECK(probe->pos() == VPoint(start.x() + 30, start.y() + 20));
     delete probe;
 }
+
+TEST_CASE("a click on a modal window under a stacked widget that is not modal is eaten without a modal widget")
+{
+    widgetsReady();
+    Probe* dialog = shownProbe(VWidget::FlagModal);
+    Probe* plain = shownProbe();
+    velto_enter_modal(plain);
+    CHECK(VApplication::activeModalWidget() == nullptr);
+    CHECK(SendMessageW(dialog->winId(), WM_MOUSEACTIVATE, WPARAM(dialog->winId()), 0) == MA_NOACTIVATEANDEAT);
+    velto_leave_modal(plain);
+    CHECK(VApplication::activeModalWidget() == dialog);
+    delete plain;
+    delete dialog;
+    CHECK_FALSE(velto_modal_active);
+}
