@@ -752,9 +752,12 @@ TEST_CASE("full screen and back restores the frame, the size and the flags")
     settle();
     CHECK(window.size() == VApplication::desktop()->size());
     window.showNormal();
-    settle();
-    CHECK(window.pos() == position);
-    CHECK(window.size() == size);
+    // The window manager may place the new window in more than one step: wait for it to settle.
+    INFO("first at ", position.x(), ",", position.y(), "; now at ", window.pos().x(), ",", window.pos().y());
+    CHECK(vtest::waitUntil([&] {
+        settle();
+        return window.pos() == position && window.size() == size;
+    }));
     CHECK(window.testWFlags(VWidget::FlagDestructiveClose));
     window.showFullScreen();
     settle();
