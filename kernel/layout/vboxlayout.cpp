@@ -191,6 +191,9 @@ void VBoxLayout::addWidget(VWidget* widget, int stretch, int alignment)
 
 bool VBoxLayout::setStretchFactor(VWidget* widget, int stretch)
 {
+    // Spacers and nested layouts have no widget: a null widget names none of them.
+    if (!widget)
+        return false;
     for (BoxItem& box : d->list) {
         if (box.item->widget() == widget) {
             box.stretch = stretch;
@@ -203,6 +206,8 @@ bool VBoxLayout::setStretchFactor(VWidget* widget, int stretch)
 
 bool VBoxLayout::setStretchFactor(VLayout* layout, int stretch)
 {
+    if (!layout)
+        return false;
     for (BoxItem& box : d->list) {
         if (box.item->layout() == layout) {
             box.stretch = stretch;

@@ -219,6 +219,8 @@ TEST_CASE("box totals come from the items, the spacing and the margin")
         CHECK(row.setStretchFactor(two, 1));
         VWidget stranger;
         CHECK_FALSE(row.setStretchFactor(&stranger, 1));
+        CHECK_FALSE(row.setStretchFactor(static_cast<VWidget*>(nullptr), 1));
+        CHECK_FALSE(row.setStretchFactor(static_cast<VLayout*>(nullptr), 1));
         row.setGeometry(VRect(0, 0, 90, 10));
         CHECK(a->geometry().width() == 45);
     }
