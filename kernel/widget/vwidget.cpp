@@ -10,6 +10,7 @@
 #include <vcursor.h>
 #include <vfocusdata.h>
 #include <vfontmetrics.h>
+#include <vpixmap.h>
 #include <vstyle.h>
 
 #include <vector>
@@ -451,24 +452,54 @@ void VWidget::setBackgroundFromMode()
     switch (backgroundMode()) {
     case FixedColor:
     case FixedPixmap:
-    case NoBackground: return;
-    case PaletteForeground: role = VColorGroup::Foreground; break;
-    case PaletteButton: role = VColorGroup::Button; break;
-    case PaletteLight: role = VColorGroup::Light; break;
-    case PaletteMidlight: role = VColorGroup::Midlight; break;
-    case PaletteDark: role = VColorGroup::Dark; break;
-    case PaletteMid: role = VColorGroup::Mid; break;
-    case PaletteText: role = VColorGroup::Text; break;
-    case PaletteBrightText: role = VColorGroup::BrightText; break;
-    case PaletteBase: role = VColorGroup::Base; break;
-    case PaletteShadow: role = VColorGroup::Shadow; break;
-    case PaletteHighlight: role = VColorGroup::Highlight; break;
-    case PaletteHighlightedText: role = VColorGroup::HighlightedText; break;
+    case NoBackground:
+        return;
+    case PaletteForeground:
+        role = VColorGroup::Foreground;
+        break;
+    case PaletteButton:
+        role = VColorGroup::Button;
+        break;
+    case PaletteLight:
+        role = VColorGroup::Light;
+        break;
+    case PaletteMidlight:
+        role = VColorGroup::Midlight;
+        break;
+    case PaletteDark:
+        role = VColorGroup::Dark;
+        break;
+    case PaletteMid:
+        role = VColorGroup::Mid;
+        break;
+    case PaletteText:
+        role = VColorGroup::Text;
+        break;
+    case PaletteBrightText:
+        role = VColorGroup::BrightText;
+        break;
+    case PaletteBase:
+        role = VColorGroup::Base;
+        break;
+    case PaletteShadow:
+        role = VColorGroup::Shadow;
+        break;
+    case PaletteHighlight:
+        role = VColorGroup::Highlight;
+        break;
+    case PaletteHighlightedText:
+        role = VColorGroup::HighlightedText;
+        break;
     case PaletteBackground:
-    default: role = VColorGroup::Background; break;
+    default:
+        role = VColorGroup::Background;
+        break;
     }
-    // Brushes carry colours only so far; a brush with a pixmap pattern will set the background pixmap here.
-    setBackgroundColorDirect(colorGroup().brush(role).color());
+    const VBrush& brush = colorGroup().brush(role);
+    if (const VPixmap* pixmap = brush.pixmap())
+        setBackgroundPixmapDirect(*pixmap);
+    else
+        setBackgroundColorDirect(brush.color());
 }
 
 void VWidget::setBackgroundColorDirect(const VColor& color)
@@ -546,7 +577,4 @@ void VWidget::unsetCursor()
     velto_set_cursor(this, cursor());
 }
 
-VFontMetrics VWidget::fontMetrics() const
-{
-    return VFontMetrics(m_font);
-}
+VFontMetrics VWidget::fontMetrics() const { return VFontMetrics(m_font); }

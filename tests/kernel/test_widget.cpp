@@ -946,3 +946,20 @@ TEST_CASE("reparenting keeps the tab order of the widgets that move, and dialogs
     CHECK(GetAncestor(dialog->winId(), GA_PARENT) == GetDesktopWindow());
     delete panel;
 }
+
+TEST_CASE("a palette whose background brush has a pattern gives the widget a background pixmap")
+{
+    application();
+    VWidget window;
+    VPixmap pattern(4, 4);
+    pattern.fill(VColor(255, 255, 0));
+    VPalette palette = window.palette().copy();
+    for (VPalette::ColorGroup group : {VPalette::Active, VPalette::Inactive, VPalette::Disabled})
+        palette.setBrush(group, VColorGroup::Background, VBrush(VColor(255, 255, 0), pattern));
+    window.setPalette(palette);
+    REQUIRE(window.backgroundPixmap());
+    CHECK(window.backgroundPixmap()->width() == 4);
+    window.setBackgroundMode(VWidget::PaletteBase);
+    CHECK(window.backgroundPixmap() == nullptr);
+    CHECK(window.backgroundColor() == window.colorGroup().base());
+}
