@@ -5,9 +5,8 @@
 // define: images. (What the code above the kernel provides is in ../vkernel_p.h.)
 //
 // VELTO_DEFINED_ELSEWHERE marks a function whose definition has not joined the library yet. It is weak: the
-// caller tests it and does without it meanwhile (a message without its translator goes to the default window
-// procedure). A weak reference does not pull a definition out of a static library, so the mark must go as soon
-// as the definition is in.
+// caller tests it and does without it meanwhile (no PNG format is registered). A weak reference does not pull a
+// definition out of a static library, so the mark must go as soon as the definition is in.
 
 #include <vwindowdefs.h>
 
