@@ -214,15 +214,18 @@ VPixmap VIconSet::pixmap(Size size, Mode mode) const
         break;
     }
     case Disabled: {
-        const VPixmap normal = pixmap(which, Normal);
-        if (normal.isNull())
-            return VPixmap();
+        // A given disabled picture of the other size is scaled only when this size's normal picture was
+        // made already: which way the picture comes depends on the order of the requests.
+        const Variant& normalVariant = d->variant(which, Normal);
         Variant& otherDisabled = d->variant(other, Disabled);
-        if (d->variant(which, Normal).generated && otherDisabled.exists() && !otherDisabled.generated &&
+        if (normalVariant.exists() && normalVariant.generated && otherDisabled.exists() && !otherDisabled.generated &&
             !otherDisabled.pixmap->isNull()) {
             v.set(which == Large ? scaled(*otherDisabled.pixmap, 3, 2) : scaled(*otherDisabled.pixmap, 2, 3), true);
             break;
         }
+        const VPixmap normal = pixmap(which, Normal);
+        if (normal.isNull())
+            return VPixmap();
         VBitmap shape = normal.mask() ? *normal.mask() : heuristicMask(normal.convertToImage());
         VPixmap disabled(normal.width() + 1, normal.height() + 1);
         const VColorGroup group = VApplication::palette().disabled();

@@ -1,0 +1,250 @@
+#include <doctest.h>
+#include <vfont.h>
+#include <vpainter.h>
+#include <vprinter.h>
+
+#include "paintsurface.h"
+#include "vtest.h"
+
+#include <windows.h>
+#include <winspool.h>
+
+#include <string>
+
+namespace {
+
+constexpr const char* PrinterName = "Velto Test PS";
+constexpr const char* DriverName = "Velto Test PS Driver";
+
+constexpr const char* Ppd = R"ppd(*PPD-Adobe: "4.3"
+*NickName: "Test PS"
+*LanguageLevel: "2"
+*ColorDevice: True
+*DefaultResolution: 300dpi
+*OpenUI *PageSize: PickOne
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*CloseUI: *PageSize
+*ImageableArea A4/A4: "18 18 577 824"
+*PaperDimension A4/A4: "595 842"
+*DefaultFont: Courier
+*Font Courier: Standard "(002.004S)" Standard ROM
+*Font Helvetica: Standard "(001.006S)" Standard ROM
+)ppd";
+
+// The Unix name of a Windows path, from Wine's own kernel32.
+std::string unixName(const std::string& path)
+{
+    using Convert = char* (*)(const wchar_t*);
+    const auto convert = reinterpret_cast<Convert>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+    if (!convert)
+        return std::string();
+    std::wstring wide(path.begin(), path.end());
+    char* name = convert(wide.c_str());
+    if (!name)
+        return std::string();
+    std::string result = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return result;
+}
+
+void deletePrinter()
+{
+    HANDLE printer = nullptr;
+    PRINTER_DEFAULTSA access = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (OpenPrinterA(const_cast<char*>(PrinterName), &printer, &access)) {
+        DeletePrinter(printer);
+        ClosePrinter(printer);
+    }
+}
+
+// A PostScript printer of Wine's own driver whose jobs go to a file in the test's folder, made the default
+// printer while the object lives.
+class TestPrinter {
+public:
+    explicit TestPrinter(const vtest::TempDir& dir) : m_output(dir.filePath("job.ps"))
+    {
+        deletePrinter();
+        REQUIRE(dir.write("test.ppd", Ppd));
+        const std::string ppd = dir.filePath("test.ppd");
+        DRIVER_INFO_3A driver = {};
+        driver.cVersion = 3;
+        driver.pName = const_cast<char*>(DriverName);
+        driver.pDriverPath = const_cast<char*>("wineps.drv");
+        driver.pConfigFile = const_cast<char*>("wineps.drv");
+        driver.pDataFile = const_cast<char*>(ppd.c_str());
+        REQUIRE(AddPrinterDriverExA(nullptr, 3, reinterpret_cast<BYTE*>(&driver),
+                                    APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY));
+        m_port = unixName(m_output);
+        REQUIRE(!m_port.empty());
+        PRINTER_INFO_2A info = {};
+        info.pPrinterName = const_cast<char*>(PrinterName);
+        info.pPortName = const_cast<char*>(m_port.c_str());
+        info.pDriverName = const_cast<char*>(DriverName);
+        info.pPrintProcessor = const_cast<char*>("WinPrint");
+        info.pDatatype = const_cast<char*>("RAW");
+        HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<BYTE*>(&info));
+        REQUIRE(printer != nullptr);
+        ClosePrinter(printer);
+        REQUIRE(SetDefaultPrinterA(PrinterName));
+    }
+    ~TestPrinter() { deletePrinter(); }
+
+    const std::string& output() const { return m_output; }
+    const std::string& unixOutput() const { return m_port; }
+
+private:
+    std::string m_output;
+    std::string m_port;
+};
+
+// Cancels every dialog this thread activates, by a posted command, and counts them.
+class DialogCanceller {
+public:
+    DialogCanceller()
+    {
+        s_count = 0;
+        m_hook = SetWindowsHookExW(WH_CBT, hook, nullptr, GetCurrentThreadId());
+    }
+    ~DialogCanceller() { UnhookWindowsHookEx(m_hook); }
+    static int count() { return s_count; }
+
+private:
+    static LRESULT CALLBACK hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_ACTIVATE) {
+            ++s_count;
+            PostMessageW(reinterpret_cast<HWND>(wParam), WM_COMMAND, IDCANCEL, 0);
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    HHOOK m_hook;
+    static inline int s_count = 0;
+};
+
+// What Ghostscript reads of the PostScript file's text. Wine does not see a Unix program end, so the test
+// waits for the text file instead of the process.
+std::string textOf(const vtest::TempDir& dir, const TestPrinter& printer, const char* lastLine)
+{
+    std::string command = "Z:\\usr\\bin\\gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile=" +
+                          unixName(dir.filePath("job.txt")) + " " + printer.unixOutput();
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    REQUIRE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    // The driver names the space glyph so that the text comes back with no-break spaces.
+    std::string text;
+    vtest::waitUntil(
+        [&] {
+            text = dir.read("job.txt");
+            for (size_t at; (at = text.find("\xc2\xa0")) != std::string::npos;)
+                text.replace(at, 2, " ");
+            return text.find(lastLine) != std::string::npos;
+        },
+        20000);
+    return text;
+}
+
+} // namespace
+
+TEST_CASE("printer settings keep their parts and refuse changes during a job")
+{
+    const PaintSystem system;
+    VPrinter printer;
+    printer.setPageOrder(VPrinter::LastPageFirst);
+    printer.setPageSize(VPrinter::A5);
+    CHECK(printer.pageOrder() == VPrinter::LastPageFirst);
+    CHECK(printer.pageSize() == VPrinter::A5);
+    CHECK(printer.colorMode() == VPrinter::Color);
+    printer.setColorMode(VPrinter::GrayScale);
+    CHECK(printer.colorMode() == VPrinter::GrayScale);
+    CHECK(printer.pageSize() == VPrinter::A5);
+    printer.setOutputFileName("out.ps");
+    CHECK(printer.outputToFile());
+    printer.setOutputFileName("");
+    CHECK_FALSE(printer.outputToFile());
+    CHECK(VPrinter::pageSizeFromPaper(DMPAPER_STATEMENT) == VPrinter::A4);
+    CHECK(VPrinter::pageSizeFromPaper(DMPAPER_ENV_DL) == VPrinter::DLE);
+    CHECK(VPrinter::pageSizeFromPaper(DMPAPER_A2) == VPrinter::A2);
+    CHECK_FALSE(printer.newPage());
+}
+
+TEST_CASE("a printer job of several pages reaches the PostScript file with its text")
+{
+    const PaintSystem system;
+    const vtest::TempDir dir;
+    const TestPrinter installed(dir);
+    VPrinter printer;
+    REQUIRE(printer.handle() != nullptr);
+    CHECK(printer.printerName() == VString(PrinterName));
+    const VPaintDeviceMetrics metrics(&printer);
+    CHECK(metrics.logicalDpiY() == 300);
+    CHECK(metrics.width() > 0);
+    CHECK(metrics.widthMM() > 0);
+
+    printer.setDocName("Velto job");
+    VPainter p;
+    REQUIRE(p.begin(&printer));
+    {
+        const vtest::ExpectWarning warning("VPrinter::setDocName: Cannot do this during printing");
+        printer.setDocName("Another name");
+    }
+    CHECK(printer.docName() == VString("Velto job"));
+    {
+        // The painter draws on the printer's context: setup may not take it away now.
+        const DialogCanceller canceller;
+        CHECK_FALSE(printer.setup());
+        CHECK(DialogCanceller::count() == 0);
+    }
+    p.setFont(VFont("Helvetica", 12));
+    p.drawText(200, 300, "Velto first page");
+    CHECK(printer.newPage());
+    p.drawText(200, 300, "Velto second page");
+    CHECK(printer.newPage());
+    p.drawText(200, 300, "Velto third page");
+    CHECK(p.end());
+    CHECK_FALSE(printer.newPage());
+
+    CHECK(vtest::waitUntil([&] { return dir.read("job.ps").find("%%EOF") != std::string::npos; }));
+    const std::string ps = dir.read("job.ps");
+    CHECK(ps.find("%%Pages: 3") != std::string::npos);
+    const std::string text = textOf(dir, installed, "Velto third page");
+    const size_t first = text.find("Velto first page");
+    const size_t second = text.find("Velto second page");
+    const size_t third = text.find("Velto third page");
+    CHECK(first != std::string::npos);
+    CHECK(second != std::string::npos);
+    CHECK(third != std::string::npos);
+    CHECK(first < second);
+    CHECK(second < third);
+}
+
+TEST_CASE("a cancelled print dialog starts no job")
+{
+    const PaintSystem system;
+    const vtest::TempDir dir;
+    const TestPrinter installed(dir);
+    VPrinter printer;
+    const DialogCanceller canceller;
+    // The dialog makes objects of its own the first time it is shown: the count is taken after one round.
+    CHECK_FALSE(printer.setup());
+    const int before = vtest::liveGdiObjects();
+    const int shown = DialogCanceller::count();
+    CHECK(shown > 0);
+    CHECK_FALSE(printer.setup());
+    CHECK(DialogCanceller::count() > shown);
+    CHECK(printer.handle() == nullptr);
+    // Without a context the begin asks again; cancelled, the painter does not begin.
+    const int asked = DialogCanceller::count();
+    VPainter p;
+    CHECK_FALSE(p.begin(&printer));
+    CHECK(DialogCanceller::count() > asked);
+    CHECK_FALSE(p.isActive());
+    CHECK_FALSE(printer.aborted());
+    CHECK_FALSE(printer.newPage());
+    CHECK(vtest::liveGdiObjects() == before);
+    CHECK(dir.read("job.ps").empty());
+}
