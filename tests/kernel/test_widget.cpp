@@ -7,6 +7,7 @@
 
 #include <doctest.h>
 #include <vapplication.h>
+#include <vcstring.h>
 #include <vcursor.h>
 #include <vpixmap.h>
 #include <vfocusdata.h>
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <string>
+#include <cstring>
 #include <vector>
 
 using widgettest::application;
@@ -962,4 +964,24 @@ TEST_CASE("a palette whose background brush has a pattern gives the widget a bac
     window.setBackgroundMode(VWidget::PaletteBase);
     CHECK(window.backgroundPixmap() == nullptr);
     CHECK(window.backgroundColor() == window.colorGroup().base());
+}
+
+// Windows 95 and 98 take captions in the ANSI code page.
+VTEST_CHILD("caption on Windows 98")
+{
+    const vtest::WindowsVersionOverride windows98(3);
+    int argc = 0;
+    VApplication app(argc, nullptr);
+    VWidget window;
+    const VChar text[] = {VChar(ushort('D')), VChar(ushort(0xe9)), VChar(ushort('j')), VChar(ushort(0xe0))};
+    window.setCaption(VString(text, 4));
+    char caption[16] = {};
+    GetWindowTextA(window.winId(), caption, sizeof(caption));
+    const VCString expected = window.caption().toLocal8Bit();
+    return std::strcmp(caption, expected.data()) == 0 && window.caption().length() == 4 ? 0 : 1;
+}
+
+TEST_CASE("on Windows 98 a caption reaches the window in the local 8-bit encoding")
+{
+    CHECK(vtest::runChild("caption on Windows 98").exitCode == 0);
 }
