@@ -1,5 +1,8 @@
 #include <vfontmetrics.h>
 
+#include <vpainter.h>
+
+#include "../paint/vpainter_p.h"
 #include "vfont_p.h"
 
 VFontMetrics::VFontMetrics(const VFont& font)
@@ -76,3 +79,24 @@ void VFontMetrics::reset(const VPainter* painter)
 int VFontMetrics::underlinePos() const { return vMax((2 * lineWidth() + 3) / 6, 1); }
 
 VRect VFontMetrics::boundingRect(VChar ch) const { return boundingRect(VString(&ch, 1), 1); }
+
+VRect VFontMetrics::boundingRect(int x, int y, int w, int h, int flags, const VString& text, int len, int tabStops,
+                                 int* tabArray, char** internal) const
+{
+    if (len < 0 || len > int(text.length()))
+        len = int(text.length());
+    int tabArrayLength = 0;
+    while (tabArray && tabArray[tabArrayLength])
+        ++tabArrayLength;
+    VRect r;
+    r.setCoords(0, 0, -1, -1);
+    velto_format_text(*this, x, y, w, h, flags | DontPrint, text, len, &r, tabStops, tabArray, tabArrayLength, internal,
+                      nullptr);
+    return r;
+}
+
+VSize VFontMetrics::size(int flags, const VString& text, int len, int tabStops, int* tabArray, char** internal) const
+{
+    const VRect r = boundingRect(0, 0, 1, 1, flags, text, len, tabStops, tabArray, internal);
+    return VSize(r.right() - r.left() + 1, r.bottom() - r.top() + 1);
+}

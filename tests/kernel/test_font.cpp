@@ -318,3 +318,21 @@ TEST_CASE("the Windows 95 font path measures like the NT one")
     }
     CHECK(vtest::liveGdiObjects() == before);
 }
+
+TEST_CASE("text laid out by flags is measured without drawing")
+{
+    const FontSystem fonts;
+    const VFontMetrics fm(VFont("Arial", 12));
+    const VString text("one two");
+    const VSize line = fm.size(0, text);
+    CHECK(line.width() == fm.width(text));
+    CHECK(line.height() == fm.height());
+    const VSize two = fm.size(0, "one\ntwo");
+    CHECK(two.height() > line.height());
+    CHECK(fm.size(0, text, 3).width() == fm.width("one"));
+    CHECK(fm.size(0, text, 300) == line);
+    // Word breaking in a rectangle narrower than the text gives more lines.
+    const VRect broken = fm.boundingRect(0, 0, fm.width("one") + 2, 100, WordBreak, text);
+    CHECK(broken.height() > line.height());
+    CHECK(broken.width() < line.width());
+}
