@@ -985,3 +985,51 @@ TEST_CASE("on Windows 98 a caption reaches the window in the local 8-bit encodin
 {
     CHECK(vtest::runChild("caption on Windows 98").exitCode == 0);
 }
+
+TEST_CASE("a close request from Windows deletes a window with the destructive flag, as the last window")
+{
+    application();
+    Counter lastClosed;
+    VObject::connect(&application(), SIGNAL(lastWindowClosed()), &lastClosed, SLOT(hit()));
+    Probe* window = new Probe(nullptr, "window", VWidget::FlagDestructiveClose);
+    bool deleted = false;
+    window->onDelete = [&](VWidget*) { deleted = true; };
+    window->show();
+    settle();
+    HWND handle = window->winId();
+    SendMessageW(handle, WM_CLOSE, 0, 0);
+    settle();
+    CHECK(deleted);
+    CHECK_FALSE(IsWindow(handle));
+    CHECK(lastClosed.hits == 1);
+    VObject::disconnect(&application(), SIGNAL(lastWindowClosed()), &lastClosed, SLOT(hit()));
+}
+
+TEST_CASE("handlers that delete the widget during a move or a change of enabled state")
+{
+    application();
+    SUBCASE("a child's move handler deletes it")
+    {
+        VWidget window;
+        Probe* child = new Probe(&window);
+        window.show();
+        settle();
+        bool deleted = false;
+        child->onDelete = [&](VWidget*) { deleted = true; };
+        child->onMove = [&] { delete child; };
+        child->move(20, 20);
+        CHECK(deleted);
+        CHECK(window.childCount() == 0);
+    }
+    SUBCASE("a child's enabled handler deletes the window")
+    {
+        Probe* window = new Probe;
+        Probe* child = new Probe(window);
+        new VWidget(window);
+        bool deleted = false;
+        window->onDelete = [&](VWidget*) { deleted = true; };
+        child->onEnabledChange = [&] { delete window; };
+        window->setEnabled(false);
+        CHECK(deleted);
+    }
+}
