@@ -1,6 +1,7 @@
 #include <doctest.h>
 #include <vfont.h>
 #include <vpainter.h>
+#include <vpixmap.h>
 #include <vprinter.h>
 
 #include "paintsurface.h"
@@ -9,6 +10,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -148,6 +150,24 @@ std::string textOf(const vtest::TempDir& dir, const TestPrinter& printer, const 
     return text;
 }
 
+// The bounding box Ghostscript finds on the first page, in points: x0, y0, x1, y1.
+bool boundingBoxOf(const vtest::TempDir& dir, const TestPrinter& printer, int box[4])
+{
+    std::string command = "Z:\\bin\\sh -c \"gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bbox " + printer.unixOutput() +
+                          " 2>" + unixName(dir.filePath("bbox.tmp")) + " && mv " + unixName(dir.filePath("bbox.tmp")) +
+                          " " + unixName(dir.filePath("bbox.txt")) + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    REQUIRE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::string text;
+    if (!vtest::waitUntil([&] { return !(text = dir.read("bbox.txt")).empty(); }, 20000))
+        return false;
+    return std::sscanf(text.c_str(), "%%%%BoundingBox: %d %d %d %d", &box[0], &box[1], &box[2], &box[3]) == 4;
+}
+
 } // namespace
 
 TEST_CASE("printer settings keep their parts and refuse changes during a job")
@@ -247,4 +267,48 @@ TEST_CASE("a cancelled print dialog starts no job")
     CHECK_FALSE(printer.newPage());
     CHECK(vtest::liveGdiObjects() == before);
     CHECK(dir.read("job.ps").empty());
+}
+
+TEST_CASE("pixmaps print scaled by the painter's transformation")
+{
+    const PaintSystem system;
+    const vtest::TempDir dir;
+    const TestPrinter installed(dir);
+    VPrinter printer;
+    VPixmap pm(100, 50);
+    pm.fill(black);
+    VPainter p;
+    REQUIRE(p.begin(&printer));
+    p.scale(2, 3);
+    p.drawPixmap(150, 100, pm);
+    CHECK(p.end());
+    CHECK(vtest::waitUntil([&] { return dir.read("job.ps").find("%%EOF") != std::string::npos; }));
+    int box[4] = {};
+    REQUIRE(boundingBoxOf(dir, installed, box));
+    // 200 x 150 pixels at 300 dots per inch are 48 x 36 points (the box rounds outwards).
+    CHECK(vAbs(box[2] - box[0] - 48) <= 2);
+    CHECK(vAbs(box[3] - box[1] - 36) <= 2);
+}
+
+TEST_CASE("on Windows 95 the printer goes through the ANSI dialog and document calls")
+{
+    const PaintSystem system;
+    const vtest::TempDir dir;
+    const TestPrinter installed(dir);
+    const vtest::WindowsVersionOverride windows95(2);
+    VPrinter printer;
+    REQUIRE(printer.handle() != nullptr);
+    CHECK(printer.printerName() == VString(PrinterName));
+    CHECK(printer.pageSize() == VPrinter::A4);
+    printer.setDocName("Velto 95 job");
+    VPainter p;
+    REQUIRE(p.begin(&printer));
+    p.drawText(200, 300, "Velto old first");
+    CHECK(printer.newPage());
+    p.drawText(200, 300, "Velto old second");
+    CHECK(p.end());
+    CHECK(vtest::waitUntil([&] { return dir.read("job.ps").find("%%EOF") != std::string::npos; }));
+    const std::string text = textOf(dir, installed, "Velto old second");
+    CHECK(text.find("Velto old first") != std::string::npos);
+    CHECK(text.find("Velto old second") != std::string::npos);
 }
