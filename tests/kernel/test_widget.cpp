@@ -1033,3 +1033,18 @@ TEST_CASE("handlers that delete the widget during a move or a change of enabled 
         CHECK(deleted);
     }
 }
+
+TEST_CASE("a widget whose window cannot be made has no geometry and stays uncreated")
+{
+    application();
+    VWidget* parent = new VWidget;
+    HWND gone = parent->winId();
+    DestroyWindow(gone);
+    REQUIRE_FALSE(IsWindow(gone));
+    VWidget* child = new VWidget(parent);
+    CHECK(child->winId() == nullptr);
+    CHECK_FALSE(child->testWState(VWidget::StateCreated));
+    CHECK(child->size() == VSize(0, 0));
+    delete child;
+    delete parent;
+}
