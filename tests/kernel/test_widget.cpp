@@ -1048,3 +1048,22 @@ TEST_CASE("a widget whose window cannot be made has no geometry and stays uncrea
     delete child;
     delete parent;
 }
+
+TEST_CASE("a window's focus chain wraps around in both directions")
+{
+    application();
+    VWidget window;
+    VWidget a(&window);
+    VWidget b(&window);
+    VWidget c(&window);
+    VFocusData chain;
+    for (VWidget* w : {&a, &b, &c})
+        chain.focusWidgets.append(w);
+    chain.it.toLast();
+    CHECK(chain.home() == &c);
+    CHECK(chain.next() == &a);
+    CHECK(chain.prev() == &c);
+    CHECK(chain.prev() == &b);
+    chain.focusWidgets.removeRef(&c);
+    CHECK(chain.count() == 2);
+}
