@@ -336,3 +336,22 @@ TEST_CASE("text laid out by flags is measured without drawing")
     CHECK(broken.height() > line.height());
     CHECK(broken.width() < line.width());
 }
+
+TEST_CASE("a request is made from a Windows logical font")
+{
+    const FontSystem fonts;
+    LOGFONTW lf = {};
+    lf.lfHeight = -16;
+    lf.lfWeight = FW_BOLD;
+    lf.lfItalic = TRUE;
+    wcscpy(lf.lfFaceName, L"Tahoma");
+    const VFont fromPixels = velto_font_from_logfont(lf, true);
+    CHECK(fromPixels.family() == VString("Tahoma"));
+    CHECK(fromPixels.pointSizeReal() == doctest::Approx(16.0 * 72 / screenDpiY()).epsilon(0.01));
+    CHECK(fromPixels.weight() == 70);
+    CHECK(fromPixels.italic());
+    lf.lfWeight = FW_DONTCARE;
+    const VFont fromPoints = velto_font_from_logfont(lf, false);
+    CHECK(fromPoints.pointSize() == 16);
+    CHECK(fromPoints.weight() == VFont::Normal);
+}

@@ -5,6 +5,7 @@
 #include <vpainter.h>
 #include <vpixmap.h>
 #include <vregion.h>
+#include <vwidget.h>
 #include <vwmatrix.h>
 
 #include "paintsurface.h"
@@ -425,4 +426,24 @@ TEST_CASE("metrics bound to a painter keep answering after it ends")
         const VFontMetrics late(&p);
         (void)late;
     }
+}
+
+TEST_CASE("a pixmap filled from a widget takes its background colour or tiles its background pixmap")
+{
+    vtest::application();
+    VWidget widget;
+    widget.setBackgroundColor(VColor(0, 128, 255));
+    VPixmap pm(6, 6);
+    pm.fill(&widget, 0, 0);
+    CHECK(pixelOf(pm, 5, 5) == 0x0080ffu);
+
+    // A 2 x 2 tile, red on the left column, laid as if the pixmap started at x = 1 in the widget.
+    VImage tileImage = imageOf(2, 2, [](int x, int) { return x == 0 ? Red : Blue; });
+    VPixmap tile;
+    REQUIRE(tile.convertFromImage(tileImage));
+    widget.setBackgroundPixmap(tile);
+    pm.fill(&widget, 1, 0);
+    CHECK(pixelOf(pm, 0, 0) == 0x0000ffu);
+    CHECK(pixelOf(pm, 1, 3) == 0xff0000u);
+    CHECK(pixelOf(pm, 5, 5) == 0xff0000u);
 }
