@@ -45,7 +45,8 @@ void releaseGdiObjects(VPlatformFont* record)
         if (!record->hfont)
             return;
         if (record->hfont == sharedDCFont) {
-            V_ASSERT(sharedDC != nullptr);
+            if (!(sharedDC != nullptr))
+                velto_assert_failed("shared_dc != 0", __FILE__, __LINE__);
             SelectObject(sharedDC, systemFont());
             sharedDCFont = nullptr;
         }
@@ -127,22 +128,31 @@ int stockObjectFor(const VString& name)
 int pitchAndFamily(int hint)
 {
     switch (hint) {
-    case VFont::Helvetica: return FF_SWISS;
-    case VFont::Times: return FF_ROMAN;
+    case VFont::Helvetica:
+        return FF_SWISS;
+    case VFont::Times:
+        return FF_ROMAN;
     case VFont::Courier:
-    case VFont::System: return FF_MODERN;
-    case VFont::OldEnglish: return FF_DECORATIVE;
-    default: return FF_DONTCARE;
+    case VFont::System:
+        return FF_MODERN;
+    case VFont::OldEnglish:
+        return FF_DECORATIVE;
+    default:
+        return FF_DONTCARE;
     }
 }
 
 int windowsCharSet(int charSet)
 {
     switch (charSet) {
-    case VFont::Latin2: return EASTEUROPE_CHARSET;
-    case VFont::ISO_8859_7: return GREEK_CHARSET;
-    case VFont::ISO_8859_9: return TURKISH_CHARSET;
-    default: return DEFAULT_CHARSET;
+    case VFont::Latin2:
+        return EASTEUROPE_CHARSET;
+    case VFont::ISO_8859_7:
+        return GREEK_CHARSET;
+    case VFont::ISO_8859_9:
+        return TURKISH_CHARSET;
+    default:
+        return DEFAULT_CHARSET;
     }
 }
 
@@ -206,7 +216,8 @@ void VFont::cleanup()
         delete fontDict;
         fontDict = nullptr;
     }
-    V_ASSERT(sharedDCFont == nullptr);
+    if (!(sharedDCFont == nullptr))
+        velto_assert_failed("shared_dc_font == 0", __FILE__, __LINE__);
     if (sharedDC)
         DeleteDC(sharedDC);
     sharedDC = nullptr;
@@ -309,7 +320,8 @@ HDC velto_font_measuring_dc(VPlatformFont* record)
 {
     if (onNT())
         return record->dc;
-    V_ASSERT(sharedDC != nullptr && record->hfont != nullptr);
+    if (!(sharedDC != nullptr && record->hfont != nullptr))
+        velto_assert_failed("shared_dc != 0 && hfont != 0", __FILE__, __LINE__);
     if (record->hfont != sharedDCFont) {
         SelectObject(sharedDC, record->hfont);
         sharedDCFont = record->hfont;
@@ -379,7 +391,8 @@ VFont velto_font_from_logfont(const LOGFONTW& lf, bool pointsFromHeight)
         font.setWeight(int(lf.lfWeight / 10));
     const int h = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
     if (pointsFromHeight) {
-        V_ASSERT(sharedDC != nullptr);
+        if (!(sharedDC != nullptr))
+            velto_assert_failed("shared_dc", __FILE__, __LINE__);
         const int dpi = sharedDC ? GetDeviceCaps(sharedDC, LOGPIXELSY) : 96;
         font.setPointSizeReal(float(h) * 72.0f / float(dpi));
     } else {

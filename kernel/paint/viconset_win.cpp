@@ -188,7 +188,7 @@ VPixmap VIconSet::pixmap(Size size, Mode mode) const
     if (!d)
         return VPixmap();
     if (mode != Normal && mode != Disabled && mode != Active) {
-        V_ASSERT(mode == Normal || mode == Disabled || mode == Active);
+        velto_assert_failed("pm", __FILE__, __LINE__);
         return VPixmap();
     }
     const Size which = size == Large ? Large : Small;

@@ -181,13 +181,15 @@ void velto_multicell_leave(VPixmap* pixmap, bool discard)
     // After the storage is gone its bands mean nothing: only the reference goes.
     if (!active)
         return;
-    V_ASSERT(data->hdc == nullptr);
+    if (!(data->hdc == nullptr))
+        velto_assert_failed("hdc == 0", __FILE__, __LINE__);
     if (!discard && VPixmapAccess::allocate(data))
         BitBlt(data->hdc, 0, 0, data->w, data->h, ref.cell->pixmap->handle(), 0, ref.offset, SRCCOPY);
     VPixmapAccess::sync(*pixmap);
     ref.cell->free(ref.offset, data->h);
     const int index = listIndex(data->w, data->depth);
-    V_ASSERT(index >= 0 && lists[index]);
+    if (!(index >= 0 && lists[index]))
+        velto_assert_failed("i >= 0 && mcp_lists[i]", __FILE__, __LINE__);
     if (index < 0 || !lists[index])
         return;
     CellList& list = *lists[index];

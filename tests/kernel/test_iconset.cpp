@@ -36,6 +36,10 @@ TEST_CASE("icon sets make the other size by scaling and keep what was given")
     CHECK(disabled.size() == VSize(25, 25));
     CHECK(disabled.mask() != nullptr);
 
+    {
+        const vtest::ExpectWarning warning("ASSERT: \"pm\"");
+        CHECK(small.pixmap(VIconSet::Small, VIconSet::Mode(7)).isNull());
+    }
     CHECK(VIconSet().isNull());
     CHECK(VIconSet().pixmap(VIconSet::Small, VIconSet::Normal).isNull());
 }
