@@ -98,6 +98,12 @@ public:
         return a.m_left == b.m_left && a.m_top == b.m_top && a.m_right == b.m_right && a.m_bottom == b.m_bottom;
     }
     friend constexpr bool operator!=(const VRect& a, const VRect& b) { return !(a == b); }
+    /// An order for keys: by left edge, then by top edge. Rectangles with the same top left corner are
+    /// equivalent.
+    friend constexpr bool operator<(const VRect& a, const VRect& b)
+    {
+        return a.m_left < b.m_left || (a.m_left == b.m_left && a.m_top < b.m_top);
+    }
 
 private:
     int m_left = 0;

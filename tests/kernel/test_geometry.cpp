@@ -71,6 +71,17 @@ TEST_CASE("rectangles move, resize and normalise keeping their size")
     CHECK(VPoint(-3, 4).manhattanLength() == 7);
 }
 
+TEST_CASE("rectangles order by left edge, then by top edge")
+{
+    const VRect left = fromCoords(0, 50, 10, 60);
+    const VRect high = fromCoords(5, 0, 15, 10);
+    CHECK(left < high);
+    CHECK_FALSE(high < left);
+    CHECK(fromCoords(5, 0, 9, 9) < fromCoords(5, 1, 6, 6));
+    CHECK_FALSE(fromCoords(5, 0, 9, 9) < fromCoords(5, 0, 20, 20));
+    CHECK_FALSE(fromCoords(5, 0, 20, 20) < fromCoords(5, 0, 9, 9));
+}
+
 TEST_CASE("a matrix maps points after composing translations, scales and turns")
 {
     int tx = 0, ty = 0;
