@@ -294,11 +294,14 @@ TEST_CASE("the Windows 95 font path measures like the NT one")
 {
     int ntHeight = 0;
     int ntWidth = 0;
+    int ntBearings[2] = {};
     {
         const FontSystem fonts;
         const VFontMetrics fm(VFont("Arial", 14));
         ntHeight = fm.height();
         ntWidth = fm.width("Measured");
+        ntBearings[0] = fm.rightBearing(VChar(0xe9));
+        ntBearings[1] = fm.minLeftBearing();
     }
     const vtest::WindowsVersionOverride windows95(2);
     const int before = vtest::liveGdiObjects();
@@ -312,6 +315,10 @@ TEST_CASE("the Windows 95 font path measures like the NT one")
         CHECK(fm.height() == ntHeight);
         CHECK(VFontInfo(VFont("helvetica", 14)).family() == gdiFace(VFont("Arial", 14)));
         CHECK(fm.leftBearing('f') == VFontMetrics(font).leftBearing('f'));
+        // Characters past 0x7D go to the ANSI call in the system code page.
+        CHECK(fm.rightBearing(VChar(0xe9)) == ntBearings[0]);
+        // The ANSI range of characters is the code page's, so the minimum can only be less negative.
+        CHECK(fm.minLeftBearing() >= ntBearings[1]);
         VFont raw("default");
         raw.setRawMode(true);
         CHECK(raw.handle() == GetStockObject(DEFAULT_GUI_FONT));
