@@ -184,6 +184,15 @@ TEST_CASE("a buffer takes in a size that the caller changed and fills gaps it le
     sparse.at(9);
     sparse.putch('y');
     CHECK(contents(gap) == std::string("ab\0\0\0\0z\0\0y", 10));
+
+    // A write that has to grow the storage fills its gap too: truncating leaves old bytes in the storage.
+    VByteArray stale = bytes("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx");
+    VBuffer grown(stale);
+    grown.open(IoModeWrite | IoModeTruncate);
+    grown.writeBlock("ab", 2);
+    CHECK(grown.at(16));
+    grown.writeBlock("z", 1);
+    CHECK(contents(stale) == std::string("ab\0\0\0\0\0\0\0\0\0\0\0\0\0\0z", 17));
 }
 
 TEST_CASE("a buffer computes ends beyond 32 bits without wrapping: reads are cut and writes refused")

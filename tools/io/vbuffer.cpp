@@ -148,9 +148,10 @@ int VBuffer::writeBlock(const char* data, uint length)
         setStatus(IoStatusNoResources);
         return -1;
     }
+    // Taken before growing, which moves the end of the data to the end of this write.
+    const uint dataEnd = m_array.size();
     if (end >= m_allocated && !grow(end))
         return -1;
-    const uint dataEnd = m_array.size();
     char* bytes = m_array.data();
     // Bytes between the old end of the data and a position set beyond it would otherwise be whatever the
     // heap held.
