@@ -10,6 +10,7 @@
 #include <vvaluelist.h>
 #include <vvector.h>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -165,6 +166,18 @@ TEST_CASE("the cache evicts the least recently used entries it may")
     CHECK(cache.count() == 0);
     CHECK(cache.totalCost() == 0);
     CHECK(Counted::alive == 1);
+}
+
+TEST_CASE("cache costs near the 32-bit limit are summed without wrapping")
+{
+    Counted a(1), b(2);
+    VCache<Counted> cache(INT_MAX, 17);
+    CHECK(cache.insert("a", &a, INT_MAX - 10));
+    // The total would pass the maximum; summed in 32 bits it would wrap below it and nothing would go.
+    CHECK(cache.insert("b", &b, 100));
+    CHECK(cache.find("a") == nullptr);
+    CHECK(cache.find("b") == &b);
+    CHECK(cache.totalCost() == 100);
 }
 
 TEST_CASE("entries of higher priority are not evicted for lower ones")
