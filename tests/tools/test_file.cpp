@@ -169,6 +169,17 @@ TEST_CASE("a read-write file is repositioned between reading and writing")
         file.close();
         CHECK(readFile(name) == "aXcYZf");
     }
+
+    // In text mode the stream's offset counts the carriage returns that reading left out, so the write
+    // lands where reading stopped, not at the count of characters read.
+    writeFile(name, "a\r\nbc");
+    VFile text(name);
+    CHECK(text.open(IoModeReadWrite | IoModeTranslate));
+    CHECK(text.getch() == 'a');
+    CHECK(text.getch() == '\n');
+    CHECK(text.putch('X') == 'X');
+    text.close();
+    CHECK(readFile(name) == "a\r\nXc");
 }
 
 TEST_CASE("pushed-back bytes are kept in memory and never written to the file")

@@ -233,7 +233,11 @@ void VFile::prepare(Direction direction)
     if (direction == Direction::Writing) {
         // Bytes pushed back, or a stream that was last read, put the file's own position away from ours.
         if (m_pushedBack > 0 || (m_stream && m_direction == Direction::Reading)) {
-            if (m_stream)
+            // Without pushed-back bytes the stream stands where reading stopped, and only it knows that
+            // offset in text mode, where our position counts no carriage returns.
+            if (m_stream && m_pushedBack == 0)
+                std::fseek(m_stream, 0, SEEK_CUR);
+            else if (m_stream)
                 std::fseek(m_stream, m_position, SEEK_SET);
             else
                 velto_file_seek(m_descriptor, m_position, SEEK_SET);
