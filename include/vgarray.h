@@ -13,6 +13,7 @@ public:
         uint count = 1;       ///< number of arrays using the block
         char* data = nullptr; ///< the bytes, or null when empty
         uint size = 0;        ///< number of bytes
+        uint storage = 0;     ///< bytes allocated; at least size
     };
 
     /// An empty array with a block of its own.
@@ -49,6 +50,8 @@ public:
     /// Sets the byte size of the shared block without reallocating or clearing. The caller guarantees
     /// that the storage holds at least \a size bytes (the buffer device keeps spare storage this way).
     void setSizeInStorage(uint size);
+    /// Bytes allocated for the block; above size() only after setSizeInStorage().
+    uint storage() const { return m_shared ? m_shared->storage : 0; }
 
     char* data() const { return m_shared ? m_shared->data : nullptr; }
     /// Size in bytes.

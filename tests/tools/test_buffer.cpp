@@ -174,6 +174,19 @@ TEST_CASE("a buffer takes in a size that the caller changed and fills gaps it le
     buffer.writeBlock("XYZ", 3);
     CHECK(contents(array) == "01XYZ");
 
+    // The caller shrinks and regrows the array to the size the buffer left: the storage is smaller all the same.
+    VByteArray regrown = bytes("0123456789");
+    VBuffer appender(regrown);
+    appender.open(IoModeWrite | IoModeAppend);
+    appender.writeBlock("ab", 2);
+    regrown.resize(4);
+    regrown.resize(12);
+    appender.writeBlock("cdef", 4);
+    CHECK(regrown.size() == 16);
+    CHECK(regrown.storage() >= regrown.size());
+    CHECK(contents(regrown).substr(0, 4) == "0123");
+    CHECK(contents(regrown).substr(12) == "cdef");
+
     VByteArray gap;
     VBuffer sparse(gap);
     sparse.open(IoModeWrite);

@@ -39,6 +39,7 @@ VGArray::VGArray(int size) : m_shared(newData())
         return;
     }
     m_shared->size = uint(size);
+    m_shared->storage = uint(size);
 }
 
 VGArray::VGArray(const VGArray& other) : m_shared(other.m_shared)
@@ -93,6 +94,7 @@ VGArray& VGArray::duplicate(const VGArray& other)
                 return *this;
             }
             fresh->size = source->size;
+            fresh->storage = source->size;
         }
         --m_shared->count;
         m_shared = fresh;
@@ -134,6 +136,7 @@ VGArray& VGArray::duplicate(const char* bytes, uint length)
     }
     m_shared->data = fresh;
     m_shared->size = length;
+    m_shared->storage = length;
     return *this;
 }
 
@@ -159,6 +162,7 @@ bool VGArray::resize(uint size)
     }
     m_shared->data = bytes;
     m_shared->size = size;
+    m_shared->storage = size;
     return true;
 }
 
@@ -168,6 +172,7 @@ VGArray& VGArray::setRawData(const char* bytes, uint length)
     if (m_shared) {
         m_shared->data = const_cast<char*>(bytes);
         m_shared->size = bytes ? length : 0;
+        m_shared->storage = m_shared->size;
     }
     return *this;
 }
@@ -180,12 +185,14 @@ void VGArray::resetRawData(const char* bytes, uint length)
     }
     m_shared->data = nullptr;
     m_shared->size = 0;
+    m_shared->storage = 0;
 }
 
 void VGArray::setSizeInStorage(uint size)
 {
+    // Never beyond the storage, whatever the caller believes.
     if (m_shared)
-        m_shared->size = size;
+        m_shared->size = vMin(size, m_shared->storage);
 }
 
 void VGArray::warnIndexOutOfRange(VUInt64 offset) const

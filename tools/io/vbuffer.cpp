@@ -26,7 +26,8 @@ VBuffer::~VBuffer() = default;
 void VBuffer::noticeOutsideChanges()
 {
     // A sharer that resized the array may have given its storage back; from then on only its size is ours.
-    if (m_array.data() == m_seenData && m_array.size() == m_seenSize)
+    // A shrink and a regrow to the old size can keep the pointer and the size, so the storage is asked too.
+    if (m_array.data() == m_seenData && m_array.size() == m_seenSize && m_array.storage() >= m_allocated)
         return;
     m_allocated = m_array.size();
     m_seenData = m_array.data();
