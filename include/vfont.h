@@ -31,7 +31,7 @@ public:
     /// such; every other value asks for the default character set.
     enum CharSet { ISO_8859_1 = 1, Latin1 = 1, ISO_8859_2 = 2, Latin2 = 2, ISO_8859_7 = 7, ISO_8859_9 = 9 };
 
-    /// A copy of the application font.
+    /// Shares the application font (VApplication::font()).
     VFont();
     /// A request for \a family at \a pointSize points (0 or less becomes 1; at most 3276.7).
     VFont(const VString& family, int pointSize = 12, int weight = Normal, bool italic = false);

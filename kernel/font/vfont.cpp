@@ -1,10 +1,9 @@
 #include "vfont_p.h"
 
+#include <vapplication.h>
 #include <vglobal.h>
 
 namespace {
-
-VFontAccess::Data* applicationFontData = nullptr;
 
 int clampedTenths(VInt64 tenths) { return int(vMin<VInt64>(tenths, MaxPointSizeTenths)); }
 
@@ -25,22 +24,9 @@ VFont::VFont(Data* data) : d(data) {}
 
 VFont::VFont()
 {
-    if (!applicationFontData) {
-        applicationFontData = new Data;
-        V_CHECK_PTR(applicationFontData);
-        applicationFontData->req.pointSize = 120;
-    }
-    d = applicationFontData;
+    const VFont application = VApplication::font();
+    d = application.d;
     ++d->count;
-}
-
-void velto_set_application_font(const VFont& font)
-{
-    VFontAccess::Data* data = VFontAccess::data(font);
-    ++data->count;
-    if (applicationFontData && --applicationFontData->count == 0)
-        delete applicationFontData;
-    applicationFontData = data;
 }
 
 VFont::VFont(const VString& family, int pointSize, int weight, bool italic) : d(new Data)

@@ -64,10 +64,6 @@ void velto_font_load(const VFont& font);
 /// The definition of the font obtained, kept in a platform record.
 const VFontDef* velto_font_record_definition(const VPlatformFont* record);
 
-/// Makes \a font the one that VFont() copies. The application sets it; until then it is a 12-point request of
-/// no family.
-void velto_set_application_font(const VFont& font);
-
 /// The metrics or info objects bound to painters, one list per class (\a Class): made on first need and
 /// freed by the application's clean-up.
 template <class Class>

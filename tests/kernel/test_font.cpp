@@ -1,4 +1,5 @@
 #include <doctest.h>
+#include <vapplication.h>
 #include <vfont.h>
 #include <vfontinfo.h>
 #include <vfontmetrics.h>
@@ -118,6 +119,14 @@ TEST_CASE("fonts are equal when their keys are, and copies change alone")
     a.setFamily("Courier");
     CHECK(copy.family() == VString("Helvetica"));
     CHECK(a.family() == VString("Courier"));
+}
+
+TEST_CASE("a default font shares the application font")
+{
+    VFont font;
+    CHECK(font == VApplication::font());
+    CHECK(font.family() == VApplication::font().family());
+    CHECK(font.pointSize() == VApplication::font().pointSize());
 }
 
 TEST_CASE("three families have substitutes, found in any case")
