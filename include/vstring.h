@@ -176,6 +176,11 @@ public:
     /// is not a number in \a base or does not fit in 32 bits.
     int toInt(bool* ok = nullptr, int base = 10) const;
 
+    /// The text in visual (display, left-to-right) order: embeddings, overrides, weak and neutral
+    /// types resolved and runs reversed by level. The explicit marks stay as ordinary characters.
+    /// Only the \a len characters from \a index (negative: to the end) are reordered.
+    VString visual(int index = 0, int len = -1) const;
+
 private:
     friend struct VStringPrivate;
     explicit constexpr VString(VStringData* data) : d(data) {}
