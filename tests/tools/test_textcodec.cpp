@@ -4,6 +4,7 @@
 #include "messagelog.h"
 
 #include <vbytearray.h>
+#include <vchar.h>
 #include <vcstring.h>
 #include <vstring.h>
 #include <vtextcodec.h>
@@ -502,3 +503,121 @@ TEST_CASE("under a double-byte code page the locale decoder keeps a lead byte fo
     CHECK(decodeBytewise(locale, withZero) == std::vector<ushort>{Replacement, 0, 'a'});
 }
 #endif
+
+TEST_CASE("the visual Hebrew and Arabic codecs map every byte as iconv does")
+{
+    struct Row {
+        const char* name;
+        int mib;
+        const unsigned short* reference;
+    };
+    const Row rows[] = {{"ISO 8859-8", 11, iconv_iso8859_8_high}, {"ISO 8859-6", 9, iconv_iso8859_6_high}};
+    for (const Row& row : rows) {
+        CAPTURE(row.name);
+        VTextCodec* codec = byName(row.name);
+        CHECK(VTextCodec::codecForMib(row.mib) == codec);
+        std::vector<ushort> expected(row.reference, row.reference + 128);
+        std::fill(expected.begin(), expected.begin() + 0x20, Replacement);
+        if (row.mib == 11) {
+            // The older edition's overline, and no direction marks: FE and FF are direction bytes.
+            expected[0x2F] = 0x203E;
+            expected[0x7D] = expected[0x7E] = Replacement;
+        }
+        for (int b = 0x80; b < 0xFF; ++b) {
+            CAPTURE(b);
+            // After FE a text is left-to-right and a single character stays as it is.
+            const std::vector<ushort> decoded = decodeWhole(codec, {0xFE, uchar(b)});
+            CHECK(decoded == std::vector<ushort>{expected[size_t(b - 0x80)]});
+            if (decoded.size() != 1 || decoded[0] == Replacement)
+                continue;
+            int len = -1;
+            const VCString encoded = codec->fromUnicode(fromCodes(decoded), len);
+            // The Arabic vowel signs are marks, which are dropped.
+            const uchar want = VChar(decoded[0]).isMark() ? uchar('?') : uchar(b);
+            CHECK(bytes(encoded, len + 1) == std::vector<uchar>{want, 0});
+        }
+    }
+}
+
+TEST_CASE("the visual codecs turn visual order into logical order and back")
+{
+    VTextCodec* hebrew = byName("ISO 8859-8");
+    VTextCodec* arabic = byName("ISO 8859-6");
+    const ushort alef = 0x05D0, bet = 0x05D1, gimel = 0x05D2;
+
+    CHECK(decodeWhole(hebrew, {0xE0, 0xE1}) == std::vector<ushort>{bet, alef});
+    CHECK(asLatin1(hebrew->toUnicode("abc", 3)) == "abc");
+    CHECK(decodeWhole(hebrew, {0xFF, 'a', 'b'}) == std::vector<ushort>{'a', 'b'});
+    CHECK(decodeWhole(hebrew, {0xFE, 0xE0, 0xE1}) == std::vector<ushort>{bet, alef});
+    const VString marker = hebrew->toUnicode("\xFE", 1);
+    CHECK((!marker.isNull() && marker.isEmpty()));
+    CHECK(hebrew->toUnicode("", 0).isNull());
+    CHECK(decodeWhole(hebrew, {'a', 0, 'b'}) == std::vector<ushort>{'a', 0, 'b'});
+    CHECK(decodeWhole(hebrew, {0x80, 'x'}) == std::vector<ushort>{Replacement, 'x'});
+
+    // Logical text that comes back unchanged: the Arabic letters are right-to-left both ways.
+    const std::vector<std::vector<ushort>> texts = {
+        {alef, bet, ' ', gimel},
+        {alef, bet, ' ', '1', '2'},
+        {alef, ' ', 'c', 'd', ' ', gimel},
+        {0x0627, 0x0628, ' ', 0x062A},
+        {0x0627, ' ', 'a', 'b', 0x060C, ' ', 0x0628},
+    };
+    for (const std::vector<ushort>& logical : texts) {
+        VTextCodec* codec = logical[0] < 0x0600 ? hebrew : arabic;
+        CAPTURE(codec->name());
+        int len = -1;
+        const VCString encoded = codec->fromUnicode(fromCodes(logical), len);
+        CHECK(len == int(logical.size()));
+        CHECK(encoded.data()[len] == 0);
+        CHECK(codes(codec->toUnicode(encoded.data(), len)) == logical);
+        CHECK(codec->canEncode(fromCodes(logical)));
+    }
+
+    int len = -1;
+    VCString encoded = hebrew->fromUnicode(fromCodes({alef, bet}), len);
+    CHECK(bytes(encoded, len) == std::vector<uchar>{0xE1, 0xE0});
+}
+
+TEST_CASE("the visual codecs drop marks, encode decompositions and score only high bytes")
+{
+    VTextCodec* hebrew = byName("ISO 8859-8");
+    VTextCodec* arabic = byName("ISO 8859-6");
+    struct Case {
+        VTextCodec* codec;
+        std::vector<ushort> text;
+        std::vector<uchar> bytes;
+    };
+    const Case cases[] = {
+        {hebrew, {0x05B0}, {'?'}},      // a point alone leaves nothing, so '?'
+        {hebrew, {'a', 0x05B0}, {'a'}}, // a point is dropped
+        {hebrew, {0x05F0}, {'?'}},      // a Hebrew ligature without a byte
+        {hebrew, {0xFB2E}, {0xE0}},     // alef with a point: its letter
+        {hebrew, {0x4E00}, {'?'}},          {hebrew, {}, {}},
+        {arabic, {0xFE8D}, {0xC7}},                                    // the isolated alef form: its letter
+        {arabic, {0x064B, 0x0627}, {0xC7}},                            // a vowel sign is dropped
+        {arabic, {0x00A4}, {0xA4}},         {arabic, {0x0660}, {'?'}}, // an Arabic digit
+        {arabic, {0x0630}, {0xD0}},         {arabic, {0x0650}, {}}, // a mark with other text around would leave nothing
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.codec->name());
+        CAPTURE(c.text.size() ? c.text[0] : 0);
+        if (c.text.size() == 1 && c.bytes.empty()) {
+            int len = 2;
+            const VCString encoded = c.codec->fromUnicode(fromCodes({'a', c.text[0]}), len);
+            CHECK(bytes(encoded, len) == std::vector<uchar>{'a'});
+            continue;
+        }
+        int len = -1;
+        const VCString encoded = c.codec->fromUnicode(fromCodes(c.text), len);
+        CHECK(bytes(encoded, len) == c.bytes);
+        CHECK(encoded.data()[len] == 0);
+    }
+
+    CHECK(hebrew->heuristicContentMatch("abc", 3) == -1);
+    CHECK(hebrew->heuristicContentMatch("\xE0\xE1", 2) == 2);
+    CHECK(hebrew->heuristicContentMatch("\xE0\xFD", 2) == -1);
+    CHECK(hebrew->heuristicContentMatch("\xE0\x80", 2) == -1);
+    CHECK(arabic->heuristicContentMatch("\xC7\xC8", 2) == 2);
+    CHECK(arabic->heuristicContentMatch("\xC7\xE0\xA1", 3) == -1);
+}

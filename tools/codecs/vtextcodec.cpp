@@ -2,6 +2,7 @@
 
 #include "veightbitcodec_p.h"
 #include "vutfcodec_p.h"
+#include "vvisualcodec_p.h"
 
 #include <vbytearray.h>
 #include <vchar.h>
@@ -28,7 +29,8 @@ void fillRegistry()
     // places here, in that order.
     new VUtf8Codec;
     new VUtf16Codec;
-    // The visual Hebrew and then the visual Arabic codec come last.
+    new VHebrewCodec;
+    new VArabicCodec;
 }
 
 void ensureRegistry()
