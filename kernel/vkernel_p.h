@@ -7,7 +7,7 @@
 //
 // The kernel calls them through VUpwardCalls, whose entries the providing code sets when it starts. An entry
 // left null means the service is not there: the kernel then does without it (a widget accepts no drops, the
-// clipboard gets no messages, no style is made by name, the context-help button does nothing). Once a service's
+// clipboard gets no messages, the context-help button does nothing). Once a service's
 // own code is part of the library, it defines the declared function and its call sites may call it directly.
 
 class VObject;
@@ -47,7 +47,6 @@ struct VUpwardCalls {
     VOleDropTarget* (*registerDropTarget)(VWidget* widget) = nullptr;
     void (*revokeDropTarget)(VWidget* widget, VOleDropTarget* target) = nullptr;
     VObject* (*existingClipboard)() = nullptr;
-    VStyle* (*createStyle)(const char* name) = nullptr;
     VWhatsThisCalls whatsThis;
 };
 

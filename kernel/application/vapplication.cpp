@@ -126,7 +126,7 @@ void informWidgets(int type, const char* className, bool tableDropped)
     });
 }
 
-VStyle* newStyle(const char* name) { return velto_upward.createStyle ? velto_upward.createStyle(name) : nullptr; }
+VStyle* newStyle(const char* name) { return velto_create_style(name); }
 
 } // namespace
 
@@ -207,8 +207,6 @@ void VApplication::initialize(int argc, char** argv)
     running = true;
     if (!settings.style) {
         settings.style = newStyle("windows");
-        if (!settings.style)
-            settings.style = new VStyle(WindowsStyle);
     }
     velto_call_if_linked(velto_png_init);
     settings.style->polish(*settings.palette);
@@ -412,7 +410,6 @@ void velto_set_standard_palette(const VPalette& palette)
 {
     settings.standardPalette = std::make_unique<VPalette>(palette);
 }
-
 
 VString velto_translate(const char* context, const char* text)
 {

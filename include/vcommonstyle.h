@@ -1,0 +1,31 @@
+#ifndef VCOMMONSTYLE_H
+#define VCOMMONSTYLE_H
+
+#include <vstyle.h>
+
+/// The operations whose behaviour every look shares; the concrete styles derive from it.
+class VCommonStyle : public VStyle {
+    V_OBJECT(VCommonStyle, VStyle)
+public:
+    explicit VCommonStyle(GUIStyle style);
+    ~VCommonStyle() override;
+
+    void drawComboButton(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, bool sunken = false,
+                         bool editable = false, bool enabled = true, const VBrush* fill = nullptr) override;
+    VRect comboButtonRect(int x, int y, int w, int h) override;
+    VRect comboButtonFocusRect(int x, int y, int w, int h) override;
+    void drawComboButtonMask(VPainter* p, int x, int y, int w, int h) override;
+    void getButtonShift(int& dx, int& dy) override;
+    int defaultFrameWidth() const override;
+    void drawSliderMask(VPainter* p, int x, int y, int w, int h, Orientation orientation, bool tickAbove,
+                        bool tickBelow) override;
+    void drawSliderGrooveMask(VPainter* p, int x, int y, int w, int h, int c, Orientation orientation) override;
+    int maximumSliderDragDistance() const override;
+    int popupSubmenuIndicatorWidth(const VFontMetrics& fm) override;
+
+protected:
+    /// Colour 1 for every role but background, which is colour 0: drawing with it makes a mask.
+    static VColorGroup maskGroup();
+};
+
+#endif

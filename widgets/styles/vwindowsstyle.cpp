@@ -1,0 +1,395 @@
+#include <vdrawutil.h>
+#include <vpalette.h>
+#include <vwindowsstyle.h>
+
+#include "vstyle_p.h"
+
+using velto_style::drawCheckColumns;
+using velto_style::drawPolylineTable;
+using velto_style::drawShades;
+using velto_style::SavedPenAndBrush;
+using velto_style::Shades;
+
+namespace {
+
+constexpr int DefaultIndicatorWidth = 1;
+constexpr int PanelLineWidth = 2;
+constexpr int RadioSize = 12;
+constexpr int CheckSize = 13;
+constexpr int SliderHandleLength = 11;
+constexpr int SliderSnapBackDistance = 20;
+constexpr int SplitterBreadth = 6;
+
+// Three segments and a tip around the arrow's centre, per ArrowType.
+constexpr int arrowPoints[4][14] = {
+    {-4, 1, 2, 1, -3, 0, 1, 0, -2, -1, 0, -1, -1, -2},
+    {-4, -2, 2, -2, -3, -1, 1, -1, -2, 0, 0, 0, -1, 1},
+    {1, -3, 1, 3, 0, -2, 0, 2, -1, -1, -1, 1, -2, 0},
+    {-1, -3, -1, 3, 0, -2, 0, 2, 1, -1, 1, 1, 2, 0},
+};
+
+void drawArrowAt(VPainter* p, int type, int cx, int cy, const VColor& color)
+{
+    VPointArray a(7, arrowPoints[type]);
+    a.translate(cx, cy);
+    p->setPen(color);
+    p->drawLineSegments(a, 0, 3);
+    p->drawPoint(a.point(6));
+}
+
+// The round radio indicator: four arcs of shading and the well inside them.
+constexpr int radioDark[] = {1, 9, 1, 8, 0, 7, 0, 4, 1, 3, 1, 2, 2, 1, 3, 1, 4, 0, 7, 0, 8, 1, 9, 1};
+constexpr int radioShadow[] = {2, 8, 1, 7, 1, 4, 2, 3, 2, 2, 3, 2, 4, 1, 7, 1, 8, 2, 9, 2};
+constexpr int radioMidlight[] = {2, 9, 3, 9, 4, 10, 7, 10, 8, 9, 9, 9, 9, 8, 10, 7, 10, 4, 9, 3};
+constexpr int radioLight[] = {2, 10, 3, 10, 4, 11, 7, 11, 8, 10, 9, 10, 10, 9, 10, 8, 11, 7, 11, 4, 10, 3, 10, 2};
+constexpr int radioWell[] = {4, 2, 7, 2, 9, 4, 9, 7, 7, 9, 4, 9, 2, 7, 2, 4};
+
+template <std::size_t N>
+constexpr int pointCount(const int (&)[N])
+{
+    return int(N / 2);
+}
+
+} // namespace
+
+VWindowsStyle::VWindowsStyle() : VCommonStyle(WindowsStyle) { setDefaultButtonIndicatorWidth(DefaultIndicatorWidth); }
+
+VWindowsStyle::~VWindowsStyle() = default;
+
+void VWindowsStyle::drawButton(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, bool sunken,
+                               const VBrush* fill)
+{
+    const VBrush* brush = fill ? fill : &g.brush(VColorGroup::Button);
+    if (sunken)
+        drawShades(p, x, y, w, h, {g.shadow(), g.light(), g.dark(), g.button()}, brush);
+    else
+        drawShades(p, x, y, w, h, {g.light(), g.shadow(), g.button(), g.dark()}, brush);
+}
+
+void VWindowsStyle::drawBevelButton(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, bool sunken,
+                                    const VBrush* fill)
+{
+    drawButton(p, x, y, w, h, g, sunken, fill);
+}
+
+void VWindowsStyle::drawPanel(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, bool sunken, int lineWidth,
+                              const VBrush* fill)
+{
+    if (lineWidth != PanelLineWidth) {
+        VStyle::drawPanel(p, x, y, w, h, g, sunken, lineWidth, fill);
+        return;
+    }
+    if (sunken)
+        drawShades(p, x, y, w, h, {g.dark(), g.light(), g.shadow(), g.midlight()}, fill);
+    else
+        drawShades(p, x, y, w, h, {g.light(), g.shadow(), g.midlight(), g.dark()}, fill);
+}
+
+void VWindowsStyle::drawPopupPanel(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, int,
+                                   const VBrush* fill)
+{
+    vDrawWinPanel(p, x, y, w, h, g, false, fill);
+}
+
+void VWindowsStyle::drawArrow(VPainter* p, int type, bool down, int x, int y, int w, int h, const VColorGroup& g,
+                              bool enabled, const VBrush* fill)
+{
+    if (type < UpArrow || type > RightArrow)
+        return;
+    if (down) {
+        ++x;
+        ++y;
+    }
+    const VPen oldPen = p->pen();
+    if (fill) {
+        const VPoint origin = p->brushOrigin();
+        if (down)
+            p->setBrushOrigin(origin.x() + 1, origin.y() + 1);
+        p->fillRect(x, y, w, h, *fill);
+        p->setBrushOrigin(origin);
+    }
+    const int cx = x + w / 2;
+    const int cy = y + h / 2;
+    if (enabled) {
+        drawArrowAt(p, type, cx, cy, g.buttonText());
+    } else {
+        drawArrowAt(p, type, cx + 1, cy + 1, g.light());
+        drawArrowAt(p, type, cx, cy, g.mid());
+    }
+    p->setPen(oldPen);
+}
+
+VSize VWindowsStyle::exclusiveIndicatorSize() const { return VSize(RadioSize, RadioSize); }
+
+void VWindowsStyle::drawExclusiveIndicator(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, bool on,
+                                           bool down, bool)
+{
+    p->fillRect(x, y, w, h, VBrush(p->backgroundColor()));
+    drawPolylineTable(p, g.dark(), radioDark, pointCount(radioDark), x, y);
+    drawPolylineTable(p, g.shadow(), radioShadow, pointCount(radioShadow), x, y);
+    drawPolylineTable(p, g.midlight(), radioMidlight, pointCount(radioMidlight), x, y);
+    drawPolylineTable(p, g.light(), radioLight, pointCount(radioLight), x, y);
+    const VColor& well = down ? g.button() : g.base();
+    VPointArray a(pointCount(radioWell), radioWell);
+    a.translate(x, y);
+    p->setPen(well);
+    p->setBrush(well);
+    p->drawPolygon(a);
+    if (on) {
+        p->setPen(NoPen);
+        p->setBrush(g.text());
+        p->drawRect(x + 5, y + 4, 2, 4);
+        p->drawRect(x + 4, y + 5, 4, 2);
+    }
+}
+
+void VWindowsStyle::drawExclusiveIndicatorMask(VPainter* p, int x, int y, int w, int h, bool)
+{
+    drawExclusiveIndicator(p, x, y, w, h, maskGroup(), false, false, false);
+}
+
+VSize VWindowsStyle::indicatorSize() const { return VSize(CheckSize, CheckSize); }
+
+void VWindowsStyle::drawIndicator(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, int state, bool down,
+                                  bool)
+{
+    constexpr int NoChange = 1;
+    VBrush fill;
+    if (state == NoChange) {
+        fill = VBrush(g.base(), Dense4Pattern);
+        p->setBackgroundMode(TransparentMode);
+    } else {
+        fill = g.brush(down ? VColorGroup::Button : VColorGroup::Base);
+    }
+    vDrawWinPanel(p, x, y, w, h, g, true, &fill);
+    if (state != 0)
+        drawCheckColumns(p, x + 3, y + 5, state == NoChange ? g.dark() : g.text());
+}
+
+void VWindowsStyle::drawFocusRect(VPainter* p, const VRect& r, const VColorGroup&, const VColor*, bool)
+{
+    p->drawWinFocusRect(r.left(), r.top(), r.width(), r.height());
+}
+
+void VWindowsStyle::drawComboButton(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, bool sunken, bool,
+                                    bool enabled, const VBrush* fill)
+{
+    const VBrush& face = fill ? *fill : g.brush(enabled ? VColorGroup::Base : VColorGroup::Background);
+    vDrawWinPanel(p, x, y, w, h, g, sunken, &face);
+    // The arrow button sits at the widget's right edge, measured from its origin rather than from x and y.
+    const VBrush& buttonFill = fill ? *fill : g.brush(VColorGroup::Button);
+    if (sunken)
+        drawShades(p, w - 18, 2, 16, h - 4, {g.dark(), g.dark(), g.button(), g.button()}, &buttonFill);
+    else
+        drawShades(p, w - 18, 2, 16, h - 4, {g.midlight(), g.shadow(), g.light(), g.dark()}, &buttonFill);
+    drawArrow(p, DownArrow, sunken, w - 16, 4, 12, h - 8, g, enabled, &buttonFill);
+}
+
+VRect VWindowsStyle::comboButtonRect(int x, int y, int w, int h)
+{
+    return VRect(VPoint(x + 2, y + 2), VPoint(x + w - 19, y + h - 3));
+}
+
+VRect VWindowsStyle::comboButtonFocusRect(int x, int y, int w, int h)
+{
+    return VRect(VPoint(x + 3, y + 3), VPoint(x + w - 20, y + h - 4));
+}
+
+void VWindowsStyle::getButtonShift(int& dx, int& dy)
+{
+    dx = 1;
+    dy = 1;
+}
+
+int VWindowsStyle::sliderLength() const { return SliderHandleLength; }
+
+namespace {
+
+// A slider handle pointing towards its tick marks.
+enum Point { PointsUp = 0, PointsDown = 1, PointsLeft = 2, PointsRight = 3 };
+
+Point handleDirection(Orientation orientation, bool tickAbove)
+{
+    return Point((tickAbove ? 0 : 1) + (orientation == Vertical ? 2 : 0));
+}
+
+// The handle's rectangle less half its breadth on the pointed side.
+VRect handleBody(Point d, int x, int y, int w, int h)
+{
+    int x1 = x, y1 = y, x2 = x + w - 1, y2 = y + h - 1;
+    switch (d) {
+    case PointsUp:
+        y1 = y + w / 2;
+        break;
+    case PointsDown:
+        y2 = y2 - w / 2;
+        break;
+    case PointsLeft:
+        x1 = x + h / 2;
+        break;
+    case PointsRight:
+        x2 = x2 - h / 2;
+        break;
+    }
+    return VRect(VPoint(x1, y1), VPoint(x2, y2));
+}
+
+void line(VPainter* p, const VColor& color, int x1, int y1, int x2, int y2)
+{
+    p->setPen(color);
+    p->drawLine(x1, y1, x2, y2);
+}
+
+} // namespace
+
+void VWindowsStyle::drawSlider(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, Orientation orientation,
+                               bool tickAbove, bool tickBelow)
+{
+    p->fillRect(x, y, w, h, g.brush(VColorGroup::Background));
+    if (tickAbove == tickBelow) {
+        const VBrush& face = g.brush(VColorGroup::Button);
+        vDrawWinButton(p, x, y, w, h, g, false, &face);
+        return;
+    }
+    const Point d = handleDirection(orientation, tickAbove);
+    const int t = (d == PointsUp || d == PointsDown) ? (w + 1) / 2 - 1 : (h + 1) / 2 - 1;
+    const VRect body = handleBody(d, x, y, w, h);
+    const int x1 = body.left(), y1 = body.top(), x2 = body.right(), y2 = body.bottom();
+
+    const SavedPenAndBrush saved(p);
+    VPointArray tip;
+    switch (d) {
+    case PointsUp:
+        tip.setPoints(5, x1, y1, x1, y2, x2, y2, x2, y1, x1 + t, y1 - t);
+        break;
+    case PointsDown:
+        tip.setPoints(5, x1, y1, x1, y2, x1 + t, y2 + t, x2, y2, x2, y1);
+        break;
+    case PointsLeft:
+        tip.setPoints(5, x1, y1, x1 - t, y1 + t, x1, y2, x2, y2, x2, y1);
+        break;
+    case PointsRight:
+        tip.setPoints(5, x1, y1, x1, y2, x2, y2, x2 + t, y1 + t, x2, y1);
+        break;
+    }
+    p->setPen(NoPen);
+    p->setBrush(g.brush(VColorGroup::Button));
+    p->drawRect(body);
+    p->drawPolygon(tip);
+
+    if (d != PointsUp) {
+        line(p, g.light(), x1, y1, x2, y1);
+        line(p, g.midlight(), x1, y1 + 1, x2, y1 + 1);
+    }
+    if (d != PointsLeft) {
+        line(p, g.midlight(), x1 + 1, y1 + 1, x1 + 1, y2);
+        line(p, g.light(), x1, y1, x1, y2);
+    }
+    if (d != PointsRight) {
+        line(p, g.shadow(), x2, y1, x2, y2);
+        line(p, g.dark(), x2 - 1, y1 + 1, x2 - 1, y2 - 1);
+    }
+    if (d != PointsDown) {
+        line(p, g.shadow(), x1, y2, x2, y2);
+        line(p, g.dark(), x1 + 1, y2 - 1, x2 - 1, y2 - 1);
+    }
+
+    const int e1 = w - t - 1;
+    const int e2 = w - t - 2;
+    const int e3 = h - t - 1;
+    switch (d) {
+    case PointsUp:
+        line(p, g.light(), x1, y1, x1 + t, y1 - t);
+        line(p, g.shadow(), x2, y1, x2 - e1, y1 - e1);
+        line(p, g.midlight(), x1 + 1, y1, x1 + e1, y1 - e2);
+        line(p, g.dark(), x2 - 1, y1, x2 - e2 - 1, y1 - e2);
+        break;
+    case PointsDown:
+        line(p, g.light(), x1, y2, x1 + t, y2 + t);
+        line(p, g.shadow(), x2, y2, x2 - e1, y2 + e1);
+        line(p, g.midlight(), x1 + 1, y2, x1 + e1, y2 + e2);
+        line(p, g.dark(), x2 - 1, y2, x2 - e2 - 1, y2 + e2);
+        break;
+    case PointsLeft:
+        line(p, g.light(), x1, y1, x1 - t, y1 + t);
+        line(p, g.shadow(), x1, y2, x1 - e3, y2 - e3);
+        line(p, g.midlight(), x1, y1 + 1, x1 + t - h + 2, y1 + e3);
+        line(p, g.dark(), x1, y2 - 1, x1 + t - h + 2, y2 - e3);
+        break;
+    case PointsRight:
+        line(p, g.light(), x2, y1, x2 + t, y1 + t);
+        line(p, g.shadow(), x2, y2, x2 + e3, y2 - e3);
+        line(p, g.midlight(), x2, y1 + 1, x2 + h - t - 2, y1 + e3);
+        line(p, g.dark(), x2, y2 - 1, x2 + h - t - 2, y2 - e3);
+        break;
+    }
+}
+
+void VWindowsStyle::drawSliderMask(VPainter* p, int x, int y, int w, int h, Orientation orientation, bool tickAbove,
+                                   bool tickBelow)
+{
+    if (tickAbove == tickBelow) {
+        p->fillRect(x, y, w, h, VBrush(color1));
+        return;
+    }
+    const Point d = handleDirection(orientation, tickAbove);
+    const VRect body = handleBody(d, x, y, w, h);
+    const int x2 = x + w - 1, y2 = y + h - 1;
+    VPointArray a;
+    switch (d) {
+    case PointsUp:
+        a.setPoints(5, x, body.top(), x + w / 2, body.top() - w / 2, x2, body.top(), x2, y2, x, y2);
+        break;
+    case PointsDown:
+        a.setPoints(5, x, y, x2, y, x2, body.bottom(), x + w / 2, body.bottom() + w / 2, x, body.bottom());
+        break;
+    case PointsLeft:
+        a.setPoints(5, body.left(), y, x2, y, x2, y2, body.left(), y2, x, y + h / 2);
+        break;
+    case PointsRight:
+        a.setPoints(5, x, y, body.right(), y, x2, y + h / 2, body.right(), y2, x, y2);
+        break;
+    }
+    const SavedPenAndBrush saved(p);
+    p->setPen(color1);
+    p->setBrush(color1);
+    p->drawPolygon(a);
+}
+
+void VWindowsStyle::drawSliderGroove(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, int c,
+                                     Orientation orientation)
+{
+    const VPen oldPen = p->pen();
+    p->setPen(g.shadow());
+    if (orientation == Horizontal) {
+        vDrawWinPanel(p, x, y + c - 2, w, 4, g, true, nullptr);
+        p->drawLine(x + 1, y + c - 1, x + w - 3, y + c - 1);
+    } else {
+        vDrawWinPanel(p, x + c - 2, y, 4, h, g, true, nullptr);
+        p->drawLine(x + c - 1, y + 1, x + c - 1, y + h - 3);
+    }
+    p->setPen(oldPen);
+}
+
+int VWindowsStyle::maximumSliderDragDistance() const { return SliderSnapBackDistance; }
+
+int VWindowsStyle::splitterWidth() const { return SplitterBreadth; }
+
+void VWindowsStyle::drawSplitter(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, Orientation)
+{
+    vDrawWinPanel(p, x, y, w, h, g, false, nullptr);
+}
+
+void VWindowsStyle::drawCheckMark(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, bool active,
+                                  bool disabled)
+{
+    const VPen oldPen = p->pen();
+    const int xx = x + (w - 7) / 2 - 1;
+    const int yy = y + (h - 7) / 2 + 3;
+    if (disabled && !active)
+        drawCheckColumns(p, xx + 1, yy + 1, g.highlightedText());
+    drawCheckColumns(p, xx, yy, g.text());
+    p->setPen(oldPen);
+}
+
+V_META_OBJECT(VWindowsStyle)
