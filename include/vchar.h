@@ -49,14 +49,46 @@ public:
 
     /// Bidirectional category numbers.
     enum Direction {
-        DirL = 0, DirR = 1, DirEN = 2, DirES = 3, DirET = 4, DirAN = 5, DirCS = 6, DirB = 7, DirS = 8, DirWS = 9,
-        DirON = 10, DirLRE = 11, DirLRO = 12, DirAL = 13, DirRLE = 14, DirRLO = 15, DirPDF = 16, DirNSM = 17, DirBN = 18
+        DirL = 0,
+        DirR = 1,
+        DirEN = 2,
+        DirES = 3,
+        DirET = 4,
+        DirAN = 5,
+        DirCS = 6,
+        DirB = 7,
+        DirS = 8,
+        DirWS = 9,
+        DirON = 10,
+        DirLRE = 11,
+        DirLRO = 12,
+        DirAL = 13,
+        DirRLE = 14,
+        DirRLO = 15,
+        DirPDF = 16,
+        DirNSM = 17,
+        DirBN = 18
     };
 
     /// Decomposition tags; NoDecomposition for characters without one.
     enum Decomposition {
-        NoDecomposition = 0, Canonical = 1, Font = 2, NoBreak = 3, Initial = 4, Medial = 5, Final = 6, Isolated = 7,
-        Circle = 8, Super = 9, Sub = 10, Vertical = 11, Wide = 12, Narrow = 13, Small = 14, Square = 15, Compat = 16,
+        NoDecomposition = 0,
+        Canonical = 1,
+        Font = 2,
+        NoBreak = 3,
+        Initial = 4,
+        Medial = 5,
+        Final = 6,
+        Isolated = 7,
+        Circle = 8,
+        Super = 9,
+        Sub = 10,
+        Vertical = 11,
+        Wide = 12,
+        Narrow = 13,
+        Small = 14,
+        Square = 15,
+        Compat = 16,
         Fraction = 17
     };
 
@@ -70,10 +102,10 @@ public:
     constexpr VChar(char c) : m_cell(uchar(c)), m_row(0) {}
     constexpr VChar(uchar c) : m_cell(c), m_row(0) {}
 
-    static const VChar null;             ///< U+0000
-    static const VChar replacement;      ///< U+FFFD, what undecodable input becomes
-    static const VChar byteOrderMark;    ///< U+FEFF
-    static const VChar byteOrderSwapped; ///< U+FFFE
+    static const VChar null;                              ///< U+0000
+    static const VChar replacement;                       ///< U+FFFD, what undecodable input becomes
+    static const VChar byteOrderMark;                     ///< U+FEFF
+    static const VChar byteOrderSwapped;                  ///< U+FFFE
     static const VChar LRM, RLM, LRE, RLE, PDF, LRO, RLO; ///< the explicit bidirectional marks
 
     Category category() const;

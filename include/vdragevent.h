@@ -11,11 +11,7 @@
 /// Data was dropped at pos() (type Drop); the base of the drag move and enter events.
 class VDropEvent : public VEvent {
 public:
-    explicit VDropEvent(const VPoint& position, int type = Drop)
-        : VEvent(type)
-        , m_pos(position)
-    {
-    }
+    explicit VDropEvent(const VPoint& position, int type = Drop) : VEvent(type), m_pos(position) {}
     /// The position in the receiver's coordinates.
     const VPoint& pos() const { return m_pos; }
     bool isAccepted() const { return m_accepted; }
@@ -30,28 +26,19 @@ private:
 /// The drag moved over the widget (type DragMove).
 class VDragMoveEvent : public VDropEvent {
 public:
-    explicit VDragMoveEvent(const VPoint& position, int type = DragMove)
-        : VDropEvent(position, type)
-    {
-    }
+    explicit VDragMoveEvent(const VPoint& position, int type = DragMove) : VDropEvent(position, type) {}
 };
 
 /// The drag entered the widget (type DragEnter).
 class VDragEnterEvent : public VDragMoveEvent {
 public:
-    explicit VDragEnterEvent(const VPoint& position)
-        : VDragMoveEvent(position, DragEnter)
-    {
-    }
+    explicit VDragEnterEvent(const VPoint& position) : VDragMoveEvent(position, DragEnter) {}
 };
 
 /// The drag left the widget (type DragLeave).
 class VDragLeaveEvent : public VEvent {
 public:
-    VDragLeaveEvent()
-        : VEvent(DragLeave)
-    {
-    }
+    VDragLeaveEvent() : VEvent(DragLeave) {}
 };
 
 #endif

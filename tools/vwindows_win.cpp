@@ -13,9 +13,12 @@ int readWindowsVersion()
     info.dwOSVersionInfoSize = sizeof info;
     GetVersionExA(&info);
     switch (info.dwPlatformId) {
-    case VER_PLATFORM_WIN32_WINDOWS: return info.dwMinorVersion == 10 ? VWinVersion::Windows98 : VWinVersion::Windows95;
-    case VER_PLATFORM_WIN32_NT: return info.dwMajorVersion < 5 ? VWinVersion::NT : VWinVersion::NT5;
-    default: return VWinVersion::Win32s;
+    case VER_PLATFORM_WIN32_WINDOWS:
+        return info.dwMinorVersion == 10 ? VWinVersion::Windows98 : VWinVersion::Windows95;
+    case VER_PLATFORM_WIN32_NT:
+        return info.dwMajorVersion < 5 ? VWinVersion::NT : VWinVersion::NT5;
+    default:
+        return VWinVersion::Win32s;
     }
 }
 

@@ -42,9 +42,13 @@ int VKeyEvent::stateAfterKey() const
     constexpr int KeyControl = 0x1021;
     constexpr int KeyAlt = 0x1023;
     switch (m_key) {
-    case KeyShift: return m_state ^ ShiftButton;
-    case KeyControl: return m_state ^ ControlButton;
-    case KeyAlt: return m_state ^ AltButton;
-    default: return m_state;
+    case KeyShift:
+        return m_state ^ ShiftButton;
+    case KeyControl:
+        return m_state ^ ControlButton;
+    case KeyAlt:
+        return m_state ^ AltButton;
+    default:
+        return m_state;
     }
 }

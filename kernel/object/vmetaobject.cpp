@@ -161,10 +161,18 @@ VMetaObject* VMetaObject::build(const char* className, const char* superclassNam
     int enumCount = 0;
     for (int i = 0; i < count; ++i) {
         switch (entries[i].kind) {
-        case Entry::Slot: ++slotCount; break;
-        case Entry::Signal: ++signalCount; break;
-        case Entry::Property: ++propertyCount; break;
-        default: ++enumCount; break;
+        case Entry::Slot:
+            ++slotCount;
+            break;
+        case Entry::Signal:
+            ++signalCount;
+            break;
+        case Entry::Property:
+            ++propertyCount;
+            break;
+        default:
+            ++enumCount;
+            break;
         }
     }
     VMetaData* slots = newMetaData(slotCount);

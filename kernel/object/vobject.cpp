@@ -304,10 +304,15 @@ bool VObject::event(VEvent* event)
     if (m_filters && activateFilters(event))
         return true;
     switch (event->type()) {
-    case VEvent::Timer: timerEvent(static_cast<VTimerEvent*>(event)); return true;
+    case VEvent::Timer:
+        timerEvent(static_cast<VTimerEvent*>(event));
+        return true;
     case VEvent::ChildInserted:
-    case VEvent::ChildRemoved: childEvent(static_cast<VChildEvent*>(event)); return true;
-    default: return false;
+    case VEvent::ChildRemoved:
+        childEvent(static_cast<VChildEvent*>(event));
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -20,13 +20,27 @@ bool VWidget::event(VEvent* e)
         return true;
 
     switch (e->type()) {
-    case VEvent::Timer: timerEvent(static_cast<VTimerEvent*>(e)); return true;
-    case VEvent::MouseButtonPress: mousePressEvent(static_cast<VMouseEvent*>(e)); return true;
-    case VEvent::MouseButtonRelease: mouseReleaseEvent(static_cast<VMouseEvent*>(e)); return true;
-    case VEvent::MouseButtonDblClick: mouseDoubleClickEvent(static_cast<VMouseEvent*>(e)); return true;
-    case VEvent::MouseMove: mouseMoveEvent(static_cast<VMouseEvent*>(e)); return true;
-    case VEvent::KeyPress: deliverKeyPress(static_cast<VKeyEvent*>(e)); return true;
-    case VEvent::KeyRelease: deliverKeyRelease(static_cast<VKeyEvent*>(e)); return true;
+    case VEvent::Timer:
+        timerEvent(static_cast<VTimerEvent*>(e));
+        return true;
+    case VEvent::MouseButtonPress:
+        mousePressEvent(static_cast<VMouseEvent*>(e));
+        return true;
+    case VEvent::MouseButtonRelease:
+        mouseReleaseEvent(static_cast<VMouseEvent*>(e));
+        return true;
+    case VEvent::MouseButtonDblClick:
+        mouseDoubleClickEvent(static_cast<VMouseEvent*>(e));
+        return true;
+    case VEvent::MouseMove:
+        mouseMoveEvent(static_cast<VMouseEvent*>(e));
+        return true;
+    case VEvent::KeyPress:
+        deliverKeyPress(static_cast<VKeyEvent*>(e));
+        return true;
+    case VEvent::KeyRelease:
+        deliverKeyRelease(static_cast<VKeyEvent*>(e));
+        return true;
     case VEvent::FocusIn: {
         const VLifeGuard guard(this);
         velto_set_ime_font(this);
@@ -34,14 +48,30 @@ bool VWidget::event(VEvent* e)
             focusInEvent(static_cast<VFocusEvent*>(e));
         return true;
     }
-    case VEvent::FocusOut: focusOutEvent(static_cast<VFocusEvent*>(e)); return true;
-    case VEvent::Enter: enterEvent(e); return true;
-    case VEvent::Leave: leaveEvent(e); return true;
-    case VEvent::Paint: paintEvent(static_cast<VPaintEvent*>(e)); return true;
-    case VEvent::Move: moveEvent(static_cast<VMoveEvent*>(e)); return true;
-    case VEvent::Resize: resizeEvent(static_cast<VResizeEvent*>(e)); return true;
-    case VEvent::Show: showEvent(static_cast<VShowEvent*>(e)); return true;
-    case VEvent::Hide: hideEvent(static_cast<VHideEvent*>(e)); return true;
+    case VEvent::FocusOut:
+        focusOutEvent(static_cast<VFocusEvent*>(e));
+        return true;
+    case VEvent::Enter:
+        enterEvent(e);
+        return true;
+    case VEvent::Leave:
+        leaveEvent(e);
+        return true;
+    case VEvent::Paint:
+        paintEvent(static_cast<VPaintEvent*>(e));
+        return true;
+    case VEvent::Move:
+        moveEvent(static_cast<VMoveEvent*>(e));
+        return true;
+    case VEvent::Resize:
+        resizeEvent(static_cast<VResizeEvent*>(e));
+        return true;
+    case VEvent::Show:
+        showEvent(static_cast<VShowEvent*>(e));
+        return true;
+    case VEvent::Hide:
+        hideEvent(static_cast<VHideEvent*>(e));
+        return true;
     case VEvent::Close: {
         VCloseEvent* close = static_cast<VCloseEvent*>(e);
         closeEvent(close);
@@ -55,13 +85,25 @@ bool VWidget::event(VEvent* e)
     case VEvent::FontChange:
     case VEvent::ApplicationFontChange:
     case VEvent::PaletteChange:
-    case VEvent::ApplicationPaletteChange: followSettingsChange(e->type()); return true;
-    case VEvent::DragEnter: dragEnterEvent(static_cast<VDragEnterEvent*>(e)); return true;
-    case VEvent::DragMove: dragMoveEvent(static_cast<VDragMoveEvent*>(e)); return true;
-    case VEvent::DragLeave: dragLeaveEvent(static_cast<VDragLeaveEvent*>(e)); return true;
-    case VEvent::Drop: dropEvent(static_cast<VDropEvent*>(e)); return true;
+    case VEvent::ApplicationPaletteChange:
+        followSettingsChange(e->type());
+        return true;
+    case VEvent::DragEnter:
+        dragEnterEvent(static_cast<VDragEnterEvent*>(e));
+        return true;
+    case VEvent::DragMove:
+        dragMoveEvent(static_cast<VDragMoveEvent*>(e));
+        return true;
+    case VEvent::DragLeave:
+        dragLeaveEvent(static_cast<VDragLeaveEvent*>(e));
+        return true;
+    case VEvent::Drop:
+        dropEvent(static_cast<VDropEvent*>(e));
+        return true;
     case VEvent::ChildInserted:
-    case VEvent::ChildRemoved: childEvent(static_cast<VChildEvent*>(e)); return true;
+    case VEvent::ChildRemoved:
+        childEvent(static_cast<VChildEvent*>(e));
+        return true;
     default:
         if (e->type() >= VEvent::User) {
             customEvent(e);
@@ -90,8 +132,11 @@ void VWidget::followSettingsChange(int type)
         if (type == VEvent::PaletteChange && isTopLevel())
             return;
         [[fallthrough]];
-    case VEvent::ApplicationPaletteChange: followParentPalette(); return;
-    default: return;
+    case VEvent::ApplicationPaletteChange:
+        followParentPalette();
+        return;
+    default:
+        return;
     }
 }
 

@@ -160,18 +160,29 @@ int VWidget::metric(int m) const
     HDC screen = GetDC(nullptr);
     int result = 0;
     switch (m) {
-    case MetricWidthMM: result = GetDeviceCaps(screen, HORZSIZE) * width() / GetDeviceCaps(screen, HORZRES); break;
-    case MetricHeightMM: result = GetDeviceCaps(screen, VERTSIZE) * height() / GetDeviceCaps(screen, VERTRES); break;
+    case MetricWidthMM:
+        result = GetDeviceCaps(screen, HORZSIZE) * width() / GetDeviceCaps(screen, HORZRES);
+        break;
+    case MetricHeightMM:
+        result = GetDeviceCaps(screen, VERTSIZE) * height() / GetDeviceCaps(screen, VERTRES);
+        break;
     case MetricNumColors:
         if (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE)
             result = GetDeviceCaps(screen, SIZEPALETTE);
         else
             result = GetDeviceCaps(screen, NUMCOLORS);
         break;
-    case MetricDepth: result = GetDeviceCaps(screen, BITSPIXEL); break;
-    case MetricDpiX: result = GetDeviceCaps(screen, LOGPIXELSX); break;
-    case MetricDpiY: result = GetDeviceCaps(screen, LOGPIXELSY); break;
-    default: break;
+    case MetricDepth:
+        result = GetDeviceCaps(screen, BITSPIXEL);
+        break;
+    case MetricDpiX:
+        result = GetDeviceCaps(screen, LOGPIXELSX);
+        break;
+    case MetricDpiY:
+        result = GetDeviceCaps(screen, LOGPIXELSY);
+        break;
+    default:
+        break;
     }
     ReleaseDC(nullptr, screen);
     return result;

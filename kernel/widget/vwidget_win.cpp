@@ -409,9 +409,15 @@ void VWidget::hideWindow()
 void VWidget::showNativeState(NativeState state)
 {
     switch (state) {
-    case NativeMinimized: ShowWindow(m_window, SW_SHOWMINIMIZED); break;
-    case NativeMaximized: ShowWindow(m_window, SW_SHOWMAXIMIZED); break;
-    case NativeNormal: ShowWindow(m_window, SW_SHOWNORMAL); break;
+    case NativeMinimized:
+        ShowWindow(m_window, SW_SHOWMINIMIZED);
+        break;
+    case NativeMaximized:
+        ShowWindow(m_window, SW_SHOWMAXIMIZED);
+        break;
+    case NativeNormal:
+        ShowWindow(m_window, SW_SHOWNORMAL);
+        break;
     }
 }
 

@@ -140,8 +140,12 @@ uint VGDict::bucketOf(const Key& key) const
         }
         h = positive(h);
         break;
-    case IntKey: h = uint(key.integer); break;
-    case PtrKey: h = uint(reinterpret_cast<std::uintptr_t>(key.pointer)); break;
+    case IntKey:
+        h = uint(key.integer);
+        break;
+    case PtrKey:
+        h = uint(reinterpret_cast<std::uintptr_t>(key.pointer));
+        break;
     }
     return h % uint(m_buckets.size());
 }
@@ -149,13 +153,16 @@ uint VGDict::bucketOf(const Key& key) const
 bool VGDict::matches(const Entry& entry, const Key& key) const
 {
     switch (m_kind) {
-    case StringKey: return sameStringKey(*entry.string, *key.string, m_caseSensitive);
+    case StringKey:
+        return sameStringKey(*entry.string, *key.string, m_caseSensitive);
     case AsciiKey:
         if (!entry.ascii || !key.ascii)
             return entry.ascii == key.ascii;
         return m_caseSensitive ? std::strcmp(entry.ascii, key.ascii) == 0 : vstricmp(entry.ascii, key.ascii) == 0;
-    case IntKey: return entry.integer == key.integer;
-    case PtrKey: return entry.pointer == key.pointer;
+    case IntKey:
+        return entry.integer == key.integer;
+    case PtrKey:
+        return entry.pointer == key.pointer;
     }
     return false;
 }
@@ -202,9 +209,15 @@ VCollection::Item VGDict::look(const Key& key, Item item, LookUp op)
             return nullptr;
         }
         break;
-    case AsciiKey: entry->ascii = m_copyKeys ? vstrdup(key.ascii) : key.ascii; break;
-    case IntKey: entry->integer = key.integer; break;
-    case PtrKey: entry->pointer = key.pointer; break;
+    case AsciiKey:
+        entry->ascii = m_copyKeys ? vstrdup(key.ascii) : key.ascii;
+        break;
+    case IntKey:
+        entry->integer = key.integer;
+        break;
+    case PtrKey:
+        entry->pointer = key.pointer;
+        break;
     }
     Key ownKey;
     ownKey.string = entry->string;

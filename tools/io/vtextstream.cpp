@@ -221,7 +221,8 @@ void VTextStream::setEncoding(int encoding)
         m_markPending = false;
         m_littleEndian = true;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -9,10 +9,7 @@ constexpr VUInt8 DirectionMask = 0x1f;
 
 } // namespace
 
-VChar::Category VChar::category() const
-{
-    return Category(VCharTables::categoryRows[row()][cell()]);
-}
+VChar::Category VChar::category() const { return Category(VCharTables::categoryRows[row()][cell()]); }
 
 VChar::Direction VChar::direction() const
 {
@@ -74,10 +71,7 @@ bool VChar::isNumber() const
     return c >= Number_DecimalDigit && c <= Number_Other;
 }
 
-bool VChar::isDigit() const
-{
-    return category() == Number_DecimalDigit;
-}
+bool VChar::isDigit() const { return category() == Number_DecimalDigit; }
 
 int VChar::digitValue() const
 {

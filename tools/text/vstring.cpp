@@ -15,15 +15,9 @@ VChar droppedWrite;
 
 constinit const VString VString::null(&sharedNullData);
 
-VStringData* VStringPrivate::sharedNull()
-{
-    return &sharedNullData;
-}
+VStringData* VStringPrivate::sharedNull() { return &sharedNullData; }
 
-void VStringPrivate::outOfMemory(int line)
-{
-    velto_check_allocation(true, "tools\\vstring", line);
-}
+void VStringPrivate::outOfMemory(int line) { velto_check_allocation(true, "tools\\vstring", line); }
 
 VStringData* VStringPrivate::newRecord(uint capacity, uint length, int line)
 {
@@ -70,10 +64,7 @@ bool VStringPrivate::canReuse(const VStringData* d, uint n)
     return d->count == 1 && n <= d->capacity && (VUInt64(n) * 4 >= d->capacity || d->capacity <= 4);
 }
 
-VString::VString() : d(&sharedNullData)
-{
-    ++d->count;
-}
+VString::VString() : d(&sharedNullData) { ++d->count; }
 
 VString::VString(VChar c)
 {
@@ -126,10 +117,7 @@ VString::VString(int size, bool) : d(&sharedNullData)
         VStringPrivate::install(*this, fresh);
 }
 
-VString::VString(const VString& other) : d(other.d)
-{
-    ++d->count;
-}
+VString::VString(const VString& other) : d(other.d) { ++d->count; }
 
 VString::VString(VString&& other) noexcept : d(other.d)
 {
@@ -137,10 +125,7 @@ VString::VString(VString&& other) noexcept : d(other.d)
     ++sharedNullData.count;
 }
 
-VString::~VString()
-{
-    VStringPrivate::release(d);
-}
+VString::~VString() { VStringPrivate::release(d); }
 
 VString& VString::operator=(const VString& other)
 {
@@ -161,20 +146,11 @@ VString& VString::operator=(VString&& other) noexcept
     return *this;
 }
 
-VString& VString::operator=(const char* latin1)
-{
-    return setLatin1(latin1);
-}
+VString& VString::operator=(const char* latin1) { return setLatin1(latin1); }
 
-VString& VString::operator=(VChar c)
-{
-    return *this = VString(c);
-}
+VString& VString::operator=(VChar c) { return *this = VString(c); }
 
-VString& VString::operator=(char c)
-{
-    return *this = VString(VChar(c));
-}
+VString& VString::operator=(char c) { return *this = VString(VChar(c)); }
 
 void VString::setLength(uint n)
 {
@@ -226,10 +202,7 @@ VChar* VString::writableAt(uint i)
     return d->unicode + i;
 }
 
-void VString::detach()
-{
-    setLength(d->length);
-}
+void VString::detach() { setLength(d->length); }
 
 void VString::truncate(uint n)
 {

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-
 VString::VString(const VByteArray& bytes) : d(VStringPrivate::sharedNull())
 {
     ++d->count;

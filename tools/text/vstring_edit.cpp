@@ -16,10 +16,7 @@ int compareRun(const VChar* a, const VChar* b, uint n, bool cs)
     return 0;
 }
 
-bool sameChar(VChar a, VChar b, bool cs)
-{
-    return cs ? a == b : a.lower() == b.lower();
-}
+bool sameChar(VChar a, VChar b, bool cs) { return cs ? a == b : a.lower() == b.lower(); }
 
 // Whether p points into the buffer of d, so that resizing d could move or free it.
 bool pointsInto(const VChar* p, const VStringData* d)
@@ -44,10 +41,7 @@ int VString::find(VChar c, int index, bool cs) const
     return -1;
 }
 
-int VString::find(char c, int index, bool cs) const
-{
-    return find(VChar(c), index, cs);
-}
+int VString::find(char c, int index, bool cs) const { return find(VChar(c), index, cs); }
 
 int VString::find(const VString& s, int index, bool cs) const
 {
@@ -84,15 +78,9 @@ int VString::findRev(const VString& s, int index, bool cs) const
     return -1;
 }
 
-int VString::findRev(VChar c, int index, bool cs) const
-{
-    return findRev(VString(c), index, cs);
-}
+int VString::findRev(VChar c, int index, bool cs) const { return findRev(VString(c), index, cs); }
 
-int VString::findRev(char c, int index, bool cs) const
-{
-    return findRev(VString(VChar(c)), index, cs);
-}
+int VString::findRev(char c, int index, bool cs) const { return findRev(VString(VChar(c)), index, cs); }
 
 int VString::count(VChar c, bool cs) const
 {
@@ -104,10 +92,7 @@ int VString::count(VChar c, bool cs) const
     return n;
 }
 
-int VString::count(char c, bool cs) const
-{
-    return count(VChar(c), cs);
-}
+int VString::count(char c, bool cs) const { return count(VChar(c), cs); }
 
 int VString::count(const VString& s, bool cs) const
 {
@@ -125,10 +110,7 @@ int VString::count(const VString& s, bool cs) const
     return n;
 }
 
-int VString::count(const char* latin1, bool cs) const
-{
-    return count(VString(latin1), cs);
-}
+int VString::count(const char* latin1, bool cs) const { return count(VString(latin1), cs); }
 
 int VString::compare(const VString& other) const
 {
@@ -228,15 +210,9 @@ VString VString::justified(uint width, VChar fill, bool truncate, bool fillBefor
     return result;
 }
 
-VString VString::lower() const
-{
-    return mapped(&VChar::lower);
-}
+VString VString::lower() const { return mapped(&VChar::lower); }
 
-VString VString::upper() const
-{
-    return mapped(&VChar::upper);
-}
+VString VString::upper() const { return mapped(&VChar::upper); }
 
 VString VString::mapped(VChar (VChar::*map)() const) const
 {
@@ -326,15 +302,9 @@ VString& VString::insert(uint index, const VChar* s, uint n)
     return *this;
 }
 
-VString& VString::insert(uint index, const VString& s)
-{
-    return insert(index, s.unicode(), s.length());
-}
+VString& VString::insert(uint index, const VString& s) { return insert(index, s.unicode(), s.length()); }
 
-VString& VString::insert(uint index, VChar c)
-{
-    return insert(index, &c, 1);
-}
+VString& VString::insert(uint index, VChar c) { return insert(index, &c, 1); }
 
 VString& VString::insert(uint index, char c)
 {
@@ -378,10 +348,7 @@ VString& VString::replace(uint index, uint n, const VChar* s, uint slen)
     return insert(index, s, slen);
 }
 
-VString& VString::replace(uint index, uint n, const VString& s)
-{
-    return replace(index, n, s.unicode(), s.length());
-}
+VString& VString::replace(uint index, uint n, const VString& s) { return replace(index, n, s.unicode(), s.length()); }
 
 VString& VString::operator+=(const VString& other)
 {
@@ -413,10 +380,7 @@ VString& VString::operator+=(VChar c)
     return *this;
 }
 
-VString& VString::operator+=(char c)
-{
-    return *this += VChar(c);
-}
+VString& VString::operator+=(char c) { return *this += VChar(c); }
 
 VString operator+(const VString& a, const VString& b)
 {

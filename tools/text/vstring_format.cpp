@@ -127,20 +127,11 @@ VString VString::arg(const VString& a, int fieldWidth) const
     return result;
 }
 
-VString VString::arg(long a, int fieldWidth, int base) const
-{
-    return arg(number(a, base), fieldWidth);
-}
+VString VString::arg(long a, int fieldWidth, int base) const { return arg(number(a, base), fieldWidth); }
 
-VString& VString::setNum(long n, int base)
-{
-    return setDigits(n < 0 ? ulong(0) - ulong(n) : ulong(n), base, n < 0);
-}
+VString& VString::setNum(long n, int base) { return setDigits(n < 0 ? ulong(0) - ulong(n) : ulong(n), base, n < 0); }
 
-VString& VString::setNum(ulong n, int base)
-{
-    return setDigits(n, base, false);
-}
+VString& VString::setNum(ulong n, int base) { return setDigits(n, base, false); }
 
 VString& VString::setDigits(ulong magnitude, int base, bool negative)
 {
@@ -195,7 +186,4 @@ VString VString::number(ulong n, int base)
     return s;
 }
 
-int VString::toInt(bool* ok, int base) const
-{
-    return int(toLong(*this, ok, base));
-}
+int VString::toInt(bool* ok, int base) const { return int(toLong(*this, ok, base)); }

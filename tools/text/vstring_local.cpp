@@ -6,10 +6,7 @@
 // be UTF-8, which is what the native builds (the fuzzers) meet.
 #ifndef _WIN32
 
-VCString VString::toLocal8Bit() const
-{
-    return toUtf8();
-}
+VCString VString::toLocal8Bit() const { return toUtf8(); }
 
 VString VString::fromLocal8Bit(const char* local8Bit, int len)
 {

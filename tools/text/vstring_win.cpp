@@ -14,10 +14,7 @@ namespace {
 constexpr int MultiByteBufferSize = 4096;
 constexpr uint FirstWideBufferSize = 256;
 
-const WCHAR* wide(const VChar* p)
-{
-    return reinterpret_cast<const WCHAR*>(p);
-}
+const WCHAR* wide(const VChar* p) { return reinterpret_cast<const WCHAR*>(p); }
 
 // The text behind the last velto_win_wide_text result: the copy keeps the characters alive, the buffer
 // holds the zero-terminated form.
@@ -135,10 +132,7 @@ VString velto_win_from_multibyte(const char* s, int len)
     return VString(reinterpret_cast<const VChar*>(buffer), uint(n));
 }
 
-VCString VString::toLocal8Bit() const
-{
-    return velto_win_to_multibyte(*this, -1);
-}
+VCString VString::toLocal8Bit() const { return velto_win_to_multibyte(*this, -1); }
 
 VString VString::fromLocal8Bit(const char* local8Bit, int len)
 {
