@@ -1,5 +1,6 @@
 #include <doctest.h>
 
+#include "cjk_reference_generated.h"
 #include "codec_reference_generated.h"
 #include "messagelog.h"
 
@@ -620,4 +621,127 @@ TEST_CASE("the visual codecs drop marks, encode decompositions and score only hi
     CHECK(hebrew->heuristicContentMatch("\xE0\x80", 2) == -1);
     CHECK(arabic->heuristicContentMatch("\xC7\xC8", 2) == 2);
     CHECK(arabic->heuristicContentMatch("\xC7\xE0\xA1", 3) == -1);
+}
+
+namespace {
+
+struct PairRange {
+    const char* name;
+    const unsigned short* reference;
+    int firstLead, lastLead, firstTrail, lastTrail;
+};
+
+// Every code of the ranges decoded, whole and byte by byte, as iconv does; every character that
+// iconv knows encodes to its code, unless \a encodesElsewhere says it has another.
+void checkPairs(const PairRange& range, bool (*encodesElsewhere)(int code, ushort value))
+{
+    CAPTURE(range.name);
+    VTextCodec* codec = byName(range.name);
+    std::vector<uchar> all;
+    std::vector<ushort> want;
+    const int trails = range.lastTrail - range.firstTrail + 1;
+    for (int lead = range.firstLead; lead <= range.lastLead; ++lead) {
+        for (int trail = range.firstTrail; trail <= range.lastTrail; ++trail) {
+            all.push_back(uchar(lead));
+            all.push_back(uchar(trail));
+            want.push_back(range.reference[(lead - range.firstLead) * trails + trail - range.firstTrail]);
+        }
+    }
+    CHECK(decodeWhole(codec, all) == want);
+    CHECK(decodeBytewise(codec, all) == want);
+    for (size_t i = 0; i < want.size(); ++i) {
+        if (want[i] == Replacement)
+            continue;
+        const int code = (all[2 * i] << 8) | all[2 * i + 1];
+        if (encodesElsewhere && encodesElsewhere(code, want[i]))
+            continue;
+        CAPTURE(code);
+        int len = 1;
+        const VCString encoded = codec->fromUnicode(fromCodes({want[i]}), len);
+        CHECK_OR_RETURN((bytes(encoded, len + 1) == std::vector<uchar>{all[2 * i], all[2 * i + 1], 0}));
+    }
+}
+
+} // namespace
+
+TEST_CASE("EUC-KR decodes and encodes every KS X 1001 code as iconv does")
+{
+    checkPairs({"eucKR", iconv_euckr_pairs, 0xA1, 0xFE, 0xA1, 0xFE}, nullptr);
+    VTextCodec* korean = byName("eucKR");
+    CHECK(VTextCodec::codecForMib(38) == korean);
+    CHECK(decodeWhole(korean, {0xB0, 0xA1, 0xA1, 0xA1, 'a'}) == std::vector<ushort>{0xAC00, 0x3000, 'a'});
+    // A syllable that KS X 1001 lacks, and a character of no Korean set.
+    int len = 3;
+    const VCString encoded = korean->fromUnicode(fromCodes({0xD7A3, 0x0100, 0xAC00}), len);
+    CHECK(bytes(encoded, len + 1) == std::vector<uchar>{'?', '?', 0xB0, 0xA1, 0});
+}
+
+TEST_CASE("double-byte decoders give U+FFFD for a broken pair and keep the text after it")
+{
+    struct Case {
+        const char* codec;
+        std::vector<uchar> in;
+        std::vector<ushort> whole;    // the codec's own conversion
+        std::vector<ushort> bytewise; // a decoder fed one byte at a time
+    };
+    const Case cases[] = {
+        {"eucKR", {0xB0, '\n', 'a'}, {Replacement, '\n', 'a'}, {Replacement, '\n', 'a'}},
+        {"eucKR", {0xB0, 0xFF, 'a'}, {Replacement, Replacement, 'a'}, {Replacement, 'a'}},
+        {"eucKR", {0x80, 0xA0, 'a'}, {Replacement, Replacement, 'a'}, {Replacement, Replacement, 'a'}},
+        {"eucKR", {'a', 0xB0}, {'a', Replacement}, {'a'}},
+        {"eucKR", {0xC9, 0xA1}, {Replacement}, {Replacement}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.codec);
+        CAPTURE(c.in.size());
+        VTextCodec* codec = byName(c.codec);
+        CHECK(decodeWhole(codec, c.in) == c.whole);
+        CHECK(decodeBytewise(codec, c.in) == c.bytewise);
+    }
+    // A lead byte left at the end of one piece waits for its trail byte in the next.
+    const std::unique_ptr<VTextDecoder> decoder(byName("eucKR")->makeDecoder());
+    CHECK(codes(decoder->toUnicode("a\xB0", 2)) == std::vector<ushort>{'a'});
+    CHECK(codes(decoder->toUnicode("\xA1", 1)) == std::vector<ushort>{0xAC00});
+}
+
+TEST_CASE("double-byte encoders zero what follows the text and encode nothing for a negative length")
+{
+    for (const char* name : {"eucKR"}) {
+        CAPTURE(name);
+        VTextCodec* codec = byName(name);
+        int len = 2;
+        const VCString encoded = codec->fromUnicode(fromCodes({'a', 0x4E00, 'b'}), len);
+        CHECK(len == 3);
+        CHECK(bytes(encoded, 5) == std::vector<uchar>{'a', uchar(encoded.data()[1]), uchar(encoded.data()[2]), 0, 0});
+        len = -1;
+        const VCString none = codec->fromUnicode(VString("abc"), len);
+        CHECK(len == 0);
+        CHECK(bytes(none, 1) == std::vector<uchar>{0});
+    }
+}
+
+TEST_CASE("the Korean codec scores names and content")
+{
+    VTextCodec* korean = byName("eucKR");
+    struct Case {
+        const char* hint;
+        int score;
+    };
+    const Case names[] = {
+        {"ko_KR.eucKR", 7}, {"ko_KR", 3}, {"korean", 3}, {"ko_KR.euc", 7}, {"ko.EUCKR", 6}, {"ko", 2},
+        {"euc", 1},         {"EUCkr", 4}, {"euc-kr", 5}, {"ja_JP", 0},     {nullptr, 0},
+    };
+    for (const Case& c : names) {
+        CAPTURE(c.hint ? c.hint : "(null)");
+        CHECK(korean->heuristicNameMatch(c.hint) == c.score);
+    }
+    CHECK(VTextCodec::codecForName("ko_KR.eucKR") == korean);
+
+    CHECK(korean->heuristicContentMatch("ab\n", 3) == 0);
+    CHECK(korean->heuristicContentMatch("\xB0\xA1", 2) == 2);
+    CHECK(korean->heuristicContentMatch("a\xB0\xA1\xB0", 4) == 3);
+    CHECK(korean->heuristicContentMatch("\xB0\xA1\x01", 3) == 1);
+    CHECK(korean->heuristicContentMatch("\xB0\n", 2) == -1);
+    CHECK(korean->heuristicContentMatch("\x90", 1) == -1);
+    CHECK(korean->heuristicContentMatch("a\0b", 3) == -1);
 }

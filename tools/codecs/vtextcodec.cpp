@@ -1,6 +1,7 @@
 #include "vtextcodec_p.h"
 
 #include "veightbitcodec_p.h"
+#include "veuckrcodec_p.h"
 #include "vutfcodec_p.h"
 #include "vvisualcodec_p.h"
 
@@ -25,8 +26,9 @@ void fillRegistry()
     // Each constructor registers itself. The order fixes the search order and must not change.
     for (int row = 0; row < velto_eight_bit_row_count; ++row)
         new VEightBitCodec(row);
-    // The Japanese (eucJP, SJIS, JIS7), Korean (eucKR) and Chinese (GBK, Big5) codecs take their
-    // places here, in that order.
+    // The Japanese (eucJP, SJIS, JIS7) codecs take their place here.
+    new VEucKrCodec;
+    // The Chinese (GBK, Big5) codecs take their places here, in that order.
     new VUtf8Codec;
     new VUtf16Codec;
     new VHebrewCodec;
