@@ -2,12 +2,13 @@
 #include <vglist.h>
 #include <vstring.h>
 
+#include <climits>
 #include <new>
 
 namespace {
 
 constexpr const char* SourceName = "tools\\vgcache";
-constexpr int AnyPriority = 32767;
+constexpr int AnyPriority = SHRT_MAX;
 
 } // namespace
 
@@ -72,7 +73,7 @@ bool VGCache::insert(const VString& key, Item item, int cost, int priority)
     const VInt64 excess = VInt64(m_totalCost) + cost - m_maxCost;
     if (excess > 0 && !makeRoomFor(excess, priority))
         return false;
-    priority = priority < -32768 ? -32768 : priority > 32767 ? 32767 : priority;
+    priority = vMin(vMax(priority, int(SHRT_MIN)), int(SHRT_MAX));
     Entry* entry = new (std::nothrow) Entry{short(priority), short(priority), cost, key, newItem(item), nullptr};
     velto_check_allocation(entry == nullptr, SourceName, __LINE__);
     if (!entry)

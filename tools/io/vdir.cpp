@@ -12,6 +12,9 @@
 
 namespace {
 
+// Drives A to Z, one bit each in the system's drive mask.
+constexpr int DriveLetterCount = 26;
+
 VString withSlashes(const VString& path)
 {
     VString result = path;
@@ -487,7 +490,7 @@ const VFileInfoList* VDir::driveList()
     drives = new VFileInfoList;
     drives->setAutoDelete(true);
     const uint mask = velto_logical_drives();
-    for (int drive = 0; drive < 26; ++drive)
+    for (int drive = 0; drive < DriveLetterCount; ++drive)
         if (mask & (1u << drive))
             drives->append(new VFileInfo(VString(VChar(char('a' + drive))) + ":/"));
     return drives;

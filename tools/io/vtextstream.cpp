@@ -24,6 +24,9 @@ constexpr int SizeShort = 0x10;
 constexpr int SizeInt = 0x20;
 constexpr int SizeLong = 0x30;
 constexpr int SizeMask = 0x30;
+// Binary digits at most for each size; long is 32 bits on Windows.
+constexpr int ShortBits = 16;
+constexpr int IntBits = 32;
 
 bool isEnd(VChar c) { return c.code() == velto_text_eof; }
 
@@ -570,7 +573,9 @@ void VTextStream::writeNumber(int format, VUInt32 value, bool negative)
     switch (base) {
     case FormatBinary: {
         const int sizeCode = format & SizeMask;
-        const int most = sizeCode == SizeShort ? 16 : (sizeCode == SizeInt || sizeCode == SizeLong) ? 32 : 0;
+        const int most = sizeCode == SizeShort                           ? ShortBits
+                         : (sizeCode == SizeInt || sizeCode == SizeLong) ? IntBits
+                                                                         : 0;
         for (int n = 0; n < most && (n == 0 || value != 0); ++n) {
             *--p = char('0' + (value & 1));
             value >>= 1;
