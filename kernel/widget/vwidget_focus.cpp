@@ -218,9 +218,14 @@ void VWidget::reparentFocusWidgets(VWidget* oldTopLevel)
             continue;
         const bool wasCurrent = old->it.current() == w;
         old->focusWidgets.removeRef(w);
-        if (wasCurrent) {
+        // clearFocus would look for the widget in its new window's chain, where it is not yet: clear the
+        // application's focus here.
+        if (wasCurrent && w->hasFocus()) {
             const VLifeGuard widgetGuard(w);
-            w->clearFocus();
+            VWidget* focus = VApplication::focusWidget();
+            velto_set_focus_widget(nullptr);
+            VFocusEvent out(VEvent::FocusOut);
+            velto_notify(focus, &out);
             if (!guard)
                 return;
             if (!widgetGuard)

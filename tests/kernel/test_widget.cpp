@@ -929,6 +929,31 @@ TEST_CASE("a modal window leaves modality when hidden, also after it was minimis
     delete modal;
 }
 
+TEST_CASE("a focus widget moved into another window loses the focus with one focus-out")
+{
+    application();
+    VWidget window;
+    VWidget* panel = new VWidget(&window);
+    VWidget* field = new VWidget(panel);
+    field->setFocusPolicy(VWidget::StrongFocus);
+    window.show();
+    REQUIRE(vtest::waitUntil([&] {
+        settle();
+        if (VApplication::activeWindow() == &window)
+            return true;
+        window.setActiveWindow();
+        return false;
+    }));
+    field->setFocus();
+    REQUIRE(VApplication::focusWidget() == field);
+
+    EventLog outs(field);
+    panel->reparent(nullptr, VPoint(30, 30));
+    CHECK(VApplication::focusWidget() != field);
+    CHECK(outs.count(VEvent::FocusOut) == 1);
+    delete panel;
+}
+
 TEST_CASE("reparenting keeps the tab order of the widgets that move, and dialogs owned rather than embedded")
 {
     application();
