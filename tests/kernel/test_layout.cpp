@@ -120,11 +120,18 @@ struct Window {
     {
         top.resize(w, h);
         top.show();
-        settle();
+        arriveAt(w, h);
     }
     void resizeTo(int w, int h)
     {
         top.resize(w, h);
+        arriveAt(w, h);
+    }
+    // The window manager may answer a top-level window's new size later, so wait for it before the
+    // layout's posted work is delivered.
+    void arriveAt(int w, int h)
+    {
+        CHECK(vtest::waitUntil([&] { return top.width() == w && top.height() == h; }));
         settle();
     }
 };
