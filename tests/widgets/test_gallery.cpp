@@ -1,0 +1,105 @@
+#include <vapplication.h>
+#include <vdrawutil.h>
+#include <vframe.h>
+#include <vpainter.h>
+#include <vpalette.h>
+#include <vstyle.h>
+
+#include "vtest.h"
+
+#include <doctest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// The style's controls in their states, drawn side by side: raised, sunken and default buttons, indicators
+// off, unchanged and on, radio buttons off and on, arrows enabled and disabled, a combo button and sliders.
+class StyleSampler : public VWidget {
+public:
+    explicit StyleSampler(VWidget* parent) : VWidget(parent, "sampler") {}
+    bool painted = false;
+
+protected:
+    void paintEvent(VPaintEvent*) override
+    {
+        VPainter p(this);
+        VStyle& s = style();
+        const VColorGroup& g = colorGroup();
+        s.drawButton(&p, 4, 4, 75, 23, g, false);
+        s.drawButton(&p, 84, 4, 75, 23, g, true);
+        p.setPen(g.shadow());
+        p.drawRect(164, 4, 75, 23);
+        s.drawButton(&p, 165, 5, 73, 21, g, false);
+        s.drawFocusRect(&p, VRect(169, 9, 65, 13), g);
+        s.drawItem(&p, 4, 4, 75, 23, AlignCenter, g, true, nullptr, "Raised");
+        s.drawItem(&p, 85, 5, 75, 23, AlignCenter, g, true, nullptr, "Sunken");
+        s.drawItem(&p, 164, 4, 75, 23, AlignCenter, g, true, nullptr, "Default");
+        for (int state = 0; state < 3; ++state)
+            s.drawIndicator(&p, 4 + 20 * state, 34, 13, 13, g, state);
+        p.setBackgroundColor(g.background());
+        s.drawExclusiveIndicator(&p, 70, 34, 12, 12, g, false);
+        s.drawExclusiveIndicator(&p, 90, 34, 12, 12, g, true);
+        for (int type = UpArrow; type <= RightArrow; ++type) {
+            s.drawArrow(&p, type, false, 110 + 16 * type, 32, 16, 16, g, true);
+            s.drawArrow(&p, type, false, 110 + 16 * type, 50, 16, 16, g, false);
+        }
+        // The combo button places its arrow from the painter's origin, as a combo box paints itself.
+        p.save();
+        p.translate(4, 54);
+        s.drawComboButton(&p, 0, 0, 100, 21, g);
+        p.restore();
+        s.drawSliderGroove(&p, 180, 34, 60, 20, g, 10, Horizontal);
+        s.drawSlider(&p, 200, 34, 11, 20, g, Horizontal, false, true);
+        s.drawCheckMark(&p, 244, 34, 16, 16, g, false, false);
+        painted = true;
+    }
+};
+
+} // namespace
+
+TEST_CASE("one window shows frames of every shape and the style's controls")
+{
+    vtest::application();
+    VWidget window(nullptr, "gallery");
+    window.setCaption("Velto gallery");
+    window.setGeometry(60, 60, 420, 200);
+    struct Sample {
+        int style, lineWidth, midLineWidth;
+    };
+    const Sample samples[] = {
+        {VFrame::Box | VFrame::Plain, 1, 0},         {VFrame::Box | VFrame::Raised, 1, 1},
+        {VFrame::Box | VFrame::Sunken, 2, 1},        {VFrame::Panel | VFrame::Raised, 2, 0},
+        {VFrame::Panel | VFrame::Sunken, 1, 0},      {VFrame::WinPanel | VFrame::Raised, 1, 0},
+        {VFrame::WinPanel | VFrame::Sunken, 1, 0},   {VFrame::StyledPanel | VFrame::Sunken, 2, 0},
+        {VFrame::PopupPanel | VFrame::Raised, 2, 0}, {VFrame::HLine | VFrame::Sunken, 1, 0},
+        {VFrame::VLine | VFrame::Sunken, 1, 0},      {VFrame::HLine | VFrame::Plain, 2, 0},
+    };
+    std::vector<VFrame*> frames;
+    for (int i = 0; i < int(std::size(samples)); ++i) {
+        auto* frame = new VFrame(&window);
+        frame->setFrameStyle(samples[i].style);
+        frame->setLineWidth(samples[i].lineWidth);
+        frame->setMidLineWidth(samples[i].midLineWidth);
+        frame->setGeometry(280 + (i % 3) * 44, 8 + (i / 3) * 44, 38, 38);
+        frames.push_back(frame);
+    }
+    auto* sampler = new StyleSampler(&window);
+    sampler->setGeometry(0, 0, 275, 90);
+    window.show();
+    CHECK(vtest::waitUntil([&] { return sampler->painted; }));
+    vtest::processEvents();
+
+    const vtest::Grab grab = vtest::grabWindow(window.winId());
+    REQUIRE(!grab.isNull());
+    const VColorGroup& g = window.colorGroup();
+    // The raised button's outer corner and the sunken one's; the sunken Windows panel frame.
+    CHECK(grab.pixel(4, 4) == g.light().rgb());
+    CHECK(grab.pixel(84, 4) == g.shadow().rgb());
+    const VRect winPanel = frames[6]->geometry();
+    CHECK(grab.pixel(winPanel.left(), winPanel.top()) == g.dark().rgb());
+    CHECK(grab.pixel(winPanel.left() + 1, winPanel.top() + 1) == g.shadow().rgb());
+    if (const char* path = std::getenv("VELTO_GALLERY_PPM"))
+        CHECK(grab.savePpm(path));
+}
