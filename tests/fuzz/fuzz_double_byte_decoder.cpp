@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const int mibs[] = {38};
+    static const int mibs[] = {38, 2027};
     const char* bytes = reinterpret_cast<const char*>(data);
     const int len = int(size);
     for (const int mib : mibs) {

@@ -642,6 +642,9 @@ void checkPairs(const PairRange& range, bool (*encodesElsewhere)(int code, ushor
     const int trails = range.lastTrail - range.firstTrail + 1;
     for (int lead = range.firstLead; lead <= range.lastLead; ++lead) {
         for (int trail = range.firstTrail; trail <= range.lastTrail; ++trail) {
+            // DEL trails no lead byte: it stands for itself (see the broken pairs below).
+            if (trail == 0x7F)
+                continue;
             all.push_back(uchar(lead));
             all.push_back(uchar(trail));
             want.push_back(range.reference[(lead - range.firstLead) * trails + trail - range.firstTrail]);
@@ -676,6 +679,45 @@ TEST_CASE("EUC-KR decodes and encodes every KS X 1001 code as iconv does")
     CHECK(bytes(encoded, len + 1) == std::vector<uchar>{'?', '?', 0xB0, 0xA1, 0});
 }
 
+TEST_CASE("GBK decodes and encodes every code as iconv does, but for its own few")
+{
+    std::vector<ushort> reference(iconv_gbk_pairs, iconv_gbk_pairs + 126 * 191);
+    // The older order of the two dashes, and private-use characters for codes iconv leaves undefined.
+    struct Range {
+        int first, last;
+        ushort value;
+    };
+    const Range own[] = {
+        {0xA1AA, 0xA1AA, 0x2015}, {0xA844, 0xA844, 0x2014}, {0xA8BC, 0xA8BC, 0xE7C7}, {0xA8BF, 0xA8BF, 0xE7C8},
+        {0xA989, 0xA995, 0xE7E7}, {0xFE50, 0xFE7E, 0xE815}, {0xFE80, 0xFEA0, 0xE844},
+    };
+    for (const Range& r : own) {
+        for (int code = r.first; code <= r.last; ++code)
+            reference[size_t(((code >> 8) - 0x81) * 191 + (code & 0xFF) - 0x40)] = ushort(r.value + code - r.first);
+    }
+    checkPairs({"GBK", reference.data(), 0x81, 0xFE, 0x40, 0xFE}, nullptr);
+
+    VTextCodec* gbk = byName("GBK");
+    CHECK(VTextCodec::codecForMib(2027) == gbk);
+    CHECK(decodeWhole(gbk, {0xB0, 0xA1, 0x80, 0x81, 0x7F}) ==
+          std::vector<ushort>{0x554A, Replacement, Replacement, 0x7F});
+    int len = 1;
+    const VCString encoded = gbk->fromUnicode(fromCodes({0x2014}), len);
+    CHECK(bytes(encoded, len) == std::vector<uchar>{0xA8, 0x44});
+
+    struct Case {
+        const char* hint;
+        int score;
+    };
+    const Case names[] = {{"zh_CN.GB2312", 12}, {"zh_CN.GBK", 14}, {"zh_CN", 10}, {"zh_CN.utf8", 0},
+                          {"gbk", 4},           {"GB2312", 2},     {"GBK", 4},    {nullptr, 0}};
+    for (const Case& c : names) {
+        CAPTURE(c.hint ? c.hint : "(null)");
+        CHECK(gbk->heuristicNameMatch(c.hint) == c.score);
+    }
+    CHECK(gbk->heuristicContentMatch("\xB0\xA1", 2) == 0);
+}
+
 TEST_CASE("double-byte decoders give U+FFFD for a broken pair and keep the text after it")
 {
     struct Case {
@@ -690,6 +732,10 @@ TEST_CASE("double-byte decoders give U+FFFD for a broken pair and keep the text 
         {"eucKR", {0x80, 0xA0, 'a'}, {Replacement, Replacement, 'a'}, {Replacement, Replacement, 'a'}},
         {"eucKR", {'a', 0xB0}, {'a', Replacement}, {'a'}},
         {"eucKR", {0xC9, 0xA1}, {Replacement}, {Replacement}},
+        {"GBK", {0xB0, '\n', 0xB0, 0xA1}, {Replacement, '\n', 0x554A}, {Replacement, '\n', 0x554A}},
+        {"GBK", {0xB0, 0x7F, 'a'}, {Replacement, 0x7F, 'a'}, {Replacement, 0x7F, 'a'}},
+        {"GBK", {0xB0, 0xFF, 'a'}, {Replacement, Replacement, 'a'}, {Replacement, 'a'}},
+        {"GBK", {0xFE, 0xA1}, {Replacement}, {Replacement}},
     };
     for (const Case& c : cases) {
         CAPTURE(c.codec);
@@ -706,7 +752,7 @@ TEST_CASE("double-byte decoders give U+FFFD for a broken pair and keep the text 
 
 TEST_CASE("double-byte encoders zero what follows the text and encode nothing for a negative length")
 {
-    for (const char* name : {"eucKR"}) {
+    for (const char* name : {"eucKR", "GBK"}) {
         CAPTURE(name);
         VTextCodec* codec = byName(name);
         int len = 2;

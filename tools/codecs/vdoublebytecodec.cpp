@@ -4,6 +4,8 @@
 
 #include <vchar.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -96,4 +98,32 @@ VString VDoubleByteDecoder::toUnicode(const char* chars, int len)
         }
     }
     return text.toString();
+}
+
+void VCodeIndex::finish()
+{
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+VUInt16 VCodeIndex::find(VUInt16 value) const
+{
+    const auto at =
+        std::lower_bound(m_entries.begin(), m_entries.end(), value,
+                         [](const std::pair<VUInt16, VUInt16>& entry, VUInt16 v) { return entry.first < v; });
+    return at != m_entries.end() && at->first == value ? at->second : 0;
+}
+
+bool velto_starts_with_no_case(const char* text, const char* prefix)
+{
+    for (; *prefix; ++text, ++prefix) {
+        if (!*text || std::tolower(uchar(*text)) != std::tolower(uchar(*prefix)))
+            return false;
+    }
+    return true;
+}
+
+bool velto_equals_no_case(const char* a, const char* b)
+{
+    return std::strlen(a) == std::strlen(b) && velto_starts_with_no_case(a, b);
 }

@@ -3,6 +3,9 @@
 
 #include <vtextcodec.h>
 
+#include <utility>
+#include <vector>
+
 /// The shape of the double-byte encodings: ASCII bytes stand for themselves, and a lead byte with a
 /// trail byte makes one character through the encoding's table.
 class VDoubleByteCodec : public VTextCodec {
@@ -37,5 +40,23 @@ private:
     uchar m_lead = 0;
     bool m_pending = false;
 };
+
+/// The two-byte codes of characters, searched by character: the inverse of a decoding table.
+class VCodeIndex {
+public:
+    void add(VUInt16 value, VUInt16 code) { m_entries.emplace_back(value, code); }
+    /// Sorts by character; where two codes give one character, the first added wins.
+    void finish();
+    /// The code of \a value, or 0.
+    VUInt16 find(VUInt16 value) const;
+
+private:
+    std::vector<std::pair<VUInt16, VUInt16>> m_entries;
+};
+
+/// Whether \a text begins with \a prefix, ignoring ASCII case.
+bool velto_starts_with_no_case(const char* text, const char* prefix);
+/// Whether \a a equals \a b, ignoring ASCII case.
+bool velto_equals_no_case(const char* a, const char* b);
 
 #endif

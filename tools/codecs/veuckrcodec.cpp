@@ -3,11 +3,7 @@
 #include <vstring.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -52,11 +48,11 @@ VUInt16 unicodeToJohab(VUInt16 code)
     return VUInt16(0x8000 | (initial << 10) | (medial << 5) | final);
 }
 
-// (character, KS code) of the rows of symbols and hanja, sorted by character; made on first use.
-const std::vector<std::pair<VUInt16, VUInt16>>& symbolCodes()
+// The KS codes of the symbols and hanja, by character; made on first use.
+const VCodeIndex& symbolCodes()
 {
-    static const std::vector<std::pair<VUInt16, VUInt16>> codes = [] {
-        std::vector<std::pair<VUInt16, VUInt16>> all;
+    static const VCodeIndex codes = [] {
+        VCodeIndex all;
         for (int row = 0xA1; row <= 0xFE; ++row) {
             const int index = symbolRow(uchar(row));
             if (index < 0)
@@ -64,27 +60,14 @@ const std::vector<std::pair<VUInt16, VUInt16>>& symbolCodes()
             for (int cell = 0; cell < Cells; ++cell) {
                 const VUInt16 value = velto_ksc_symbol_rows[index * Cells + cell];
                 if (value)
-                    all.emplace_back(value, VUInt16((row << 8) | (0xA1 + cell)));
+                    all.add(value, VUInt16((row << 8) | (0xA1 + cell)));
             }
         }
-        // The first code of a character wins.
-        std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        all.finish();
         return all;
     }();
     return codes;
 }
-
-bool startsWithNoCase(const char* text, const char* prefix)
-{
-    const size_t n = std::strlen(prefix);
-    for (size_t i = 0; i < n; ++i) {
-        if (!text[i] || std::tolower(uchar(text[i])) != std::tolower(uchar(prefix[i])))
-            return false;
-    }
-    return true;
-}
-
-bool equalsNoCase(const char* a, const char* b) { return std::strlen(a) == std::strlen(b) && startsWithNoCase(a, b); }
 
 } // namespace
 
@@ -119,11 +102,7 @@ VUInt16 VEucKrCodec::encodePair(VUInt16 code) const
         const int p = int(at - begin);
         return VUInt16(((FirstSyllableRow + p / Cells) << 8) | (0xA1 + p % Cells));
     }
-    const auto& codes = symbolCodes();
-    const auto at =
-        std::lower_bound(codes.begin(), codes.end(), code,
-                         [](const std::pair<VUInt16, VUInt16>& entry, VUInt16 c) { return entry.first < c; });
-    return at != codes.end() && at->first == code ? at->second : 0;
+    return symbolCodes().find(code);
 }
 
 int VEucKrCodec::heuristicContentMatch(const char* chars, int len) const
@@ -163,9 +142,9 @@ int VEucKrCodec::heuristicNameMatch(const char* hint) const
     bool dotted = false;
     const char* part = hint;
     const char* dot = std::strchr(hint, '.');
-    if (startsWithNoCase(hint, "ko_KR") || startsWithNoCase(hint, "korea"))
+    if (velto_starts_with_no_case(hint, "ko_KR") || velto_starts_with_no_case(hint, "korea"))
         base = 3;
-    else if (startsWithNoCase(hint, "ko"))
+    else if (velto_starts_with_no_case(hint, "ko"))
         base = 2;
     if (base > 0) {
         if (!dot)
@@ -173,9 +152,9 @@ int VEucKrCodec::heuristicNameMatch(const char* hint) const
         part = dot + 1;
         dotted = true;
     }
-    if (equalsNoCase(part, "eucKR"))
+    if (velto_equals_no_case(part, "eucKR"))
         return base + 4;
-    if (equalsNoCase(part, "euc"))
+    if (velto_equals_no_case(part, "euc"))
         return dotted ? base + 4 : 1;
     return simpleNameMatch(name(), part);
 }

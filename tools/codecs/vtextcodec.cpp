@@ -2,6 +2,7 @@
 
 #include "veightbitcodec_p.h"
 #include "veuckrcodec_p.h"
+#include "vgbkcodec_p.h"
 #include "vutfcodec_p.h"
 #include "vvisualcodec_p.h"
 
@@ -28,7 +29,8 @@ void fillRegistry()
         new VEightBitCodec(row);
     // The Japanese (eucJP, SJIS, JIS7) codecs take their place here.
     new VEucKrCodec;
-    // The Chinese (GBK, Big5) codecs take their places here, in that order.
+    new VGbkCodec;
+    // The Big5 codec takes its place here.
     new VUtf8Codec;
     new VUtf16Codec;
     new VHebrewCodec;
