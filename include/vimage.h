@@ -5,8 +5,25 @@
 /// lines 32-bit aligned. Copies share one record until one of them changes.
 
 #include <vcolor.h>
+#include <vcstring.h>
 #include <vglobal.h>
+#include <vpoint.h>
 #include <vsize.h>
+#include <vstring.h>
+#include <vvaluelist.h>
+
+/// The key of an image's text entry: a keyword and a language, ordered by keyword, then language.
+struct VImageTextKey {
+    VImageTextKey() = default;
+    VImageTextKey(const VCString& k, const VCString& l) : key(k), lang(l) {}
+    VCString key;
+    VCString lang;
+    bool operator<(const VImageTextKey& other) const
+    {
+        return key < other.key || (!(other.key < key) && lang < other.lang);
+    }
+    bool operator==(const VImageTextKey& other) const { return key == other.key && lang == other.lang; }
+};
 
 class VImage {
 public:
@@ -34,8 +51,8 @@ public:
     VImage& operator=(const VImage& image);
     ~VImage();
 
-    /// Makes a new, uninitialised picture; false (and a null image) for sizes of 0 or less, a depth other
-    /// than 1, 8 and 32, or a 1-bit image without a bit order.
+    /// Makes a new picture whose pixels are all 0; false (and a null image) for sizes of 0 or less, a depth
+    /// other than 1, 8 and 32, a 1-bit image without a bit order, or a picture too large to hold.
     bool create(int w, int h, int depth, int numColors = 0, int bitOrder = IgnoreEndian);
     /// A deep copy.
     VImage copy() const;
@@ -53,14 +70,36 @@ public:
     bool hasAlpha() const;
     void setAlpha(bool alpha);
     uchar* pixelData() const;
+    /// The table of line addresses, one for each line; null for a null image.
+    uchar** lineTable() const;
     uchar* scanLine(int line) const;
     VRgb color(int i) const;
     void setColor(int i, VRgb color);
     void setColorCount(int n);
-    void fill(uint pixel);
+    /// Dots per metre.
+    int resolutionX() const;
+    int resolutionY() const;
+    void setResolutionX(int dpm);
+    void setResolutionY(int dpm);
+    VPoint offset() const;
+    void setOffset(const VPoint& offset);
 
-    /// The picture at another depth (1, 8 or 32).
-    VImage convertDepth(int depth, int flags = 0) const;
+    void fill(uint pixel);
+    /// Inverts every colour; with \a keepAlpha the alpha of a 32-bit image stays.
+    void invert(bool keepAlpha = true);
+    /// Whether every pixel (32 bits) or every colour-table entry is grey.
+    bool isGrayscale() const;
+    /// 2 on a little-endian machine, 1 on a big-endian one.
+    static int machineByteOrder();
+
+    /// The text stored under \a key; a null string when there is none.
+    VString text(const VImageTextKey& key) const;
+    VValueList<VImageTextKey> textKeys() const;
+    void setText(const char* key, const char* lang, const VString& text);
+
+    /// The picture at another depth (1, 8 or 32), dithered as \a flags say when colours are lost.
+    VImage convertDepth(int depth, int flags) const;
+    VImage convertDepth(int depth) const { return convertDepth(depth, 0); }
     /// A 1-bit image in the other bit order; a null image for other depths.
     VImage toBitOrder(int order) const;
     /// A 1-bit mask (most significant bit first) whose set bits are the opaque pixels; null without alpha.
@@ -74,6 +113,15 @@ public:
 private:
     struct Data;
     Data* d;
+    void reset();
 };
+
+/// Whether red, green and blue are equal.
+bool velto_is_gray(VRgb rgb);
+/// Converts an 8- or 32-bit image to a 1-bit one (colour 0 white, colour 1 black, most significant bit first);
+/// in alpha mode the set bits are the opaque pixels.
+void velto_image_mono(const VImage& source, VImage& result, int flags, bool alphaMode);
+/// The table whose entry b is b with its bits in reverse order.
+const uchar* velto_bit_flip_table();
 
 #endif
