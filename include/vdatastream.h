@@ -27,6 +27,8 @@ public:
 
     /// The device's end; true without a device.
     bool atEnd() const;
+    /// The device the stream works on; null without one.
+    VIODevice* device() const { return m_device; }
 
     VDataStream& operator>>(short& value);
     VDataStream& operator>>(int& value);

@@ -1,0 +1,28 @@
+#ifndef VIMAGEFORMATS_P_H
+#define VIMAGEFORMATS_P_H
+
+// The read and write functions of the built-in image formats.
+
+class VCString;
+class VDataStream;
+class VString;
+class VImage;
+class VImageIO;
+
+void velto_read_bmp(VImageIO* io);
+void velto_write_bmp(VImageIO* io);
+/// Device-independent bitmap data (information header, colour table, rows), as the clipboard holds it.
+bool velto_read_dib(VDataStream& stream, VImage& image);
+bool velto_write_dib(VDataStream& stream, const VImage& image);
+
+class VIODevice;
+int velto_read_pnm_int(VIODevice* device);
+void velto_read_pnm(VImageIO* io);
+void velto_write_pnm(VImageIO* io);
+
+void velto_read_xbm(VImageIO* io);
+void velto_write_xbm(VImageIO* io);
+/// The identifier written XBM and XPM text take from a file name: "dummy" when it has none.
+VCString velto_file_base_identifier(const VString& fileName);
+
+#endif
