@@ -47,6 +47,9 @@ public:
     /// The null image.
     VImage();
     VImage(int w, int h, int depth, int numColors = 0, int bitOrder = IgnoreEndian);
+    /// The picture of an XPM text compiled into the program, one string a line; null when it is malformed.
+    explicit VImage(const char* const xpm[]);
+    explicit VImage(char* xpm[]) : VImage(const_cast<const char* const*>(xpm)) {}
     VImage(const VImage& image);
     VImage& operator=(const VImage& image);
     ~VImage();

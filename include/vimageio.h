@@ -17,9 +17,9 @@ using VImageIOHandler = void (*)(VImageIO*);
 
 class VImageIO {
 public:
-    VImageIO(VIODevice* device, const char* format);
-    VImageIO(const VString& fileName, const char* format);
-    ~VImageIO();
+    VImageIO(VIODevice* device, const char* format) : m_format(format), m_device(device) {}
+    VImageIO(const VString& fileName, const char* format) : m_format(format), m_fileName(fileName) {}
+    ~VImageIO() = default;
     VImageIO(const VImageIO&) = delete;
     VImageIO& operator=(const VImageIO&) = delete;
 

@@ -6,6 +6,8 @@
 
 #include <vmap.h>
 
+#include "vimageformats_p.h"
+
 #include <cstdlib>
 
 // The image record, depth conversion and dithering.
@@ -360,6 +362,8 @@ VImage::VImage(int w, int h, int depth, int numColors, int bitOrder) : VImage()
 {
     create(w, h, depth, numColors, bitOrder);
 }
+
+VImage::VImage(const char* const xpm[]) : VImage() { velto_read_xpm_lines(nullptr, xpm, *this); }
 
 VImage::VImage(const VImage& image) : d(image.d) { ++d->count; }
 

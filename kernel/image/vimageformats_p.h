@@ -22,6 +22,10 @@ void velto_write_pnm(VImageIO* io);
 
 void velto_read_xbm(VImageIO* io);
 void velto_write_xbm(VImageIO* io);
+void velto_read_xpm(VImageIO* io);
+void velto_write_xpm(VImageIO* io);
+/// Reads an XPM from its strings; \a io, when not null, receives the image and status 0.
+bool velto_read_xpm_lines(VImageIO* io, const char* const* lines, VImage& image);
 /// The identifier written XBM and XPM text take from a file name: "dummy" when it has none.
 VCString velto_file_base_identifier(const VString& fileName);
 

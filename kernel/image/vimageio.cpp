@@ -62,6 +62,7 @@ void ensureHandlers()
     addHandler("PPM", "^P3", "t", velto_read_pnm, velto_write_pnm);
     addHandler("PPMRAW", "^P6", "O", velto_read_pnm, velto_write_pnm);
     addHandler("XBM", "^#define", "T", velto_read_xbm, velto_write_xbm);
+    addHandler("XPM", "/\\*.XPM.\\*/", "T", velto_read_xpm, velto_write_xpm);
 }
 
 Handler* findHandler(const char* format)
@@ -89,12 +90,6 @@ void insertSorted(VStrList& list, const char* name)
 }
 
 } // namespace
-
-VImageIO::VImageIO(VIODevice* device, const char* format) : m_format(format), m_device(device) {}
-
-VImageIO::VImageIO(const VString& fileName, const char* format) : m_format(format), m_fileName(fileName) {}
-
-VImageIO::~VImageIO() = default;
 
 void VImageIO::defineHandler(const char* format, const char* header, const char* flags, VImageIOHandler read,
                              VImageIOHandler write)

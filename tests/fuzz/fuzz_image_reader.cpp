@@ -1,6 +1,5 @@
-// One image reader (IMAGE_FORMAT, or format detection when it is empty) over arbitrary bytes. A read must
-// fail cleanly or give an image whose every line can be walked; nothing may crash, hang or read beyond the
-// input.
+// One image format's reader (IMAGE_READER) over arbitrary bytes. A read must fail cleanly or give an image
+// whose every line and colour can be walked; nothing may crash, hang or read beyond the input.
 #include <vbuffer.h>
 #include <vbytearray.h>
 #include <vimage.h>
@@ -9,14 +8,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "image/vimageformats_p.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     VByteArray bytes;
     bytes.duplicate(reinterpret_cast<const char*>(data), uint(size));
     VBuffer buffer(bytes);
     buffer.open(IoModeRead);
-    VImageIO io(&buffer, IMAGE_FORMAT[0] ? IMAGE_FORMAT : nullptr);
-    if (io.read()) {
+    VImageIO io(&buffer, nullptr);
+    io.setStatus(1);
+    IMAGE_READER(&io);
+    if (io.status() == 0) {
         const VImage& image = io.image();
         unsigned sum = 0;
         for (int y = 0; y < image.height(); ++y)

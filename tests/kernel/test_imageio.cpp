@@ -420,3 +420,59 @@ TEST_CASE("writers report a device that takes nothing")
         CHECK(io.status() != 0);
     }
 }
+
+TEST_CASE("X pixmaps are read from text and from compiled strings, and written back")
+{
+    static const char* const lines[] = {"4 2 3 1", ". c None", "# c #FF0000 m white", "a g4 #00ff00", ".#a#",
+                                        "a.x",     nullptr};
+    const VImage image(lines);
+    REQUIRE(!image.isNull());
+    CHECK(image.depth() == 8);
+    CHECK(image.hasAlpha());
+    CHECK(image.color(0) == 0x00c6c5c6u);
+    CHECK(image.color(1) == 0xffff0000u);
+    CHECK(image.color(2) == 0xff00ff00u);
+    CHECK(image.scanLine(0)[3] == 1);
+    CHECK(image.scanLine(1)[2] == 255); // an unknown code
+    CHECK(image.scanLine(1)[3] == 0);   // a short row leaves the rest
+
+    const std::string text = "/* XPM */\nstatic char *a[]={\n\"2 1 2 2\",\n\"ab c #0000ff\",\n\"cd s mask c none\","
+                             "\n\"abcd\"};\n";
+    const VImage read = readImage(text);
+    REQUIRE(!read.isNull());
+    CHECK(pixel(read, 0, 0) == 0xff0000ffu);
+    CHECK(vAlpha(pixel(read, 1, 0)) == 0);
+
+    // Written: one character a pixel up to 64 colours, then two; "None" for transparent pixels.
+    const VImage many = imageOf(65, 1, [](int x, int) { return vRgba(x, 0, 0, 255); });
+    const std::string out = writeImage(many, "XPM");
+    CHECK(out.find("/* XPM */\nstatic char *dummy[]={\n\"65 1 65 2\",\n\"..") == 0);
+    CHECK(out.find("\"#. c #400000\"") != std::string::npos);
+    expectSamePixels(readImage(out), many);
+    VImage clear = imageOf(2, 1, [](int x, int) { return x ? 0xff102030u : 0u; });
+    clear.setAlpha(true);
+    const std::string clearOut = writeImage(clear, "XPM");
+    CHECK(clearOut.find("\". c None\"") != std::string::npos);
+    CHECK(clearOut.find("\"# c #102030\"") != std::string::npos);
+    CHECK(clearOut.substr(clearOut.size() - 7) == "\".#\"};\n");
+
+    struct Case {
+        const char* const* lines;
+        const char* warning;
+    };
+    static const char* const noCpp[] = {"1 1 1 0", ".c red", ".", nullptr};
+    static const char* const bigCpp[] = {"1 1 1 16", nullptr};
+    static const char* const shortColor[] = {"1 1 1 3", "ab", "abc", nullptr};
+    static const char* const noColor[] = {"1 1 2 1", ". c #000000", nullptr};
+    static const char* const noKey[] = {"1 1 1 1", ". q #000000", ".", nullptr};
+    static const char* const noRow[] = {"1 2 1 1", ". c #000000", ".", nullptr};
+    static const char* const hugeSize[] = {"99999999999 1 1 1", ". c #000000", ".", nullptr};
+    for (const Case& c :
+         {Case{noCpp, nullptr}, Case{bigCpp, nullptr}, Case{shortColor, "XPM color specification is missing: ab"},
+          Case{noColor, "XPM color specification missing"}, Case{noKey, "XPM color specification is missing: . q"},
+          Case{noRow, "XPM pixels missing on image line 1"}, Case{hugeSize, nullptr}}) {
+        CAPTURE(c.lines[0]);
+        ExpectWarning warning(c.warning ? c.warning : "never", c.warning ? 1 : 0);
+        CHECK(VImage(c.lines).isNull());
+    }
+}
