@@ -4,13 +4,16 @@
 
 namespace {
 
+// An empty vector gets as many slots as WinMain's starts with.
+constexpr uint FirstSlots = 8;
+
 bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 bool isQuote(char c) { return c == '"' || c == '\''; }
 
 void store(char* argument, int& argc, VArray<char*>& argv)
 {
     if (uint(argc) >= argv.size())
-        argv.resize(argv.size() ? argv.size() * 2 : 8);
+        argv.resize(argv.size() ? argv.size() * 2 : FirstSlots);
     argv.data()[argc++] = argument;
 }
 

@@ -9,6 +9,9 @@ namespace {
 
 int heldButtons = 0; // MK_LBUTTON and friends, for the buttons pressed and not released yet
 
+constexpr BYTE KeyDown = 0x80; // the high bit of a key's entry in the keyboard state
+constexpr int MostCharactersOfAKey = 8;
+
 // Sets the keyboard state the window procedure will read while the messages are handled, and puts the
 // previous state back afterwards.
 class KeyboardState {
@@ -42,7 +45,7 @@ public:
     }
 
 private:
-    static void set(BYTE* state, int key, bool down) { state[key] = down ? 0x80 : 0; }
+    static void set(BYTE* state, int key, bool down) { state[key] = down ? KeyDown : 0; }
 
     BYTE m_saved[256];
     BYTE m_state[256];
@@ -91,9 +94,9 @@ void sendKey(HWND window, int virtualKey, int modifiers, bool release, KeyboardS
 // that the window left in the queue are then delivered in order, before the release.
 void postCharacters(HWND window, int virtualKey, int modifiers, KeyboardState& keyboard)
 {
-    WCHAR text[8];
+    WCHAR text[MostCharactersOfAKey];
     const UINT scan = MapVirtualKeyW(UINT(virtualKey), MAPVK_VK_TO_VSC);
-    const int count = ToUnicode(UINT(virtualKey), scan, keyboard.state(), text, 8, 0);
+    const int count = ToUnicode(UINT(virtualKey), scan, keyboard.state(), text, MostCharactersOfAKey, 0);
     const UINT message = (modifiers & vtest::AltModifier) ? WM_SYSCHAR : WM_CHAR;
     for (int i = 0; i < count; ++i)
         PostMessageW(window, message, WPARAM(text[i]), keyData(virtualKey, modifiers, false));

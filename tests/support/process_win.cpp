@@ -4,19 +4,26 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-constexpr int MaxScenarios = 64;
 constexpr const char* ChildOption = "--vtest-child=";
+// What a child asked for a scenario that this program does not have exits with.
+constexpr int UnknownScenarioExitCode = 125;
 
 struct Scenario {
     const char* name;
     int (*function)();
 };
-Scenario scenarios[MaxScenarios];
-int scenarioCount = 0;
+// Filled by the registrations of every test file, in whatever order the files start: made on first use.
+std::vector<Scenario>& scenarios()
+{
+    static std::vector<Scenario> registered;
+    return registered;
+}
 
 // A scoped owner of a kernel handle.
 class ScopedHandle {
@@ -57,11 +64,7 @@ void drain(HANDLE pipe, std::string& text)
 
 } // namespace
 
-vtest::ChildScenario::ChildScenario(const char* name, int (*function)())
-{
-    if (scenarioCount < MaxScenarios)
-        scenarios[scenarioCount++] = {name, function};
-}
+vtest::ChildScenario::ChildScenario(const char* name, int (*function)()) { scenarios().push_back({name, function}); }
 
 bool vtest::runRequestedChild(int argc, char** argv, int* exitCode)
 {
@@ -70,13 +73,14 @@ bool vtest::runRequestedChild(int argc, char** argv, int* exitCode)
         if (std::strncmp(argv[i], ChildOption, optionLength) != 0)
             continue;
         const char* name = argv[i] + optionLength;
-        for (int s = 0; s < scenarioCount; ++s) {
-            if (std::strcmp(scenarios[s].name, name) == 0) {
-                *exitCode = scenarios[s].function();
+        for (const Scenario& scenario : scenarios()) {
+            if (std::strcmp(scenario.name, name) == 0) {
+                *exitCode = scenario.function();
                 return true;
             }
         }
-        *exitCode = 125;
+        std::fprintf(stderr, "no child scenario is named \"%s\"\n", name);
+        *exitCode = UnknownScenarioExitCode;
         return true;
     }
     return false;

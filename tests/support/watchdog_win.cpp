@@ -18,6 +18,8 @@ constexpr double DefaultLimitSeconds = 60;
 constexpr DWORD PollMs = 200;
 constexpr UINT HangExitCode = 3;
 constexpr UINT CrashExitCode = 4;
+// The watchdog calls nothing deep: a small stack of its own is enough.
+constexpr SIZE_T WatchdogStackBytes = 64 * 1024;
 
 std::atomic<const char*> watchedName{nullptr};
 std::atomic<double> watchedLimit{0};
@@ -95,7 +97,7 @@ void vtest::watchTestCase(const char* name, double limitSeconds)
 
 void vtest::startWatchdog()
 {
-    const HANDLE thread = CreateThread(nullptr, 64 * 1024, watch, nullptr, 0, nullptr);
+    const HANDLE thread = CreateThread(nullptr, WatchdogStackBytes, watch, nullptr, 0, nullptr);
     if (thread)
         CloseHandle(thread);
 }
