@@ -12,7 +12,7 @@
 template <typename T>
 class VArray;
 
-/// The program's own main, renamed.
+/// The program's own main, renamed. Unlike main it returns nothing unless it says so: end it with a return.
 int velto_main(int argc, char** argv);
 
 /// The start-up work of WinMain, once per process: installs velto_win_message_handler, determines the
