@@ -9,6 +9,7 @@
 #include <vglobal.h>
 #include <vpoint.h>
 #include <vsize.h>
+#include <vstrlist.h>
 #include <vstring.h>
 #include <vvaluelist.h>
 
@@ -99,6 +100,14 @@ public:
     VString text(const VImageTextKey& key) const;
     VValueList<VImageTextKey> textKeys() const;
     void setText(const char* key, const char* lang, const VString& text);
+
+    /// Reads the image from \a len bytes in \a format (detected when null); on failure the image stays.
+    bool readFromData(const uchar* buf, uint len, const char* format = nullptr);
+    bool readFromData(const VByteArray& data, const char* format = nullptr);
+    /// The format of an image file, or null (see VImageIO).
+    static const char* detectFormat(const VString& fileName);
+    /// The names of the formats images can be written in, sorted.
+    static VStrList outputFormats();
 
     /// The picture at another depth (1, 8 or 32), dithered as \a flags say when colours are lost.
     VImage convertDepth(int depth, int flags) const;

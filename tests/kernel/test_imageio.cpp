@@ -476,3 +476,22 @@ TEST_CASE("X pixmaps are read from text and from compiled strings, and written b
         CHECK(VImage(c.lines).isNull());
     }
 }
+
+TEST_CASE("images are read from bytes in memory and find the format of a file")
+{
+    const std::string ppm("P6 2 1 255 \x01\x02\x03\x04\x05\x06", 17);
+    VImage image(1, 1, 8);
+    CHECK(image.readFromData(reinterpret_cast<const uchar*>(ppm.data()), uint(ppm.size())));
+    CHECK(image.width() == 2);
+    CHECK(pixel(image, 1, 0) == 0xff040506u);
+    CHECK_FALSE(image.readFromData(bytesOf("P6 2 1 255 \x01"), "PPMRAW"));
+    CHECK(image.width() == 2); // unchanged by the failed read
+    CHECK(image.readFromData(bytesOf(ppm)));
+
+    const TempDir dir;
+    REQUIRE(dir.write("pic.dat", "#define x_width 1\n#define x_height 1\n0x01"));
+    const char* format = VImage::detectFormat(VString(dir.filePath("pic.dat").c_str()));
+    CHECK(std::string(format ? format : "") == "XBM");
+    CHECK(VImage::detectFormat(VString(dir.filePath("none.dat").c_str())) == nullptr);
+    CHECK(VImage::outputFormats().count() == 6); // BMP PBM PGM PPM XBM XPM
+}
