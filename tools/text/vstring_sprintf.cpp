@@ -116,7 +116,7 @@ VString formatted(const std::string& format, int width, int precision, T value)
     return VString::fromLatin1(buffer.data(), n);
 }
 
-// The specification as the run-time formatter takes it: its flags, width and precision as written, with
+// The conversion as the run-time formatter takes it: its flags, width and precision as written, with
 // length modifiers that name the type actually fetched. A width or precision that mixes stars with digits
 // or repeats a star ("%5*d", "%**d") becomes one star, so that the formatter never asks for a value that
 // was not given to it.
