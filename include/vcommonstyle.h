@@ -17,6 +17,7 @@ public:
     void drawComboButtonMask(VPainter* p, int x, int y, int w, int h) override;
     void getButtonShift(int& dx, int& dy) override;
     int defaultFrameWidth() const override;
+    ScrollControl scrollBarPointOver(const VScrollBar* bar, int sliderStart, const VPoint& point) override;
     void drawSliderMask(VPainter* p, int x, int y, int w, int h, Orientation orientation, bool tickAbove,
                         bool tickBelow) override;
     void drawSliderGrooveMask(VPainter* p, int x, int y, int w, int h, int c, Orientation orientation) override;

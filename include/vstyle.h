@@ -21,6 +21,8 @@ class VFontMetrics;
 class VPainter;
 class VPalette;
 class VPixmap;
+class VPoint;
+class VScrollBar;
 class VString;
 class VWidget;
 
@@ -30,6 +32,19 @@ enum GUIStyle { WindowsStyle = 1, MotifStyle = 4 };
 class VStyle : public VObject {
     V_OBJECT(VStyle, VObject)
 public:
+    /// The parts of a scroll bar, one bit each.
+    enum ScrollControl : uint {
+        AddLine = 0x01, ///< the button that steps towards the maximum
+        SubLine = 0x02,
+        AddPage = 0x04, ///< the area between the slider and the add-line button
+        SubPage = 0x08,
+        First = 0x10,
+        Last = 0x20,
+        Slider = 0x40,
+        NoScrollControl = 0x80,
+        AllScrollControls = 0x7f
+    };
+
     explicit VStyle(GUIStyle style);
     ~VStyle() override;
 
@@ -90,6 +105,16 @@ public:
     /// How far a pressed or switched-on button's label moves.
     virtual void getButtonShift(int& dx, int& dy) = 0;
     virtual int defaultFrameWidth() const = 0;
+    /// Where the slider of \a bar may start (sliderMin to sliderMax), how long it is and how long each arrow button is,
+    /// in pixels along the bar.
+    virtual void scrollBarMetrics(const VScrollBar* bar, int& sliderMin, int& sliderMax, int& sliderLength,
+                                  int& buttonSize) = 0;
+    /// Draws the parts of \a bar named by the ScrollControl bits \a controls, the slider at \a sliderStart, with
+    /// \a activeControl shown pressed.
+    virtual void drawScrollBarControls(VPainter* p, const VScrollBar* bar, int sliderStart, uint controls,
+                                       uint activeControl) = 0;
+    /// The ScrollControl of \a bar under \a point (bar coordinates); NoScrollControl outside the bar.
+    virtual ScrollControl scrollBarPointOver(const VScrollBar* bar, int sliderStart, const VPoint& point) = 0;
     virtual int sliderLength() const = 0;
     /// The handle of a slider; it points towards the tick marks when they are on one side only.
     virtual void drawSlider(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, Orientation orientation,

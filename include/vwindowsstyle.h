@@ -34,6 +34,10 @@ public:
     VRect comboButtonRect(int x, int y, int w, int h) override;
     VRect comboButtonFocusRect(int x, int y, int w, int h) override;
     void getButtonShift(int& dx, int& dy) override;
+    void scrollBarMetrics(const VScrollBar* bar, int& sliderMin, int& sliderMax, int& sliderLength,
+                          int& buttonSize) override;
+    void drawScrollBarControls(VPainter* p, const VScrollBar* bar, int sliderStart, uint controls,
+                               uint activeControl) override;
     int sliderLength() const override;
     void drawSlider(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, Orientation orientation,
                     bool tickAbove, bool tickBelow) override;

@@ -2,6 +2,7 @@
 #include <vfontmetrics.h>
 #include <vpainter.h>
 #include <vpalette.h>
+#include <vscrollbar.h>
 
 namespace {
 
@@ -46,6 +47,24 @@ void VCommonStyle::getButtonShift(int& dx, int& dy)
 }
 
 int VCommonStyle::defaultFrameWidth() const { return CommonFrameWidth; }
+
+VStyle::ScrollControl VCommonStyle::scrollBarPointOver(const VScrollBar* bar, int sliderStart, const VPoint& point)
+{
+    if (!bar->rect().contains(point))
+        return NoScrollControl;
+    int sliderMin, sliderMax, sliderLength, buttonSize;
+    scrollBarMetrics(bar, sliderMin, sliderMax, sliderLength, buttonSize);
+    const int pos = bar->orientation() == Vertical ? point.y() : point.x();
+    if (pos < sliderMin)
+        return SubLine;
+    if (pos < sliderStart)
+        return SubPage;
+    if (pos < sliderStart + sliderLength)
+        return Slider;
+    if (pos < sliderMax + sliderLength)
+        return AddPage;
+    return AddLine;
+}
 
 void VCommonStyle::drawSliderMask(VPainter* p, int x, int y, int w, int h, Orientation, bool, bool)
 {

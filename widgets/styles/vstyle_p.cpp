@@ -1,5 +1,9 @@
 #include "vstyle_p.h"
 
+#include <vscrollbar.h>
+
+#include <cstdint>
+
 namespace velto_style {
 
 void drawShades(VPainter* p, int x, int y, int w, int h, const Shades& shades, const VBrush* fill)
@@ -44,6 +48,25 @@ void drawCheckColumns(VPainter* p, int x, int y, const VColor& color)
     }
     p->setPen(color);
     p->drawLineSegments(a);
+}
+
+int barLength(const VScrollBar* bar) { return bar->orientation() == Vertical ? bar->height() : bar->width(); }
+
+int barBreadth(const VScrollBar* bar) { return bar->orientation() == Vertical ? bar->width() : bar->height(); }
+
+int proportionalSliderLength(const VScrollBar* bar, int room)
+{
+    constexpr int MinimumSliderLength = 9;
+    // Beyond this span a proportional slider would be too thin to grab anyway.
+    constexpr std::uint32_t HugeRange = 0x3fffffff;
+    if (bar->maxValue() == bar->minValue())
+        return room;
+    // In 64 bits: the span of the whole int range plus a page overflows an int, and with page step 1 it is 2^32.
+    const std::int64_t span = std::int64_t(bar->maxValue()) - bar->minValue();
+    int length = int(std::int64_t(room) * bar->pageStep() / (span + bar->pageStep()));
+    if (length < MinimumSliderLength || std::uint32_t(span) > HugeRange)
+        length = MinimumSliderLength;
+    return length > room ? room : length;
 }
 
 } // namespace velto_style

@@ -1,9 +1,13 @@
 #include <vdrawutil.h>
 #include <vpalette.h>
+#include <vscrollbar.h>
 #include <vwindowsstyle.h>
 
 #include "vstyle_p.h"
 
+using velto_style::alongBar;
+using velto_style::barBreadth;
+using velto_style::barLength;
 using velto_style::drawCheckColumns;
 using velto_style::drawPolylineTable;
 using velto_style::drawShades;
@@ -199,6 +203,91 @@ void VWindowsStyle::getButtonShift(int& dx, int& dy)
 {
     dx = 1;
     dy = 1;
+}
+
+void VWindowsStyle::scrollBarMetrics(const VScrollBar* bar, int& sliderMin, int& sliderMax, int& sliderLength,
+                                     int& buttonSize)
+{
+    const int length = barLength(bar);
+    const int breadth = barBreadth(bar);
+    // A bar too short for two square buttons shares its length between them.
+    buttonSize = length > 2 * breadth - 2 ? breadth : length / 2 - 1;
+    sliderMin = buttonSize;
+    const int room = length - 2 * buttonSize;
+    sliderLength = velto_style::proportionalSliderLength(bar, room);
+    sliderMax = sliderMin + room - sliderLength;
+}
+
+void VWindowsStyle::drawScrollBarControls(VPainter* p, const VScrollBar* bar, int sliderStart, uint controls,
+                                          uint activeControl)
+{
+    int sliderMin, sliderMax, sliderLength, buttonSize;
+    scrollBarMetrics(bar, sliderMin, sliderMax, sliderLength, buttonSize);
+    const VColorGroup g = bar->colorGroup();
+    if (sliderStart > sliderMax)
+        sliderStart = sliderMax;
+    const Orientation o = bar->orientation();
+    const int length = barLength(bar);
+    const int breadth = barBreadth(bar);
+    const int buttonAcross = (breadth - buttonSize) / 2;
+    const int sliderEnd = sliderStart + sliderLength;
+    const VRect subLine = alongBar(o, 0, buttonAcross, buttonSize, buttonSize);
+    const VRect addLine = alongBar(o, length - buttonSize, buttonAcross, buttonSize, buttonSize);
+    const VRect subPage = alongBar(o, buttonSize, 0, sliderStart - buttonSize, breadth);
+    const VRect addPage = alongBar(o, sliderEnd, 0, length - buttonSize - sliderEnd, breadth);
+    const VRect slider = alongBar(o, sliderStart, 0, sliderLength, breadth);
+    const bool maxedOut = bar->maxValue() == bar->minValue();
+
+    const SavedPenAndBrush saved(p);
+    const VBrush& buttonBrush = g.brush(VColorGroup::Button);
+    const auto drawButton = [&](uint control, const VRect& r, int arrow) {
+        if (!(controls & control))
+            return;
+        const bool sunken = activeControl == control;
+        vDrawWinPanel(p, r, g, sunken, &buttonBrush);
+        drawArrow(p, arrow, sunken, r.x() + 2, r.y() + 2, r.width() - 4, r.height() - 4, g, !maxedOut);
+    };
+    drawButton(AddLine, addLine, o == Vertical ? DownArrow : RightArrow);
+    drawButton(SubLine, subLine, o == Vertical ? UpArrow : LeftArrow);
+
+    const VBrush trough =
+        g.brush(VColorGroup::Light).pixmap() ? g.brush(VColorGroup::Light) : VBrush(g.light(), Dense4Pattern);
+    const BGMode oldMode = p->backgroundMode();
+    p->setPen(NoPen);
+    p->setBrush(trough);
+    p->setBackgroundMode(OpaqueMode);
+    if (maxedOut) {
+        if (controls & (AddPage | SubPage | Slider))
+            p->drawRect(slider);
+    } else {
+        const auto drawPage = [&](uint control, const VRect& r) {
+            if (!(controls & control))
+                return;
+            if (activeControl != control) {
+                p->drawRect(r);
+                return;
+            }
+            const VColor oldBackground = p->backgroundColor();
+            p->setBackgroundColor(g.dark());
+            p->setBrush(VBrush(g.shadow(), Dense4Pattern));
+            p->drawRect(r);
+            p->setBrush(trough);
+            p->setBackgroundColor(oldBackground);
+        };
+        drawPage(SubPage, subPage);
+        drawPage(AddPage, addPage);
+        if (controls & Slider) {
+            const VPoint origin = p->brushOrigin();
+            p->setBrushOrigin(slider.topLeft());
+            vDrawWinPanel(p, slider, g, false, &buttonBrush);
+            p->setBrushOrigin(origin);
+        }
+    }
+    p->setBackgroundMode(oldMode);
+    if (bar->hasFocus() && (controls & Slider)) {
+        const VRect focus(slider.x() + 2, slider.y() + 2, slider.width() - 4, slider.height() - 4);
+        drawFocusRect(p, focus, g, &bar->backgroundColor(), false);
+    }
 }
 
 int VWindowsStyle::sliderLength() const { return SliderHandleLength; }
