@@ -61,6 +61,7 @@ private:
     bool openRaw();
     bool openBuffered();
     void prepare(Direction direction);
+    void stepBackOverPushedBack();
     uint takePushedBack(char* data, uint length);
     void noteReadFailure();
     void noteWriteFailure();

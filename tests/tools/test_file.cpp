@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -180,6 +181,30 @@ TEST_CASE("a read-write file is repositioned between reading and writing")
     CHECK(text.putch('X') == 'X');
     text.close();
     CHECK(readFile(name) == "a\r\nXc");
+
+    // Bytes pushed back there stand for what the file holds: a line feed for a pair or for itself alone.
+    struct PushBack {
+        std::string content;
+        int reads;
+        std::vector<int> back;
+        std::string written;
+    };
+    const PushBack cases[] = {
+        {"a\r\n\nbc", 4, {'b', '\n'}, "a\r\nXbc"},
+        {"\r\nab\r\ncd", 5, {'c', '\n', 'b'}, "\r\naX\r\ncd"},
+    };
+    for (const PushBack& c : cases) {
+        writeFile(name, c.content);
+        VFile pushed(name);
+        CHECK(pushed.open(IoModeReadWrite | IoModeTranslate));
+        for (int i = 0; i < c.reads; ++i)
+            CHECK(pushed.getch() != -1);
+        for (const int byte : c.back)
+            CHECK(pushed.ungetch(byte) == byte);
+        CHECK(pushed.putch('X') == 'X');
+        pushed.close();
+        CHECK(readFile(name) == c.written);
+    }
 }
 
 TEST_CASE("pushed-back bytes are kept in memory and never written to the file")

@@ -237,6 +237,8 @@ void VFile::prepare(Direction direction)
             // offset in text mode, where our position counts no carriage returns.
             if (m_stream && m_pushedBack == 0)
                 std::fseek(m_stream, 0, SEEK_CUR);
+            else if (m_stream && isTranslated())
+                stepBackOverPushedBack();
             else if (m_stream)
                 std::fseek(m_stream, m_position, SEEK_SET);
             else
@@ -251,6 +253,23 @@ void VFile::prepare(Direction direction)
         std::fseek(m_stream, 0, SEEK_CUR);
     }
     m_direction = direction;
+}
+
+// A translated stream stands after the bytes it read, and each pushed-back line feed stood for one or
+// two of them. Whether the two bytes before a line feed were a carriage-return pair shows by reading them
+// again: only a pair comes back as one line feed that ends exactly where the pair did.
+void VFile::stepBackOverPushedBack()
+{
+    std::fseek(m_stream, 0, SEEK_CUR);
+    long offset = std::ftell(m_stream);
+    for (int i = m_pushedBack - 1; i >= 0 && offset > 0; --i) {
+        long back = 1;
+        if (m_pushBack[i] == '\n' && offset >= 2 && std::fseek(m_stream, offset - 2, SEEK_SET) == 0 &&
+            std::getc(m_stream) == '\n' && std::ftell(m_stream) == offset)
+            back = 2;
+        offset -= back;
+    }
+    std::fseek(m_stream, offset, SEEK_SET);
 }
 
 uint VFile::takePushedBack(char* data, uint length)
