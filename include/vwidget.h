@@ -175,6 +175,8 @@ public:
     virtual void setCursor(const VCursor& cursor);
     /// Makes a child use its parent's cursor again; a top-level widget keeps its cursor.
     virtual void unsetCursor();
+    /// Ends a mouse grab: the held buttons no longer belong to this widget and the mouse capture is released.
+    void releaseMouse();
 
     // ---- State ----
 

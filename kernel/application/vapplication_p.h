@@ -149,6 +149,8 @@ void velto_set_auto_capture(HWND window);
 void velto_release_auto_capture();
 /// Forgets the widget that the held buttons belong to and releases the capture (after a drop).
 void velto_clear_button_down();
+/// Forgets \a widget as the widget the held buttons belong to, when it is that widget (it is hidden or dying).
+void velto_forget_press_target(VWidget* widget);
 /// The toolkit window the mouse is over, for enter and leave events; null when none.
 HWND velto_cursor_window();
 void velto_set_cursor_window(HWND window);

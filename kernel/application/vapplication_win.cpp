@@ -176,10 +176,12 @@ void velto_style_changed(VStyle* old, VStyle* style)
     VWidgetSnapshot(false).forEach([style, old](VWidget* w) {
         if (w->isDesktop())
             return;
+        // Polishing may delete the widget, so the guard comes first.
+        const VLifeGuard guard(w);
         if (w->testWState(VWidget::StatePolished))
             style->polish(w);
-        const VLifeGuard guard(w);
-        VApplication::Internal::styleChange(w, *old);
+        if (guard)
+            VApplication::Internal::styleChange(w, *old);
         if (guard && w->isVisible())
             w->update();
     });

@@ -114,7 +114,7 @@ bool velto_try_modal(VWidget* widget, MSG* message, LRESULT& result)
         return false;
     }
     if (id == WM_NCMOUSEMOVE || id == WM_MOUSEMOVE) {
-        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512))); // IDC_ARROW
+        SetCursor(LoadCursorW(nullptr, IDC_ARROW));
         result = 0;
         return false;
     }
@@ -146,7 +146,8 @@ void VApplication::openPopup(VWidget* popup)
 
 void VApplication::closePopup(VWidget* popup)
 {
-    if (!popups)
+    // Closing a popup that is not open changes nothing: not the focus, nor where the next press goes.
+    if (!popups || std::find(popups->begin(), popups->end(), popup) == popups->end())
         return;
     popups->erase(std::remove(popups->begin(), popups->end(), popup), popups->end());
     POINT cursor;
@@ -242,4 +243,5 @@ void velto_deactivate_widget_cleanup(VWidget* widget)
 {
     if (velto_active_window == widget)
         velto_active_window = nullptr;
+    velto_forget_press_target(widget);
 }

@@ -246,6 +246,12 @@ void velto_clear_button_down()
     velto_release_auto_capture();
 }
 
+void velto_forget_press_target(VWidget* widget)
+{
+    if (widget && currentPressTarget() == widget)
+        velto_clear_button_down();
+}
+
 HWND velto_cursor_window() { return cursorWindow; }
 
 void velto_set_cursor_window(HWND window) { cursorWindow = window; }

@@ -170,7 +170,7 @@ const char* velto_register_window_class(int widgetFlags)
         if (!popup) {
             wc.hIcon = LoadIconW(instance, L"IDI_ICON1");
             if (!wc.hIcon)
-                wc.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512)); // IDI_APPLICATION
+                wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
         }
         wc.lpszClassName = wide.c_str();
         RegisterClassW(&wc);
@@ -182,7 +182,8 @@ const char* velto_register_window_class(int widgetFlags)
         if (!popup) {
             wc.hIcon = LoadIconA(instance, "IDI_ICON1");
             if (!wc.hIcon)
-                wc.hIcon = LoadIconA(nullptr, MAKEINTRESOURCEA(32512));
+                // A resource number is the same in either character set.
+                wc.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
         }
         wc.lpszClassName = name;
         RegisterClassA(&wc);

@@ -452,6 +452,13 @@ void VWidget::lower()
 
 void VWidget::setActiveWindow() { SetActiveWindow(topLevelWidget()->winId()); }
 
+void VWidget::releaseMouse()
+{
+    velto_clear_button_down();
+    if (m_window && GetCapture() == m_window)
+        ReleaseCapture();
+}
+
 // ---- Painting requests ----
 
 bool VWidget::mayPaint() const { return testWState(StateVisible) && !testWState(StateUpdatesBlocked); }

@@ -133,7 +133,7 @@ Probe* shownWindow(int x = 100, int y = 100, int w = 200, int h = 150)
     probe->setGeometry(x, y, w, h);
     probe->show();
     probe->setActiveWindow();
-    vtest::processEvents();
+    CHECK(vtest::waitUntil([probe] { return VApplication::activeWindow() == probe; }));
     probe->seen.clear();
     return probe;
 }
@@ -656,11 +656,11 @@ TEST_CASE("an accelerator follows its widget to a new window, and a slot may del
     vtest::processEvents();
     // Keys go to the active window's focus widget.
     first->setActiveWindow();
-    vtest::processEvents();
+    REQUIRE(vtest::waitUntil([first] { return VApplication::activeWindow() == first; }));
     vtest::keyClick(first->winId(), VK_F2);
     CHECK(target.opened == 0);
     second->setActiveWindow();
-    vtest::processEvents();
+    REQUIRE(vtest::waitUntil([second] { return VApplication::activeWindow() == second; }));
     vtest::keyClick(second->winId(), VK_F2);
     CHECK(target.opened == 1);
 
@@ -709,6 +709,35 @@ TEST_CASE("buttons held over a child keep the mouse there until the last release
     CHECK(child->seen[3].state == (LeftButton | RightButton));
     CHECK(child->seen[4].state == RightButton);
     CHECK(window->count(VEvent::MouseButtonPress) == 0);
+    delete window;
+}
+
+TEST_CASE("hiding the pressed widget or ending its grab lets the mouse go")
+{
+    widgetsReady();
+    Probe* window = shownWindow();
+    Probe* child = new Probe(window, "child");
+    child->setGeometry(20, 20, 50, 50);
+    child->show();
+    vtest::processEvents();
+    const HWND c = child->winId();
+
+    vtest::mousePress(c, vtest::LeftButton, 10, 10);
+    REQUIRE(GetCapture() == c);
+    child->releaseMouse();
+    CHECK(GetCapture() != c);
+    vtest::mouseRelease(c, vtest::LeftButton, 10, 10);
+
+    vtest::mousePress(c, vtest::LeftButton, 10, 10);
+    REQUIRE(GetCapture() == c);
+    child->hide();
+    CHECK(GetCapture() != c);
+    // The window under the mouse gets the next press, not the hidden child that held the buttons.
+    vtest::mouseRelease(c, vtest::LeftButton, 10, 10);
+    window->seen.clear();
+    vtest::mousePress(window->winId(), vtest::LeftButton, 30, 30);
+    CHECK(window->count(VEvent::MouseButtonPress) == 1);
+    vtest::mouseRelease(window->winId(), vtest::LeftButton, 30, 30);
     delete window;
 }
 
