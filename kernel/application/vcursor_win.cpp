@@ -89,75 +89,75 @@ HCURSOR loadSystemCursor(LPCWSTR id)
     return LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(id));
 }
 
-// The drawn shapes, 32 x 32 with the picture at the top left: 'X' is black, '.' white, ' ' transparent. Each gets
+// The drawn shapes, 32 x 32 with the picture at the top left: '#' is black, '.' white, ' ' transparent. Each gets
 // a one-pixel white edge around its black and white pixels, so that it shows on any background.
 constexpr int DrawnSize = 32;
 
 // clang-format off
 constexpr const char* splitVPicture[] = {
     "", "", "", "", "", "",
-    "              X  X",
-    "              X  X",
-    "              X  X",
-    "              X  X",
-    "         X    X  X    X",
-    "        XX    X  X    XX",
-    "       XXX    X  X    XXX",
-    "      XXXX    X  X    XXXX",
-    "     XXXXXXXXXXXXXXXXXXXXXX",
-    "      XXXX    X  X    XXXX",
-    "       XXX    X  X    XXX",
-    "        XX    X  X    XX",
-    "         X    X  X    X",
-    "              X  X",
-    "              X  X",
-    "              X  X",
-    "              X  X",
+    "              #  #",
+    "              #  #",
+    "              #  #",
+    "              #  #",
+    "         #    #  #    #",
+    "        ##    #  #    ##",
+    "       ###    #  #    ###",
+    "      ####    #  #    ####",
+    "     ######################",
+    "      ####    #  #    ####",
+    "       ###    #  #    ###",
+    "        ##    #  #    ##",
+    "         #    #  #    #",
+    "              #  #",
+    "              #  #",
+    "              #  #",
+    "              #  #",
 };
 
 constexpr const char* splitHPicture[] = {
     "", "", "", "", "",
-    "               X",
-    "              XXX",
-    "             XXXXX",
-    "            XXXXXXX",
-    "           XXXXXXXXX",
-    "               X",
-    "               X",
-    "               X",
-    "               X",
-    "        XXXXXXXXXXXXXXX",
-    "               X",
-    "               X",
-    "        XXXXXXXXXXXXXXX",
-    "               X",
-    "               X",
-    "               X",
-    "               X",
-    "           XXXXXXXXX",
-    "            XXXXXXX",
-    "             XXXXX",
-    "              XXX",
-    "               X",
+    "               #",
+    "              ###",
+    "             #####",
+    "            #######",
+    "           #########",
+    "               #",
+    "               #",
+    "               #",
+    "               #",
+    "        ###############",
+    "               #",
+    "               #",
+    "        ###############",
+    "               #",
+    "               #",
+    "               #",
+    "               #",
+    "           #########",
+    "            #######",
+    "             #####",
+    "              ###",
+    "               #",
 };
 
 constexpr const char* pointingHandPicture[] = {
-    "XX",
-    "X.X",
-    "X..X",
-    " X..X",
-    "  X..X",
-    "   X..XXX",
-    "    X....XX",
-    "   XX.X...XX",
-    "  X..X.X...XX",
-    "  X...X.X...X",
-    "   X.......X.X",
-    "    X........X",
-    "     X.......X",
-    "      X.....X",
-    "       X...X",
-    "        XXX",
+    "##",
+    "#.#",
+    "#..#",
+    " #..#",
+    "  #..#",
+    "   #..###",
+    "    #....##",
+    "   ##.#...##",
+    "  #..#.#...##",
+    "  #...#.#...#",
+    "   #.......#.#",
+    "    #........#",
+    "     #.......#",
+    "      #.....#",
+    "       #...#",
+    "        ###",
 };
 // clang-format on
 
@@ -182,10 +182,10 @@ bool hasPixel(const Picture& p, int x, int y)
         if (!row[i])
             return false;
     }
-    return row[x] == 'X' || row[x] == '.';
+    return row[x] == '#' || row[x] == '.';
 }
 
-bool isBlack(const Picture& p, int x, int y) { return hasPixel(p, x, y) && p.rows[y][x] == 'X'; }
+bool isBlack(const Picture& p, int x, int y) { return hasPixel(p, x, y) && p.rows[y][x] == '#'; }
 
 bool inEdge(const Picture& p, int x, int y)
 {
