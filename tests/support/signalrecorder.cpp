@@ -36,7 +36,11 @@ std::string SignalRecorder::text(const void* pointer)
     return buffer;
 }
 
-void SignalRecorder::add(Arguments arguments) { m_emissions.push_back({sender(), std::move(arguments)}); }
+void SignalRecorder::add(Arguments arguments)
+{
+    static unsigned long serial = 0;
+    m_emissions.push_back({sender(), std::move(arguments), ++serial});
+}
 
 void SignalRecorder::record() { add({}); }
 void SignalRecorder::record(int a) { add({std::to_string(a)}); }

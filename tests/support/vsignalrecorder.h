@@ -11,6 +11,9 @@
 /// Arguments are written as a test would: ints as decimal numbers, bools as "true" or "false", strings as their
 /// Latin-1 text ("(null)" for a null string), pointers as SignalRecorder::text(pointer). A signal whose argument
 /// types the recorder does not know fails to connect with a warning: add a record() overload for them here.
+/// The order of emissions of different signals shows in their serial numbers:
+///
+///     CHECK(nextLine.at(0).serial < valueChanged.at(0).serial);
 
 #include <vobject.h>
 
@@ -28,6 +31,8 @@ public:
     struct Emission {
         VObject* sender;
         Arguments arguments;
+        /// Counts emissions across every recorder of the program, so that a test can check which came first.
+        unsigned long serial;
     };
 
     /// Connects to \a signal (a SIGNAL() text) of \a sender.
