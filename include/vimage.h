@@ -13,6 +13,8 @@
 #include <vstring.h>
 #include <vvaluelist.h>
 
+class VPixmap;
+
 /// The key of an image's text entry: a keyword and a language, ordered by keyword, then language.
 struct VImageTextKey {
     VImageTextKey() = default;
@@ -53,6 +55,8 @@ public:
     explicit VImage(char* xpm[]) : VImage(const_cast<const char* const*>(xpm)) {}
     VImage(const VImage& image);
     VImage& operator=(const VImage& image);
+    /// The picture of \a pixmap (see VPixmap::convertToImage).
+    VImage& operator=(const VPixmap& pixmap);
     ~VImage();
 
     /// Makes a new picture whose pixels are all 0; false (and a null image) for sizes of 0 or less, a depth

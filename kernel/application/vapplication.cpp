@@ -208,7 +208,7 @@ void VApplication::initialize(int argc, char** argv)
     if (!settings.style) {
         settings.style = newStyle("windows");
     }
-    velto_call_if_linked(velto_png_init);
+    velto_png_init();
     settings.style->polish(*settings.palette);
     settings.style->polish(this);
     m_sessionManager = new VSessionManager(this, m_sessionId);

@@ -26,6 +26,13 @@ void velto_read_xpm(VImageIO* io);
 void velto_write_xpm(VImageIO* io);
 /// Reads an XPM from its strings; \a io, when not null, receives the image and status 0.
 bool velto_read_xpm_lines(VImageIO* io, const char* const* lines, VImage& image);
+void velto_read_png(VImageIO* io);
+void velto_write_png(VImageIO* io);
+/// Registers the PNG format with the image registry and with incremental decoding, once.
+void velto_png_init();
+/// Reads the first frame of a format that incremental decoding knows.
+void velto_image_read_incremental(VImageIO* io);
+
 /// The identifier written XBM and XPM text take from a file name: "dummy" when it has none.
 VCString velto_file_base_identifier(const VString& fileName);
 

@@ -1,5 +1,6 @@
 #include <vapplication.h>
 #include <vfile.h>
+#include <vimagedecoder.h>
 #include <vimageio.h>
 #include <vregexp.h>
 
@@ -63,6 +64,7 @@ void ensureHandlers()
     addHandler("PPMRAW", "^P6", "O", velto_read_pnm, velto_write_pnm);
     addHandler("XBM", "^#define", "T", velto_read_xbm, velto_write_xbm);
     addHandler("XPM", "/\\*.XPM.\\*/", "T", velto_read_xpm, velto_write_xpm);
+    velto_png_init();
 }
 
 Handler* findHandler(const char* format)
@@ -116,7 +118,7 @@ const char* VImageIO::detectFormat(VIODevice* device)
     const int start = device->at();
     char buf[15];
     const int n = device->readBlock(buf, 14);
-    const char* result = nullptr;
+    const char* result = n > 0 ? VImageDecoder::formatName(reinterpret_cast<const uchar*>(buf), n) : nullptr;
     if (device->status() == 0 && n > 0) {
         // Zero bytes would end the text early: they become 1.
         for (int i = 0; i < n; ++i)
@@ -155,9 +157,7 @@ bool VImageIO::read()
         m_format = detected;
     }
     Handler* h = findHandler(m_format.data());
-    if (!h || !h->read)
-        return false;
-    if (device == &file) {
+    if (device == &file && h) {
         // Portable maps are binary whatever their kind; other text formats are read translated.
         if (h->textMode != 0 && !isPortableMap(h)) {
             file.close();
@@ -170,7 +170,11 @@ bool VImageIO::read()
     VIODevice* saved = m_device;
     m_device = device;
     m_status = 1;
-    h->read(this);
+    // Formats without a reader of their own are read by incremental decoding.
+    if (h && h->read)
+        h->read(this);
+    else
+        velto_image_read_incremental(this);
     m_device = saved;
     if (device == &file)
         file.close();
@@ -215,7 +219,7 @@ bool VImageIO::write()
 VStrList VImageIO::inputFormats()
 {
     ensureHandlers();
-    VStrList list;
+    VStrList list = VImageDecoder::inputFormats();
     for (Handler* h : *handlers)
         if (h->read && !h->obsolete)
             insertSorted(list, h->format.data());

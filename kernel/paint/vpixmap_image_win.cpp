@@ -112,6 +112,8 @@ VImage VPixmap::convertToImage() const
     return image;
 }
 
+VImage& VImage::operator=(const VPixmap& pixmap) { return *this = pixmap.convertToImage(); }
+
 bool VPixmap::convertFromImage(const VImage& img, ColorMode mode)
 {
     const int flags = mode == Color ? VImage::ColorOnly : mode == Mono ? VImage::MonoOnly : VImage::AutoColor;

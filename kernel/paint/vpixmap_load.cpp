@@ -1,9 +1,45 @@
 #include <vimage.h>
+#include <vimageio.h>
 #include <vpixmap.h>
 
-// Image files are read by the image I/O of the image layer, which is not part of the library yet: until it is,
-// loading reports failure and leaves the pixmap as it is.
+// Pixmaps read from image files and from compiled XPM text.
 
-bool VPixmap::load(const VString&, const char*, ColorMode) { return false; }
+VPixmap::VPixmap(const char* xpm[]) : VPixmap(const_cast<const char* const*>(xpm)) {}
 
-bool VPixmap::load(const VString&, const char*, int) { return false; }
+VPixmap::VPixmap(const char* const xpm[]) : VPixmap()
+{
+    const VImage image(xpm);
+    if (!image.isNull())
+        convertFromImage(image, Auto);
+}
+
+namespace {
+
+bool readImage(const VString& fileName, const char* format, VImage& image)
+{
+    VImageIO io(fileName, format);
+    if (!io.read())
+        return false;
+    image = io.image();
+    return true;
+}
+
+} // namespace
+
+bool VPixmap::load(const VString& fileName, const char* format, ColorMode mode)
+{
+    VImage image;
+    if (!readImage(fileName, format, image))
+        return false;
+    detach();
+    return convertFromImage(image, mode);
+}
+
+bool VPixmap::load(const VString& fileName, const char* format, int conversionFlags)
+{
+    VImage image;
+    if (!readImage(fileName, format, image))
+        return false;
+    detach();
+    return convertFromImage(image, conversionFlags);
+}

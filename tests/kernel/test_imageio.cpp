@@ -493,5 +493,5 @@ TEST_CASE("images are read from bytes in memory and find the format of a file")
     const char* format = VImage::detectFormat(VString(dir.filePath("pic.dat").c_str()));
     CHECK(std::string(format ? format : "") == "XBM");
     CHECK(VImage::detectFormat(VString(dir.filePath("none.dat").c_str())) == nullptr);
-    CHECK(VImage::outputFormats().count() == 6); // BMP PBM PGM PPM XBM XPM
+    CHECK(VImage::outputFormats().count() == 7); // BMP PBM PGM PNG PPM XBM XPM
 }

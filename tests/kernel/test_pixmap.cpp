@@ -2,6 +2,7 @@
 #include <vbitmap.h>
 #include <vfontmetrics.h>
 #include <vimage.h>
+#include <vimageio.h>
 #include <vpainter.h>
 #include <vpixmap.h>
 #include <vregion.h>
@@ -446,4 +447,41 @@ TEST_CASE("a pixmap filled from a widget takes its background colour or tiles it
     CHECK(pixelOf(pm, 0, 0) == 0x0000ffu);
     CHECK(pixelOf(pm, 1, 3) == 0xff0000u);
     CHECK(pixelOf(pm, 5, 5) == 0xff0000u);
+}
+
+TEST_CASE("pixmaps load image files and compiled XPM text, with transparent pixels as the mask")
+{
+    const ColorSystem colors;
+    static const char* const xpm[] = {"3 2 2 1", "r c #FF0000", ". c None", "r.r", ".r."};
+    const VPixmap fromText(xpm);
+    REQUIRE(!fromText.isNull());
+    CHECK(fromText.size() == VSize(3, 2));
+    CHECK(pixelOf(fromText, 0, 0) == (Red & 0xffffffu));
+    REQUIRE(fromText.mask());
+    CHECK(pixelOf(*fromText.mask(), 0, 0) != pixelOf(*fromText.mask(), 1, 0));
+    static const char* broken[] = {"3 2 2 0", "r c #FF0000", ". c None", "r.r", ".r."};
+    CHECK(VPixmap(broken).isNull());
+
+    const vtest::TempDir dir;
+    const VString path(dir.filePath("blue.bmp").c_str());
+    VImageIO out(path, "BMP");
+    out.setImage(imageOf(4, 3, [](int, int) { return Blue; }));
+    REQUIRE(out.write());
+    VPixmap pm = filled(2, 2, VColor(0, 255, 0));
+    const VPixmap shared = pm;
+    CHECK(pm.load(path));
+    CHECK(pm.size() == VSize(4, 3));
+    CHECK(pixelOf(pm, 3, 2) == (Blue & 0xffffffu));
+    CHECK(shared.size() == VSize(2, 2)); // the copy keeps its picture
+    CHECK(pm.load(path, "BMP", VPixmap::Mono));
+    CHECK(pm.depth() == 1);
+
+    CHECK_FALSE(pm.load(VString(dir.filePath("missing.bmp").c_str())));
+    CHECK_FALSE(pm.load(path, "XBM"));
+    CHECK(pm.depth() == 1); // a failed load changes nothing
+    CHECK(pm.size() == VSize(4, 3));
+
+    VImage image;
+    image = shared;
+    CHECK(image.size() == VSize(2, 2));
 }
