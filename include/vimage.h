@@ -120,10 +120,12 @@ public:
     VImage toBitOrder(int order) const;
     /// A 1-bit mask (most significant bit first) whose set bits are the opaque pixels; null without alpha.
     VImage alphaMask(int flags = 0) const;
-    /// A 1-bit mask (least significant bit first) whose set bits are the pixels not of the corner colour;
-    /// with \a clipTight only background pixels connected to the edge count as background.
+    /// A 1-bit mask (least significant bit first) whose set bits are the foreground: every pixel but those
+    /// of the corner colour that reach the border through that colour. Without \a clipTight the foreground
+    /// grows by one pixel.
     VImage backgroundMask(bool clipTight = true) const;
-    /// The picture scaled to \a w x \a h by averaging the source pixels each target pixel covers.
+    /// The picture scaled to \a w x \a h by averaging the source pixels each target pixel covers: 32 bits,
+    /// or 8 bits for a grey picture without alpha; a null image for a size of 0 or less.
     VImage smoothScaled(int w, int h) const;
 
 private:

@@ -26,6 +26,10 @@ bool littleEndian() { return VImage::machineByteOrder() == VImage::LittleEndian;
 
 void noFlush(png_structp) {}
 
+// Errors end at the recovery point of the call that met them; neither they nor warnings are printed.
+void jumpOnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void ignoreWarning(png_structp, png_const_charp) {}
+
 // Both readers: the transforms that give the picture in the image's layout, then the image itself. False
 // when the image cannot be made or the rows would not fit its lines.
 bool setUpImage(png_structp png, png_infop info, VImage& image)
@@ -149,7 +153,7 @@ int readImage(png_structp png, png_infop info, png_infop endInfo, VImage& image)
 
 void velto_read_png(VImageIO* io)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpOnError, ignoreWarning);
     if (!png) {
         io->setStatus(-1);
         return;
@@ -309,7 +313,7 @@ bool VPNGWriter::write(const VImage& source, int offsetX, int offsetY)
     job.lateTexts = late.data();
     job.lateCount = int(late.size());
 
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpOnError, ignoreWarning);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
@@ -385,7 +389,7 @@ private:
 
 bool VPNGFormat::start(const uchar* buffer)
 {
-    m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpOnError, ignoreWarning);
     if (!m_png)
         return false;
     m_info = png_create_info_struct(m_png);

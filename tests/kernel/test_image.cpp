@@ -354,3 +354,100 @@ TEST_CASE("alpha masks mark the opaque pixels")
     CHECK(bitOf(ordered, 3, 0));
     CHECK(imageOf(2, 2, [](int, int) { return 0u; }).alphaMask().isNull());
 }
+
+TEST_CASE("smooth scaling averages with rounding, repeats pixels and keeps grey pictures 8-bit")
+{
+    const VImage four = imageOf(2, 2, [](int x, int y) { return vRgba(x * 255, y * 100, 1 + x + y, 255); });
+    const VImage one = four.smoothScaled(1, 1);
+    REQUIRE(one.size() == VSize(1, 1));
+    CHECK(pixel32(one, 0, 0) == vRgba(128, 50, 3, 255));            // 1, 2, 2, 3: columns 2 and 3 first
+    CHECK(four.smoothScaled(2, 2).pixelData() == four.pixelData()); // the same size is a shared copy
+
+    const VImage dot = imageOf(1, 1, [](int, int) { return vRgba(9, 8, 7, 255); });
+    const VImage nine = dot.smoothScaled(3, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            CHECK(pixel32(nine, x, y) == vRgba(9, 8, 7, 255));
+
+    VImage grey(4, 1, 8, 2);
+    grey.setColor(0, grayOf(0));
+    grey.setColor(1, grayOf(200));
+    grey.scanLine(0)[1] = grey.scanLine(0)[3] = 1;
+    const VImage halved = grey.smoothScaled(2, 1);
+    REQUIRE(halved.depth() == 8);
+    CHECK(halved.color(halved.scanLine(0)[0]) == (grayOf(100) & 0xffffffu));
+    grey.setColor(1, vRgba(200, 0, 0, 255));
+    CHECK(grey.smoothScaled(2, 1).depth() == 32);
+
+    CHECK(VImage().smoothScaled(2, 2).isNull());
+    CHECK(four.smoothScaled(0, 3).isNull());
+    CHECK(four.smoothScaled(3, -1).isNull());
+}
+
+TEST_CASE("transparent pixels stay transparent when scaled and do not darken their neighbours")
+{
+    const VImage image = imageOf(
+        4, 2, [](int x, int) { return x < 2 ? vRgba(0, 0, 0, 0) : vRgba(200, 100, 50, 255); }, true);
+    const VImage half = image.smoothScaled(2, 1);
+    REQUIRE(half.hasAlpha());
+    CHECK(vAlpha(pixel32(half, 0, 0)) == 0);
+    CHECK(pixel32(half, 1, 0) == vRgba(200, 100, 50, 255));
+    const VImage mixed =
+        imageOf(
+            2, 1, [](int x, int) { return x == 0 ? vRgba(0, 0, 0, 0) : vRgba(200, 100, 50, 255); }, true)
+            .smoothScaled(1, 1);
+    CHECK(pixel32(mixed, 0, 0) == vRgba(200, 100, 50, 128));
+}
+
+TEST_CASE("extreme shrinking ends at the target size and completes every pixel")
+{
+    // Factors that truncate to 0, or fall short by several target pixels.
+    const VImage tall = imageOf(1, 9000, [](int, int y) { return grayOf(y % 2 ? 255 : 0) | 0xff000000u; });
+    const VImage row = tall.smoothScaled(1, 1);
+    REQUIRE(row.size() == VSize(1, 1));
+    const VImage wide = imageOf(10000, 1, [](int, int) { return vRgba(10, 20, 30, 255); });
+    const VImage shrunk = wide.smoothScaled(3000, 1);
+    REQUIRE(shrunk.width() == 3000);
+    for (int x : {0, 1500, 2998, 2999})
+        CHECK(pixel32(shrunk, x, 0) == vRgba(10, 20, 30, 255));
+    const VImage tiny = wide.smoothScaled(1, 1);
+    CHECK(pixel32(tiny, 0, 0) == vRgba(10, 20, 30, 255));
+}
+
+TEST_CASE("the background mask takes the corner colour that reaches the border and can grow the rest")
+{
+    // . background, # object, with a hole of background colour inside the object.
+    const char* rows[] = {".....", ".###.", ".#.#.", ".###.", "....."};
+    const VImage image = imageOf(5, 5, [&](int x, int y) { return rows[y][x] == '#' ? 0xff000000u : 0xffffffffu; });
+    const VImage mask = image.backgroundMask(true);
+    REQUIRE(mask.depth() == 1);
+    CHECK(mask.bitOrder() == VImage::LittleEndian);
+    CHECK(mask.color(0) == 0x00ffffffu);
+    CHECK(mask.color(1) == 0x00000000u);
+    auto bit = [&](const VImage& m, int x, int y) { return (m.scanLine(y)[x >> 3] >> (x & 7)) & 1; };
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x)
+            CHECK(bit(mask, x, y) == (rows[y][x] == '#' || (x == 2 && y == 2)));
+    const VImage grown = image.backgroundMask(false);
+    CHECK(bit(grown, 0, 1) == 1);
+    CHECK(bit(grown, 1, 0) == 1);
+    CHECK(bit(grown, 0, 0) == 0);
+
+    // Corner colours: all four differ -> top right, unless the bottom two agree -> bottom right.
+    struct Case {
+        VRgb tl, tr, bl, br, background;
+    };
+    const Case cases[] = {
+        {1, 1, 2, 3, 1}, {1, 2, 1, 3, 1}, {1, 2, 3, 4, 2}, {1, 2, 3, 3, 3}, {1, 2, 2, 3, 2},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.background);
+        const VImage corners =
+            imageOf(2, 2, [&](int x, int y) { return 0xff000000u | (y ? (x ? c.br : c.bl) : (x ? c.tr : c.tl)); });
+        const VImage m = corners.backgroundMask(true);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x)
+                CHECK(bit(m, x, y) == ((y ? (x ? c.br : c.bl) : (x ? c.tr : c.tl)) != c.background));
+    }
+    CHECK(VImage().backgroundMask().isNull());
+}

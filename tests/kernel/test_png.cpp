@@ -1,0 +1,273 @@
+#include <doctest.h>
+#include <vbuffer.h>
+#include <vdir.h>
+#include <vfile.h>
+#include <vimage.h>
+#include <vimagedecoder.h>
+#include <vimageio.h>
+
+#include <string>
+#include <vector>
+
+#include "image/vpng_p.h"
+#include "vtest.h"
+
+// PNG files through the image registry, the incremental decoder and the multi-frame writer.
+
+namespace {
+
+std::string writePng(const VImage& image, bool* ok = nullptr)
+{
+    VByteArray array;
+    VBuffer buffer(array);
+    buffer.open(IoModeWrite);
+    VImageIO io(&buffer, "PNG");
+    io.setImage(image);
+    const bool written = io.write();
+    if (ok)
+        *ok = written;
+    buffer.close();
+    return std::string(array.data() ? array.data() : "", array.size());
+}
+
+VImage readPng(const std::string& data, int* status = nullptr)
+{
+    VByteArray array;
+    array.duplicate(data.data(), uint(data.size()));
+    VBuffer buffer(array);
+    buffer.open(IoModeRead);
+    VImageIO io(&buffer, nullptr);
+    const bool ok = io.read();
+    if (status)
+        *status = io.status();
+    return ok ? io.image() : VImage();
+}
+
+struct Frames : VImageConsumer {
+    std::vector<VPoint> offsets;
+    void end() override {}
+    void changed(const VRect&) override {}
+    void frameDone(const VPoint& offset, const VRect&) override { offsets.push_back(offset); }
+    void frameDone() override {}
+    void setLooping(int) override {}
+    void setFramePeriod(int) override {}
+    void setSize(int, int) override {}
+};
+
+// The image the incremental decoder gives for \a data fed in portions of \a portion bytes; null on failure.
+VImage decodePng(const std::string& data, size_t portion, Frames* frames = nullptr)
+{
+    Frames own;
+    VImageDecoder decoder(frames ? frames : &own);
+    size_t at = 0;
+    while (at < data.size()) {
+        const size_t n = std::min(portion, data.size() - at);
+        const int r = decoder.decode(reinterpret_cast<const uchar*>(data.data() + at), int(n));
+        if (r <= 0)
+            return VImage();
+        at += size_t(r);
+    }
+    return decoder.image();
+}
+
+std::string pixelsOf(const VImage& image)
+{
+    std::string s;
+    for (int y = 0; y < image.height(); ++y)
+        s.append(reinterpret_cast<const char*>(image.scanLine(y)), size_t((image.width() * image.depth() + 7) / 8));
+    return s;
+}
+
+std::vector<VRgb> colorsOf(const VImage& image)
+{
+    std::vector<VRgb> colors;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.depth() == 32) {
+                colors.push_back(reinterpret_cast<const VRgb*>(image.scanLine(y))[x]);
+            } else if (image.depth() == 8) {
+                colors.push_back(image.color(image.scanLine(y)[x]));
+            } else {
+                const int bit =
+                    (image.scanLine(y)[x >> 3] >> (image.bitOrder() == VImage::LittleEndian ? x & 7 : 7 - (x & 7))) & 1;
+                colors.push_back(image.color(bit));
+            }
+        }
+    return colors;
+}
+
+// The chunk names of a PNG stream in order, with the length of each.
+std::vector<std::pair<std::string, uint>> chunksOf(const std::string& png)
+{
+    std::vector<std::pair<std::string, uint>> chunks;
+    size_t at = 8;
+    while (at + 8 <= png.size()) {
+        const auto* p = reinterpret_cast<const uchar*>(png.data() + at);
+        const uint length = uint(p[0]) << 24 | uint(p[1]) << 16 | uint(p[2]) << 8 | p[3];
+        chunks.emplace_back(png.substr(at + 4, 4), length);
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+VImage pattern32(int w, int h, bool alpha)
+{
+    VImage image(w, h, 32);
+    image.setAlpha(alpha);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            reinterpret_cast<VRgb*>(image.scanLine(y))[x] =
+                vRgba(x * 40, y * 50, 200 - x * 10, alpha ? (x + y) * 30 % 256 : 255);
+    return image;
+}
+
+} // namespace
+
+TEST_CASE("PNG images read back as they were written, whole and incrementally")
+{
+    VImage palette(5, 3, 8, 5);
+    for (int i = 0; i < 5; ++i)
+        palette.setColor(i, vRgba(i * 50, 255 - i * 50, 7, i == 3 ? 0 : 255));
+    palette.setAlpha(true);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            palette.scanLine(y)[x] = uchar((x + y) % 5);
+    VImage mono(10, 2, 1, 2, VImage::LittleEndian);
+    mono.setColor(0, 0xffffffffu);
+    mono.setColor(1, 0xff000000u);
+    mono.scanLine(0)[0] = 0x01; // the leftmost pixel
+    mono.scanLine(1)[1] = 0x02; // pixel 9
+    struct Case {
+        const char* what;
+        VImage image;
+        int colorType;
+    };
+    const Case cases[] = {
+        {"32 bits with alpha", pattern32(6, 4, true), 6},
+        {"32 bits opaque", pattern32(7, 3, false), 2},
+        {"palette", palette, 3},
+        {"1 bit, least significant bit first", mono, 3},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.what);
+        bool ok = false;
+        const std::string png = writePng(c.image, &ok);
+        REQUIRE(ok);
+        CHECK(uchar(png[25]) == c.colorType);
+        const VImage whole = readPng(png);
+        REQUIRE(!whole.isNull());
+        CHECK(whole.size() == c.image.size());
+        CHECK(whole.hasAlpha() == c.image.hasAlpha());
+        CHECK(colorsOf(whole) == colorsOf(c.image));
+        const VImage bytewise = decodePng(png, 1);
+        CHECK(colorsOf(bytewise) == colorsOf(whole));
+        CHECK(pixelsOf(bytewise) == pixelsOf(whole));
+    }
+    // Only the entries up to the last transparent one are in the transparency table.
+    bool tableSeen = false;
+    for (const auto& [name, length] : chunksOf(writePng(palette)))
+        if (name == "tRNS")
+            tableSeen = length == 4;
+    CHECK(tableSeen);
+}
+
+TEST_CASE("PNG texts go before or after the pixels by length, compressed when long, and read back")
+{
+    VImage image = pattern32(2, 2, false);
+    image.setText("Short", nullptr, VString(std::string(39, 's').c_str()));
+    image.setText("Packed", nullptr, VString(std::string(40, 'p').c_str()));
+    image.setText("Early", nullptr, VString(std::string(200, 'e').c_str()));
+    image.setText("Late", nullptr, VString(std::string(201, 'l').c_str()));
+    image.setText("Latin", nullptr, VString("caf\xe9"));
+    const std::string png = writePng(image);
+    std::vector<std::string> order;
+    for (const auto& [name, length] : chunksOf(png))
+        order.push_back(name);
+    const std::vector<std::string> expected = {"IHDR", "zTXt", "tEXt", "zTXt", "tEXt", "IDAT", "zTXt", "IEND"};
+    CHECK(order == expected);
+
+    // The whole-file reader takes no text; the incremental one takes all of it.
+    CHECK(readPng(png).textKeys().isEmpty());
+    const VImage decoded = decodePng(png, 7);
+    CHECK(decoded.textKeys().count() == 5);
+    CHECK(decoded.text(VImageTextKey("Late", nullptr)) == VString(std::string(201, 'l').c_str()));
+    CHECK(decoded.text(VImageTextKey("Short", nullptr)) == VString(std::string(39, 's').c_str()));
+    CHECK(decoded.text(VImageTextKey("Latin", nullptr)) == VString("caf\xe9"));
+}
+
+TEST_CASE("PNG frames written into one stream decode one after another at their offsets")
+{
+    VByteArray array;
+    VBuffer buffer(array);
+    buffer.open(IoModeWrite);
+    VPNGWriter writer(&buffer);
+    writer.setLooping(0);
+    writer.setFrameDelay(120);
+    VImage first = pattern32(3, 2, false);
+    first.setOffset(VPoint(5, 6));
+    REQUIRE(writer.write(first, 0, 0));
+    REQUIRE(writer.write(pattern32(2, 2, true), 2, 1));
+    buffer.close();
+    const std::string stream(array.data(), array.size());
+    int loops = 0, controls = 0, signatures = 0;
+    for (const auto& [name, length] : chunksOf(stream)) {
+        loops += name == "gIFx" && length == 13;
+        controls += name == "gIFg" && length == 4;
+    }
+    for (size_t at = stream.find("\x89PNG"); at != std::string::npos; at = stream.find("\x89PNG", at + 1))
+        ++signatures;
+    CHECK(loops == 1);
+    CHECK(controls == 2);
+    CHECK(signatures == 1);
+
+    for (size_t portion : {size_t(1), stream.size()}) {
+        CAPTURE(portion);
+        Frames frames;
+        const VImage last = decodePng(stream, portion, &frames);
+        REQUIRE(frames.offsets.size() == 2);
+        CHECK(frames.offsets[0] == VPoint(5, 6));   // the first frame keeps its own offset,
+        CHECK(frames.offsets[1] == VPoint(-3, -5)); // later ones are relative to it
+        CHECK(last.size() == VSize(2, 2));
+        CHECK(last.hasAlpha());
+    }
+}
+
+TEST_CASE("damaged PNG data and failing devices fail with their status")
+{
+    const std::string png = writePng(pattern32(16, 16, true));
+    int status = 0;
+    for (size_t cut : {size_t(12), size_t(40), png.size() / 2, png.size() - 13}) {
+        CAPTURE(cut);
+        CHECK(readPng(png.substr(0, cut), &status).isNull());
+        CHECK(status == -4);
+    }
+    std::string flipped = png;
+    flipped[40] = char(flipped[40] ^ 0x55);
+    CHECK(readPng(flipped, &status).isNull());
+    CHECK(status == -4);
+
+    // A width beyond what an image can hold: a 40000 x 40000 header.
+    std::string huge = png;
+    huge.replace(16, 8, std::string("\0\0\x9c\x40\0\0\x9c\x40", 8));
+    CHECK(readPng(huge, &status).isNull());
+    CHECK(status != 0);
+
+    // After a failure the incremental decoder takes nothing more.
+    VImageDecoder decoder(nullptr);
+    const auto* bytes = reinterpret_cast<const uchar*>(flipped.data());
+    int used = 0, r = 0;
+    while (used < int(flipped.size()) && (r = decoder.decode(bytes + used, 1)) > 0)
+        used += r;
+    CHECK(r == 0);
+    CHECK(used < int(flipped.size()));
+
+    // A device that takes nothing fails the write, and the file is never made for a null image.
+    VByteArray array;
+    VBuffer readOnly(array);
+    readOnly.open(IoModeRead);
+    VImageIO io(&readOnly, "PNG");
+    io.setImage(pattern32(2, 2, false));
+    const vtest::ExpectWarning refused("Write operation not permitted", vtest::ExpectMessage::AnyNumber);
+    CHECK_FALSE(io.write());
+    CHECK(io.status() == -1);
+}
