@@ -1,0 +1,11 @@
+#include "vsizegrip_p.h"
+
+#include <vwidget.h>
+
+#include <windows.h>
+
+void velto_drop_queued_mouse_moves(VWidget* widget)
+{
+    MSG message;
+    while (PeekMessageW(&message, widget->winId(), WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {}
+}
