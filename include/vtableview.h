@@ -185,6 +185,8 @@ private:
     VScrollBar* makeScrollBar(Orientation orientation);
     void snapToGrid(bool horizontal, bool vertical);
     void doAutoScrollBars();
+    void showScrollBar(Orientation orientation, bool on, bool update);
+    void markDirty(uint parts);
     void showOrHideScrollBars();
     void coverCornerSquare(bool enable);
     void updateFrameSize();

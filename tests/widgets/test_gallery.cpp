@@ -4,6 +4,7 @@
 #include <vpainter.h>
 #include <vpalette.h>
 #include <vstyle.h>
+#include <vtableview.h>
 
 #include "vtest.h"
 
@@ -57,6 +58,32 @@ protected:
     }
 };
 
+// A small table of numbered cells with grid lines, scrolled to show both bars.
+class GalleryTable : public VTableView {
+public:
+    explicit GalleryTable(VWidget* parent) : VTableView(parent, "table")
+    {
+        setFrameStyle(VFrame::WinPanel | VFrame::Sunken);
+        setBackgroundMode(PaletteBase);
+        setNumRows(20);
+        setNumCols(6);
+        setCellWidth(36);
+        setCellHeight(18);
+        setTableFlags(TableAutoVerScrollBar | TableAutoHorScrollBar);
+    }
+
+protected:
+    void paintCell(VPainter* p, int row, int col) override
+    {
+        const VColorGroup& g = colorGroup();
+        p->setPen(g.mid());
+        p->drawLine(35, 0, 35, 17);
+        p->drawLine(0, 17, 35, 17);
+        p->setPen(g.text());
+        p->drawText(0, 0, 35, 17, AlignCenter, VString::number(row * 10 + col));
+    }
+};
+
 } // namespace
 
 TEST_CASE("one window shows frames of every shape and the style's controls")
@@ -64,7 +91,7 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
     vtest::application();
     VWidget window(nullptr, "gallery");
     window.setCaption("Velto gallery");
-    window.setGeometry(60, 60, 420, 200);
+    window.setGeometry(60, 60, 420, 250);
     struct Sample {
         int style, lineWidth, midLineWidth;
     };
@@ -87,6 +114,10 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
     }
     auto* sampler = new StyleSampler(&window);
     sampler->setGeometry(0, 0, 275, 90);
+    // A table with its scroll bars.
+    auto* table = new GalleryTable(&window);
+    table->setGeometry(170, 96, 106, 148);
+    table->setTopLeftCell(2, 1);
     window.show();
     CHECK(vtest::waitUntil([&] { return sampler->painted; }));
     vtest::processEvents();
