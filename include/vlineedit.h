@@ -115,6 +115,8 @@ private:
     void newMark(int pos, bool copy);
     void moveCursor(bool mark, int pos);
     void saveUndoState();
+    // Undo (undoing) or redo: the last state of one list becomes the text, the current one goes to the other.
+    void restoreState(bool undoing);
     void restartBlink();
     void updateOffset();
     void repaintArea(int from, int to);
@@ -124,6 +126,7 @@ private:
     int textMargin() const;
     int dragMargin() const;
     bool motif() const;
+    void makeContextMenu();
     void showContextMenu(VMouseEvent* event);
 
     VString m_text;

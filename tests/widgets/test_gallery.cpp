@@ -1,6 +1,7 @@
 #include <vapplication.h>
 #include <vdrawutil.h>
 #include <vframe.h>
+#include <vlineedit.h>
 #include <vpainter.h>
 #include <vpalette.h>
 #include <vstyle.h>
@@ -114,7 +115,19 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
     }
     auto* sampler = new StyleSampler(&window);
     sampler->setGeometry(0, 0, 275, 90);
-    // A table with its scroll bars.
+    // Line editors: with a selection, in password mode and disabled; and a table with its scroll bars.
+    auto* edit = new VLineEdit(&window, "edit");
+    edit->setGeometry(4, 96, 160, 24);
+    edit->setText("Selected text");
+    edit->setSelection(0, 8);
+    auto* password = new VLineEdit(&window, "password");
+    password->setGeometry(4, 124, 160, 24);
+    password->setEchoMode(VLineEdit::Password);
+    password->setText("secret");
+    auto* disabled = new VLineEdit(&window, "disabled");
+    disabled->setGeometry(4, 152, 160, 24);
+    disabled->setText("Disabled");
+    disabled->setEnabled(false);
     auto* table = new GalleryTable(&window);
     table->setGeometry(170, 96, 106, 148);
     table->setTopLeftCell(2, 1);
