@@ -56,6 +56,9 @@ private:
     struct Private;
     struct Entry;
 
+    // Slots
+    void paneDestroyed();
+
     void addWidget(VWidget* widget, bool first);
     void removeEntryOf(VObject* child);
     void renumberBars();
@@ -67,6 +70,7 @@ private:
     int minimumExtent(const VWidget* widget) const;
     int maximumExtent(const VWidget* widget) const;
     int along(const VSize& size) const;
+    int along(const VPoint& point) const;
     int across(const VSize& size) const;
 
     std::unique_ptr<Private> d;
