@@ -3,6 +3,8 @@
 
 #include <vstyle.h>
 
+class VToolButton;
+
 /// The operations whose behaviour every look shares; the concrete styles derive from it.
 class VCommonStyle : public VStyle {
     V_OBJECT(VCommonStyle, VStyle)
@@ -15,6 +17,7 @@ public:
     VRect comboButtonRect(int x, int y, int w, int h) override;
     VRect comboButtonFocusRect(int x, int y, int w, int h) override;
     void drawComboButtonMask(VPainter* p, int x, int y, int w, int h) override;
+    void drawPushButtonLabel(VPushButton* button, VPainter* p) override;
     void getButtonShift(int& dx, int& dy) override;
     int defaultFrameWidth() const override;
     ScrollControl scrollBarPointOver(const VScrollBar* bar, int sliderStart, const VPoint& point) override;
@@ -23,6 +26,12 @@ public:
     void drawSliderGrooveMask(VPainter* p, int x, int y, int w, int h, int c, Orientation orientation) override;
     int maximumSliderDragDistance() const override;
     int popupSubmenuIndicatorWidth(const VFontMetrics& fm) override;
+
+    /// The part of \a button inside its bevel and its default frame.
+    VRect pushButtonContentsRect(VPushButton* button);
+    using VStyle::drawToolButton;
+    /// The bevel of \a button, drawn while it shows raised, pressed or on; nothing for null.
+    void drawToolButton(VToolButton* button, VPainter* p);
 
 protected:
     /// Colour 1 for every role but background, which is colour 0: drawing with it makes a mask.

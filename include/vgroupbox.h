@@ -42,7 +42,6 @@ public:
     void fixFocus();
 
 protected:
-    bool event(VEvent* event) override;
     void childEvent(VChildEvent* event) override;
     void focusInEvent(VFocusEvent* event) override;
     void paintEvent(VPaintEvent* event) override;

@@ -23,6 +23,7 @@ class VPalette;
 class VPixmap;
 class VPoint;
 class VScrollBar;
+class VPushButton;
 class VString;
 class VWidget;
 
@@ -102,6 +103,10 @@ public:
     virtual VRect comboButtonRect(int x, int y, int w, int h) = 0;
     virtual VRect comboButtonFocusRect(int x, int y, int w, int h) = 0;
     virtual void drawComboButtonMask(VPainter* p, int x, int y, int w, int h) = 0;
+    /// The whole of a push button but its label.
+    virtual void drawPushButton(VPushButton* button, VPainter* p) = 0;
+    /// A push button's label: its menu mark, icon, text or pixmap.
+    virtual void drawPushButtonLabel(VPushButton* button, VPainter* p) = 0;
     /// How far a pressed or switched-on button's label moves.
     virtual void getButtonShift(int& dx, int& dy) = 0;
     virtual int defaultFrameWidth() const = 0;

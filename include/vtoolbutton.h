@@ -77,6 +77,13 @@ private:
     void popupTimerDone();
     void popupPressed();
 
+    // Property access.
+    VIconSet onIconSet() const;
+    VIconSet offIconSet() const;
+    void setOnIconSet(const VIconSet& set);
+    void setOffIconSet(const VIconSet& set);
+    void setTextLabelOnly(const VString& text);
+
     void init();
     void followMainWindow(VWidget* toolBar);
     void tileParentBackground(VPainter* p);

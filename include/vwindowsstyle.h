@@ -33,6 +33,7 @@ public:
                          bool editable = false, bool enabled = true, const VBrush* fill = nullptr) override;
     VRect comboButtonRect(int x, int y, int w, int h) override;
     VRect comboButtonFocusRect(int x, int y, int w, int h) override;
+    void drawPushButton(VPushButton* button, VPainter* p) override;
     void getButtonShift(int& dx, int& dy) override;
     void scrollBarMetrics(const VScrollBar* bar, int& sliderMin, int& sliderMax, int& sliderLength,
                           int& buttonSize) override;

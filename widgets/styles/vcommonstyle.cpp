@@ -1,8 +1,17 @@
+#include <vapplication.h>
 #include <vcommonstyle.h>
+#include <vdrawutil.h>
+#include <viconset.h>
 #include <vfontmetrics.h>
 #include <vpainter.h>
 #include <vpalette.h>
 #include <vscrollbar.h>
+#include <vpushbutton.h>
+#include <vtoolbutton.h>
+
+#include "vstyle_p.h"
+
+using velto_style::SavedPenAndBrush;
 
 namespace {
 
@@ -11,6 +20,20 @@ constexpr int ComboArrowRoom = 21;
 constexpr int ComboFocusInset = 2;
 constexpr int CommonFrameWidth = 2;
 constexpr int SubmenuIndicatorPadding = 6;
+// Room between a push button's icon and its label, and the icon's distance from the contents' left edge.
+constexpr int IconLeftMargin = 2;
+constexpr int IconLabelGap = 4;
+constexpr int MenuArrowInset = 2;
+
+// The Windows versions whose flat tool buttons show a one-line bevel (Windows 98, NT 5 and later).
+constexpr int Windows98 = 3;
+constexpr int WindowsNT5 = 32;
+
+bool hasFlatToolBevels()
+{
+    const int version = VApplication::windowsVersion();
+    return version == Windows98 || version == WindowsNT5;
+}
 
 } // namespace
 
@@ -39,6 +62,80 @@ VRect VCommonStyle::comboButtonFocusRect(int x, int y, int w, int h)
 }
 
 void VCommonStyle::drawComboButtonMask(VPainter* p, int x, int y, int w, int h) { drawButtonMask(p, x, y, w, h); }
+
+VRect VCommonStyle::pushButtonContentsRect(VPushButton* button)
+{
+    const int d = (button->isDefault() || button->autoDefault()) ? defaultButtonIndicatorWidth() : 0;
+    return buttonRect(d, d, button->width() - 2 * d, button->height() - 2 * d);
+}
+
+void VCommonStyle::drawPushButtonLabel(VPushButton* button, VPainter* p)
+{
+    VRect r = pushButtonContentsRect(button);
+    if (button->isDown() || button->isOn()) {
+        int dx = 0;
+        int dy = 0;
+        getButtonShift(dx, dy);
+        r.moveBy(dx, dy);
+    }
+    int x = r.x();
+    int w = r.width();
+    const int y = r.y();
+    const int h = r.height();
+    const VColorGroup& g = button->colorGroup();
+    if (button->isMenuButton()) {
+        const int d = menuButtonIndicatorWidth(button->height());
+        drawArrow(p, DownArrow, false, x + w - d, y + MenuArrowInset, d - 2 * MenuArrowInset, h - 2 * MenuArrowInset,
+                  g, button->isEnabled());
+        w -= d;
+    }
+    const VIconSet* icons = button->iconSet();
+    if (icons && !icons->isNull()) {
+        VIconSet::Mode mode = VIconSet::Normal;
+        if (!button->isEnabled())
+            mode = VIconSet::Disabled;
+        else if (button->hasFocus())
+            mode = VIconSet::Active;
+        const VPixmap icon = icons->pixmap(VIconSet::Small, mode);
+        p->drawPixmap(x + IconLeftMargin, y + h / 2 - icon.height() / 2, icon);
+        x += icon.width() + IconLabelGap;
+        w -= icon.width() + IconLabelGap;
+    }
+    drawItem(p, x, y, w, h, AlignCenter | ShowPrefix, g, button->isEnabled(), button->pixmap(), button->text(), -1,
+             &g.buttonText());
+}
+
+void VCommonStyle::drawToolButton(VToolButton* button, VPainter* p)
+{
+    if (!button)
+        return;
+    const int w = button->width();
+    const int h = button->height();
+    const VColorGroup& g = button->colorGroup();
+    const bool sunken = button->isDown() || button->isOn();
+    const bool windows = guiStyle() == WindowsStyle;
+    VBrush fill = g.brush(VColorGroup::Button);
+    bool onFrame = false;
+    if (windows && button->isOn()) {
+        fill = VBrush(g.light(), Dense4Pattern);
+        onFrame = true;
+        if (hasFlatToolBevels() && button->uses3D()) {
+            fill = g.brush(VColorGroup::Button);
+            onFrame = false;
+        }
+    }
+    if (windows && hasFlatToolBevels() && button->autoRaise()) {
+        drawPanel(p, 0, 0, w, h, g, sunken, 1, &fill);
+        if (onFrame) {
+            const SavedPenAndBrush saved(p);
+            p->setPen(g.button());
+            p->setBrush(NoBrush);
+            p->drawRect(1, 1, w - 2, h - 2);
+        }
+        return;
+    }
+    drawToolButton(p, 0, 0, w, h, g, sunken, &fill);
+}
 
 void VCommonStyle::getButtonShift(int& dx, int& dy)
 {

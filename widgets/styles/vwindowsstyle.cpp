@@ -1,6 +1,7 @@
 #include <vdrawutil.h>
 #include <vpalette.h>
 #include <vscrollbar.h>
+#include <vpushbutton.h>
 #include <vwindowsstyle.h>
 
 #include "vstyle_p.h"
@@ -197,6 +198,44 @@ VRect VWindowsStyle::comboButtonRect(int x, int y, int w, int h)
 VRect VWindowsStyle::comboButtonFocusRect(int x, int y, int w, int h)
 {
     return VRect(VPoint(x + 3, y + 3), VPoint(x + w - 20, y + h - 4));
+}
+
+void VWindowsStyle::drawPushButton(VPushButton* button, VPainter* p)
+{
+    const VColorGroup& g = button->colorGroup();
+    const SavedPenAndBrush saved(p);
+    p->setPen(g.foreground());
+    p->setBrush(NoBrush);
+    VRect r = button->rect();
+    const int d = defaultButtonIndicatorWidth();
+    if (button->isDefault() || button->autoDefault()) {
+        if (button->isDefault()) {
+            p->setPen(g.shadow());
+            p->drawRect(r);
+        }
+        r.setCoords(r.left() + d, r.top() + d, r.right() - d, r.bottom() - d);
+    }
+    const VBrush& buttonFill = g.brush(VColorGroup::Button);
+    if (button->isDown()) {
+        if (button->isDefault()) {
+            p->setPen(g.dark());
+            p->drawRect(r);
+        } else {
+            drawButton(p, r.x(), r.y(), r.width(), r.height(), g, true, &buttonFill);
+        }
+    } else if (button->isToggleButton() && button->isOn() && button->isEnabled()) {
+        // A switched-on button shows the checked pattern inside its sunken bevel, so its interior stays.
+        const VBrush checked(g.light(), Dense4Pattern);
+        drawButton(p, r.x(), r.y(), r.width(), r.height(), g, true, &checked);
+        return;
+    } else {
+        drawButton(p, r.x(), r.y(), r.width(), r.height(), g, button->isOn(), &buttonFill);
+    }
+    const VPoint origin = p->brushOrigin();
+    if (button->isDown())
+        p->setBrushOrigin(origin.x() + 1, origin.y() + 1);
+    p->fillRect(r.left() + 2, r.top() + 2, r.width() - 4, r.height() - 4, buttonFill);
+    p->setBrushOrigin(origin);
 }
 
 void VWindowsStyle::getButtonShift(int& dx, int& dy)

@@ -1,0 +1,683 @@
+#include <vaccel.h>
+#include <vdrawutil.h>
+#include <vfontmetrics.h>
+#include <vapplication.h>
+#include <vbuttongroup.h>
+#include <viconset.h>
+#include <vkeycode.h>
+#include <vpainter.h>
+#include <vpalette.h>
+#include <vpixmap.h>
+#include <vpushbutton.h>
+#include <vsizepolicy.h>
+#include <vstyle.h>
+#include <vtimer.h>
+#include <vtoolbutton.h>
+
+#include "vtest.h"
+
+#include <doctest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+namespace {
+
+// Distinct colours for every role the buttons draw with.
+constexpr VRgb Fg = 0x101080, Btn = 0x30c030, Lt = 0xf8f0e0, Mlt = 0xd0d0f0, Dk = 0x806000, Md = 0xa0a0a0,
+               Shd = 0x400040, Bg = 0x2080c0, BtnText = 0x800000;
+
+VPalette distinctPalette()
+{
+    VColorGroup g;
+    const auto set = [&](VColorGroup::ColorRole role, VRgb rgb) { g.setColor(role, VColor(rgb, 0xffffffff)); };
+    set(VColorGroup::Foreground, Fg);
+    set(VColorGroup::Button, Btn);
+    set(VColorGroup::Light, Lt);
+    set(VColorGroup::Midlight, Mlt);
+    set(VColorGroup::Dark, Dk);
+    set(VColorGroup::Mid, Md);
+    set(VColorGroup::Shadow, Shd);
+    set(VColorGroup::Background, Bg);
+    set(VColorGroup::ButtonText, BtnText);
+    return VPalette(g, g, g);
+}
+
+// Records the signals of buttons and groups in the order they come.
+class Log : public VObject {
+    V_OBJECT(Log, VObject)
+public:
+    std::vector<std::string> entries;
+    std::function<void(const std::string&)> onEntry;
+
+    void watch(const VButton* b)
+    {
+        connect(b, SIGNAL(pressed()), this, SLOT(pressed()));
+        connect(b, SIGNAL(released()), this, SLOT(released()));
+        connect(b, SIGNAL(clicked()), this, SLOT(clicked()));
+        connect(b, SIGNAL(toggled(bool)), this, SLOT(toggled(bool)));
+        connect(b, SIGNAL(stateChanged(int)), this, SLOT(stateChanged(int)));
+    }
+    void watch(const VButtonGroup* g)
+    {
+        connect(g, SIGNAL(pressed(int)), this, SLOT(groupPressed(int)));
+        connect(g, SIGNAL(released(int)), this, SLOT(groupReleased(int)));
+        connect(g, SIGNAL(clicked(int)), this, SLOT(groupClicked(int)));
+    }
+    int count(const std::string& entry) const { return int(std::count(entries.begin(), entries.end(), entry)); }
+
+    void pressed() { add("pressed"); }
+    void released() { add("released"); }
+    void clicked() { add("clicked"); }
+    void toggled(bool on) { add(on ? "toggled(true)" : "toggled(false)"); }
+    void stateChanged(int state) { add("stateChanged(" + std::to_string(state) + ")"); }
+    void groupPressed(int id) { add("pressed(" + std::to_string(id) + ")"); }
+    void groupReleased(int id) { add("released(" + std::to_string(id) + ")"); }
+    void groupClicked(int id) { add("clicked(" + std::to_string(id) + ")"); }
+
+private:
+    void add(const std::string& entry)
+    {
+        entries.push_back(entry);
+        if (onEntry)
+            onEntry(entry);
+    }
+};
+
+using Entries = std::vector<std::string>;
+
+// A push button whose toggle type and state a test may set directly, and that counts its paintings.
+class Button : public VPushButton {
+public:
+    explicit Button(const VString& text, VWidget* parent = nullptr, const char* name = nullptr)
+        : VPushButton(text, parent, name)
+    {}
+    using VButton::setState;
+    using VButton::setToggleType;
+    int paints = 0;
+
+protected:
+    void drawButton(VPainter* p) override
+    {
+        ++paints;
+        VPushButton::drawButton(p);
+    }
+};
+
+// A top-level window in the distinct palette, shown.
+struct Window {
+    VWidget widget;
+    Window()
+    {
+        widget.setPalette(distinctPalette());
+        widget.setGeometry(60, 60, 420, 160);
+    }
+    void show()
+    {
+        widget.show();
+        vtest::waitUntil([&] { return widget.isVisible(); });
+        vtest::processEvents();
+    }
+};
+
+HWND hwnd(const VWidget* w) { return w->winId(); }
+
+void holdFor(int ms)
+{
+    // A negative wait: nothing is expected to happen meanwhile, events keep flowing.
+    vtest::waitUntil([] { return false; }, ms);
+}
+
+} // namespace
+
+// clang-format off
+V_META_OBJECT(Log,
+    V_SLOT(pressed, ()),
+    V_SLOT(released, ()),
+    V_SLOT(clicked, ()),
+    V_SLOT(toggled, (bool)),
+    V_SLOT(stateChanged, (int)),
+    V_SLOT(groupPressed, (int)),
+    V_SLOT(groupReleased, (int)),
+    V_SLOT(groupClicked, (int)))
+// clang-format on
+
+TEST_CASE("the mouse presses, releases and clicks a button")
+{
+    vtest::application();
+    Window window;
+    Button* b = new Button("Press", &window.widget);
+    b->setGeometry(10, 10, 80, 24);
+    window.show();
+    Log log;
+    log.watch(b);
+
+    SUBCASE("out and back in before the release clicks it")
+    {
+        vtest::mousePress(hwnd(b), vtest::LeftButton, 10, 10);
+        CHECK(b->isDown());
+        vtest::mouseMove(hwnd(b), 200, 10);
+        CHECK_FALSE(b->isDown());
+        vtest::mouseMove(hwnd(b), 20, 12);
+        vtest::mouseRelease(hwnd(b), vtest::LeftButton, 20, 12);
+        CHECK(log.entries == Entries{"pressed", "released", "pressed", "released", "clicked"});
+        CHECK_FALSE(b->isDown());
+    }
+    SUBCASE("a release outside releases twice and does not click or toggle")
+    {
+        b->setToggleButton(true);
+        vtest::mousePress(hwnd(b), vtest::LeftButton, 10, 10);
+        vtest::mouseMove(hwnd(b), 200, 10);
+        vtest::mouseRelease(hwnd(b), vtest::LeftButton, 200, 10);
+        CHECK(log.entries == Entries{"pressed", "released", "released"});
+        CHECK_FALSE(b->isOn());
+    }
+    SUBCASE("the right button does nothing")
+    {
+        vtest::mouseClick(hwnd(b), vtest::RightButton, 10, 10);
+        CHECK(log.entries.empty());
+    }
+}
+
+TEST_CASE("clicks step toggle and tristate buttons through their states")
+{
+    vtest::application();
+    Window window;
+    Button* b = new Button("Toggle", &window.widget);
+    b->setGeometry(10, 10, 80, 24);
+    window.show();
+    Log log;
+    log.watch(b);
+
+    SUBCASE("toggle")
+    {
+        b->setToggleButton(true);
+        vtest::mouseClick(hwnd(b), vtest::LeftButton, 5, 5);
+        CHECK(b->isOn());
+        vtest::mouseClick(hwnd(b), vtest::LeftButton, 5, 5);
+        CHECK(log.entries == Entries{"pressed", "toggled(true)", "stateChanged(2)", "released", "clicked", "pressed",
+                                     "toggled(false)", "stateChanged(0)", "released", "clicked"});
+    }
+    SUBCASE("tristate")
+    {
+        b->setToggleType(VButton::Tristate);
+        std::vector<int> states;
+        for (int i = 0; i < 3; ++i) {
+            vtest::mouseClick(hwnd(b), vtest::LeftButton, 5, 5);
+            states.push_back(b->toggleState());
+        }
+        CHECK(states == std::vector<int>{VButton::NoChange, VButton::On, VButton::Off});
+        CHECK(log.count("toggled(true)") == 1);
+        CHECK(log.count("toggled(false)") == 1);
+        CHECK(log.entries[1] == "toggled(true)");
+        CHECK(log.count("stateChanged(1)") + log.count("stateChanged(2)") + log.count("stateChanged(0)") == 3);
+
+        // Made a two-state button while unchanged, it switches on; it was not off, so nothing toggles.
+        b->setToggleType(VButton::Tristate);
+        b->setState(VButton::NoChange);
+        log.entries.clear();
+        b->setToggleType(VButton::Toggle);
+        CHECK(b->toggleState() == VButton::On);
+        CHECK(log.entries == Entries{"stateChanged(2)"});
+    }
+    SUBCASE("a single-shot button cannot be switched")
+    {
+        const vtest::ExpectWarning warning("VButton::setState() / setOn: (unnamed) Only toggle buttons may be switched");
+        b->setState(VButton::On);
+        CHECK_FALSE(b->isOn());
+        CHECK(log.entries.empty());
+        // setOn on a single-shot push button is quietly nothing.
+        b->setOn(true);
+        CHECK_FALSE(b->isOn());
+    }
+}
+
+TEST_CASE("a held auto-repeat button clicks after 300 ms and then every 100 ms")
+{
+    vtest::application();
+    Window window;
+    Button* b = new Button("Repeat", &window.widget);
+    b->setGeometry(10, 10, 80, 24);
+    b->setAutoRepeat(true);
+    window.show();
+    Log log;
+    log.watch(b);
+
+    const DWORD start = GetTickCount();
+    vtest::mousePress(hwnd(b), vtest::LeftButton, 5, 5);
+    CHECK(log.entries == Entries{"pressed"});
+    CHECK(vtest::waitUntil([&] { return log.count("clicked") >= 1; }));
+    CHECK(GetTickCount() - start >= 250);
+    CHECK(vtest::waitUntil([&] { return log.count("clicked") >= 3; }));
+    vtest::mouseRelease(hwnd(b), vtest::LeftButton, 5, 5);
+    const int repeats = log.count("clicked") - 1;
+    Entries expected{"pressed"};
+    for (int i = 0; i < repeats; ++i)
+        expected.insert(expected.end(), {"released", "clicked", "pressed"});
+    expected.insert(expected.end(), {"released", "clicked"});
+    CHECK(log.entries == expected);
+    CHECK_FALSE(b->isOn());
+
+    // Released, the timer stops: nothing more comes.
+    const std::size_t seen = log.entries.size();
+    holdFor(250);
+    CHECK(log.entries.size() == seen);
+}
+
+TEST_CASE("a slot that deletes the button ends the button's input handling")
+{
+    vtest::application();
+    Window window;
+    window.show();
+    struct Case {
+        const char* name;
+        const char* deleteOn;
+        std::function<void(Button*)> drive;
+        Entries expected;
+    };
+    const std::vector<Case> cases = {
+        {"mouse release", "released",
+         [](Button* b) { vtest::mouseClick(hwnd(b), vtest::LeftButton, 5, 5); },
+         {"pressed", "released"}},
+        {"toggle on click", "toggled(true)",
+         [](Button* b) {
+             b->setToggleButton(true);
+             vtest::mouseClick(hwnd(b), vtest::LeftButton, 5, 5);
+         },
+         {"pressed", "toggled(true)"}},
+        {"auto-repeat", "clicked",
+         [](Button* b) {
+             b->setAutoRepeat(true);
+             vtest::mousePress(hwnd(b), vtest::LeftButton, 5, 5);
+         },
+         {"pressed", "released", "clicked"}},
+        {"animated click", "released", [](Button* b) { b->animateClick(); }, {"pressed", "released"}},
+        {"space", "released",
+         [](Button* b) {
+             b->setFocus();
+             vtest::keyClick(hwnd(b), VK_SPACE);
+         },
+         {"released"}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        Button* b = new Button("Doomed", &window.widget);
+        b->setGeometry(10, 10, 80, 24);
+        b->show();
+        vtest::waitUntil([&] { return b->isVisible(); });
+        Log log;
+        log.watch(b);
+        bool deleted = false;
+        log.onEntry = [&](const std::string& entry) {
+            if (entry == c.deleteOn && !deleted) {
+                deleted = true;
+                delete b;
+            }
+        };
+        c.drive(b);
+        CHECK(vtest::waitUntil([&] { return deleted; }));
+        holdFor(150);
+        CHECK(log.entries == c.expected);
+    }
+}
+
+TEST_CASE("keys press and click a focused button")
+{
+    vtest::application();
+    Window window;
+    Button* b = new Button("Keys", &window.widget);
+    b->setGeometry(10, 10, 80, 24);
+    window.show();
+    window.widget.setActiveWindow();
+    b->setFocus();
+    CHECK(vtest::waitUntil([&] { return b->hasFocus(); }));
+    Log log;
+    log.watch(b);
+
+    SUBCASE("space clicks on release, without a press")
+    {
+        vtest::keyPress(hwnd(b), VK_SPACE);
+        CHECK(b->isDown());
+        CHECK(log.entries.empty());
+        vtest::keyRelease(hwnd(b), VK_SPACE);
+        CHECK(log.entries == Entries{"released", "clicked"});
+        CHECK_FALSE(b->isDown());
+    }
+    SUBCASE("escape takes back a space press")
+    {
+        vtest::keyPress(hwnd(b), VK_SPACE);
+        vtest::keyClick(hwnd(b), VK_ESCAPE);
+        CHECK_FALSE(b->isDown());
+        vtest::keyRelease(hwnd(b), VK_SPACE);
+        CHECK(log.entries.empty());
+    }
+    SUBCASE("return clicks a push button only")
+    {
+        vtest::keyClick(hwnd(b), VK_RETURN);
+        CHECK(log.entries == Entries{"clicked"});
+    }
+    SUBCASE("the arrow keys move the focus along the tab order")
+    {
+        Button* next = new Button("Next", &window.widget);
+        next->setGeometry(100, 10, 80, 24);
+        next->show();
+        vtest::keyClick(hwnd(b), VK_RIGHT);
+        CHECK(vtest::waitUntil([&] { return next->hasFocus(); }));
+        vtest::keyClick(hwnd(next), VK_UP);
+        CHECK(vtest::waitUntil([&] { return b->hasFocus(); }));
+    }
+}
+
+TEST_CASE("the label's '&' letter is an accelerator that clicks the button with an animation")
+{
+    vtest::application();
+    Window window;
+    Button* b = new Button("Plain", &window.widget);
+    b->setGeometry(10, 10, 80, 24);
+    window.show();
+    window.widget.setActiveWindow();
+    CHECK(b->accel() == 0);
+    b->setText("&Open");
+    CHECK(b->accel() == VAccel::shortcutKey("&Open"));
+    CHECK((b->accel() & AccelAlt) != 0);
+    Log log;
+    log.watch(b);
+
+    const DWORD start = GetTickCount();
+    vtest::keyClick(hwnd(&window.widget), 'O', vtest::AltModifier);
+    CHECK(log.entries == Entries{"pressed"});
+    CHECK(b->isDown());
+    CHECK(vtest::waitUntil([&] { return log.entries.size() == 3; }));
+    CHECK(GetTickCount() - start >= 80);
+    CHECK(log.entries == Entries{"pressed", "released", "clicked"});
+    CHECK_FALSE(b->isDown());
+
+    // A pixmap label has no accelerator.
+    VPixmap pm(8, 8);
+    pm.fill(VColor(Fg, 0xffffffff));
+    b->setPixmap(pm);
+    CHECK(b->text().isNull());
+    CHECK(b->accel() == 0);
+}
+
+TEST_CASE("a push button is drawn by the Windows style, buffered or not")
+{
+    vtest::application();
+    for (const int width : {80, 320}) {
+        CAPTURE(width);
+        Window window;
+        window.widget.resize(width + 40, 60);
+        Button* b = new Button("", &window.widget);
+        b->setGeometry(10, 10, width, 24);
+        window.show();
+        CHECK(vtest::waitUntil([&] { return b->paints > 0; }));
+        vtest::processEvents();
+
+        vtest::Grab up = vtest::grabWindow(hwnd(b));
+        REQUIRE_FALSE(up.isNull());
+        CHECK(up.pixel(0, 0) == Lt);
+        CHECK(up.pixel(width - 1, 23) == Shd);
+        CHECK(up.pixel(1, 1) == Btn);
+        CHECK(up.pixel(width - 2, 22) == Dk);
+        CHECK(up.pixel(width / 2, 3) == Btn);
+
+        const int before = b->paints;
+        vtest::mousePress(hwnd(b), vtest::LeftButton, 5, 5);
+        CHECK(vtest::waitUntil([&] { return b->paints > before; }));
+        vtest::processEvents();
+        vtest::Grab down = vtest::grabWindow(hwnd(b));
+        CHECK(down.pixel(0, 0) == Shd);
+        CHECK(down.pixel(width - 1, 23) == Lt);
+        CHECK(down.pixel(1, 1) == Dk);
+        vtest::mouseRelease(hwnd(b), vtest::LeftButton, 5, 5);
+    }
+}
+
+TEST_CASE("a switched-on toggle push button shows the checked pattern")
+{
+    vtest::application();
+    Window window;
+    Button* b = new Button("", &window.widget);
+    b->setGeometry(10, 10, 80, 24);
+    b->setToggleButton(true);
+    b->setOn(true);
+    window.show();
+    CHECK(vtest::waitUntil([&] { return b->paints > 0; }));
+    vtest::processEvents();
+    const vtest::Grab on = vtest::grabWindow(hwnd(b));
+    CHECK(on.pixel(0, 0) == Shd);
+    // The light pattern alternates with the background inside the bevel.
+    const unsigned a = on.pixel(10, 6);
+    const unsigned c = on.pixel(11, 6);
+    CHECK(a != c);
+    CHECK((a == Lt || c == Lt));
+}
+
+TEST_CASE("a push button's size hint")
+{
+    vtest::application();
+    VWidget host;
+    Button b("", &host);
+    const VFontMetrics fm = b.fontMetrics();
+    const VSize xxxx = fm.size(ShowPrefix, "XXXX");
+    int h = xxxx.height() + xxxx.height() / 8 + 10;
+    const int w = xxxx.width() + h + 6;
+    if (h <= 25)
+        h = 22;
+    CHECK(b.sizeHint() == VSize(w, h));
+    CHECK(b.sizePolicy() == VSizePolicy(VSizePolicy::Minimum, VSizePolicy::Fixed));
+
+    // Outside a dialog the default flags cannot be set; the menu mark makes room for itself.
+    b.setAutoDefault(true);
+    b.setDefault(true);
+    CHECK_FALSE(b.autoDefault());
+    CHECK_FALSE(b.isDefault());
+    b.setIsMenuButton(true);
+    CHECK(b.sizeHint().width() == w + b.style().menuButtonIndicatorWidth(b.sizeHint().height()));
+
+    VPixmap pm(40, 30);
+    pm.fill(VColor(Fg, 0xffffffff));
+    b.setIsMenuButton(false);
+    b.setPixmap(pm);
+    CHECK(b.sizeHint() == VSize(46, 36));
+
+    VPixmap icon(16, 16);
+    icon.fill(VColor(Fg, 0xffffffff));
+    b.setText("Go");
+    b.setIconSet(VIconSet(icon, VIconSet::Small));
+    REQUIRE(b.iconSet());
+    const VSize go = fm.size(ShowPrefix, "Go");
+    const int gh = go.height() + go.height() / 8 + 10;
+    CHECK(b.sizeHint().width() == go.width() + gh + 6 + 16 + 8);
+}
+
+TEST_CASE("push buttons give back their icons when they go")
+{
+    vtest::application();
+    VWidget host;
+    VPixmap icon(16, 16);
+    icon.fill(VColor(Fg, 0xffffffff));
+    const VIconSet set(icon, VIconSet::Small);
+    const int before = vtest::liveGdiObjects();
+    for (int i = 0; i < 40; ++i) {
+        VPushButton* b = new VPushButton("Icon", &host);
+        VPixmap own(16, 16);
+        own.fill(VColor(Btn, 0xffffffff));
+        b->setIconSet(VIconSet(own, VIconSet::Small));
+        b->iconSet()->pixmap(VIconSet::Small, VIconSet::Disabled);
+        delete b;
+    }
+    CHECK(vtest::liveGdiObjects() <= before + 2);
+    // A new button at a freed address starts without an icon.
+    VPushButton fresh("Fresh", &host);
+    CHECK(fresh.iconSet() == nullptr);
+    CHECK(fresh.popup() == nullptr);
+}
+
+TEST_CASE("a tool button's size hint follows its icon, its label and its pixmap size")
+{
+    vtest::application();
+    VWidget host;
+    VToolButton b(&host);
+    CHECK(b.sizeHint() == VSize(23, 22));
+    b.setUsesBigPixmap(true);
+    CHECK(b.sizeHint() == VSize(39, 38));
+    b.setUsesBigPixmap(false);
+    CHECK(b.sizePolicy() == VSizePolicy(VSizePolicy::Minimum, VSizePolicy::Minimum));
+
+    b.setUsesTextLabel(true);
+    b.setTextLabel("Open a file", false);
+    const VFontMetrics fm = b.fontMetrics();
+    CHECK(b.sizeHint() ==
+          VSize(std::max(16, fm.width(VString("  ")) + fm.width(VString("Open a file"))) + 7, 16 + fm.height() + 4 + 6));
+}
+
+TEST_CASE("a tool button made from a pixmap rebuilds its icon when the pixmap changes")
+{
+    vtest::application();
+    VWidget host;
+    VToolButton b(&host);
+    VPixmap first(20, 20);
+    first.fill(VColor(Fg, 0xffffffff));
+    b.setPixmap(first);
+    CHECK(b.iconSet().pixmap().serialNumber() == b.pixmap()->serialNumber());
+    CHECK(b.sizeHint() == VSize(27, 26));
+
+    // A set given for the off state lasts only until the button pixmap differs from its picture.
+    VPixmap given(24, 24);
+    given.fill(VColor(Btn, 0xffffffff));
+    b.setIconSet(VIconSet(given, VIconSet::Small), false);
+    VPixmap second(12, 12);
+    second.fill(VColor(Dk, 0xffffffff));
+    b.setPixmap(second);
+    CHECK(b.iconSet().pixmap().serialNumber() == b.pixmap()->serialNumber());
+    CHECK(b.iconSet(true).pixmap().serialNumber() == b.pixmap()->serialNumber());
+
+    VPixmap onPicture(10, 10);
+    onPicture.fill(VColor(Lt, 0xffffffff));
+    b.setIconSet(VIconSet(onPicture, VIconSet::Small), true);
+    CHECK(b.iconSet(true).pixmap().serialNumber() == onPicture.serialNumber());
+}
+
+namespace {
+
+// A tool button that counts its paintings.
+class Tool : public VToolButton {
+public:
+    explicit Tool(VWidget* parent) : VToolButton(parent) {}
+    int paints = 0;
+
+protected:
+    void drawButton(VPainter* p) override
+    {
+        ++paints;
+        VToolButton::drawButton(p);
+    }
+};
+
+unsigned cornerOf(VWidget* w)
+{
+    vtest::processEvents();
+    return vtest::grabWindow(hwnd(w)).pixel(0, 0);
+}
+
+} // namespace
+
+TEST_CASE("an auto-raise tool button is raised only while the mouse is over it")
+{
+    vtest::application();
+    Window window;
+    Tool* a = new Tool(&window.widget);
+    Tool* other = new Tool(&window.widget);
+    a->setGeometry(10, 10, 30, 30);
+    other->setGeometry(60, 10, 30, 30);
+    a->setAutoRaise(true);
+    other->setAutoRaise(true);
+    window.show();
+    vtest::mouseMove(hwnd(&window.widget), 300, 140);
+    CHECK(vtest::waitUntil([&] { return a->paints > 0 && cornerOf(a) == Btn; }));
+
+    int paints = a->paints;
+    vtest::mouseMove(hwnd(a), 15, 15);
+    CHECK(vtest::waitUntil([&] { return a->paints > paints; }));
+    CHECK(cornerOf(a) != Btn);
+
+    SUBCASE("leaving flattens it")
+    {
+        paints = a->paints;
+        vtest::mouseMove(hwnd(&window.widget), 200, 120);
+        CHECK(vtest::waitUntil([&] { return a->paints > paints && cornerOf(a) == Btn; }));
+    }
+    SUBCASE("another button's end does not forget the raised one")
+    {
+        delete other;
+        paints = a->paints;
+        vtest::mouseMove(hwnd(&window.widget), 200, 120);
+        CHECK(vtest::waitUntil([&] { return a->paints > paints && cornerOf(a) == Btn; }));
+    }
+    SUBCASE("a disabled button stays flat")
+    {
+        vtest::mouseMove(hwnd(&window.widget), 200, 120);
+        a->setEnabled(false);
+        paints = a->paints;
+        vtest::mouseMove(hwnd(a), 15, 15);
+        holdFor(150);
+        CHECK(cornerOf(a) == Btn);
+    }
+}
+
+TEST_CASE("an arrow tool button repeats while held")
+{
+    vtest::application();
+    Window window;
+    VToolButton* arrow = new VToolButton(RightArrow, &window.widget);
+    arrow->setGeometry(10, 10, 20, 20);
+    CHECK(arrow->autoRepeat());
+    CHECK(arrow->focusPolicy() == VWidget::NoFocus);
+    window.show();
+    Log log;
+    log.watch(arrow);
+    vtest::mousePress(hwnd(arrow), vtest::LeftButton, 5, 5);
+    CHECK(vtest::waitUntil([&] { return log.count("clicked") >= 2; }));
+    vtest::mouseRelease(hwnd(arrow), vtest::LeftButton, 5, 5);
+    CHECK(log.entries.back() == "clicked");
+}
+
+namespace {
+
+// A focusable widget that notes the keys its children pass on.
+class KeyCatcher : public VWidget {
+public:
+    explicit KeyCatcher(VWidget* parent) : VWidget(parent) {}
+    std::vector<int> keys;
+
+protected:
+    void keyPressEvent(VKeyEvent* e) override { keys.push_back(e->key()); }
+};
+
+} // namespace
+
+TEST_CASE("return on a tool button goes on to its parent")
+{
+    vtest::application();
+    Window window;
+    KeyCatcher* parent = new KeyCatcher(&window.widget);
+    parent->setGeometry(0, 0, 200, 100);
+    VToolButton* tool = new VToolButton(parent);
+    tool->setGeometry(10, 10, 30, 30);
+    tool->setFocusPolicy(VWidget::StrongFocus);
+    window.show();
+    window.widget.setActiveWindow();
+    tool->setFocus();
+    CHECK(vtest::waitUntil([&] { return tool->hasFocus(); }));
+    Log log;
+    log.watch(tool);
+    vtest::keyClick(hwnd(tool), VK_RETURN);
+    CHECK(log.entries.empty());
+    CHECK(parent->keys == std::vector<int>{Key_Return});
+}

@@ -1,0 +1,309 @@
+#include <vaccel.h>
+#include <vbitmap.h>
+#include <vevent.h>
+#include <vfontmetrics.h>
+#include <vlabel.h>
+#include <vpainter.h>
+#include <vpalette.h>
+#include <vpixmap.h>
+#include <vsizepolicy.h>
+#include <vstyle.h>
+
+namespace {
+
+constexpr int DefaultAlignment = AlignLeft | AlignVCenter | ExpandTabs;
+// A word-wrapped label without a width asks for at most this many 'x' widths.
+constexpr int TryWidthInX = 80;
+constexpr int UnboundedWidth = 2000;
+constexpr int UnboundedHeight = 2000;
+
+// Colour 1 for every role but background, for drawing the contents into a mask.
+VColorGroup maskColorGroup()
+{
+    const VBrush one(color1);
+    return VColorGroup(one, one, one, one, one, one, one, one, VBrush(color0));
+}
+
+} // namespace
+
+VLabel::VLabel(VWidget* parent, const char* name, uint flags)
+    : VFrame(parent, name, flags | FlagPressToChild)
+    , m_alignment(DefaultAlignment)
+{}
+
+VLabel::VLabel(const VString& text, VWidget* parent, const char* name, uint flags) : VLabel(parent, name, flags)
+{
+    setText(text);
+}
+
+VLabel::VLabel(VWidget* buddy, const VString& text, VWidget* parent, const char* name, uint flags)
+    : VLabel(parent, name, flags)
+{
+    setBuddy(buddy);
+    setText(text);
+}
+
+VLabel::~VLabel() { clearContents(); }
+
+void VLabel::clearContents()
+{
+    // Rich text and animations are not shown by this label; a text is always plain.
+    delete m_pixmap;
+    m_pixmap = nullptr;
+    m_text = VString();
+    if (m_accel)
+        m_accel->clear();
+}
+
+void VLabel::insertAccelerator()
+{
+    const int key = VAccel::shortcutKey(m_text);
+    if (!key)
+        return;
+    if (!m_accel)
+        m_accel = new VAccel(this, "accel label accel");
+    m_accel->connectItem(m_accel->insertItem(key), this, SLOT(acceleratorSlot()));
+}
+
+void VLabel::setText(const VString& text)
+{
+    if (m_text == text)
+        return;
+    const VSize oldHint = sizeHint();
+    clearContents();
+    m_text = text;
+    insertAccelerator();
+    updateLabel(oldHint);
+}
+
+void VLabel::clear() { setText(VString("")); }
+
+void VLabel::setNum(int number) { setText(VString::number(number)); }
+
+void VLabel::setNum(double number)
+{
+    VString text;
+    text.setNum(number, 'g', 6);
+    setText(text);
+}
+
+void VLabel::setPixmap(const VPixmap& pixmap)
+{
+    const VSize oldHint = sizeHint();
+    // Copy first: \a pixmap may be the one this label holds.
+    VPixmap* copy = new VPixmap(pixmap);
+    clearContents();
+    if (copy->depth() == 1 && !copy->mask()) {
+        VBitmap self;
+        self = *copy;
+        copy->setMask(self);
+    }
+    m_pixmap = copy;
+    updateLabel(oldHint);
+}
+
+void VLabel::setAlignment(int alignment)
+{
+    if (alignment == m_alignment)
+        return;
+    const VSize oldHint = sizeHint();
+    m_alignment = m_buddy ? (alignment | ShowPrefix) : alignment;
+    updateLabel(oldHint);
+}
+
+void VLabel::setIndent(int indent) { m_indent = indent; }
+
+void VLabel::setAutoResize(bool on)
+{
+    if (m_autoResize == on)
+        return;
+    m_autoResize = on;
+    if (on)
+        adjustSize();
+}
+
+void VLabel::setTextFormat(TextFormat format)
+{
+    if (m_textFormat == format)
+        return;
+    m_textFormat = format;
+    if (!m_text.isEmpty())
+        updateLabel(VSize(-1, -1));
+}
+
+void VLabel::setBuddy(VWidget* buddy)
+{
+    if (m_buddy)
+        disconnect(m_buddy, SIGNAL(destroyed()), this, SLOT(buddyDied()));
+    // The buddy is stored first, so that setAlignment sees whether the '&' letter is to be underlined.
+    m_buddy = buddy;
+    setAlignment(buddy ? (m_alignment | ShowPrefix) : (m_alignment & ~ShowPrefix));
+    if (m_accel)
+        m_accel->clear();
+    insertAccelerator();
+    if (buddy)
+        connect(buddy, SIGNAL(destroyed()), this, SLOT(buddyDied()));
+}
+
+void VLabel::acceleratorSlot()
+{
+    if (!m_buddy)
+        return;
+    VWidget* target = m_buddy;
+    while (VWidget* proxy = target->focusProxy())
+        target = proxy;
+    if (target->hasFocus() || !target->isEnabled() || !target->isVisible() || target->focusPolicy() == NoFocus)
+        return;
+    target->setFocus();
+    if (target->inherits("VLineEdit")) {
+        if (const VMetaData* selectAll = target->metaObject()->slot("selectAll()", true))
+            selectAll->member(target, nullptr);
+    }
+}
+
+void VLabel::buddyDied() { m_buddy = nullptr; }
+
+void VLabel::updateLabel(const VSize& oldSizeHint)
+{
+    if (sizeHint() != oldSizeHint)
+        updateGeometry();
+    if (m_autoResize) {
+        adjustSize();
+        return;
+    }
+    if (isVisible()) {
+        update();
+        updateGeometry();
+    }
+    if (autoMask())
+        updateMask();
+}
+
+void VLabel::fontChange(const VFont&)
+{
+    if (!m_text.isEmpty())
+        updateLabel(VSize(-1, -1));
+}
+
+void VLabel::setAutoMask(bool on)
+{
+    setBackgroundMode(on ? PaletteText : PaletteBackground);
+    VFrame::setAutoMask(on);
+}
+
+VSize VLabel::sizeForWidth(int w) const
+{
+    const VFontMetrics fm = fontMetrics();
+    const int fw = frameWidth();
+    int extra = 0;
+    if (m_indent >= 0)
+        extra = 2 * m_indent;
+    else if (fw > 0)
+        extra = fm.width('x');
+    VRect br;
+    if (m_pixmap) {
+        br = VRect(0, 0, m_pixmap->width(), m_pixmap->height());
+    } else {
+        const bool tryWidth = w < 0 && (m_alignment & WordBreak);
+        if (tryWidth)
+            w = TryWidthInX * fm.width('x');
+        else if (w < 0)
+            w = UnboundedWidth;
+        br = fm.boundingRect(0, 0, w, UnboundedHeight, m_alignment, m_text);
+        const int lineSpacing = fm.lineSpacing();
+        if (tryWidth) {
+            if (br.height() < 4 * lineSpacing && br.width() > w / 2)
+                br = fm.boundingRect(0, 0, w / 2, UnboundedHeight, m_alignment, m_text);
+            if (br.height() < 2 * lineSpacing && br.width() > w / 4)
+                br = fm.boundingRect(0, 0, w / 4, UnboundedHeight, m_alignment, m_text);
+        }
+        const int lines = (br.height() + lineSpacing - 1) / lineSpacing;
+        br.setHeight(lines * lineSpacing - fm.leading());
+        if (m_indent > 0) {
+            if (m_alignment & (AlignLeft | AlignRight))
+                br.setWidth(br.width() + m_indent);
+            else if (m_alignment & (AlignTop | AlignBottom))
+                br.setHeight(br.height() + m_indent);
+        }
+    }
+    return VSize(2 * fw + br.width() + extra, 2 * fw + br.height() + extra);
+}
+
+VSize VLabel::sizeHint() const { return sizeForWidth(-1); }
+
+VSize VLabel::minimumSizeHint() const { return VSize(-1, -1); }
+
+int VLabel::heightForWidth(int width) const
+{
+    if (m_alignment & WordBreak)
+        return sizeForWidth(width).height();
+    return VFrame::heightForWidth(width);
+}
+
+VSizePolicy VLabel::sizePolicy() const
+{
+    if (m_alignment & WordBreak)
+        return VSizePolicy(VSizePolicy::Preferred, VSizePolicy::Preferred, true);
+    return VSizePolicy(VSizePolicy::Minimum, VSizePolicy::Minimum);
+}
+
+VRect VLabel::indentedContents(const VFontMetrics& fm) const
+{
+    VRect cr = contentsRect();
+    int m = m_indent;
+    if (m < 0)
+        m = frameWidth() > 0 ? fm.width('x') / 2 : 0;
+    if (m <= 0)
+        return cr;
+    if (m_alignment & AlignLeft)
+        cr.setLeft(cr.left() + m);
+    if (m_alignment & AlignRight)
+        cr.setRight(cr.right() - m);
+    if (m_alignment & AlignTop)
+        cr.setTop(cr.top() + m);
+    if (m_alignment & AlignBottom)
+        cr.setBottom(cr.bottom() - m);
+    return cr;
+}
+
+void VLabel::drawContents(VPainter* p)
+{
+    const VRect cr = indentedContents(p->fontMetrics());
+    style().drawItem(p, cr.x(), cr.y(), cr.width(), cr.height(), m_alignment, colorGroup(), isEnabled(), m_pixmap,
+                     m_text);
+}
+
+void VLabel::drawContentsMask(VPainter* p)
+{
+    const VRect cr = indentedContents(p->fontMetrics());
+    const VPixmap* shape = nullptr;
+    VBitmap solid;
+    if (m_pixmap) {
+        if (m_pixmap->mask()) {
+            shape = m_pixmap->mask();
+        } else {
+            solid.resize(m_pixmap->width(), m_pixmap->height());
+            solid.fill(color1);
+            shape = &solid;
+        }
+    }
+    style().drawItem(p, cr.x(), cr.y(), cr.width(), cr.height(), m_alignment, maskColorGroup(), isEnabled(), shape,
+                     m_text);
+}
+
+// clang-format off
+V_META_OBJECT(VLabel,
+    V_SLOT(setText, (const VString&)),
+    V_SLOT(setPixmap, (const VPixmap&)),
+    V_SLOT(setNum, (int)),
+    V_SLOT(setNum, (double)),
+    V_SLOT(clear, ()),
+    V_SLOT(acceleratorSlot, ()),
+    V_SLOT(buddyDied, ()),
+    V_PROPERTY(VString, text, text, setText),
+    V_PROPERTY(VPixmap, pixmap, pixmap, setPixmap),
+    V_PROPERTY(TextFormat, textFormat, textFormat, setTextFormat),
+    V_PROPERTY(Alignment, alignment, alignment, setAlignment),
+    V_PROPERTY(int, indent, indent, setIndent),
+    V_PROPERTY(bool, autoResize, autoResize, setAutoResize))
+// clang-format on
