@@ -14,6 +14,7 @@
 #include <vtimer.h>
 #include <vtoolbutton.h>
 
+#include "radiobutton.h"
 #include "vtest.h"
 
 #include <doctest.h>
@@ -227,7 +228,8 @@ TEST_CASE("clicks step toggle and tristate buttons through their states")
     }
     SUBCASE("a single-shot button cannot be switched")
     {
-        const vtest::ExpectWarning warning("VButton::setState() / setOn: (unnamed) Only toggle buttons may be switched");
+        const vtest::ExpectWarning warning(
+            "VButton::setState() / setOn: (unnamed) Only toggle buttons may be switched");
         b->setState(VButton::On);
         CHECK_FALSE(b->isOn());
         CHECK(log.entries.empty());
@@ -281,23 +283,27 @@ TEST_CASE("a slot that deletes the button ends the button's input handling")
         Entries expected;
     };
     const std::vector<Case> cases = {
-        {"mouse release", "released",
+        {"mouse release",
+         "released",
          [](Button* b) { vtest::mouseClick(hwnd(b), vtest::LeftButton, 5, 5); },
          {"pressed", "released"}},
-        {"toggle on click", "toggled(true)",
+        {"toggle on click",
+         "toggled(true)",
          [](Button* b) {
              b->setToggleButton(true);
              vtest::mouseClick(hwnd(b), vtest::LeftButton, 5, 5);
          },
          {"pressed", "toggled(true)"}},
-        {"auto-repeat", "clicked",
+        {"auto-repeat",
+         "clicked",
          [](Button* b) {
              b->setAutoRepeat(true);
              vtest::mousePress(hwnd(b), vtest::LeftButton, 5, 5);
          },
          {"pressed", "released", "clicked"}},
         {"animated click", "released", [](Button* b) { b->animateClick(); }, {"pressed", "released"}},
-        {"space", "released",
+        {"space",
+         "released",
          [](Button* b) {
              b->setFocus();
              vtest::keyClick(hwnd(b), VK_SPACE);
@@ -533,8 +539,8 @@ TEST_CASE("a tool button's size hint follows its icon, its label and its pixmap 
     b.setUsesTextLabel(true);
     b.setTextLabel("Open a file", false);
     const VFontMetrics fm = b.fontMetrics();
-    CHECK(b.sizeHint() ==
-          VSize(std::max(16, fm.width(VString("  ")) + fm.width(VString("Open a file"))) + 7, 16 + fm.height() + 4 + 6));
+    CHECK(b.sizeHint() == VSize(std::max(16, fm.width(VString("  ")) + fm.width(VString("Open a file"))) + 7,
+                                16 + fm.height() + 4 + 6));
 }
 
 TEST_CASE("a tool button made from a pixmap rebuilds its icon when the pixmap changes")
@@ -680,4 +686,189 @@ TEST_CASE("return on a tool button goes on to its parent")
     vtest::keyClick(hwnd(tool), VK_RETURN);
     CHECK(log.entries.empty());
     CHECK(parent->keys == std::vector<int>{Key_Return});
+}
+
+V_META_OBJECT(VRadioButton)
+
+TEST_CASE("a button group numbers its buttons and passes their signals on with the number")
+{
+    vtest::application();
+    Window window;
+    VButtonGroup* group = new VButtonGroup(&window.widget);
+    group->setGeometry(0, 0, 400, 150);
+    std::vector<VPushButton*> buttons;
+    for (int i = 0; i < 3; ++i) {
+        buttons.push_back(new VPushButton("B", group));
+        buttons.back()->setGeometry(10 + 60 * i, 20, 50, 24);
+    }
+    for (int i = 0; i < 3; ++i) {
+        CHECK(group->id(buttons[i]) == i);
+        CHECK(group->find(i) == buttons[i]);
+        CHECK(buttons[i]->group() == group);
+    }
+
+    VPushButton* automatic = new VPushButton("A", &window.widget);
+    automatic->setGeometry(10, 60, 50, 24);
+    const int first = group->insert(automatic, -5);
+    CHECK(first <= -2);
+    VPushButton* second = new VPushButton("S", &window.widget);
+    CHECK(group->insert(second, -7) == first - 1);
+    CHECK(group->insert(new VPushButton("N", &window.widget), 42) == 42);
+    window.show();
+
+    Log log;
+    log.watch(group);
+    vtest::mouseClick(hwnd(automatic), vtest::LeftButton, 5, 5);
+    vtest::mouseClick(hwnd(buttons[1]), vtest::LeftButton, 5, 5);
+    const std::string a = std::to_string(first);
+    CHECK(log.entries == Entries{"pressed(" + a + ")", "released(" + a + ")", "clicked(" + a + ")", "pressed(1)",
+                                 "released(1)", "clicked(1)"});
+
+    // Taking a button out neither renumbers the others nor keeps its signals coming.
+    group->remove(buttons[0]);
+    CHECK(buttons[0]->group() == nullptr);
+    CHECK(group->id(buttons[0]) == -1);
+    CHECK(group->id(buttons[2]) == 2);
+    log.entries.clear();
+    vtest::mouseClick(hwnd(buttons[0]), vtest::LeftButton, 5, 5);
+    CHECK(log.entries.empty());
+    // The next -1 is the number of entries, which may repeat an id.
+    CHECK(group->insert(new VPushButton("R", &window.widget)) == 5);
+
+    // A button that goes leaves the group; a group that goes leaves its buttons without one.
+    delete buttons[1];
+    CHECK(group->find(1) == nullptr);
+    delete group;
+    CHECK(automatic->group() == nullptr);
+    CHECK(second->group() == nullptr);
+}
+
+TEST_CASE("an exclusive button group keeps one toggle button on")
+{
+    vtest::application();
+    Window window;
+    VButtonGroup* group = new VButtonGroup(&window.widget);
+    group->setGeometry(0, 0, 400, 150);
+    group->setExclusive(true);
+    std::vector<VPushButton*> buttons;
+    for (int i = 0; i < 3; ++i) {
+        buttons.push_back(new VPushButton("T", group));
+        buttons.back()->setToggleButton(true);
+        buttons.back()->setGeometry(10 + 60 * i, 20, 50, 24);
+    }
+    window.show();
+    Log log;
+    log.watch(group);
+
+    vtest::mouseClick(hwnd(buttons[0]), vtest::LeftButton, 5, 5);
+    vtest::mouseClick(hwnd(buttons[2]), vtest::LeftButton, 5, 5);
+    CHECK_FALSE(buttons[0]->isOn());
+    CHECK(buttons[2]->isOn());
+    log.entries.clear();
+    // Clicking the one that is on leaves it on, and still clicks.
+    vtest::mouseClick(hwnd(buttons[2]), vtest::LeftButton, 5, 5);
+    CHECK(buttons[2]->isOn());
+    CHECK(log.entries.back() == "clicked(2)");
+    group->setButton(1);
+    CHECK(buttons[1]->isOn());
+    CHECK_FALSE(buttons[2]->isOn());
+}
+
+TEST_CASE("radio buttons in a group switch each other off, other toggle buttons are left alone")
+{
+    vtest::application();
+    Window window;
+    VButtonGroup* group = new VButtonGroup(&window.widget);
+    VRadioButton* r1 = new VRadioButton("1", &window.widget);
+    VRadioButton* r2 = new VRadioButton("2", &window.widget);
+    VPushButton* plain = new VPushButton("P", &window.widget);
+    plain->setToggleButton(true);
+    CHECK_FALSE(group->isRadioButtonExclusive());
+    group->insert(r1);
+    CHECK(group->isRadioButtonExclusive());
+    group->insert(r2);
+    group->insert(plain);
+    plain->setOn(true);
+    r1->setOn(true);
+    CHECK(group->selected() == r1);
+    r2->setOn(true);
+    CHECK_FALSE(r1->isOn());
+    CHECK(group->selected() == r2);
+    CHECK(plain->isOn());
+    // Only the radio button that is on is reached with Tab.
+    CHECK((r2->focusPolicy() & VWidget::TabFocus) != 0);
+    CHECK((r1->focusPolicy() & VWidget::TabFocus) == 0);
+    VRadioButton* late = new VRadioButton("3", &window.widget);
+    group->insert(late);
+    CHECK((late->focusPolicy() & VWidget::TabFocus) == 0);
+}
+
+TEST_CASE("arrow keys move the focus to the nearest button in their direction")
+{
+    vtest::application();
+    Window window;
+    window.widget.resize(400, 200);
+    VButtonGroup* group = new VButtonGroup(&window.widget);
+    group->setGeometry(0, 0, 400, 200);
+    // A wide button, whose centre lies well right of its position, and buttons around it.
+    const auto make = [&](int x, int y, int w, int h) {
+        VPushButton* b = new VPushButton("", group);
+        b->setGeometry(x, y, w, h);
+        b->setFocusPolicy(VWidget::StrongFocus);
+        return b;
+    };
+    VPushButton* start = make(100, 80, 160, 20); // centre (180, 90)
+    VPushButton* right = make(300, 80, 20, 20);  // centre (310, 90)
+    VPushButton* left = make(40, 85, 20, 10);    // centre (50, 90)
+    VPushButton* diagonal = make(170, 170, 20, 20);
+    VPushButton* up = make(170, 20, 20, 20);
+    VPushButton* hidden = make(280, 80, 10, 20);
+    window.show();
+    hidden->hide();
+    window.widget.setActiveWindow();
+    start->setFocus();
+    CHECK(vtest::waitUntil([&] { return start->hasFocus(); }));
+
+    struct Move {
+        int vk;
+        VPushButton* to;
+    };
+    for (const Move& move : {Move{VK_RIGHT, right}, Move{VK_LEFT, start}, Move{VK_LEFT, left}, Move{VK_RIGHT, start},
+                             Move{VK_UP, up}, Move{VK_DOWN, start}, Move{VK_DOWN, diagonal}}) {
+        CAPTURE(move.vk);
+        VWidget* from = VApplication::focusWidget();
+        vtest::keyClick(hwnd(from), move.vk);
+        CHECK(vtest::waitUntil([&] { return move.to->hasFocus(); }));
+    }
+    // From the lone button at the bottom nothing lies further down.
+    vtest::keyClick(hwnd(diagonal), VK_DOWN);
+    CHECK(diagonal->hasFocus());
+    CHECK_FALSE(hidden->hasFocus());
+}
+
+TEST_CASE("an arrow key in an exclusive group switches on and clicks the button it reaches")
+{
+    vtest::application();
+    Window window;
+    VButtonGroup* group = new VButtonGroup(&window.widget);
+    group->setGeometry(0, 0, 400, 150);
+    group->setExclusive(true);
+    std::vector<VPushButton*> buttons;
+    for (int i = 0; i < 2; ++i) {
+        buttons.push_back(new VPushButton("T", group));
+        buttons.back()->setToggleButton(true);
+        buttons.back()->setGeometry(10 + 60 * i, 20, 50, 24);
+    }
+    window.show();
+    window.widget.setActiveWindow();
+    buttons[0]->setOn(true);
+    buttons[0]->setFocus();
+    CHECK(vtest::waitUntil([&] { return buttons[0]->hasFocus(); }));
+    Log log;
+    log.watch(group);
+    vtest::keyClick(hwnd(buttons[0]), VK_RIGHT);
+    CHECK(buttons[1]->hasFocus());
+    CHECK(buttons[1]->isOn());
+    CHECK_FALSE(buttons[0]->isOn());
+    CHECK(log.entries == Entries{"pressed(1)", "released(1)", "clicked(1)"});
 }

@@ -21,10 +21,7 @@ constexpr int FocusAccelItem = 0;
 
 } // namespace
 
-VGroupBox::VGroupBox(VWidget* parent, const char* name) : VFrame(parent, name, 0)
-{
-    setFrameStyle(Box | Sunken);
-}
+VGroupBox::VGroupBox(VWidget* parent, const char* name) : VFrame(parent, name, 0) { setFrameStyle(Box | Sunken); }
 
 VGroupBox::~VGroupBox() = default;
 
@@ -116,8 +113,8 @@ void VGroupBox::paintEvent(VPaintEvent* event)
     p.begin(this);
     if (m_visibleLength > 0) {
         const VRect title = titleRect();
-        vDrawItem(&p, style().guiStyle(), title.x(), title.y(), title.width(), title.height(),
-                  AlignCenter | ShowPrefix, colorGroup(), isEnabled(), nullptr, m_title, m_visibleLength);
+        vDrawItem(&p, style().guiStyle(), title.x(), title.y(), title.width(), title.height(), AlignCenter | ShowPrefix,
+                  colorGroup(), isEnabled(), nullptr, m_title, m_visibleLength);
         p.setClipRegion(event->region().subtract(VRegion(title)));
     }
     drawFrame(&p);

@@ -4,14 +4,15 @@
 #include <vlayout.h>
 #include <vvbox.h>
 
-VHBox::VHBox(VWidget* parent, const char* name, uint flags, bool allowLines) : VHBox(true, parent, name, flags, allowLines)
+VHBox::VHBox(VWidget* parent, const char* name, uint flags, bool allowLines)
+    : VHBox(true, parent, name, flags, allowLines)
 {}
 
 VHBox::VHBox(bool horizontal, VWidget* parent, const char* name, uint flags, bool allowLines)
     : VFrame(parent, name, flags, allowLines)
 {
-    VBoxLayout* box = new VBoxLayout(this, horizontal ? VBoxLayout::LeftToRight : VBoxLayout::TopToBottom,
-                                     frameWidth(), frameWidth(), name);
+    VBoxLayout* box = new VBoxLayout(this, horizontal ? VBoxLayout::LeftToRight : VBoxLayout::TopToBottom, frameWidth(),
+                                     frameWidth(), name);
     box->setAutoAdd(true);
 }
 

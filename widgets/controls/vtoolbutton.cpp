@@ -77,8 +77,8 @@ VToolButton::VToolButton(int arrowType, VWidget* parent, const char* name) : VBu
     m_toolFlags |= ArrowBit;
 }
 
-VToolButton::VToolButton(const VPixmap& pixmap, const VString& textLabel, const VString& groupText,
-                         VObject* receiver, const char* slot, VToolBar* parent, const char* name)
+VToolButton::VToolButton(const VPixmap& pixmap, const VString& textLabel, const VString& groupText, VObject* receiver,
+                         const char* slot, VToolBar* parent, const char* name)
     : VButton(toolBarWidget(parent), name, 0)
 {
     init();

@@ -85,8 +85,8 @@ void VCommonStyle::drawPushButtonLabel(VPushButton* button, VPainter* p)
     const VColorGroup& g = button->colorGroup();
     if (button->isMenuButton()) {
         const int d = menuButtonIndicatorWidth(button->height());
-        drawArrow(p, DownArrow, false, x + w - d, y + MenuArrowInset, d - 2 * MenuArrowInset, h - 2 * MenuArrowInset,
-                  g, button->isEnabled());
+        drawArrow(p, DownArrow, false, x + w - d, y + MenuArrowInset, d - 2 * MenuArrowInset, h - 2 * MenuArrowInset, g,
+                  button->isEnabled());
         w -= d;
     }
     const VIconSet* icons = button->iconSet();
