@@ -743,19 +743,30 @@ TEST_CASE("a button group numbers its buttons and passes their signals on with t
     CHECK(second->group() == nullptr);
 }
 
+namespace {
+
+// \a count toggle buttons in a row in \a group, made exclusive.
+std::vector<VPushButton*> exclusiveToggles(VButtonGroup* group, int count)
+{
+    group->setGeometry(0, 0, 400, 150);
+    group->setExclusive(true);
+    std::vector<VPushButton*> buttons;
+    for (int i = 0; i < count; ++i) {
+        buttons.push_back(new VPushButton("T", group));
+        buttons.back()->setToggleButton(true);
+        buttons.back()->setGeometry(10 + 60 * i, 20, 50, 24);
+    }
+    return buttons;
+}
+
+} // namespace
+
 TEST_CASE("an exclusive button group keeps one toggle button on")
 {
     vtest::application();
     Window window;
     VButtonGroup* group = new VButtonGroup(&window.widget);
-    group->setGeometry(0, 0, 400, 150);
-    group->setExclusive(true);
-    std::vector<VPushButton*> buttons;
-    for (int i = 0; i < 3; ++i) {
-        buttons.push_back(new VPushButton("T", group));
-        buttons.back()->setToggleButton(true);
-        buttons.back()->setGeometry(10 + 60 * i, 20, 50, 24);
-    }
+    const std::vector<VPushButton*> buttons = exclusiveToggles(group, 3);
     window.show();
     Log log;
     log.watch(group);
@@ -851,14 +862,7 @@ TEST_CASE("an arrow key in an exclusive group switches on and clicks the button 
     vtest::application();
     Window window;
     VButtonGroup* group = new VButtonGroup(&window.widget);
-    group->setGeometry(0, 0, 400, 150);
-    group->setExclusive(true);
-    std::vector<VPushButton*> buttons;
-    for (int i = 0; i < 2; ++i) {
-        buttons.push_back(new VPushButton("T", group));
-        buttons.back()->setToggleButton(true);
-        buttons.back()->setGeometry(10 + 60 * i, 20, 50, 24);
-    }
+    const std::vector<VPushButton*> buttons = exclusiveToggles(group, 2);
     window.show();
     window.widget.setActiveWindow();
     buttons[0]->setOn(true);
