@@ -16,6 +16,7 @@
 
 #include <vmain.h>
 #include <vobject.h>
+#include <vpostroutine.h>
 #include <vstring.h>
 #include <vwindowdefs.h>
 
@@ -210,8 +211,5 @@ private:
 /// The one application object, or null before it is made and after it is destroyed.
 extern VApplication* velto_app;
 
-using VCleanUpFunction = void (*)();
-/// Registers \a routine to be called by the application's destructor; the routine registered last runs first.
-void vAddPostRoutine(VCleanUpFunction routine);
 
 #endif

@@ -53,12 +53,6 @@ struct Settings {
 
 Settings settings;
 
-std::vector<VCleanUpFunction>& postRoutines()
-{
-    static std::vector<VCleanUpFunction>* routines = new std::vector<VCleanUpFunction>;
-    return *routines;
-}
-
 char* emptyArguments[] = {nullptr};
 
 template <class T>
@@ -420,19 +414,3 @@ VString velto_translate(const char* context, const char* text)
     return VString::fromLatin1(text);
 }
 
-void vAddPostRoutine(VCleanUpFunction routine)
-{
-    if (routine)
-        postRoutines().push_back(routine);
-}
-
-void velto_run_post_routines()
-{
-    std::vector<VCleanUpFunction>& routines = postRoutines();
-    while (!routines.empty()) {
-        // Taken out before the call, so that a routine that registers another runs once, and the new one too.
-        const VCleanUpFunction routine = routines.back();
-        routines.pop_back();
-        routine();
-    }
-}

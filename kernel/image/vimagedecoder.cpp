@@ -1,4 +1,4 @@
-#include <vapplication.h>
+#include <vpostroutine.h>
 #include <viodevice.h>
 #include <vimagedecoder.h>
 #include <vimageio.h>

@@ -1,4 +1,3 @@
-#include <vapplication.h>
 #include <vimage.h>
 #include <vimagedecoder.h>
 #include <vimageio.h>
@@ -490,22 +489,11 @@ public:
     const char* formatName() const override { return "PNG"; }
 };
 
-VPNGFormatType* pngType = nullptr;
-
-void cleanUpPng()
-{
-    delete pngType;
-    pngType = nullptr;
-}
-
 } // namespace
 
-void velto_png_init()
+VImageFormatType* velto_new_png_format_type()
 {
-    if (pngType)
-        return;
-    pngType = new VPNGFormatType;
-    V_CHECK_PTR(pngType);
-    vAddPostRoutine(cleanUpPng);
-    VImageIO::defineHandler("PNG", "^.PNG\r", nullptr, velto_read_png, velto_write_png);
+    auto* type = new VPNGFormatType;
+    V_CHECK_PTR(type);
+    return type;
 }

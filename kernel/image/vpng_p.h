@@ -1,10 +1,15 @@
 #ifndef VPNG_P_H
 #define VPNG_P_H
 
-// The PNG writer, which can also put further frames of an animation into one stream.
+// The PNG writer, which can also put further frames of an animation into one stream, and the PNG format
+// type of incremental decoding.
 
 class VImage;
+class VImageFormatType;
 class VIODevice;
+
+/// A new format type for PNG streams; it registers itself with incremental decoding.
+VImageFormatType* velto_new_png_format_type();
 
 class VPNGWriter {
 public:

@@ -5,6 +5,7 @@
 #include <vimage.h>
 #include <vimagedecoder.h>
 #include <vimageio.h>
+#include <vstringlist.h>
 
 #include <string>
 #include <vector>
@@ -270,4 +271,104 @@ TEST_CASE("damaged PNG data and failing devices fail with their status")
     const vtest::ExpectWarning refused("Write operation not permitted", vtest::ExpectMessage::AnyNumber);
     CHECK_FALSE(io.write());
     CHECK(io.status() == -1);
+}
+
+namespace {
+
+std::string fileBytes(const std::string& path)
+{
+    VFile file(VString(path.c_str()));
+    if (!file.open(IoModeRead))
+        return std::string();
+    std::string bytes;
+    char buffer[4096];
+    int n = 0;
+    while ((n = file.readBlock(buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, size_t(n));
+    return bytes;
+}
+
+// Colours with the alpha of fully opaque pixels made 255, so that pictures without alpha compare.
+std::vector<VRgb> opaqueColorsOf(const VImage& image)
+{
+    std::vector<VRgb> colors = colorsOf(image);
+    if (!image.hasAlpha())
+        for (VRgb& c : colors)
+            c |= 0xff000000u;
+    return colors;
+}
+
+} // namespace
+
+TEST_CASE("pictures that other programs wrote decode to the pixels they were made from")
+{
+    const std::string dir = VELTO_TEST_DATA "/";
+    auto reference = [&](const char* name, const char* alphaName = nullptr, int alpha = 255) {
+        VImage image = readPng(fileBytes(dir + name));
+        REQUIRE(!image.isNull());
+        image = image.convertDepth(32);
+        const VImage mask = alphaName ? readPng(fileBytes(dir + alphaName)) : VImage();
+        std::vector<VRgb> colors = opaqueColorsOf(image);
+        for (size_t i = 0; i < colors.size(); ++i) {
+            const int a = mask.isNull() ? alpha : mask.scanLine(int(i) / mask.width())[i % size_t(mask.width())];
+            colors[i] = (colors[i] & 0xffffffu) | VRgb(a) << 24;
+        }
+        return colors;
+    };
+    struct Case {
+        const char* file;
+        std::vector<VRgb> expected;
+    };
+    const Case cases[] = {
+        {"rgb.png", reference("pic.ppm")},
+        {"rgb16.png", reference("pic.ppm")},
+        {"interlaced.png", reference("pic.ppm")},
+        {"palette.png", reference("few.ppm")},
+        {"gray.png", reference("gray.pgm")},
+        {"alpha.png", reference("pic.ppm", "mask.pgm")},
+        {"rgba.png", reference("pic.ppm", nullptr, 153)},
+        {"few.gif", reference("few.ppm")},
+        {"pic.gif", reference("pic16.ppm")},
+        {"interlaced16.gif", reference("pic16.ppm")},
+        {"anim.gif", reference("few.ppm")},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.file);
+        const std::string data = fileBytes(dir + c.file);
+        const VImage image = readPng(data);
+        REQUIRE(!image.isNull());
+        CHECK(opaqueColorsOf(image) == c.expected);
+        if (std::string(c.file) != "anim.gif") // the registry reads the first frame, the decoder all
+            CHECK(opaqueColorsOf(decodePng(data, 1)) == opaqueColorsOf(image));
+    }
+    // The second frame of the animation.
+    const std::string anim = fileBytes(dir + "anim.gif");
+    VImageDecoder decoder(nullptr);
+    int used = 0;
+    int r = 0;
+    while (used < int(anim.size()) &&
+           (r = decoder.decode(reinterpret_cast<const uchar*>(anim.data()) + used, int(anim.size()) - used)) > 0)
+        used += r;
+    CHECK(used == int(anim.size()));
+    CHECK(opaqueColorsOf(decoder.image()) == reference("pic16.ppm"));
+}
+
+TEST_CASE("the PNG reference images read whole and incrementally to the same pixels")
+{
+    const VDir dir(VELTO_PNGSUITE, "*.png");
+    const VStringList names = dir.entryList();
+    if (names.isEmpty()) {
+        MESSAGE("no reference images at " VELTO_PNGSUITE);
+        return;
+    }
+    CHECK(names.count() > 40);
+    for (auto it = names.begin(); it != names.end(); ++it) {
+        const std::string name = (*it).toLatin1();
+        CAPTURE(name);
+        const std::string data = fileBytes(std::string(VELTO_PNGSUITE "/") + name);
+        const VImage whole = readPng(data);
+        REQUIRE(!whole.isNull());
+        const VImage bytewise = decodePng(data, 1);
+        CHECK(colorsOf(bytewise) == colorsOf(whole));
+    }
 }

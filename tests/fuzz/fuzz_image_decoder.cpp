@@ -1,0 +1,55 @@
+// Incremental decoding over arbitrary bytes, fed in portions whose size the first byte gives. Every call must
+// end, consume no more than it was given, and leave an image whose every line and colour can be walked.
+#include <vimage.h>
+#include <vimagedecoder.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "image/vpng_p.h"
+
+namespace {
+
+struct Consumer : VImageConsumer {
+    void end() override {}
+    void changed(const VRect&) override {}
+    void frameDone(const VPoint&, const VRect&) override {}
+    void frameDone() override {}
+    void setLooping(int) override {}
+    void setFramePeriod(int) override {}
+    void setSize(int, int) override {}
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // GIF is known from the start; PNG joins as the application would add it.
+    static VImageFormatType* const png = velto_new_png_format_type();
+    (void)png;
+    if (size < 1)
+        return 0;
+    const int portion = 1 + data[0] % 64;
+    Consumer consumer;
+    VImageDecoder decoder(&consumer);
+    std::size_t at = 1;
+    while (at < size) {
+        const int n = int(size - at < std::size_t(portion) ? size - at : std::size_t(portion));
+        const int r = decoder.decode(data + at, n);
+        if (r <= 0)
+            break;
+        if (r > n)
+            std::abort();
+        at += std::size_t(r);
+    }
+    const VImage& image = decoder.image();
+    unsigned sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int i = 0; i < image.bytesPerLine(); ++i)
+            sum += image.scanLine(y)[i];
+    for (int i = 0; i < image.colorCount(); ++i)
+        sum += image.color(i);
+    (void)sum;
+    return 0;
+}
