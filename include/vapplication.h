@@ -211,5 +211,4 @@ private:
 /// The one application object, or null before it is made and after it is destroyed.
 extern VApplication* velto_app;
 
-
 #endif

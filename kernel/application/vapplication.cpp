@@ -413,4 +413,3 @@ VString velto_translate(const char* context, const char* text)
         return VString();
     return VString::fromLatin1(text);
 }
-

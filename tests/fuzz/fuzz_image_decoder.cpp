@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "image/vpng_p.h"
+#include "walkimage.h"
 
 namespace {
 
@@ -43,13 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         at += std::size_t(r);
     }
-    const VImage& image = decoder.image();
-    unsigned sum = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int i = 0; i < image.bytesPerLine(); ++i)
-            sum += image.scanLine(y)[i];
-    for (int i = 0; i < image.colorCount(); ++i)
-        sum += image.color(i);
-    (void)sum;
+    walkImage(decoder.image());
     return 0;
 }

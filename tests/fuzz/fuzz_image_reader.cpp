@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "walkimage.h"
 #include "image/vimageformats_p.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -19,15 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VImageIO io(&buffer, nullptr);
     io.setStatus(1);
     IMAGE_READER(&io);
-    if (io.status() == 0) {
-        const VImage& image = io.image();
-        unsigned sum = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int i = 0; i < image.bytesPerLine(); ++i)
-                sum += image.scanLine(y)[i];
-        for (int i = 0; i < image.colorCount(); ++i)
-            sum += image.color(i);
-        (void)sum;
-    }
+    if (io.status() == 0)
+        walkImage(io.image());
     return 0;
 }
