@@ -1,7 +1,7 @@
 #ifndef VLABEL_H
 #define VLABEL_H
 
-/// VLabel: shows a text or a pixmap inside a frame, aligned and indented. It can be the caption of another
+/// VLabel: shows a text, a pixmap or an animation inside a frame, aligned and indented. It can be the caption of another
 /// widget, its buddy: the '&' letter of the text is then underlined, and Alt with that letter gives the buddy the
 /// focus.
 ///
@@ -11,6 +11,7 @@
 #include <vstring.h>
 
 class VAccel;
+class VMovie;
 class VPixmap;
 
 class VLabel : public VFrame {
@@ -27,6 +28,8 @@ public:
     const VString& text() const { return m_text; }
     /// The pixmap shown, or null.
     const VPixmap* pixmap() const { return m_pixmap; }
+    /// The animation shown, or null.
+    VMovie* movie() const { return m_movie; }
     /// Alignment flags (Alignment values, WordBreak and the text flags of VPainter::drawText).
     int alignment() const { return m_alignment; }
     /// Space in pixels between the frame and the contents on the aligned sides; -1 chooses it from the font.
@@ -56,6 +59,8 @@ public:
     /// Shows \a text; nothing when it is already shown.
     virtual void setText(const VString& text);
     virtual void setPixmap(const VPixmap& pixmap);
+    /// Shows a copy of \a movie; the label follows its frames and its size.
+    virtual void setMovie(const VMovie& movie);
     /// Shows \a number in base 10.
     virtual void setNum(int number);
     /// Shows \a number as printf's "%g" gives it.
@@ -72,6 +77,8 @@ private:
     // Slots
     void acceleratorSlot();
     void buddyDied();
+    void movieUpdated(const VRect& area);
+    void movieResized(const VSize& size);
 
     void clearContents();
     void insertAccelerator();
@@ -83,6 +90,7 @@ private:
 
     VString m_text;
     VPixmap* m_pixmap = nullptr;
+    VMovie* m_movie = nullptr;
     VWidget* m_buddy = nullptr;
     int m_alignment;
     int m_indent = -1;

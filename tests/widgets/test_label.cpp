@@ -1,6 +1,8 @@
 #include <vapplication.h>
 #include <vfontmetrics.h>
 #include <vlabel.h>
+#include <vlineedit.h>
+#include <vmovie.h>
 #include <vpainter.h>
 #include <vpalette.h>
 #include <vpixmap.h>
@@ -83,6 +85,15 @@ TEST_CASE("a label shows one of a text and a pixmap")
     label.clear();
     CHECK(label.text().isEmpty());
     CHECK_FALSE(label.text().isNull());
+
+    label.setMovie(VMovie());
+    REQUIRE(label.movie());
+    CHECK(label.movie()->isNull());
+    CHECK(label.text().isNull());
+    label.setMovie(*label.movie());
+    REQUIRE(label.movie());
+    label.setText("After");
+    CHECK(label.movie() == nullptr);
 }
 
 TEST_CASE("a buddy label's letter focuses the buddy")
@@ -138,6 +149,27 @@ TEST_CASE("a buddy label's letter focuses the buddy")
         vtest::keyClick(window.winId(), 'N', vtest::AltModifier);
         CHECK(vtest::waitUntil([&] { return edit->hasFocus(); }));
     }
+}
+
+TEST_CASE("a buddy line edit gets the focus with its whole text selected")
+{
+    vtest::application();
+    VWidget window;
+    window.setGeometry(60, 60, 300, 100);
+    VLineEdit* edit = new VLineEdit(&window);
+    edit->setGeometry(100, 10, 100, 22);
+    edit->setText("typed");
+    VWidget* other = new VWidget(&window);
+    other->setGeometry(100, 40, 100, 20);
+    other->setFocusPolicy(VWidget::StrongFocus);
+    new VLabel(edit, "&Name", &window);
+    window.show();
+    window.setActiveWindow();
+    other->setFocus();
+    CHECK(vtest::waitUntil([&] { return other->hasFocus(); }));
+    vtest::keyClick(window.winId(), 'N', vtest::AltModifier);
+    CHECK(vtest::waitUntil([&] { return edit->hasFocus(); }));
+    CHECK(edit->markedText() == VString("typed"));
 }
 
 TEST_CASE("a label's size hint counts its frame, indent and word breaks")

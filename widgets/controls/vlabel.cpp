@@ -3,6 +3,8 @@
 #include <vevent.h>
 #include <vfontmetrics.h>
 #include <vlabel.h>
+#include <vlineedit.h>
+#include <vmovie.h>
 #include <vpainter.h>
 #include <vpalette.h>
 #include <vpixmap.h>
@@ -47,12 +49,18 @@ VLabel::~VLabel() { clearContents(); }
 
 void VLabel::clearContents()
 {
-    // Rich text and animations are not shown by this label; a text is always plain.
+    // Rich text is not shown by this label; a text is always plain.
     delete m_pixmap;
     m_pixmap = nullptr;
     m_text = VString();
     if (m_accel)
         m_accel->clear();
+    if (m_movie) {
+        m_movie->disconnectSizeChanged(this, SLOT(movieResized(const VSize&)));
+        m_movie->disconnectAreaChanged(this, SLOT(movieUpdated(const VRect&)));
+        delete m_movie;
+        m_movie = nullptr;
+    }
 }
 
 void VLabel::insertAccelerator()
@@ -100,6 +108,42 @@ void VLabel::setPixmap(const VPixmap& pixmap)
     }
     m_pixmap = copy;
     updateLabel(oldHint);
+}
+
+void VLabel::setMovie(const VMovie& movie)
+{
+    const VSize oldHint = sizeHint();
+    // Copy first: \a movie may be the one this label holds.
+    VMovie* copy = new VMovie(movie);
+    clearContents();
+    m_movie = copy;
+    m_movie->connectSizeChanged(this, SLOT(movieResized(const VSize&)));
+    m_movie->connectAreaChanged(this, SLOT(movieUpdated(const VRect&)));
+    // A running movie reports its size through its signal.
+    if (!m_movie->isRunning())
+        updateLabel(oldHint);
+}
+
+void VLabel::movieUpdated(const VRect& area)
+{
+    if (!m_movie || m_movie->isNull())
+        return;
+    const VPixmap& frame = m_movie->framePixmap();
+    const VRect cr = contentsRect();
+    VRect place = style().itemRect(nullptr, cr.x(), cr.y(), cr.width(), cr.height(), m_alignment, isEnabled(), &frame,
+                                   VString());
+    place = VRect(place.x() + area.x(), place.y() + area.y(), area.width(), area.height());
+    repaint(place, frame.mask() != nullptr);
+    if (autoMask())
+        updateMask();
+}
+
+void VLabel::movieResized(const VSize& size)
+{
+    if (m_autoResize)
+        adjustSize();
+    movieUpdated(VRect(0, 0, size.width(), size.height()));
+    updateGeometry();
 }
 
 void VLabel::setAlignment(int alignment)
@@ -155,10 +199,8 @@ void VLabel::acceleratorSlot()
     if (target->hasFocus() || !target->isEnabled() || !target->isVisible() || target->focusPolicy() == NoFocus)
         return;
     target->setFocus();
-    if (target->inherits("VLineEdit")) {
-        if (const VMetaData* selectAll = target->metaObject()->slot("selectAll()", true))
-            selectAll->member(target, nullptr);
-    }
+    if (target->inherits("VLineEdit"))
+        static_cast<VLineEdit*>(target)->selectAll();
 }
 
 void VLabel::buddyDied() { m_buddy = nullptr; }
@@ -203,6 +245,9 @@ VSize VLabel::sizeForWidth(int w) const
     VRect br;
     if (m_pixmap) {
         br = VRect(0, 0, m_pixmap->width(), m_pixmap->height());
+    } else if (m_movie) {
+        const VPixmap& frame = m_movie->framePixmap();
+        br = VRect(0, 0, frame.width(), frame.height());
     } else {
         const bool tryWidth = w < 0 && (m_alignment & WordBreak);
         if (tryWidth)
@@ -269,6 +314,13 @@ VRect VLabel::indentedContents(const VFontMetrics& fm) const
 void VLabel::drawContents(VPainter* p)
 {
     const VRect cr = indentedContents(p->fontMetrics());
+    if (m_movie) {
+        const VPixmap& frame = m_movie->framePixmap();
+        const VRect place = style().itemRect(p, cr.x(), cr.y(), cr.width(), cr.height(), m_alignment, isEnabled(),
+                                             &frame, VString());
+        p->drawPixmap(place.x(), place.y(), frame);
+        return;
+    }
     style().drawItem(p, cr.x(), cr.y(), cr.width(), cr.height(), m_alignment, colorGroup(), isEnabled(), m_pixmap,
                      m_text);
 }
@@ -276,6 +328,18 @@ void VLabel::drawContents(VPainter* p)
 void VLabel::drawContentsMask(VPainter* p)
 {
     const VRect cr = indentedContents(p->fontMetrics());
+    if (m_movie) {
+        const VPixmap& frame = m_movie->framePixmap();
+        const VRect place = style().itemRect(p, cr.x(), cr.y(), cr.width(), cr.height(), m_alignment, isEnabled(),
+                                             &frame, VString());
+        if (frame.mask()) {
+            p->setPen(color1);
+            p->drawPixmap(place.x(), place.y(), *frame.mask());
+        } else {
+            p->fillRect(place, VBrush(color1));
+        }
+        return;
+    }
     const VPixmap* shape = nullptr;
     VBitmap solid;
     if (m_pixmap) {
@@ -295,11 +359,14 @@ void VLabel::drawContentsMask(VPainter* p)
 V_META_OBJECT(VLabel,
     V_SLOT(setText, (const VString&)),
     V_SLOT(setPixmap, (const VPixmap&)),
+    V_SLOT(setMovie, (const VMovie&)),
     V_SLOT(setNum, (int)),
     V_SLOT(setNum, (double)),
     V_SLOT(clear, ()),
     V_SLOT(acceleratorSlot, ()),
     V_SLOT(buddyDied, ()),
+    V_SLOT(movieUpdated, (const VRect&)),
+    V_SLOT(movieResized, (const VSize&)),
     V_PROPERTY(VString, text, text, setText),
     V_PROPERTY(VPixmap, pixmap, pixmap, setPixmap),
     V_PROPERTY(TextFormat, textFormat, textFormat, setTextFormat),
