@@ -1,9 +1,9 @@
 #ifndef VLABEL_H
 #define VLABEL_H
 
-/// VLabel: shows a text, a pixmap or an animation inside a frame, aligned and indented. It can be the caption of another
-/// widget, its buddy: the '&' letter of the text is then underlined, and Alt with that letter gives the buddy the
-/// focus.
+/// VLabel: shows a text, a pixmap or an animation inside a frame, aligned and indented. It can be the caption of
+/// another widget, its buddy: the '&' letter of the text is then underlined, and Alt with that letter gives the buddy
+/// the focus.
 ///
 ///     VLabel* caption = new VLabel(nameEdit, tr("&Name:"), this);
 

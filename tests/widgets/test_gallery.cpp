@@ -1,11 +1,18 @@
 #include <vapplication.h>
+#include <vbuttongroup.h>
 #include <vdrawutil.h>
 #include <vframe.h>
+#include <vgroupbox.h>
+#include <vhbox.h>
+#include <vlabel.h>
 #include <vlineedit.h>
 #include <vpainter.h>
 #include <vpalette.h>
+#include <vpixmap.h>
+#include <vpushbutton.h>
 #include <vstyle.h>
 #include <vtableview.h>
+#include <vtoolbutton.h>
 
 #include "vtest.h"
 
@@ -85,6 +92,91 @@ protected:
     }
 };
 
+// A 16 x 16 picture for tool buttons: a dark square with a light window in it.
+VPixmap toolPicture(const VColorGroup& g)
+{
+    VPixmap pm(16, 16);
+    pm.fill(g.dark());
+    VPainter p(&pm);
+    p.fillRect(3, 3, 10, 7, VBrush(g.light()));
+    p.fillRect(3, 11, 10, 2, VBrush(g.highlight()));
+    return pm;
+}
+
+// Push buttons, tool buttons, labels and boxes in their states, in the band below the other samples.
+void addButtonsAndBoxes(VWidget* window, int top)
+{
+    const VColorGroup& g = window->colorGroup();
+    auto* normal = new VPushButton("&Normal", window);
+    normal->setGeometry(4, top, 80, 24);
+    auto* down = new VPushButton("Down", window);
+    down->setGeometry(88, top, 80, 24);
+    down->setDown(true);
+    auto* on = new VPushButton("On", window);
+    on->setGeometry(172, top, 80, 24);
+    on->setToggleButton(true);
+    on->setOn(true);
+    auto* off = new VPushButton("Disabled", window);
+    off->setGeometry(256, top, 80, 24);
+    off->setEnabled(false);
+    auto* menu = new VPushButton("Menu", window);
+    menu->setGeometry(340, top, 76, 24);
+    menu->setIsMenuButton(true);
+
+    const int tools = top + 30;
+    const VPixmap picture = toolPicture(g);
+    auto* raised = new VToolButton(window, "raised");
+    raised->setPixmap(picture);
+    raised->setGeometry(4, tools, 26, 26);
+    auto* flat = new VToolButton(window, "flat");
+    flat->setPixmap(picture);
+    flat->setAutoRaise(true);
+    flat->setGeometry(34, tools, 26, 26);
+    auto* toolOn = new VToolButton(window, "on");
+    toolOn->setPixmap(picture);
+    toolOn->setToggleButton(true);
+    toolOn->setOn(true);
+    toolOn->setGeometry(64, tools, 26, 26);
+    for (int type = UpArrow; type <= RightArrow; ++type)
+        (new VToolButton(type, window))->setGeometry(94 + 20 * type, tools + 3, 18, 20);
+    auto* labelled = new VToolButton(window, "labelled");
+    labelled->setPixmap(picture);
+    labelled->setUsesTextLabel(true);
+    labelled->setTextLabel("Open", false);
+    labelled->setGeometry(176, tools - 4, 48, 40);
+
+    auto* plain = new VLabel("Plain label", window);
+    plain->setGeometry(232, tools, 90, 20);
+    auto* framed = new VLabel("Framed, right", window);
+    framed->setFrameStyle(VFrame::WinPanel | VFrame::Sunken);
+    framed->setAlignment(AlignRight | AlignVCenter);
+    framed->setGeometry(326, tools, 90, 22);
+    auto* wrapped = new VLabel("A word-wrapped label that breaks its text into lines", window);
+    wrapped->setAlignment(AlignLeft | AlignTop | WordBreak);
+    wrapped->setGeometry(232, tools + 26, 184, 34);
+
+    const int boxes = tools + 40;
+    auto* group = new VGroupBox(window);
+    group->setTitle("&Group box");
+    group->setColumnLayout(2, Horizontal);
+    new VLabel("One", group);
+    new VLabel("Two", group);
+    new VPushButton("Three", group);
+    group->setGeometry(4, boxes, 222, 80);
+    auto* buttons = new VButtonGroup(window);
+    buttons->setTitle("Exclusive");
+    buttons->setExclusive(true);
+    buttons->setGeometry(232, boxes + 24, 184, 56);
+    auto* row = new VHBox(buttons);
+    row->setGeometry(8, 18, 168, 30);
+    for (const char* text : {"A", "B", "C"}) {
+        auto* b = new VPushButton(text, row);
+        b->setToggleButton(true);
+        buttons->insert(b);
+    }
+    buttons->setButton(1);
+}
+
 } // namespace
 
 TEST_CASE("one window shows frames of every shape and the style's controls")
@@ -92,7 +184,7 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
     vtest::application();
     VWidget window(nullptr, "gallery");
     window.setCaption("Velto gallery");
-    window.setGeometry(60, 60, 420, 250);
+    window.setGeometry(60, 60, 420, 406);
     struct Sample {
         int style, lineWidth, midLineWidth;
     };
@@ -131,6 +223,7 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
     auto* table = new GalleryTable(&window);
     table->setGeometry(170, 96, 106, 148);
     table->setTopLeftCell(2, 1);
+    addButtonsAndBoxes(&window, 250);
     window.show();
     CHECK(vtest::waitUntil([&] { return sampler->painted; }));
     vtest::processEvents();

@@ -130,8 +130,8 @@ void VLabel::movieUpdated(const VRect& area)
         return;
     const VPixmap& frame = m_movie->framePixmap();
     const VRect cr = contentsRect();
-    VRect place = style().itemRect(nullptr, cr.x(), cr.y(), cr.width(), cr.height(), m_alignment, isEnabled(), &frame,
-                                   VString());
+    VRect place =
+        style().itemRect(nullptr, cr.x(), cr.y(), cr.width(), cr.height(), m_alignment, isEnabled(), &frame, VString());
     place = VRect(place.x() + area.x(), place.y() + area.y(), area.width(), area.height());
     repaint(place, frame.mask() != nullptr);
     if (autoMask())
@@ -316,8 +316,8 @@ void VLabel::drawContents(VPainter* p)
     const VRect cr = indentedContents(p->fontMetrics());
     if (m_movie) {
         const VPixmap& frame = m_movie->framePixmap();
-        const VRect place = style().itemRect(p, cr.x(), cr.y(), cr.width(), cr.height(), m_alignment, isEnabled(),
-                                             &frame, VString());
+        const VRect place =
+            style().itemRect(p, cr.x(), cr.y(), cr.width(), cr.height(), m_alignment, isEnabled(), &frame, VString());
         p->drawPixmap(place.x(), place.y(), frame);
         return;
     }
@@ -330,8 +330,8 @@ void VLabel::drawContentsMask(VPainter* p)
     const VRect cr = indentedContents(p->fontMetrics());
     if (m_movie) {
         const VPixmap& frame = m_movie->framePixmap();
-        const VRect place = style().itemRect(p, cr.x(), cr.y(), cr.width(), cr.height(), m_alignment, isEnabled(),
-                                             &frame, VString());
+        const VRect place =
+            style().itemRect(p, cr.x(), cr.y(), cr.width(), cr.height(), m_alignment, isEnabled(), &frame, VString());
         if (frame.mask()) {
             p->setPen(color1);
             p->drawPixmap(place.x(), place.y(), *frame.mask());
