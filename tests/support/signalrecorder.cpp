@@ -2,6 +2,7 @@
 
 #include <vmetaobject.h>
 #include <vstring.h>
+#include <vwidget.h>
 
 #include <cstdio>
 #include <cstring>
@@ -49,6 +50,7 @@ void SignalRecorder::record(bool a) { add({str(a)}); }
 void SignalRecorder::record(const VString& a) { add({str(a)}); }
 void SignalRecorder::record(const char* a) { add({a ? a : "(null)"}); }
 void SignalRecorder::record(VObject* a) { add({text(a)}); }
+void SignalRecorder::record(VWidget* a) { add({text(a)}); }
 void SignalRecorder::record(int a, int b) { add({std::to_string(a), std::to_string(b)}); }
 void SignalRecorder::record(int a, bool b) { add({std::to_string(a), str(b)}); }
 void SignalRecorder::record(const VString& a, int b) { add({str(a), std::to_string(b)}); }
@@ -64,6 +66,7 @@ V_META_OBJECT(vtest::SignalRecorder,
     V_SLOT(record, (const VString&)),
     V_SLOT(record, (const char*)),
     V_SLOT(record, (VObject*)),
+    V_SLOT(record, (VWidget*)),
     V_SLOT(record, (int, int)),
     V_SLOT(record, (int, bool)),
     V_SLOT(record, (const VString&, int)))

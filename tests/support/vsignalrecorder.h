@@ -21,6 +21,7 @@
 #include <vector>
 
 class VString;
+class VWidget;
 
 namespace vtest {
 
@@ -56,6 +57,7 @@ private:
     void record(const VString& a);
     void record(const char* a);
     void record(VObject* a);
+    void record(VWidget* a);
     void record(int a, int b);
     void record(int a, bool b);
     void record(const VString& a, int b);
