@@ -1,5 +1,7 @@
 #include <vapplication.h>
+#include <vbuttongroup.h>
 #include <vframe.h>
+#include <vpushbutton.h>
 #include <vwidgetstack.h>
 
 #include "vsignalrecorder.h"
@@ -125,6 +127,47 @@ TEST_CASE("raising a page carries the focus over and brings it back")
     delete aSecond;
     w.stack->raiseWidget(a);
     CHECK(w.focus() == aFirst);
+}
+
+TEST_CASE("a raised page gives the focus to the switched-on button of an exclusive group that comes first")
+{
+    vtest::application();
+    StackWindow w;
+    VWidget* start = w.page(0, "start");
+    VWidget* field = StackWindow::field(start, "start field", 0);
+    // Two toggle buttons of an exclusive group, the second one on, then a field.
+    VWidget* radios = w.page(1, "radios");
+    const auto toggle = [](VWidget* page, const char* text, bool on) {
+        auto* b = new VPushButton(text, page);
+        b->setToggleButton(true);
+        b->setOn(on);
+        return b;
+    };
+    VPushButton* off = toggle(radios, "Off", false);
+    VPushButton* on = toggle(radios, "On", true);
+    StackWindow::field(radios, "radios field", 100);
+    auto* group = new VButtonGroup(radios);
+    group->setExclusive(true);
+    group->insert(off);
+    group->insert(on);
+    group->hide();
+    // A field first, then a switched-on button of an exclusive group: the field wins.
+    VWidget* mixed = w.page(2, "mixed");
+    VWidget* mixedField = StackWindow::field(mixed, "mixed field", 0);
+    VPushButton* mixedOn = toggle(mixed, "On", true);
+    auto* mixedGroup = new VButtonGroup(mixed);
+    mixedGroup->setExclusive(true);
+    mixedGroup->insert(mixedOn);
+    mixedGroup->hide();
+    w.show();
+    w.stack->raiseWidget(start);
+    field->setFocus();
+    REQUIRE(vtest::waitUntil([&] { return w.focus() == field; }));
+
+    w.stack->raiseWidget(radios);
+    CHECK(w.focus() == on);
+    w.stack->raiseWidget(mixed);
+    CHECK(w.focus() == mixedField);
 }
 
 TEST_CASE("removing pages takes out exactly their registrations")

@@ -70,7 +70,9 @@ struct VWidgetStack::Private {
 };
 
 VWidgetStack::VWidgetStack(VWidget* parent, const char* name)
-    : VFrame(parent, name), d(std::make_unique<Private>()), m_background(new VWidgetStackPrivate::Invisible(this))
+    : VFrame(parent, name)
+    , d(std::make_unique<Private>())
+    , m_background(new VWidgetStackPrivate::Invisible(this))
 {}
 
 // The pages are children and die with the widget.
