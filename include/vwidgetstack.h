@@ -50,6 +50,7 @@ private:
     struct Private;
 
     VWidget* focusAfterRaise(VWidget* page);
+    VSize largestChild(VSize (VWidget::*hint)() const) const;
 
     std::unique_ptr<Private> d;
     VWidget* m_topPage = nullptr;

@@ -257,7 +257,8 @@ void VWidgetStack::frameChanged()
     setChildGeometries();
 }
 
-VSize VWidgetStack::sizeHint() const
+// The largest of \a hint and the minimum size over the pages and any other child widget but the background.
+VSize VWidgetStack::largestChild(VSize (VWidget::*hint)() const) const
 {
     constPolish();
     VSize size(0, 0);
@@ -265,8 +266,14 @@ VSize VWidgetStack::sizeHint() const
         if (!object->isWidgetType() || object == m_background)
             continue;
         const auto* child = static_cast<const VWidget*>(object);
-        size = largest(largest(size, child->sizeHint()), child->minimumSize());
+        size = largest(largest(size, (child->*hint)()), child->minimumSize());
     }
+    return size;
+}
+
+VSize VWidgetStack::sizeHint() const
+{
+    const VSize size = largestChild(&VWidget::sizeHint);
     if (size.width() == 0 && size.height() == 0)
         return VSize(EmptyHintWidth, EmptyHintHeight);
     return VSize(size.width() + 2 * frameWidth(), size.height() + 2 * frameWidth());
@@ -274,14 +281,7 @@ VSize VWidgetStack::sizeHint() const
 
 VSize VWidgetStack::minimumSizeHint() const
 {
-    constPolish();
-    VSize size(0, 0);
-    for (VObject* object : children()) {
-        if (!object->isWidgetType() || object == m_background)
-            continue;
-        const auto* child = static_cast<const VWidget*>(object);
-        size = largest(largest(size, child->minimumSizeHint()), child->minimumSize());
-    }
+    const VSize size = largestChild(&VWidget::minimumSizeHint);
     return VSize(size.width() + 2 * frameWidth(), size.height() + 2 * frameWidth());
 }
 
