@@ -876,3 +876,29 @@ TEST_CASE("an arrow key in an exclusive group switches on and clicks the button 
     CHECK_FALSE(buttons[0]->isOn());
     CHECK(log.entries == Entries{"pressed(1)", "released(1)", "clicked(1)"});
 }
+
+TEST_CASE("a flat tool button shows its parent's background pattern in line with the parent")
+{
+    vtest::application();
+    Window window;
+    VPixmap pattern(8, 8);
+    pattern.fill(VColor(Bg, 0xffffffff));
+    {
+        VPainter p(&pattern);
+        p.fillRect(0, 0, 3, 8, VBrush(VColor(Dk, 0xffffffff)));
+    }
+    window.widget.setBackgroundPixmap(pattern);
+    Tool* tool = new Tool(&window.widget);
+    tool->setAutoRaise(true);
+    // An offset that is not a multiple of the pattern's width.
+    tool->setGeometry(13, 10, 30, 30);
+    window.show();
+    vtest::mouseMove(hwnd(&window.widget), 300, 140);
+    CHECK(vtest::waitUntil([&] { return tool->paints > 0; }));
+    vtest::processEvents();
+    const vtest::Grab g = vtest::grabWindow(hwnd(tool));
+    for (int x = 0; x < 16; ++x) {
+        CAPTURE(x);
+        CHECK(g.pixel(x, 5) == ((13 + x) % 8 < 3 ? Dk : Bg));
+    }
+}
