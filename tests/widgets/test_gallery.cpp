@@ -9,10 +9,15 @@
 #include <vpainter.h>
 #include <vpalette.h>
 #include <vpixmap.h>
+#include <vprogressbar.h>
 #include <vpushbutton.h>
+#include <vscrollbar.h>
+#include <vsizegrip.h>
+#include <vsplitter.h>
 #include <vstyle.h>
 #include <vtableview.h>
 #include <vtoolbutton.h>
+#include <vwidgetstack.h>
 
 #include "vtest.h"
 
@@ -177,6 +182,52 @@ void addButtonsAndBoxes(VWidget* window, int top)
     buttons->setButton(1);
 }
 
+// Scroll bars, progress bars, a splitter, a widget stack and a size grip, in a column \a left from the left edge.
+void addRangesAndContainers(VWidget* window, int left)
+{
+    auto* bar = new VScrollBar(Horizontal, window, "scroll bar");
+    bar->setGeometry(left, 8, 200, 16);
+    bar->setValue(40);
+    auto* empty = new VScrollBar(Horizontal, window, "empty scroll bar");
+    empty->setGeometry(left, 28, 200, 16);
+    empty->setRange(0, 0);
+    auto* vertical = new VScrollBar(Vertical, window, "vertical scroll bar");
+    vertical->setGeometry(left + 204, 8, 16, 140);
+    vertical->setRange(0, 20);
+    vertical->setValue(20);
+
+    auto* blocks = new VProgressBar(100, window, "blocks");
+    blocks->setGeometry(left, 52, 200, 20);
+    blocks->setProgress(60);
+    auto* centred = new VProgressBar(100, window, "centred");
+    centred->setCenterIndicator(true);
+    centred->setGeometry(left, 76, 200, 20);
+    centred->setProgress(30);
+
+    auto* splitter = new VSplitter(window, "splitter");
+    splitter->setFrameStyle(VFrame::Panel | VFrame::Sunken);
+    splitter->setGeometry(left, 102, 200, 46);
+    for (const char* text : {"Left", "Middle", "Right"}) {
+        auto* pane = new VLabel(text, splitter);
+        pane->setAlignment(AlignCenter);
+        pane->setBackgroundMode(VWidget::PaletteBase);
+    }
+
+    auto* stack = new VWidgetStack(window, "stack");
+    stack->setFrameStyle(VFrame::WinPanel | VFrame::Sunken);
+    stack->setGeometry(left, 154, 220, 40);
+    const char* pages[] = {"First page", "Second page, raised", "Third page"};
+    for (int i = 0; i < 3; ++i) {
+        auto* page = new VLabel(pages[i], stack);
+        page->setAlignment(AlignCenter);
+        stack->addWidget(page, i);
+    }
+    stack->raiseWidget(1);
+
+    auto* grip = new VSizeGrip(window, "grip");
+    grip->setGeometry(window->width() - 13, window->height() - 13, 13, 13);
+}
+
 } // namespace
 
 TEST_CASE("one window shows frames of every shape and the style's controls")
@@ -184,7 +235,7 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
     vtest::application();
     VWidget window(nullptr, "gallery");
     window.setCaption("Velto gallery");
-    window.setGeometry(60, 60, 420, 406);
+    window.setGeometry(60, 60, 652, 406);
     struct Sample {
         int style, lineWidth, midLineWidth;
     };
@@ -224,6 +275,7 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
     table->setGeometry(170, 96, 106, 148);
     table->setTopLeftCell(2, 1);
     addButtonsAndBoxes(&window, 250);
+    addRangesAndContainers(&window, 424);
     window.show();
     CHECK(vtest::waitUntil([&] { return sampler->painted; }));
     vtest::processEvents();
