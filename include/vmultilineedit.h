@@ -182,6 +182,7 @@ protected:
     void dragLeaveEvent(VDragLeaveEvent* event) override;
     void dropEvent(VDropEvent* event) override;
     void paintCell(VPainter* p, int row, int col) override;
+    void fontChange(const VFont& oldFont) override;
 
     /// The column of row \a line nearest to the cell x coordinate \a x.
     int mapFromView(int x, int line) const;
@@ -203,6 +204,8 @@ private:
     void resetPlaceholderRow();
     void setRowCount();
     void applyWordWrap();
+    void measureFont();
+    void appendParagraph(const VString& s);
 
     // Layout (vmultilineedit_layout.cpp)
     void insertAtRaw(const VString& s, int line, int col, bool mark);
@@ -232,6 +235,7 @@ private:
     void startDrag();
     void extendToWordEdge(int* col, int* line) const;
     void markWord(int line, int col);
+    void makeContextMenu();
     void showContextMenu(const VPoint& globalPos);
     void dropText(const VString& text, const VPoint& pos, bool moveFromHere);
     void repaintRows(int from, int to);
@@ -258,6 +262,8 @@ private:
     void relayoutFrom(int line, int merged);
     void cursorMoved(int oldLine, bool mark);
     void startMarkAt(bool mark);
+    void followMark();
+    void finishPage(bool mark, bool updates, int oldLine, int newTop);
     int rightLimit(int line) const;
     int columnForRememberedX(int line);
     void handleReadOnlyKey(VKeyEvent* event);

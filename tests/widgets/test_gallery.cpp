@@ -6,6 +6,7 @@
 #include <vhbox.h>
 #include <vlabel.h>
 #include <vlineedit.h>
+#include <vmultilineedit.h>
 #include <vpainter.h>
 #include <vpalette.h>
 #include <vpixmap.h>
@@ -235,7 +236,7 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
     vtest::application();
     VWidget window(nullptr, "gallery");
     window.setCaption("Velto gallery");
-    window.setGeometry(60, 60, 652, 406);
+    window.setGeometry(60, 60, 652, 526);
     struct Sample {
         int style, lineWidth, midLineWidth;
     };
@@ -276,6 +277,15 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
     table->setTopLeftCell(2, 1);
     addButtonsAndBoxes(&window, 250);
     addRangesAndContainers(&window, 424);
+    // A multi-line editor broken anywhere at its width, with the wrap marks and a selection over two rows.
+    auto* editor = new VMultiLineEdit(&window, "editor");
+    editor->setGeometry(4, 410, 644, 112);
+    editor->setWrapPolicy(VMultiLineEdit::Anywhere);
+    editor->setWordWrap(VMultiLineEdit::WidgetWidth);
+    editor->setText("A multi-line editor: this paragraph is long enough to be broken at the editor's width, "
+                    "anywhere, with a mark at each break.\nA second paragraph.\n\tIndented by a tab.");
+    editor->setCursorPosition(0, 3);
+    editor->setCursorPosition(1, 10, true);
     window.show();
     CHECK(vtest::waitUntil([&] { return sampler->painted; }));
     vtest::processEvents();
@@ -289,6 +299,7 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
     const VRect winPanel = frames[6]->geometry();
     CHECK(grab.pixel(winPanel.left(), winPanel.top()) == g.dark().rgb());
     CHECK(grab.pixel(winPanel.left() + 1, winPanel.top() + 1) == g.shadow().rgb());
+    CHECK(grab.pixel(editor->x(), editor->y()) == g.dark().rgb());
     if (const char* path = std::getenv("VELTO_GALLERY_PPM"))
         CHECK(grab.savePpm(path));
 }

@@ -1,0 +1,914 @@
+#include <vapplication.h>
+#include <vcstring.h>
+#include <vfontmetrics.h>
+#include <vkeycode.h>
+#include <vmultilineedit.h>
+
+#include "vmultilineedit_p.h"
+#include "vsignalrecorder.h"
+#include "vtest.h"
+
+#include <doctest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The protected editing commands, reachable for the tests.
+class Editor : public VMultiLineEdit {
+public:
+    explicit Editor(VWidget* parent = nullptr) : VMultiLineEdit(parent, "editor") {}
+    using VMultiLineEdit::backspace;
+    using VMultiLineEdit::cursorDown;
+    using VMultiLineEdit::cursorLeft;
+    using VMultiLineEdit::cursorRight;
+    using VMultiLineEdit::del;
+    using VMultiLineEdit::end;
+    using VMultiLineEdit::home;
+    using VMultiLineEdit::insert;
+    using VMultiLineEdit::killLine;
+    using VMultiLineEdit::mapToView;
+    using VMultiLineEdit::newLine;
+    using VMultiLineEdit::pageDown;
+    using VMultiLineEdit::pageUp;
+    using VMultiLineEdit::topCell;
+    using VMultiLineEdit::viewHeight;
+};
+
+std::string str(const VString& s) { return std::string(s.toUtf8().data() ? s.toUtf8().data() : ""); }
+
+std::u16string u16(const VString& s)
+{
+    std::u16string out;
+    for (uint i = 0; i < s.length(); ++i)
+        out += char16_t(s.at(i).code());
+    return out;
+}
+
+VString vstr(const std::u16string& s)
+{
+    VString out("");
+    for (char16_t c : s)
+        out += VChar(ushort(c));
+    return out;
+}
+
+std::pair<int, int> cursorOf(const VMultiLineEdit& e)
+{
+    int line = -1, col = -1;
+    e.cursorPosition(&line, &col);
+    return {line, col};
+}
+
+// A clipboard for the duration of a test: the editor's transfer goes to a string.
+struct TestClipboard {
+    static inline VString content;
+    TestClipboard()
+    {
+        content = VString();
+        VEditClipboard::textHook = [] { return content; };
+        VEditClipboard::setTextHook = [](const VString& t) { content = t; };
+    }
+    ~TestClipboard()
+    {
+        VEditClipboard::textHook = nullptr;
+        VEditClipboard::setTextHook = nullptr;
+    }
+};
+
+// A shown editor in its own window, with the keyboard focus.
+struct ShownEditor {
+    VWidget window{nullptr, "window"};
+    Editor* editor;
+    explicit ShownEditor(int w = 300, int h = 200)
+    {
+        editor = new Editor(&window);
+        window.setGeometry(80, 80, w, h);
+        editor->setGeometry(0, 0, w, h);
+        window.show();
+        vtest::waitUntil([&] { return window.isActiveWindow(); });
+        editor->setFocus();
+        vtest::waitUntil([&] { return editor->hasFocus(); });
+    }
+    HWND hwnd() const { return editor->winId(); }
+    void type(const char16_t* text) { vtest::typeText(hwnd(), text); }
+    void key(int vk, int modifiers = vtest::NoModifier) { vtest::keyClick(hwnd(), vk, modifiers); }
+    // The widget point in the middle of the character cell at (line, col).
+    VPoint pointAt(int line, int col) const
+    {
+        // The boundary before the column's character (the cursor is drawn one pixel left of it).
+        const int x = editor->frameWidth() + editor->mapToView(col, line) + 1;
+        const int y = editor->frameWidth() + line * editor->cellHeight() + editor->cellHeight() / 2;
+        return VPoint(x - editor->xOffset(), y - editor->yOffset());
+    }
+};
+
+} // namespace
+
+// ---- Text model --------------------------------------------------------------------------------------
+
+TEST_CASE("the text is held as rows that end paragraphs, and length counts each paragraph end")
+{
+    vtest::application();
+    Editor e;
+    CHECK(e.numLines() == 1);
+    CHECK(e.text() == "");
+    CHECK(e.length() == 1);
+
+    e.setText("a\nb");
+    CHECK(e.numLines() == 2);
+    CHECK(e.textLine(0) == "a");
+    CHECK(e.textLine(1) == "b");
+    CHECK(e.textLine(2).isNull());
+    CHECK(e.text() == "a\nb");
+    CHECK(e.length() == 4);
+
+    SUBCASE("append on a new editor fills the empty row; after setText(\"\") it adds one")
+    {
+        Editor fresh;
+        fresh.append("x");
+        CHECK(fresh.numLines() == 1);
+        CHECK(fresh.text() == "x");
+        fresh.setText("");
+        fresh.append("y");
+        CHECK(fresh.numLines() == 2);
+        CHECK(fresh.text() == "\ny");
+    }
+    SUBCASE("insertLine puts a paragraph before a row, or at the end, keeps the cursor, and is undone whole")
+    {
+        e.setCursorPosition(1, 1);
+        e.insertLine("mid", 1);
+        e.insertLine("end");
+        CHECK(e.text() == "a\nmid\nb\nend");
+        CHECK(cursorOf(e) == std::pair(1, 1));
+        e.undo();
+        CHECK(e.text() == "a\nmid\nb");
+        CHECK(e.numLines() == 3);
+        // A position beyond the text is recorded where the text really went.
+        e.insertAt("!", 99, 99);
+        CHECK(e.text() == "a\nmid\nb!");
+        e.undo();
+        CHECK(e.text() == "a\nmid\nb");
+    }
+    SUBCASE("removeLine shifts the cursor and the selection, and the only row leaves one empty row")
+    {
+        e.setText("one\ntwo\nthree");
+        e.setCursorPosition(1, 1);
+        e.setCursorPosition(2, 5, true);
+        e.removeLine(0);
+        CHECK(e.text() == "two\nthree");
+        CHECK(e.markedText() == "wo\nthree");
+        e.removeLine(1);
+        CHECK(e.text() == "two");
+        CHECK(cursorOf(e) == std::pair(0, 3));
+        CHECK(e.markedText() == "wo");
+        e.removeLine(0);
+        CHECK(e.numLines() == 1);
+        CHECK(e.text() == "");
+        CHECK(!e.hasMarkedText());
+    }
+}
+
+TEST_CASE("the maximum length admits one character less than it says and never goes negative")
+{
+    vtest::application();
+    Editor e;
+    e.setText("abc");
+    e.setMaxLength(5);
+    e.setUndoEnabled(true);
+    e.setCursorPosition(0, 3);
+    e.insert("wxyz");
+    CHECK(e.text() == "abcw");
+    // Already beyond the limit: nothing goes in and nothing is recorded.
+    e.setMaxLength(2);
+    e.insert("q");
+    CHECK(e.text() == "abcw");
+    e.undo();
+    CHECK(e.text() == "abc");
+}
+
+TEST_CASE("line and length limits cut the text once and drop the undo history that no longer fits")
+{
+    vtest::application();
+    Editor e;
+    e.setText("first line\nsecond\nthird");
+    e.insert("!");
+    e.setCursorPosition(2, 5);
+    e.setCursorPosition(0, 8, true);
+    e.setMaxLineLength(4);
+    CHECK(e.text() == "!fir\nseco\nthir");
+    CHECK(cursorOf(e) == std::pair(0, 4));
+    e.undo();
+    CHECK(e.text() == "!fir\nseco\nthir");
+
+    e.setMaxLines(2);
+    CHECK(e.numLines() == 2);
+    CHECK(e.text() == "!fir\nseco");
+    CHECK(e.numRows() == 2);
+    // Raising a limit cuts nothing; insertion is not cut by either.
+    e.setMaxLines(5);
+    e.setCursorPosition(1, 4);
+    e.insert("nd\nmore\nlines");
+    CHECK(e.text() == "!fir\nsecond\nmore\nlines");
+}
+
+// ---- Layout ------------------------------------------------------------------------------------------
+
+TEST_CASE("word wrap breaks paragraphs into rows and keeps the text")
+{
+    vtest::application();
+    Editor e;
+    e.resize(200, 120);
+    const VFontMetrics fm = e.fontMetrics();
+
+    SUBCASE("at white space the blank stays at the end of the first row")
+    {
+        e.setWordWrap(VMultiLineEdit::FixedPixelWidth);
+        e.setWrapColumnOrWidth(fm.width("abc de") - 1);
+        e.setText("abc def");
+        CHECK(e.numLines() == 2);
+        CHECK(e.textLine(0) == "abc ");
+        CHECK(e.textLine(1) == "def");
+        CHECK(e.text() == "abc def");
+        CHECK(e.length() == 8);
+    }
+    SUBCASE("a long first word is kept whole up to its blank; continuation rows break it")
+    {
+        e.setWordWrap(VMultiLineEdit::FixedColumnWidth);
+        e.setWrapColumnOrWidth(4);
+        e.setText("abcdefgh ijklmnopq");
+        CHECK(e.textLine(0) == "abcdefgh ");
+        CHECK(e.textLine(1) == "ijkl");
+        CHECK(e.textLine(2) == "mnop");
+        CHECK(e.textLine(3) == "q");
+        CHECK(e.text() == "abcdefgh ijklmnopq");
+    }
+    SUBCASE("anywhere breaks between any characters and reserves the wrap mark")
+    {
+        e.setWrapPolicy(VMultiLineEdit::Anywhere);
+        e.setWordWrap(VMultiLineEdit::FixedColumnWidth);
+        e.setWrapColumnOrWidth(3);
+        e.setText("abcdefg");
+        CHECK(e.textLine(0) == "abc");
+        CHECK(e.textLine(1) == "def");
+        CHECK(e.textLine(2) == "g");
+        // The mark's 8 pixels are part of every row's width.
+        CHECK(e.maxLineWidth() >= fm.width("abc") + 8 + 2 * e.hMargin() - 2);
+    }
+    SUBCASE("the widget's width: a narrower editor has more rows, and the text is unchanged")
+    {
+        ShownEditor shown(200, 120);
+        Editor& w = *shown.editor;
+        w.setWordWrap(VMultiLineEdit::WidgetWidth);
+        const VString text("the quick brown fox jumps over the lazy dog and runs far away");
+        w.setText(text);
+        const int wide = w.numLines();
+        CHECK(wide > 1);
+        w.resize(90, 120);
+        CHECK(vtest::waitUntil([&] { return w.numLines() > wide; }));
+        CHECK(w.text() == text);
+        for (int i = 0; i < w.numLines(); ++i)
+            CHECK(fm.width(w.textLine(i).trimWhiteSpace()) <= 90);
+    }
+    SUBCASE("changing the wrap mode keeps text that the length limit would refuse")
+    {
+        e.setText("0 1 2 3 4 5");
+        e.setMaxLength(3);
+        e.setWordWrap(VMultiLineEdit::FixedColumnWidth);
+        e.setWrapColumnOrWidth(4);
+        CHECK(e.text() == "0 1 2 3 4 5");
+        CHECK(e.numLines() == 3);
+    }
+}
+
+TEST_CASE("a row wider than 32767 pixels is shown at its full width")
+{
+    vtest::application();
+    Editor e;
+    e.resize(300, 100);
+    VString longLine;
+    longLine.fill(VChar('w'), 8000);
+    e.setText(longLine);
+    CHECK(e.maxLineWidth() > 32767);
+    CHECK(e.cellWidth() == e.maxLineWidth());
+    e.setCursorPosition(0, 8000);
+    CHECK(e.xOffset() > 32767);
+}
+
+// ---- Typing, keys and the cursor ---------------------------------------------------------------------
+
+TEST_CASE("typed keys edit the text and each changing key says so once")
+{
+    vtest::application();
+    ShownEditor s;
+    vtest::SignalRecorder changed(s.editor, SIGNAL(textChanged()));
+    vtest::SignalRecorder returned(s.editor, SIGNAL(returnPressed()));
+    s.type(u"hello");
+    CHECK(s.editor->text() == "hello");
+    CHECK(changed.count() == 5);
+    s.key(VK_RETURN);
+    s.type(u"world");
+    CHECK(s.editor->text() == "hello\nworld");
+    CHECK(returned.count() == 1);
+    s.key(VK_HOME);
+    s.key(VK_BACK);
+    CHECK(s.editor->text() == "helloworld");
+    CHECK(cursorOf(*s.editor) == std::pair(0, 5));
+    s.key(VK_HOME, vtest::ControlModifier);
+    s.key(VK_BACK);
+    CHECK(s.editor->text() == "helloworld");
+    changed.clear();
+    s.key(VK_RIGHT);
+    s.key(VK_RIGHT);
+    s.key(VK_RIGHT, vtest::ShiftModifier);
+    s.key(VK_RIGHT, vtest::ShiftModifier);
+    CHECK(changed.count() == 0);
+    CHECK(s.editor->markedText() == "ll");
+    s.type(u"L");
+    CHECK(s.editor->text() == "heLoworld");
+    s.key(VK_RIGHT, vtest::ControlModifier);
+    CHECK(cursorOf(*s.editor) == std::pair(0, 9));
+    s.key(VK_LEFT, vtest::ControlModifier | vtest::ShiftModifier);
+    CHECK(s.editor->markedText() == "heLoworld");
+}
+
+TEST_CASE("the read-only editor ignores typing and scrolls with the arrows")
+{
+    vtest::application();
+    ShownEditor s(200, 100);
+    VString text;
+    for (int i = 0; i < 40; ++i)
+        text += VString("line ") + VString::number(i) + VChar('\n');
+    s.editor->setText(text);
+    s.editor->setReadOnly(true);
+    s.type(u"x");
+    CHECK(s.editor->text() == text);
+    s.key(VK_DOWN);
+    s.key(VK_DOWN);
+    CHECK(s.editor->topCell() == 2);
+    CHECK(cursorOf(*s.editor) == std::pair(0, 0));
+    s.key(VK_NEXT);
+    CHECK(s.editor->topCell() == 2 + s.editor->viewHeight() / s.editor->cellHeight());
+}
+
+TEST_CASE("soft-broken rows: the cursor stops before the kept blank, Delete and Backspace remove the right character")
+{
+    vtest::application();
+    ShownEditor s;
+    Editor& e = *s.editor;
+    e.setWordWrap(VMultiLineEdit::FixedColumnWidth);
+    e.setWrapColumnOrWidth(4);
+    e.setUndoEnabled(true);
+    e.setText("abc def");
+    REQUIRE(e.textLine(0) == "abc ");
+    e.setCursorPosition(0, 0);
+    for (int i = 0; i < 3; ++i)
+        s.key(VK_RIGHT, vtest::ShiftModifier);
+    CHECK(cursorOf(e) == std::pair(0, 3));
+    s.key(VK_RIGHT, vtest::ShiftModifier);
+    CHECK(cursorOf(e) == std::pair(1, 0));
+    CHECK(e.markedText() == "abc ");
+
+    SUBCASE("Backspace at a continuation row's start removes the blank before it")
+    {
+        s.key(VK_BACK);
+        CHECK(e.text() == "def");
+        e.setText("abc def");
+        e.setCursorPosition(1, 0);
+        s.key(VK_BACK);
+        CHECK(e.text() == "abcdef");
+        e.undo();
+        CHECK(e.text() == "abc def");
+    }
+    SUBCASE("breaking anywhere, Delete at a row's end removes the next row's first letter, undoably")
+    {
+        e.setWrapPolicy(VMultiLineEdit::Anywhere);
+        e.setText("abcdefgh");
+        REQUIRE(e.textLine(0) == "abcd");
+        e.setCursorPosition(1, 4);
+        e.insert("!");
+        e.setCursorPosition(0, 4);
+        e.del();
+        CHECK(e.text() == "abcdfgh!");
+        e.undo();
+        CHECK(e.text() == "abcdefgh!");
+        e.undo();
+        CHECK(e.text() == "abcdefgh");
+    }
+    SUBCASE("killLine at a soft row's end is undone exactly")
+    {
+        e.setText("abc def ghi");
+        e.setUndoEnabled(true);
+        e.setCursorPosition(0, 4);
+        e.killLine();
+        CHECK(e.text() == "abcdef ghi");
+        e.undo();
+        CHECK(e.text() == "abc def ghi");
+    }
+}
+
+TEST_CASE("page down never moves the view up, and page up on the first page goes to the first row")
+{
+    vtest::application();
+    ShownEditor s(200, 120);
+    Editor& e = *s.editor;
+    VString text;
+    for (int i = 0; i < 30; ++i)
+        text += VString::number(i) + VChar('\n');
+    e.setText(text);
+    const int page = e.viewHeight() / e.cellHeight();
+    e.setCursorPosition(0, 0);
+    s.key(VK_NEXT);
+    CHECK(e.topCell() == page);
+    CHECK(cursorOf(e).first == page);
+    int top = e.topCell();
+    for (int i = 0; i < 6; ++i) {
+        s.key(VK_NEXT);
+        CHECK(e.topCell() >= top);
+        top = e.topCell();
+    }
+    CHECK(cursorOf(e).first == e.numLines() - 1);
+    e.setTopCell(0);
+    e.setCursorPosition(2, 0);
+    s.key(VK_PRIOR);
+    CHECK(cursorOf(e).first == 0);
+    CHECK(e.topCell() == 0);
+    e.setCursorPosition(3, 0);
+    s.key(VK_NEXT, vtest::ShiftModifier);
+    CHECK(e.hasMarkedText());
+}
+
+// ---- Undo and redo -----------------------------------------------------------------------------------
+
+TEST_CASE("undo and redo take whole steps: typing, backspacing, replacing a selection")
+{
+    vtest::application();
+    ShownEditor s;
+    Editor& e = *s.editor;
+    vtest::SignalRecorder undoAvail(&e, SIGNAL(undoAvailable(bool)));
+    vtest::SignalRecorder redoAvail(&e, SIGNAL(redoAvailable(bool)));
+    s.type(u"abc");
+    CHECK(undoAvail.count() == 1);
+    s.key('Z', vtest::ControlModifier);
+    CHECK(e.text() == "");
+    CHECK(redoAvail.count() == 1);
+    s.key('Y', vtest::ControlModifier);
+    CHECK(e.text() == "abc");
+
+    // Typing on at the end of the redone text joins its step; backspacing is one step of its own.
+    s.type(u"def");
+    s.key(VK_BACK);
+    s.key(VK_BACK);
+    s.key(VK_BACK);
+    e.undo();
+    CHECK(e.text() == "abcdef");
+    e.undo();
+    CHECK(e.text() == "");
+    e.redo();
+    e.redo();
+    CHECK(e.text() == "abc");
+
+    // Three forward deletions at one place are three steps.
+    e.setCursorPosition(0, 0);
+    for (int i = 0; i < 3; ++i)
+        s.key(VK_DELETE);
+    CHECK(e.text() == "");
+    e.undo();
+    CHECK(e.text() == "c");
+
+    e.setText("hello world");
+    e.setCursorPosition(0, 0);
+    e.setCursorPosition(0, 5, true);
+    s.type(u"X");
+    CHECK(e.text() == "X world");
+    e.undo();
+    CHECK(e.text() == "hello world");
+    e.redo();
+    CHECK(e.text() == "X world");
+}
+
+TEST_CASE("a new edit after undo empties the redo list, also when it merges")
+{
+    vtest::application();
+    Editor e;
+    e.insert("ab");
+    e.setCursorPosition(0, 0);
+    e.insert("x");
+    e.undo();
+    CHECK(e.text() == "ab");
+    vtest::SignalRecorder redoAvail(&e, SIGNAL(redoAvailable(bool)));
+    // "c" joins the step of "ab"; the undone "x" must not come back at an offset that means other text now.
+    e.setCursorPosition(0, 2);
+    e.insert("c");
+    REQUIRE(redoAvail.count() == 1);
+    CHECK(redoAvail.arguments(0) == vtest::SignalRecorder::Arguments{"false"});
+    e.redo();
+    CHECK(e.text() == "abc");
+    e.undo();
+    CHECK(e.text() == "");
+}
+
+TEST_CASE("the undo depth drops the oldest whole step, never half a group")
+{
+    vtest::application();
+    Editor e;
+    e.setUndoDepth(2);
+    e.setCursorPosition(0, 0);
+    e.insert("a");
+    e.setCursorPosition(0, 0);
+    e.insert("b");
+    e.setCursorPosition(0, 0);
+    e.insert("c");
+    CHECK(e.text() == "cba");
+    e.undo();
+    e.undo();
+    e.undo();
+    CHECK(e.text() == "a");
+
+    // A replaced selection is one group of four commands; with depth 3 it is kept whole.
+    e.setText("hello");
+    e.setUndoDepth(3);
+    e.setCursorPosition(0, 0);
+    e.setCursorPosition(0, 5, true);
+    e.insert("X");
+    e.setCursorPosition(0, 0);
+    e.insert("Y");
+    CHECK(e.text() == "YX");
+    e.undo();
+    CHECK(e.text() == "X");
+    e.undo();
+    CHECK(e.text() == "X");
+
+    // The group being recorded is never cut, even when it alone exceeds the depth.
+    e.setText("hello");
+    e.setUndoDepth(2);
+    e.setCursorPosition(0, 0);
+    e.setCursorPosition(0, 5, true);
+    e.insert("Z");
+    CHECK(e.text() == "Z");
+    e.undo();
+    CHECK(e.text() == "hello");
+    e.redo();
+    CHECK(e.text() == "Z");
+}
+
+TEST_CASE("undo does nothing in a read-only editor, and setText leaves no history")
+{
+    vtest::application();
+    Editor e;
+    e.insert("abc");
+    e.setReadOnly(true);
+    e.undo();
+    CHECK(e.text() == "abc");
+    e.setReadOnly(false);
+    e.setText("new");
+    e.undo();
+    CHECK(e.text() == "new");
+    e.clear();
+    CHECK(e.text() == "");
+    e.undo();
+    CHECK(e.text() == "new");
+}
+
+// ---- The clipboard -----------------------------------------------------------------------------------
+
+TEST_CASE("copy and paste translate line ends and control characters")
+{
+    vtest::application();
+    const TestClipboard clipboard;
+    ShownEditor s;
+    Editor& e = *s.editor;
+    e.setText("one\ntwo");
+    e.selectAll();
+    s.key('C', vtest::ControlModifier);
+    CHECK(str(TestClipboard::content) == "one\r\ntwo");
+    s.key(VK_INSERT, vtest::ControlModifier);
+    TestClipboard::content = VString("a\r\nb\fc\td");
+    e.setCursorPosition(1, 3);
+    s.key('V', vtest::ControlModifier);
+    CHECK(str(e.text()) == "one\ntwoa\nb c\td");
+    e.undo();
+    CHECK(e.text() == "one\ntwo");
+    e.setEchoMode(VMultiLineEdit::Password);
+    e.selectAll();
+    TestClipboard::content = VString("kept");
+    e.cut();
+    CHECK(e.text() == "");
+    CHECK(TestClipboard::content == "kept");
+}
+
+// ---- The mouse ---------------------------------------------------------------------------------------
+
+TEST_CASE("the mouse places the cursor, selects by dragging and by words")
+{
+    vtest::application();
+    ShownEditor s;
+    Editor& e = *s.editor;
+    e.setText("alpha beta-gamma delta\nsecond line");
+    const VPoint p = s.pointAt(0, 2);
+    vtest::mouseClick(s.hwnd(), vtest::LeftButton, p.x(), p.y());
+    CHECK(cursorOf(e) == std::pair(0, 2));
+
+    const VPoint from = s.pointAt(0, 1);
+    const VPoint to = s.pointAt(1, 3);
+    vtest::mousePress(s.hwnd(), vtest::LeftButton, from.x(), from.y());
+    vtest::mouseMove(s.hwnd(), (from.x() + to.x()) / 2, to.y());
+    vtest::mouseMove(s.hwnd(), to.x(), to.y());
+    vtest::mouseRelease(s.hwnd(), vtest::LeftButton, to.x(), to.y());
+    CHECK(str(e.markedText()) == "lpha beta-gamma delta\nsec");
+
+    const VPoint word = s.pointAt(0, 8);
+    vtest::mouseDoubleClick(s.hwnd(), vtest::LeftButton, word.x(), word.y());
+    CHECK(str(e.markedText()) == "beta-gamma");
+}
+
+TEST_CASE("a click in the selection places the cursor, and a small move never primes a later drag")
+{
+    vtest::application();
+    ShownEditor s;
+    Editor& e = *s.editor;
+    e.setText("drag this text around");
+    e.setCursorPosition(0, 5);
+    e.setCursorPosition(0, 9, true);
+    REQUIRE(e.markedText() == "this");
+    const int starts = VMultiLineEditAccess::dragStarts;
+
+    const VPoint in = s.pointAt(0, 7);
+    vtest::mousePress(s.hwnd(), vtest::LeftButton, in.x(), in.y());
+    CHECK(VMultiLineEditAccess::dragPrimed(&e));
+    vtest::mouseMove(s.hwnd(), in.x() + 2, in.y());
+    vtest::mouseRelease(s.hwnd(), vtest::LeftButton, in.x(), in.y());
+    CHECK(!VMultiLineEditAccess::dragPrimed(&e));
+    CHECK(!e.hasMarkedText());
+    CHECK(cursorOf(e).second == 7);
+
+    // A selecting drag now selects, and leaves the text alone.
+    const VPoint a = s.pointAt(0, 0);
+    const VPoint b = s.pointAt(0, 4);
+    vtest::mousePress(s.hwnd(), vtest::LeftButton, a.x(), a.y());
+    vtest::mouseMove(s.hwnd(), b.x(), b.y());
+    vtest::mouseRelease(s.hwnd(), vtest::LeftButton, b.x(), b.y());
+    CHECK(e.markedText() == "drag");
+    CHECK(e.text() == "drag this text around");
+    CHECK(VMultiLineEditAccess::dragStarts == starts);
+
+    // Moving beyond the start-drag distance from inside the selection starts a drag.
+    const VPoint c = s.pointAt(0, 2);
+    vtest::mousePress(s.hwnd(), vtest::LeftButton, c.x(), c.y());
+    vtest::mouseMove(s.hwnd(), c.x() + 20, c.y());
+    vtest::mouseRelease(s.hwnd(), vtest::LeftButton, c.x() + 20, c.y());
+    CHECK(VMultiLineEditAccess::dragStarts == starts + 1);
+    CHECK(e.text() == "drag this text around");
+}
+
+TEST_CASE("dropping the editor's own selection moves it in one undo step; a drop inside it does nothing")
+{
+    vtest::application();
+    ShownEditor s;
+    Editor& e = *s.editor;
+    e.setWordWrap(VMultiLineEdit::FixedColumnWidth);
+    e.setWrapColumnOrWidth(8);
+    e.setText("one two three four");
+    e.setUndoEnabled(true);
+    e.setCursorPosition(0, 0);
+    e.setCursorPosition(0, 4, true);
+    REQUIRE(e.markedText() == "one ");
+    VMultiLineEditAccess::drop(&e, "one ", s.pointAt(0, 2), true);
+    CHECK(e.text() == "one two three four");
+    VMultiLineEditAccess::drop(&e, "one ", s.pointAt(2, 0), true);
+    CHECK(str(e.text()) == "two three one four");
+    CHECK(e.markedText() == "one ");
+    e.undo();
+    CHECK(e.text() == "one two three four");
+}
+
+// ---- Painting ----------------------------------------------------------------------------------------
+
+TEST_CASE("a row paints its text, the selection reaches past the row's ends, and the cursor shows with focus")
+{
+    vtest::application();
+    ShownEditor s(240, 80);
+    Editor& e = *s.editor;
+    VPalette pal = e.palette();
+    const VRgb base = 0x20f020, text = 0x0000a0, highlight = 0xc00000, highlighted = 0xf0f000;
+    for (auto group : {VPalette::Active, VPalette::Inactive, VPalette::Disabled}) {
+        pal.setColor(group, VColorGroup::Base, VColor(base, 0xffffffff));
+        pal.setColor(group, VColorGroup::Text, VColor(text, 0xffffffff));
+        pal.setColor(group, VColorGroup::Highlight, VColor(highlight, 0xffffffff));
+        pal.setColor(group, VColorGroup::HighlightedText, VColor(highlighted, 0xffffffff));
+    }
+    e.setPalette(pal);
+    e.setText("MMMM\nMM");
+    e.setCursorPosition(0, 0);
+    e.setCursorPosition(1, 0, true);
+    e.repaint(false);
+    vtest::processEvents();
+    const vtest::Grab g = vtest::grabWindow(s.hwnd());
+    REQUIRE(!g.isNull());
+    const int fw = e.frameWidth();
+    const int rowY = fw + e.cellHeight() / 2;
+    const int x0 = fw + e.mapToView(0, 0);
+    const int xEnd = fw + e.mapToView(4, 0);
+    CHECK(g.pixel(x0 - 2, rowY) == highlight);
+    CHECK(g.pixel(xEnd + 2, rowY) == highlight);
+    CHECK(g.pixel(xEnd + 3, rowY) == base);
+    bool sawText = false;
+    for (int x = x0; x < xEnd; ++x)
+        sawText |= g.pixel(x, rowY) == highlighted;
+    CHECK(sawText);
+    // The second row: unselected text and the cursor at its start.
+    const int row2 = fw + e.cellHeight() + e.cellHeight() / 2;
+    bool sawPlain = false;
+    for (int x = fw + e.mapToView(0, 1) + 2; x < fw + e.mapToView(2, 1); ++x)
+        sawPlain |= g.pixel(x, row2) == text;
+    CHECK(sawPlain);
+    CHECK(g.pixel(fw + e.mapToView(2, 1) + 6, row2) == base);
+}
+
+// ---- The model test ----------------------------------------------------------------------------------
+
+namespace {
+
+// A small deterministic generator, so that a failure can be replayed.
+struct Random {
+    std::uint32_t state;
+    std::uint32_t next()
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+    int below(int n) { return n <= 0 ? 0 : int(next() % std::uint32_t(n)); }
+};
+
+// The editor's (line, col) of a text offset, found from the rows and the expected text alone. At a soft
+// break the position is the start of the next row.
+std::pair<int, int> positionOf(const VMultiLineEdit& e, const std::u16string& model, int offset)
+{
+    int pos = 0;
+    for (int line = 0; line < e.numLines(); ++line) {
+        const int len = int(e.textLine(line).length());
+        const bool hard = pos + len < int(model.size()) && model[std::size_t(pos + len)] == u'\n';
+        const bool last = line == e.numLines() - 1;
+        if (offset < pos + len || (offset == pos + len && (hard || last)))
+            return {line, offset - pos};
+        pos += len + (hard ? 1 : 0);
+    }
+    return {e.numLines() - 1, int(e.textLine(e.numLines() - 1).length())};
+}
+
+std::u16string randomText(Random& r)
+{
+    static const char16_t alphabet[] = u"abcdefghij  \n\t-.xyzÄ€";
+    std::u16string s;
+    const int n = 1 + r.below(r.below(4) == 0 ? 40 : 6);
+    for (int i = 0; i < n; ++i)
+        s += alphabet[r.below(int(std::size(alphabet)) - 1)];
+    return s;
+}
+
+void runModel(VMultiLineEdit::WordWrap wrap, VMultiLineEdit::WrapPolicy policy, int wrapValue, std::uint32_t seed)
+{
+    const TestClipboard clipboard;
+    Editor e;
+    e.resize(160, 120);
+    e.setUndoDepth(1000000);
+    e.setWrapPolicy(policy);
+    e.setWordWrap(wrap);
+    e.setWrapColumnOrWidth(wrapValue);
+    const std::u16string start = u"start of the text\nwith two paragraphs that are long enough to wrap";
+    e.setText(vstr(start));
+    std::u16string model = start;
+    Random r{seed};
+    for (int step = 0; step < 1500; ++step) {
+        const int len = int(model.size());
+        const int op = r.below(10);
+        const int at = r.below(len + 1);
+        const auto [line, col] = positionOf(e, model, at);
+        e.setCursorPosition(line, col);
+        INFO("step " << step << " op " << op << " at " << at);
+        switch (op) {
+        case 0:
+        case 1: {
+            const std::u16string s = randomText(r);
+            e.insert(vstr(s));
+            model.insert(std::size_t(at), s);
+            break;
+        }
+        case 2: {
+            const int to = std::min(len, at + 1 + r.below(30));
+            const auto [l2, c2] = positionOf(e, model, to);
+            e.setCursorPosition(l2, c2, true);
+            if (r.below(2)) {
+                e.cut();
+                CHECK(u16(TestClipboard::content).size() >= std::size_t(to - at));
+            } else {
+                e.del();
+            }
+            model.erase(std::size_t(at), std::size_t(to - at));
+            break;
+        }
+        case 3:
+            e.del();
+            if (at < len)
+                model.erase(std::size_t(at), 1);
+            break;
+        case 4:
+            e.backspace();
+            if (at > 0)
+                model.erase(std::size_t(at - 1), 1);
+            break;
+        case 5: {
+            const std::u16string s = randomText(r);
+            TestClipboard::content = vstr(s);
+            e.paste();
+            model.insert(std::size_t(at), s);
+            break;
+        }
+        case 6: {
+            // Everything to the row's end, or the line break there.
+            const int rowLen = int(e.textLine(line).length());
+            if (col < rowLen)
+                model.erase(std::size_t(at), std::size_t(rowLen - col));
+            else if (at < len)
+                model.erase(std::size_t(at), 1);
+            e.killLine();
+            break;
+        }
+        case 7:
+            e.newLine();
+            model.insert(std::size_t(at), u"\n");
+            break;
+        case 8:
+            e.undo();
+            model = u16(e.text());
+            break;
+        case 9:
+            e.redo();
+            model = u16(e.text());
+            break;
+        }
+        if (str(e.text()) != str(vstr(model)))
+            MESSAGE("step " << step << " op " << op << " at " << at << " line " << line << " col " << col);
+        REQUIRE(str(e.text()) == str(vstr(model)));
+        CHECK(e.length() == int(model.size()) + 1);
+    }
+    // Undoing every step gives the start; redoing as many steps gives the end again (steps undone before
+    // the end stay undone).
+    const std::u16string end = model;
+    int undone = 0;
+    for (; VMultiLineEditAccess::undoSteps(&e) > 0; ++undone)
+        e.undo();
+    CHECK(str(e.text()) == str(vstr(start)));
+    for (int i = 0; i < undone; ++i)
+        e.redo();
+    CHECK(str(e.text()) == str(vstr(end)));
+}
+
+} // namespace
+
+TEST_CASE("thousands of random edits, undone and redone, in every wrap mode, match a plain string" *
+          doctest::timeout(300))
+{
+    vtest::application();
+    const VFontMetrics fm(VApplication::font());
+    struct Mode {
+        VMultiLineEdit::WordWrap wrap;
+        VMultiLineEdit::WrapPolicy policy;
+        int value;
+    };
+    const Mode modes[] = {
+        {VMultiLineEdit::NoWrap, VMultiLineEdit::AtWhiteSpace, -1},
+        {VMultiLineEdit::WidgetWidth, VMultiLineEdit::AtWhiteSpace, -1},
+        {VMultiLineEdit::WidgetWidth, VMultiLineEdit::Anywhere, -1},
+        {VMultiLineEdit::FixedPixelWidth, VMultiLineEdit::AtWhiteSpace, fm.width("abcdefghij")},
+        {VMultiLineEdit::FixedColumnWidth, VMultiLineEdit::AtWhiteSpace, 7},
+        {VMultiLineEdit::FixedColumnWidth, VMultiLineEdit::Anywhere, 5},
+    };
+    std::uint32_t seed = 12345;
+    for (const Mode& m : modes) {
+        CAPTURE(int(m.wrap));
+        CAPTURE(int(m.policy));
+        runModel(m.wrap, m.policy, m.value, seed);
+        seed = seed * 7 + 1;
+    }
+}
+
+TEST_CASE("a new font measures the rows and the row height anew")
+{
+    vtest::application();
+    Editor e;
+    e.setText("some text\tand a tab");
+    const int narrow = e.maxLineWidth();
+    VFont big = e.font();
+    big.setPointSize(big.pointSize() * 2);
+    e.setFont(big);
+    CHECK(e.cellHeight() == VFontMetrics(big).lineSpacing());
+    CHECK(e.maxLineWidth() > narrow * 3 / 2);
+    CHECK(e.mapToView(4, 0) > VFontMetrics(big).width("some"));
+}

@@ -1,0 +1,728 @@
+// The multi-line editor as a whole: construction, settings, the row store and access to the text.
+
+#include "vmultilineedit_p.h"
+
+#include <vapplication.h>
+#include <vcursor.h>
+#include <vfontmetrics.h>
+#include <vscrollbar.h>
+#include <vsizepolicy.h>
+#include <vtimer.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int MaxHintedLines = 6;
+constexpr int HintColumns = 35;
+
+} // namespace
+
+VString (*VEditClipboard::textHook)() = nullptr;
+void (*VEditClipboard::setTextHook)(const VString& text) = nullptr;
+
+// ---- Rows ------------------------------------------------------------------------------------------
+
+VMultiLineEditData::VMultiLineEditData(VMultiLineEdit* editor)
+    : blinkTimer(new VTimer(editor, "blink timer"))
+    , scrollTimer(new VTimer(editor, "scroll timer"))
+    , dndTimer(new VTimer(editor, "drag timer"))
+{}
+
+VMultiLineEditData::~VMultiLineEditData() = default;
+
+void VMultiLineEditData::validateOffsets(int row) const
+{
+    const int last = std::min(row, int(rows.size()) - 1);
+    if (validOffsets == 0 && last >= 0) {
+        rows[0].offset = 0;
+        validOffsets = 1;
+    }
+    for (int r = validOffsets; r <= last; ++r) {
+        const VEditRow& before = rows[std::size_t(r - 1)];
+        rows[std::size_t(r)].offset = before.offset + int(before.text.length()) + (before.endsParagraph ? 1 : 0);
+    }
+    if (last >= validOffsets)
+        validOffsets = last + 1;
+}
+
+void VMultiLineEditData::countWidth(int width, int delta)
+{
+    int& n = widthCount[width];
+    n += delta;
+    if (n <= 0)
+        widthCount.erase(width);
+}
+
+void VMultiLineEditData::insertRows(int at, std::vector<VEditRow>&& newRows)
+{
+    for (const VEditRow& r : newRows)
+        countWidth(r.width, 1);
+    rows.insert(rows.begin() + at, std::make_move_iterator(newRows.begin()), std::make_move_iterator(newRows.end()));
+    invalidateOffsets(at);
+}
+
+void VMultiLineEditData::insertRow(int at, VEditRow&& row)
+{
+    countWidth(row.width, 1);
+    rows.insert(rows.begin() + at, std::move(row));
+    invalidateOffsets(at);
+}
+
+void VMultiLineEditData::eraseRows(int from, int to)
+{
+    if (to <= from)
+        return;
+    for (int r = from; r < to; ++r)
+        countWidth(rows[std::size_t(r)].width, -1);
+    rows.erase(rows.begin() + from, rows.begin() + to);
+    invalidateOffsets(from);
+}
+
+void VMultiLineEditData::setRowWidth(int line, int width)
+{
+    VEditRow& r = rows[std::size_t(line)];
+    if (r.width == width)
+        return;
+    countWidth(r.width, -1);
+    r.width = width;
+    countWidth(width, 1);
+}
+
+VEditRow* VMultiLineEdit::row(int line) const
+{
+    if (line < 0 || line >= int(d->rows.size()))
+        return nullptr;
+    return &d->rows[std::size_t(line)];
+}
+
+int VMultiLineEdit::rowCount() const { return int(d->rows.size()); }
+
+void VMultiLineEdit::setRowCount() { setNumRows(rowCount()); }
+
+void VMultiLineEdit::resetPlaceholderRow()
+{
+    d->eraseRows(0, rowCount());
+    VEditRow empty;
+    empty.text = VString("");
+    empty.width = textWidth(empty.text);
+    d->insertRow(0, std::move(empty));
+    m_placeholder = true;
+    m_cursorX = m_cursorY = 0;
+    m_anchorX = m_anchorY = 0;
+    m_dragX = m_dragY = 0;
+    m_markOn = false;
+}
+
+// ---- Construction ----------------------------------------------------------------------------------
+
+VMultiLineEdit::VMultiLineEdit(VWidget* parent, const char* name)
+    : VTableView(parent, name, FlagNoRepaintOnResize | FlagUpdateNoErase)
+    , d(std::make_unique<VMultiLineEditData>(this))
+{
+    setCellHeight(fontMetrics().lineSpacing());
+    setNumCols(1);
+    setTableFlags(TableAutoVerScrollBar | TableAutoHorScrollBar | TableClipCellPainting | TableSmoothVerScrolling);
+    setFrameStyle(VFrame::WinPanel | VFrame::Sunken);
+    setBackgroundMode(PaletteBase);
+    setWidgetFlags(FlagResizeNoErase);
+    setKeyCompression(true);
+    setFocusPolicy(WheelFocus);
+    setCursor(ibeamCursor);
+    verticalScrollBar()->setCursor(arrowCursor);
+    horizontalScrollBar()->setCursor(arrowCursor);
+
+    connect(d->blinkTimer, SIGNAL(timeout()), this, SLOT(blinkTimerTimeout()));
+    connect(d->scrollTimer, SIGNAL(timeout()), this, SLOT(scrollTimerTimeout()));
+    connect(d->dndTimer, SIGNAL(timeout()), this, SLOT(dndTimeout()));
+
+    resetPlaceholderRow();
+    setRowCount();
+    setWidth(d->rows[0].width);
+    setAcceptDrops(true);
+
+    makeContextMenu();
+}
+
+VMultiLineEdit::~VMultiLineEdit() = default;
+
+// ---- Text access -----------------------------------------------------------------------------------
+
+VString VMultiLineEdit::textLine(int line) const
+{
+    const VEditRow* r = row(line);
+    if (!r)
+        return VString();
+    if (r->text.isNull())
+        return VString("");
+    return r->text;
+}
+
+int VMultiLineEdit::numLines() const { return rowCount(); }
+
+VString VMultiLineEdit::text() const
+{
+    const int n = rowCount();
+    std::size_t total = 0;
+    for (int i = 0; i < n; ++i) {
+        const VEditRow& r = d->rows[std::size_t(i)];
+        total += r.text.length() + (i < n - 1 && r.endsParagraph ? 1 : 0);
+    }
+    VString result("");
+    if (total == 0)
+        return result;
+    result.setLength(uint(total));
+    VChar* out = result.writableAt(0);
+    if (!out)
+        return VString("");
+    for (int i = 0; i < n; ++i) {
+        const VEditRow& r = d->rows[std::size_t(i)];
+        if (r.text.length())
+            std::memcpy(static_cast<void*>(out), r.text.unicode(), r.text.length() * sizeof(VChar));
+        out += r.text.length();
+        if (i < n - 1 && r.endsParagraph)
+            *out++ = VChar('\n');
+    }
+    return result;
+}
+
+int VMultiLineEdit::length() const
+{
+    const int last = rowCount() - 1;
+    d->validateOffsets(last);
+    const VEditRow& r = d->rows[std::size_t(last)];
+    return r.offset + int(r.text.length()) + (r.endsParagraph ? 1 : 0);
+}
+
+bool VMultiLineEdit::atBeginning() const { return m_cursorX == 0 && m_cursorY == 0; }
+
+bool VMultiLineEdit::atEnd() const
+{
+    return m_cursorY == rowCount() - 1 && m_cursorX == int(d->rows.back().text.length());
+}
+
+int VMultiLineEdit::maxLineWidth() const { return d->maxLineWidth; }
+
+void VMultiLineEdit::cursorPosition(int* line, int* col) const
+{
+    if (line)
+        *line = m_cursorY;
+    if (col)
+        *col = m_cursorX;
+}
+
+void VMultiLineEdit::setText(const VString& s)
+{
+    const bool recording = d->undoEnabled;
+    setUndoEnabled(false);
+    const bool updates = autoUpdate();
+    setAutoUpdate(false);
+    clear();
+    insertLine(s, -1);
+    textChanged();
+    setAutoUpdate(updates);
+    if (updates)
+        repaint(false);
+    setUndoEnabled(recording);
+}
+
+void VMultiLineEdit::append(const VString& s)
+{
+    const bool recording = d->undoEnabled;
+    setUndoEnabled(false);
+    insertLine(s, -1);
+    setUndoEnabled(recording);
+    textChanged();
+}
+
+void VMultiLineEdit::insertLine(const VString& s, int line)
+{
+    const int cursorLine = m_cursorY;
+    const int cursorCol = m_cursorX;
+    if (line >= 0 && line < rowCount()) {
+        VString withBreak = s;
+        withBreak += VChar('\n');
+        insertAt(withBreak, line, 0, false);
+    } else if (m_placeholder && rowCount() == 1) {
+        insertAt(s, 0, 0, false);
+    } else {
+        appendParagraph(s);
+    }
+    m_cursorY = std::min(cursorLine, rowCount() - 1);
+    m_cursorX = std::min(cursorCol, int(d->rows[std::size_t(m_cursorY)].text.length()));
+}
+
+void VMultiLineEdit::appendParagraph(const VString& s)
+{
+    VString text = s;
+    if (d->maxLength >= 0) {
+        // The new row's paragraph end counts too.
+        const int room = d->maxLength - length() - 1;
+        if (room < 0)
+            return;
+        if (int(text.length()) > room)
+            text.truncate(uint(room));
+    }
+    const bool recording = d->undoEnabled;
+    if (recording) {
+        // The line break and the text are one insertion, so that undo takes both away.
+        VString inserted("\n");
+        inserted += text;
+        const VLifeGuard guard(this);
+        addUndoCmd(new VEditInsertCommand(length() - 1, inserted));
+        if (!guard)
+            return;
+    }
+    d->undoEnabled = false;
+    VEditRow empty;
+    empty.text = VString("");
+    empty.width = textWidth(empty.text);
+    d->insertRow(rowCount(), std::move(empty));
+    m_placeholder = false;
+    const int last = rowCount() - 1;
+    if (text.isEmpty()) {
+        setRowCount();
+        m_textDirty = true;
+        d->edited = true;
+    } else {
+        insertAtRaw(text, last, 0, false);
+    }
+    d->undoEnabled = recording;
+}
+
+void VMultiLineEdit::removeLine(int line)
+{
+    clearUndoHistory(true);
+    if (line < 0 || line >= rowCount())
+        return;
+    auto shift = [line](int& y) {
+        if (y >= line && y > 0)
+            --y;
+    };
+    shift(m_cursorY);
+    shift(m_anchorY);
+    shift(m_dragY);
+    const bool wasWidest = d->rows[std::size_t(line)].width >= d->maxLineWidth;
+    const bool wasVisible = rowIsVisible(line);
+    d->eraseRows(line, line + 1);
+    if (d->rows.empty()) {
+        resetPlaceholderRow();
+    } else if (line == rowCount()) {
+        d->rows.back().endsParagraph = true;
+    }
+    auto clampPos = [this](int& x, int& y) {
+        y = std::clamp(y, 0, rowCount() - 1);
+        x = std::clamp(x, 0, int(d->rows[std::size_t(y)].text.length()));
+    };
+    clampPos(m_cursorX, m_cursorY);
+    clampPos(m_anchorX, m_anchorY);
+    clampPos(m_dragX, m_dragY);
+    if (m_markOn && m_anchorX == m_dragX && m_anchorY == m_dragY)
+        m_markOn = false;
+    setRowCount();
+    if (wasWidest)
+        updateCellWidth();
+    makeVisible();
+    if (wasVisible)
+        repaint(false);
+    m_textDirty = true;
+    d->edited = true;
+}
+
+void VMultiLineEdit::clear()
+{
+    if (d->undoEnabled) {
+        const VString all = text();
+        if (!all.isEmpty())
+            recordDelete(0, all, false);
+    }
+    d->edited = true;
+    resetPlaceholderRow();
+    setRowCount();
+    setWidth(d->rows[0].width);
+    // A new text starts at its top, also when it is loaded with updates off.
+    setOffset(0, 0, true);
+    if (autoUpdate())
+        repaint(false);
+    if (!d->handlingEvent)
+        textChanged();
+}
+
+void VMultiLineEdit::selectAll()
+{
+    m_anchorX = m_anchorY = 0;
+    m_dragY = rowCount() - 1;
+    m_dragX = int(d->rows.back().text.length());
+    m_markOn = m_anchorX != m_dragX || m_anchorY != m_dragY;
+    if (autoUpdate())
+        repaint(false);
+}
+
+void VMultiLineEdit::deselect()
+{
+    if (!m_markOn)
+        return;
+    m_markOn = false;
+    if (autoUpdate())
+        repaint(false);
+}
+
+bool VMultiLineEdit::getMarkedRegion(int* line1, int* col1, int* line2, int* col2) const
+{
+    if (!m_markOn || !line1 || !col1 || !line2 || !col2)
+        return false;
+    const bool anchorFirst = m_anchorY < m_dragY || (m_anchorY == m_dragY && m_anchorX <= m_dragX);
+    if (anchorFirst) {
+        *line1 = m_anchorY, *col1 = m_anchorX, *line2 = m_dragY, *col2 = m_dragX;
+    } else {
+        *line1 = m_dragY, *col1 = m_dragX, *line2 = m_anchorY, *col2 = m_anchorX;
+    }
+    return true;
+}
+
+VString VMultiLineEdit::markedText() const
+{
+    int l1, c1, l2, c2;
+    if (!getMarkedRegion(&l1, &c1, &l2, &c2))
+        return VString();
+    const VEditRow* first = row(l1);
+    const VEditRow* last = row(l2);
+    if (!first || !last)
+        return VString();
+    if (l1 == l2) {
+        if (c2 <= c1)
+            return VString("");
+        return first->text.mid(uint(c1), uint(c2 - c1));
+    }
+    VString result = first->text.mid(uint(c1));
+    if (result.isNull())
+        result = VString("");
+    if (first->endsParagraph)
+        result += VChar('\n');
+    for (int i = l1 + 1; i < l2; ++i) {
+        const VEditRow& r = d->rows[std::size_t(i)];
+        result += r.text;
+        if (r.endsParagraph)
+            result += VChar('\n');
+    }
+    result += last->text.left(uint(std::max(c2, 0)));
+    return result;
+}
+
+void VMultiLineEdit::setSelection(int, int, int, int) {}
+
+// ---- Settings --------------------------------------------------------------------------------------
+
+int VMultiLineEdit::alignment() const { return d->alignment; }
+
+void VMultiLineEdit::setAlignment(int flags)
+{
+    if (d->alignment == flags)
+        return;
+    d->alignment = flags;
+    d->maxLineWidth = 0;
+    updateCellWidth();
+    repaint(false);
+}
+
+void VMultiLineEdit::setReservedSetting(int value) { d->reservedSetting = value; }
+
+VMultiLineEdit::EchoMode VMultiLineEdit::echoMode() const { return d->echoMode; }
+
+void VMultiLineEdit::setEchoMode(EchoMode mode)
+{
+    if (d->echoMode == mode)
+        return;
+    d->echoMode = mode;
+    updateCellWidth();
+    repaint(false);
+}
+
+int VMultiLineEdit::maxLength() const { return d->maxLength; }
+
+void VMultiLineEdit::setMaxLength(int length) { d->maxLength = length; }
+
+int VMultiLineEdit::maxLineLength() const { return d->maxLineLength; }
+
+void VMultiLineEdit::setMaxLineLength(int length)
+{
+    const int old = d->maxLineLength;
+    d->maxLineLength = length;
+    if (length < 0 || (old >= 0 && length >= old))
+        return;
+    bool cut = false;
+    for (int i = 0; i < rowCount(); ++i) {
+        VEditRow& r = d->rows[std::size_t(i)];
+        if (int(r.text.length()) > length) {
+            r.text.truncate(uint(length));
+            d->setRowWidth(i, textWidth(r.text));
+            cut = true;
+        }
+    }
+    if (!cut)
+        return;
+    d->invalidateOffsets(0);
+    m_cursorX = std::min(m_cursorX, length);
+    m_anchorX = std::min(m_anchorX, length);
+    m_dragX = std::min(m_dragX, length);
+    // The recorded offsets would now point at other text.
+    clearUndoHistory(false);
+    repaint(false);
+    updateCellWidth();
+}
+
+int VMultiLineEdit::maxLines() const { return d->maxLines; }
+
+void VMultiLineEdit::setMaxLines(int lines)
+{
+    const int old = d->maxLines;
+    d->maxLines = lines;
+    if (lines < 1 || (old >= 0 && lines >= old) || lines >= rowCount())
+        return;
+    auto clampPos = [lines](int& x, int& y) {
+        if (y >= lines) {
+            y = lines - 1;
+            x = 0;
+        }
+    };
+    clampPos(m_cursorX, m_cursorY);
+    clampPos(m_anchorX, m_anchorY);
+    clampPos(m_dragX, m_dragY);
+    d->eraseRows(lines, rowCount());
+    d->rows.back().endsParagraph = true;
+    if (m_markOn && m_anchorX == m_dragX && m_anchorY == m_dragY)
+        m_markOn = false;
+    clearUndoHistory(false);
+    setRowCount();
+    updateCellWidth();
+    repaint(false);
+}
+
+int VMultiLineEdit::hMargin() const { return d->hMargin; }
+
+void VMultiLineEdit::setHMargin(int margin)
+{
+    if (d->hMargin == margin)
+        return;
+    d->hMargin = margin;
+    for (int i = 0; i < rowCount(); ++i)
+        d->setRowWidth(i, textWidth(d->rows[std::size_t(i)].text));
+    updateCellWidth();
+    repaint(false);
+}
+
+VMultiLineEdit::WordWrap VMultiLineEdit::wordWrap() const { return d->wordWrap; }
+
+void VMultiLineEdit::applyWordWrap()
+{
+    if (d->wrapPolicy == Anywhere) {
+        if (d->wrapMark.isNull())
+            d->wrapMark = wrapMarkPixmap();
+        d->markWidth = WrapMarkWidth;
+        if (d->wordWrap == WidgetWidth)
+            clearTableFlags(TableAutoHorScrollBar);
+    } else {
+        d->markWidth = 0;
+        setTableFlags(TableAutoHorScrollBar);
+    }
+    // Laying the text out again must not lose what the length limit would refuse to insert.
+    const int limit = d->maxLength;
+    d->maxLength = -1;
+    setText(text());
+    d->maxLength = limit;
+}
+
+void VMultiLineEdit::setWordWrap(WordWrap mode)
+{
+    if (d->wordWrap == mode)
+        return;
+    d->wordWrap = mode;
+    applyWordWrap();
+}
+
+int VMultiLineEdit::wrapColumnOrWidth() const { return d->wrapColumnOrWidth; }
+
+void VMultiLineEdit::setWrapColumnOrWidth(int value)
+{
+    if (d->wrapColumnOrWidth == value)
+        return;
+    d->wrapColumnOrWidth = value;
+    if (d->wordWrap != NoWrap) {
+        const int limit = d->maxLength;
+        d->maxLength = -1;
+        setText(text());
+        d->maxLength = limit;
+    }
+}
+
+VMultiLineEdit::WrapPolicy VMultiLineEdit::wrapPolicy() const { return d->wrapPolicy; }
+
+void VMultiLineEdit::setWrapPolicy(WrapPolicy policy)
+{
+    if (d->wrapPolicy == policy)
+        return;
+    d->wrapPolicy = policy;
+    if (d->wordWrap != NoWrap)
+        applyWordWrap();
+}
+
+void VMultiLineEdit::setAutoUpdate(bool enable) { VTableView::setAutoUpdate(enable); }
+
+bool VMultiLineEdit::edited() const { return d->edited; }
+
+void VMultiLineEdit::setEdited(bool edited) { d->edited = edited; }
+
+void VMultiLineEdit::setReadOnly(bool readOnly)
+{
+    if (m_readOnly == readOnly)
+        return;
+    m_readOnly = readOnly;
+    setCursor(readOnly ? arrowCursor : ibeamCursor);
+}
+
+void VMultiLineEdit::setOverwriteMode(bool overwrite) { m_overwrite = overwrite; }
+
+void VMultiLineEdit::setFixedVisibleLines(int lines)
+{
+    setFixedHeight(lines * fontMetrics().lineSpacing() + 2 * frameWidth());
+}
+
+void VMultiLineEdit::setFont(const VFont& font)
+{
+    const bool same = font == this->font();
+    VTableView::setFont(font);
+    // A new font has already been measured in fontChange.
+    if (same)
+        measureFont();
+}
+
+void VMultiLineEdit::fontChange(const VFont& oldFont)
+{
+    VTableView::fontChange(oldFont);
+    measureFont();
+}
+
+void VMultiLineEdit::measureFont()
+{
+    d->charWidths.clear();
+    setCellHeight(fontMetrics().lineSpacing());
+    for (int i = 0; i < rowCount(); ++i)
+        d->setRowWidth(i, textWidth(d->rows[std::size_t(i)].text));
+    rebreakAll();
+    updateCellWidth();
+}
+
+void VMultiLineEdit::clipboardChanged() {}
+
+// ---- Sizes -----------------------------------------------------------------------------------------
+
+VSize VMultiLineEdit::sizeHint() const
+{
+    constPolish();
+    const VFontMetrics fm = fontMetrics();
+    int lines = d->maxLines;
+    if (lines < 0 || lines > MaxHintedLines)
+        lines = MaxHintedLines;
+    const int w = HintColumns * fm.width('x');
+    const int maxH = maximumHeight();
+    const int h = maxH < 32767 ? maxH : (lines - 1) * fm.lineSpacing() + fm.height() + 2 * frameWidth();
+    return VSize(w, h);
+}
+
+VSize VMultiLineEdit::minimumSizeHint() const
+{
+    const VFontMetrics fm = fontMetrics();
+    auto* self = const_cast<VMultiLineEdit*>(this);
+    int w = fm.maxWidth() + frameWidth();
+    if (testTableFlags(TableHorScrollBar | TableAutoHorScrollBar))
+        w += self->verticalScrollBar()->sizeHint().width();
+    int h = fm.lineSpacing() + 3 * frameWidth();
+    if (testTableFlags(TableVerScrollBar | TableAutoVerScrollBar))
+        h += self->horizontalScrollBar()->sizeHint().height();
+    return VSize(w, h);
+}
+
+VSizePolicy VMultiLineEdit::sizePolicy() const
+{
+    if (d->maxLines < 0 || d->maxLines > MaxHintedLines)
+        return VSizePolicy(VSizePolicy::Expanding, VSizePolicy::Expanding);
+    return VSizePolicy(VSizePolicy::Expanding, VSizePolicy::Fixed);
+}
+
+void VMultiLineEdit::resizeEvent(VResizeEvent* event)
+{
+    VTableView::resizeEvent(event);
+    const int contentsWidth = contentsRect().width();
+    if (d->wordWrap == WidgetWidth) {
+        if (width() != d->lastWidth || contentsWidth != d->lastContentsWidth) {
+            d->lastWidth = width();
+            d->lastContentsWidth = contentsWidth;
+            const bool updates = autoUpdate();
+            setAutoUpdate(false);
+            rebreakAll();
+            if (contentsRect().width() != contentsWidth) {
+                d->lastContentsWidth = contentsRect().width();
+                rebreakAll();
+            }
+            setAutoUpdate(updates);
+            if (updates)
+                repaint(false);
+        }
+    } else if (d->alignment != AlignLeft) {
+        d->maxLineWidth = 0;
+        updateCellWidth();
+    }
+    d->lastWidth = width();
+    d->lastContentsWidth = contentsRect().width();
+}
+
+// clang-format off
+V_META_OBJECT(VMultiLineEdit,
+    V_SLOT(setText, (const VString&)),
+    V_SLOT(setReadOnly, (bool)),
+    V_SLOT(setOverwriteMode, (bool)),
+    V_SLOT(clear, ()),
+    V_SLOT(append, (const VString&)),
+    V_SLOT(deselect, ()),
+    V_SLOT(selectAll, ()),
+    V_SLOT(paste, ()),
+    V_SLOT(copyText, ()),
+    V_SLOT(copy, ()),
+    V_SLOT(cut, ()),
+    V_SLOT(insert, (const VString&)),
+    V_SLOT(undo, ()),
+    V_SLOT(redo, ()),
+    V_SLOT(clipboardChanged, ()),
+    V_SLOT(blinkTimerTimeout, ()),
+    V_SLOT(scrollTimerTimeout, ()),
+    V_SLOT(dndTimeout, ()),
+    V_SIGNAL(textChanged, ()),
+    V_SIGNAL(returnPressed, ()),
+    V_SIGNAL(undoAvailable, (bool)),
+    V_SIGNAL(redoAvailable, (bool)),
+    V_PROPERTY(int, numLines, numLines),
+    V_PROPERTY(bool, atBeginning, atBeginning),
+    V_PROPERTY(bool, atEnd, atEnd),
+    V_PROPERTY(int, maxLineWidth, maxLineWidth),
+    V_PROPERTY(Alignment, alignment, alignment, setAlignment),
+    V_PROPERTY(bool, edited, edited, setEdited),
+    V_PROPERTY(EchoMode, echoMode, echoMode, setEchoMode),
+    V_PROPERTY(int, maxLength, maxLength, setMaxLength),
+    V_PROPERTY(int, maxLineLength, maxLineLength, setMaxLineLength),
+    V_PROPERTY(int, maxLines, maxLines, setMaxLines),
+    V_PROPERTY(int, hMargin, hMargin, setHMargin),
+    V_PROPERTY(WordWrap, wordWrap, wordWrap, setWordWrap),
+    V_PROPERTY(int, wrapColumnOrWidth, wrapColumnOrWidth, setWrapColumnOrWidth),
+    V_PROPERTY(WrapPolicy, wrapPolicy, wrapPolicy, setWrapPolicy),
+    V_PROPERTY(bool, autoUpdate, autoUpdate, setAutoUpdate),
+    V_PROPERTY(bool, undoEnabled, isUndoEnabled, setUndoEnabled),
+    V_PROPERTY(int, undoDepth, undoDepth, setUndoDepth),
+    V_PROPERTY(bool, readOnly, isReadOnly, setReadOnly),
+    V_PROPERTY(bool, overWriteMode, isOverwriteMode, setOverwriteMode),
+    V_PROPERTY(VString, text, text, setText),
+    V_PROPERTY(int, length, length),
+    V_ENUM(EchoMode, Normal, NoEcho, Password),
+    V_ENUM(WordWrap, NoWrap, WidgetWidth, FixedPixelWidth, FixedColumnWidth),
+    V_ENUM(WrapPolicy, AtWhiteSpace, Anywhere))
+// clang-format on

@@ -1,0 +1,304 @@
+// The multi-line editor's undo and redo history: commands on character offsets, grouped and merged.
+
+#include "vmultilineedit_p.h"
+
+#include <algorithm>
+
+// ---- Commands --------------------------------------------------------------------------------------
+
+bool VEditCommand::merge(VEditCommand*) { return false; }
+
+bool VEditInsertCommand::merge(VEditCommand* other)
+{
+    if (other->type() != Insert)
+        return false;
+    auto* previous = static_cast<VEditInsertCommand*>(other);
+    if (offset != previous->offset + int(previous->text.length()))
+        return false;
+    previous->text += text;
+    return true;
+}
+
+bool VEditDeleteCommand::merge(VEditCommand* other)
+{
+    if (other->type() != Delete)
+        return false;
+    auto* previous = static_cast<VEditDeleteCommand*>(other);
+    if (offset + int(text.length()) != previous->offset)
+        return false;
+    previous->text = text + previous->text;
+    previous->offset = offset;
+    return true;
+}
+
+// ---- Offsets ---------------------------------------------------------------------------------------
+
+int VMultiLineEdit::positionToOffset(int line, int col) const
+{
+    line = std::clamp(line, 0, rowCount() - 1);
+    d->validateOffsets(line);
+    const VEditRow& r = d->rows[std::size_t(line)];
+    return r.offset + std::clamp(col, 0, int(r.text.length()));
+}
+
+void VMultiLineEdit::offsetToPosition(int offset, int* line, int* col, bool preferNextRow) const
+{
+    if (offset <= 0) {
+        *line = 0;
+        *col = 0;
+        return;
+    }
+    const int n = rowCount();
+    auto endOf = [this](int r) {
+        const VEditRow& row = d->rows[std::size_t(r)];
+        return row.offset + int(row.text.length());
+    };
+    // The first row whose end is at or beyond the offset; the valid prefix is searched, then extended.
+    int r;
+    if (d->validOffsets > 0 && endOf(d->validOffsets - 1) >= offset) {
+        int lo = 0;
+        int hi = d->validOffsets - 1;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (endOf(mid) >= offset)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        r = lo;
+    } else {
+        r = std::max(0, d->validOffsets - 1);
+        d->validateOffsets(r);
+        while (r < n - 1 && endOf(r) < offset) {
+            ++r;
+            d->validateOffsets(r);
+        }
+    }
+    const VEditRow& found = d->rows[std::size_t(r)];
+    int c = std::min(offset - found.offset, int(found.text.length()));
+    if (preferNextRow && c == int(found.text.length()) && !found.endsParagraph && r + 1 < n) {
+        ++r;
+        c = 0;
+    }
+    *line = r;
+    *col = c;
+}
+
+// ---- Recording -------------------------------------------------------------------------------------
+
+namespace {
+
+// The index one past the oldest whole step, or 0 when the oldest step is a group still being recorded.
+std::size_t oldestStepEnd(const VEditCommandList& list)
+{
+    int sum = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        sum += list[i]->terminator();
+        if (sum <= 0)
+            return i + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+void VMultiLineEdit::addUndoCmd(VEditCommand* command)
+{
+    std::unique_ptr<VEditCommand> owned(command);
+    const VLifeGuard guard(this);
+    bool announce = false;
+    if (!d->undoList.empty()) {
+        if (owned->merge(d->undoList.back().get()))
+            owned.reset();
+    } else {
+        announce = true;
+    }
+    if (owned) {
+        // The depth counts commands, but only whole steps go: half a group would undo half an edit.
+        while (int(d->undoList.size()) >= d->undoDepth) {
+            const std::size_t end = oldestStepEnd(d->undoList);
+            if (end == 0)
+                break;
+            d->undoList.erase(d->undoList.begin(), d->undoList.begin() + std::ptrdiff_t(end));
+        }
+        d->undoList.push_back(std::move(owned));
+    }
+    if (announce)
+        undoAvailable(true);
+    if (!guard)
+        return;
+    if (!d->redoList.empty()) {
+        d->redoList.clear();
+        redoAvailable(false);
+    }
+}
+
+void VMultiLineEdit::addRedoCmd(VEditCommand* command)
+{
+    const bool announce = d->redoList.empty();
+    d->redoList.emplace_back(command);
+    if (announce)
+        redoAvailable(true);
+}
+
+void VMultiLineEdit::recordGroup(int terminator)
+{
+    if (terminator > 0)
+        addUndoCmd(new VEditBeginCommand);
+    else
+        addUndoCmd(new VEditEndCommand);
+}
+
+void VMultiLineEdit::recordDelete(int offset, const VString& text, bool direct)
+{
+    if (!direct) {
+        addUndoCmd(new VEditDeleteCommand(offset, text));
+        return;
+    }
+    const bool announce = d->undoList.empty();
+    d->undoList.push_back(std::make_unique<VEditDeleteCommand>(offset, text));
+    if (announce)
+        undoAvailable(true);
+}
+
+void VMultiLineEdit::clearUndoHistory(bool alwaysSignal)
+{
+    const bool hadUndo = !d->undoList.empty();
+    const bool hadRedo = !d->redoList.empty();
+    d->undoList.clear();
+    d->redoList.clear();
+    const VLifeGuard guard(this);
+    if (alwaysSignal || hadUndo)
+        undoAvailable(false);
+    if (guard && (alwaysSignal || hadRedo))
+        redoAvailable(false);
+}
+
+bool VMultiLineEdit::isUndoEnabled() const { return d->undoEnabled; }
+
+void VMultiLineEdit::setUndoEnabled(bool enable)
+{
+    if (d->undoEnabled == enable)
+        return;
+    d->undoEnabled = enable;
+    if (!enable)
+        clearUndoHistory(true);
+}
+
+int VMultiLineEdit::undoDepth() const { return d->undoDepth; }
+
+void VMultiLineEdit::setUndoDepth(int depth) { d->undoDepth = depth; }
+
+// ---- Recording wrappers of the insertion core ------------------------------------------------------
+
+void VMultiLineEdit::insertAt(const VString& s, int line, int col, bool mark)
+{
+    if (!d->undoEnabled) {
+        insertAtRaw(s, line, col, mark);
+        return;
+    }
+    // Record where the text really goes and what of it fits.
+    line = std::clamp(line, 0, rowCount() - 1);
+    col = std::clamp(col, 0, int(d->rows[std::size_t(line)].text.length()));
+    VString inserted = s;
+    if (d->maxLength >= 0) {
+        const int room = d->maxLength - length();
+        if (room <= 0)
+            return;
+        if (int(inserted.length()) > room)
+            inserted.truncate(uint(room));
+    }
+    if (!inserted.isEmpty()) {
+        const VLifeGuard guard(this);
+        addUndoCmd(new VEditInsertCommand(positionToOffset(line, col), inserted));
+        if (!guard)
+            return;
+    }
+    d->undoEnabled = false;
+    insertAtRaw(inserted, line, col, mark);
+    d->undoEnabled = true;
+}
+
+// ---- Replaying -------------------------------------------------------------------------------------
+
+void VMultiLineEdit::processCmd(VEditCommand* command, bool undo)
+{
+    const int type = command->type();
+    if (type != VEditCommand::Insert && type != VEditCommand::Delete)
+        return;
+    int offset;
+    VString text;
+    if (type == VEditCommand::Insert) {
+        offset = static_cast<VEditInsertCommand*>(command)->offset;
+        text = static_cast<VEditInsertCommand*>(command)->text;
+    } else {
+        offset = static_cast<VEditDeleteCommand*>(command)->offset;
+        text = static_cast<VEditDeleteCommand*>(command)->text;
+    }
+    const bool reinsert = (type == VEditCommand::Delete) == undo;
+    int line, col;
+    offsetToPosition(offset, &line, &col);
+    if (reinsert) {
+        setCursorPosition(line, col, false);
+        insertAt(text, line, col, false);
+        offsetToPosition(offset + int(text.length()), &line, &col);
+        setCursorPosition(line, col, false);
+        return;
+    }
+    int endLine, endCol;
+    offsetToPosition(offset + int(text.length()), &endLine, &endCol);
+    setCursorPosition(endLine, endCol, false);
+    m_anchorY = line;
+    m_anchorX = col;
+    m_dragY = endLine;
+    m_dragX = endCol;
+    m_markOn = true;
+    del();
+}
+
+void VMultiLineEdit::undoRedo(bool undo)
+{
+    VEditCommandList& from = undo ? d->undoList : d->redoList;
+    if (from.empty() || m_readOnly)
+        return;
+    const VLifeGuard guard(this);
+    m_textDirty = false;
+    const bool recording = d->undoEnabled;
+    d->undoEnabled = false;
+    int sum = 0;
+    while (!from.empty()) {
+        std::unique_ptr<VEditCommand> command = std::move(from.back());
+        from.pop_back();
+        processCmd(command.get(), undo);
+        sum += command->terminator();
+        if (undo) {
+            if (from.empty())
+                undoAvailable(false);
+            if (!guard)
+                return;
+            addRedoCmd(command.release());
+        } else {
+            if (from.empty())
+                redoAvailable(false);
+            if (!guard)
+                return;
+            const bool announce = d->undoList.empty();
+            d->undoList.push_back(std::move(command));
+            if (announce)
+                undoAvailable(true);
+        }
+        if (!guard)
+            return;
+        if (sum == 0)
+            break;
+    }
+    d->undoEnabled = recording;
+    if (m_textDirty && !d->handlingEvent)
+        textChanged();
+    if (guard)
+        m_textDirty = false;
+}
+
+void VMultiLineEdit::undo() { undoRedo(true); }
+
+void VMultiLineEdit::redo() { undoRedo(false); }
