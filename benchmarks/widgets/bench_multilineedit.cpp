@@ -1,0 +1,221 @@
+// Times the multi-line editor on a big document, side by side with the system's multi-line EDIT control in the same
+// run: loading 100,000 lines of about 70 characters as the demo does (updates off, clear, append per line), one
+// typed character in the middle, Page Down, and the memory the document takes; then the same editor on 10,000
+// lines, so that an operation that grows faster than the text shows as a ratio. Repainting is included: both
+// controls are shown in a 450 x 600 window. Prints what it measured; exits with 1 when a bound is broken.
+
+#include <vapplication.h>
+#include <vmultilineedit.h>
+#include <vstring.h>
+
+#include <windows.h>
+
+#include <psapi.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsOf(const std::function<void()>& work)
+{
+    const Clock::time_point start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double bestOf(int rounds, const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int i = 0; i < rounds; ++i) {
+        const double s = secondsOf(work);
+        best = s < best ? s : best;
+    }
+    return best;
+}
+
+// Lines of 60 to 80 characters: words of letters and digits.
+std::vector<VString> makeLines(int count)
+{
+    std::vector<VString> lines;
+    lines.reserve(std::size_t(count));
+    unsigned seed = 1;
+    for (int i = 0; i < count; ++i) {
+        VString line;
+        const int length = 60 + int((seed = seed * 1103515245u + 12345u) >> 16) % 21;
+        while (int(line.length()) < length) {
+            seed = seed * 1103515245u + 12345u;
+            const int word = 2 + int(seed >> 16) % 9;
+            for (int k = 0; k < word && int(line.length()) < length; ++k)
+                line += VChar(char('a' + (seed >> (k + 3)) % 26));
+            line += VChar(' ');
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::size_t workingSet()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)))
+        return 0;
+    return counters.WorkingSetSize;
+}
+
+void pumpMessages()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+struct EditorFigures {
+    double load = 0;
+    double key = 0;
+    double keyAtEnd = 0;
+    double pageDown = 0;
+    double selectCopy = 0;
+    double paste = 0;
+    double undo = 0;
+    double megabytes = 0;
+};
+
+EditorFigures measureEditor(const std::vector<VString>& lines)
+{
+    EditorFigures f;
+    VWidget window(nullptr, "window");
+    window.setGeometry(40, 40, 450, 600);
+    auto* editor = new VMultiLineEdit(&window, "editor");
+    editor->setGeometry(0, 0, 450, 600);
+    window.show();
+    pumpMessages();
+    editor->setFocus();
+    pumpMessages();
+    const HWND hwnd = editor->winId();
+
+    const std::size_t before = workingSet();
+    f.load = secondsOf([&] {
+        editor->setAutoUpdate(false);
+        editor->clear();
+        // Each line a string of its own, as reading a file line by line gives them.
+        for (const VString& line : lines)
+            editor->append(VString(line.unicode(), line.length()));
+        editor->setAutoUpdate(true);
+        editor->repaint(0, 0, editor->width(), editor->height(), true);
+    });
+    f.megabytes = double(workingSet() - before) / (1024.0 * 1024.0);
+
+    const int middle = editor->numLines() / 2;
+    editor->setCursorPosition(middle, 30);
+    f.key = bestOf(5, [&] { SendMessageW(hwnd, WM_CHAR, 'x', 1); });
+    editor->setCursorPosition(editor->numLines() - 1, 0);
+    SendMessageW(hwnd, WM_KEYDOWN, VK_END, 1);
+    f.keyAtEnd = bestOf(5, [&] { SendMessageW(hwnd, WM_CHAR, 'y', 1); });
+    editor->setCursorPosition(middle, 0);
+    f.pageDown = bestOf(5, [&] {
+        SendMessageW(hwnd, WM_KEYDOWN, VK_NEXT, 1);
+        SendMessageW(hwnd, WM_KEYUP, VK_NEXT, 0xc0000001);
+    });
+
+    VString copied;
+    f.selectCopy = secondsOf([&] {
+        editor->selectAll();
+        copied = editor->markedText();
+        editor->copy();
+    });
+    // Pasting the whole text back over the selection: what paste does once the clipboard hands it over.
+    f.paste = secondsOf([&] { editor->insert(copied); });
+    f.undo = secondsOf([&] { editor->undo(); });
+    return f;
+}
+
+struct EditFigures {
+    double load = 0;
+    double key = 0;
+    double pageDown = 0;
+};
+
+// The system's multi-line EDIT control with the default GUI font, given the same text in one call.
+EditFigures measureSystemEdit(const std::vector<VString>& lines)
+{
+    EditFigures f;
+    std::wstring text;
+    for (const VString& line : lines) {
+        for (uint i = 0; i < line.length(); ++i)
+            text += wchar_t(line.at(i).code());
+        text += L"\r\n";
+    }
+    const HWND edit = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                                      WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
+                                          ES_AUTOVSCROLL | ES_AUTOHSCROLL,
+                                      520, 40, 450, 600, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(edit, WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
+    SendMessageW(edit, EM_SETLIMITTEXT, 0x7ffffffe, 0);
+    pumpMessages();
+    SetFocus(edit);
+    f.load = secondsOf([&] {
+        SetWindowTextW(edit, text.c_str());
+        UpdateWindow(edit);
+    });
+    const LRESULT middle = SendMessageW(edit, EM_LINEINDEX, WPARAM(lines.size() / 2), 0) + 30;
+    SendMessageW(edit, EM_SETSEL, WPARAM(middle), LPARAM(middle));
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+    UpdateWindow(edit);
+    f.key = bestOf(5, [&] {
+        SendMessageW(edit, WM_CHAR, 'x', 1);
+        UpdateWindow(edit);
+    });
+    f.pageDown = bestOf(5, [&] {
+        SendMessageW(edit, WM_KEYDOWN, VK_NEXT, 1);
+        SendMessageW(edit, WM_KEYUP, VK_NEXT, 0xc0000001);
+        UpdateWindow(edit);
+    });
+    DestroyWindow(edit);
+    pumpMessages();
+    return f;
+}
+
+bool report(const char* what, double value, double bound, const char* unit)
+{
+    const bool ok = value <= bound;
+    std::printf("%-58s %10.2f %s  (bound %.2f)%s\n", what, value, unit, bound, ok ? "" : "  SHORT");
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    VApplication app(argc, argv);
+    const std::vector<VString> big = makeLines(100000);
+    const std::vector<VString> small(big.begin(), big.begin() + 10000);
+
+    const EditFigures edit = measureSystemEdit(big);
+    const EditorFigures large = measureEditor(big);
+    const EditorFigures little = measureEditor(small);
+
+    std::printf("system EDIT, 100,000 lines: load %.1f ms, key %.2f ms, Page Down %.2f ms\n", edit.load * 1e3,
+                edit.key * 1e3, edit.pageDown * 1e3);
+    bool ok = true;
+    ok &= report("load 100,000 lines by append (1/20 of EDIT's)", large.load * 1e3, edit.load * 1e3 / 20, "ms");
+    ok &= report("one typed character mid-document (1/10 of EDIT's)", large.key * 1e3, edit.key * 1e3 / 10, "ms");
+    ok &= report("Page Down (no slower than EDIT)", large.pageDown * 1e3, edit.pageDown * 1e3, "ms");
+    ok &= report("memory for the document", large.megabytes, 30, "MB");
+    const auto ratio = [](double a, double b) { return a / (b > 1e-6 ? b : 1e-6); };
+    ok &= report("load, 100,000 lines against 10,000", ratio(large.load, little.load), 15, "x");
+    ok &= report("select all with copy, 100,000 against 10,000", ratio(large.selectCopy, little.selectCopy), 15, "x");
+    ok &= report("paste over the selection, 100,000 against 10,000", ratio(large.paste, little.paste), 15, "x");
+    ok &= report("undo of the paste, 100,000 against 10,000", ratio(large.undo, little.undo), 15, "x");
+    // A key costs microseconds; an allowance of 0.2 ms keeps timer noise from counting.
+    ok &= report("a key mid-document, 100,000 against 10,000", ratio(large.key, little.key + 0.0002), 1.5, "x");
+    ok &= report("a key at the end, 100,000 against 10,000", ratio(large.keyAtEnd, little.keyAtEnd + 0.0002), 1.5, "x");
+    return ok ? 0 : 1;
+}
