@@ -225,8 +225,8 @@ protected:
 
 private:
     int insertAny(const VString* text, const VPixmap* pixmap, VPopupMenu* popup, const VIconSet* icon, int id,
-                  int index, VWidget* widget, VCustomMenuItem* custom);
-    int insertConnected(int id, const VObject* receiver, const char* member, int accel);
+                  int index, VWidget* widget, VCustomMenuItem* custom, bool* inserted);
+    int insertConnected(int id, bool inserted, const VObject* receiver, const char* member, int accel);
     void forgetPopupOf(VMenuItem* item);
 
     int m_activeItem = -1;

@@ -135,7 +135,8 @@ private:
     void fillTornOffCopy(VPopupMenu* copy);
     void moveActive(int step);
     bool mnemonic(VKeyEvent* event);
-    void openSubmenuAt(int index, bool immediately);
+    void openSubmenuWithFirstItem(int index);
+    void passKeyToMenuBar(VKeyEvent* event);
     void setState(uint bit, bool on) { m_state = on ? (m_state | bit) : (m_state & ~bit); }
     VRect columnLayout(int index, int* columns) const;
 
@@ -146,6 +147,7 @@ private:
     uint m_state = 0;
     int m_maxPixmapWidth = 0;
     int m_columns = 1;
+    int* m_execResult = nullptr; // the answer of the innermost exec() this menu runs
 };
 
 #endif

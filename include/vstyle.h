@@ -18,9 +18,11 @@ class VBrush;
 class VColor;
 class VColorGroup;
 class VFontMetrics;
+class VMenuItem;
 class VPainter;
 class VPalette;
 class VPixmap;
+class VPopupMenu;
 class VPoint;
 class VScrollBar;
 class VPushButton;
@@ -137,8 +139,19 @@ public:
                               Orientation orientation) = 0;
     virtual void drawCheckMark(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, bool active,
                                bool disabled) = 0;
+    /// Adjusts a new popup menu to the look.
+    virtual void polishPopupMenu(VPopupMenu* menu) = 0;
+    /// The width a popup-menu item needs besides its text: margins, the check and icon column, the accelerator
+    /// gap. \a maxpmw is the menu's widest icon plus 4, 0 when it has none.
+    virtual int extraPopupMenuItemWidth(bool checkable, int maxpmw, VMenuItem* item, const VFontMetrics& fm) = 0;
     /// The width of the submenu arrow of a popup-menu item in the font of \a fm.
     virtual int popupSubmenuIndicatorWidth(const VFontMetrics& fm) = 0;
+    /// The height of \a item's row in a popup menu.
+    virtual int popupMenuItemHeight(bool checkable, VMenuItem* item, const VFontMetrics& fm) = 0;
+    /// One row of a popup menu in (x, y, w, h); \a tab is the width of the accelerator column. A null \a item
+    /// fills an empty strip.
+    virtual void drawPopupMenuItem(VPainter* p, bool checkable, int maxpmw, int tab, VMenuItem* item,
+                                   const VPalette& palette, bool active, bool enabled, int x, int y, int w, int h) = 0;
 
     /// The breadth and length of a scroll bar by default: 16 x 16.
     VSize scrollBarExtent();

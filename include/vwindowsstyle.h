@@ -51,6 +51,12 @@ public:
     void drawSplitter(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, Orientation orientation) override;
     void drawCheckMark(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, bool active,
                        bool disabled) override;
+    /// Mouse tracking, line width 2, and checkable unless the menu was polished before.
+    void polishPopupMenu(VPopupMenu* menu) override;
+    int extraPopupMenuItemWidth(bool checkable, int maxpmw, VMenuItem* item, const VFontMetrics& fm) override;
+    int popupMenuItemHeight(bool checkable, VMenuItem* item, const VFontMetrics& fm) override;
+    void drawPopupMenuItem(VPainter* p, bool checkable, int maxpmw, int tab, VMenuItem* item, const VPalette& palette,
+                           bool active, bool enabled, int x, int y, int w, int h) override;
 };
 
 #endif

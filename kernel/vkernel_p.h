@@ -10,6 +10,7 @@
 // clipboard gets no messages, the context-help button does nothing). Once a service's
 // own code is part of the library, it defines the declared function and its call sites may call it directly.
 
+class VMenuBar;
 class VObject;
 class VOleDropTarget;
 class VPoint;
@@ -32,6 +33,11 @@ VObject* velto_existing_clipboard();
 
 /// A new style of the look named \a name ("windows", "motif", "cde" or "platinum"), or null for another name.
 VStyle* velto_create_style(const char* name);
+
+// ---- Menus ----
+
+/// The widget of a menu bar: the layouts keep the room it needs free above what they manage.
+VWidget* velto_menu_bar_widget(VMenuBar* bar);
 
 // ---- "What's This" help ----
 

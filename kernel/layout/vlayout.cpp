@@ -3,12 +3,8 @@
 #include <vlayout.h>
 #include <vwidget.h>
 
+#include "../vkernel_p.h"
 #include "vlayout_p.h"
-
-#if __has_include(<vmenubar.h>)
-#include <vmenubar.h>
-#define VELTO_HAVE_MENU_BAR 1
-#endif
 
 #include <algorithm>
 
@@ -144,16 +140,7 @@ void VLayout::setSpacing(int spacing)
     requestRelayout();
 }
 
-void VLayout::setMenuBar(VMenuBar* menuBar)
-{
-#ifdef VELTO_HAVE_MENU_BAR
-    m_menuBar = menuBar;
-#else
-    // Until menu bars are part of the library, no menu bar can exist to be passed here.
-    (void)menuBar;
-    m_menuBar = nullptr;
-#endif
-}
+void VLayout::setMenuBar(VMenuBar* menuBar) { m_menuBar = menuBar ? velto_menu_bar_widget(menuBar) : nullptr; }
 
 void VLayout::setAutoAdd(bool on)
 {

@@ -1,15 +1,19 @@
 #include <vapplication.h>
 #include <vbuttongroup.h>
 #include <vdrawutil.h>
+#include <vfontmetrics.h>
 #include <vframe.h>
 #include <vgroupbox.h>
 #include <vhbox.h>
+#include <vkeycode.h>
 #include <vlabel.h>
 #include <vlineedit.h>
+#include <vmenubar.h>
 #include <vmultilineedit.h>
 #include <vpainter.h>
 #include <vpalette.h>
 #include <vpixmap.h>
+#include <vpopupmenu.h>
 #include <vprogressbar.h>
 #include <vpushbutton.h>
 #include <vscrollbar.h>
@@ -302,4 +306,60 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
     CHECK(grab.pixel(editor->x(), editor->y()) == g.dark().rgb());
     if (const char* path = std::getenv("VELTO_GALLERY_PPM"))
         CHECK(grab.savePpm(path));
+}
+
+TEST_CASE("an open menu with a submenu, from a window's menu bar")
+{
+    vtest::application();
+    VWidget window(nullptr, "menu gallery");
+    window.setCaption("Velto menus");
+    window.setGeometry(60, 300, 420, 160);
+    auto* bar = new VMenuBar(&window);
+    auto* file = new VPopupMenu(&window, "file");
+    auto* recent = new VPopupMenu(file, "recent");
+    file->setAccel(AccelControl | Key_N, file->insertItem("&New"));
+    file->setAccel(AccelControl | Key_O, file->insertItem("&Open..."));
+    file->insertItem("&Recent files", recent);
+    file->insertSeparator();
+    const int wrap = file->insertItem("&Word wrap");
+    file->setItemChecked(wrap, true);
+    const int print = file->insertItem("&Print");
+    file->setAccel(AccelControl | Key_P, print);
+    file->setItemEnabled(print, false);
+    file->insertSeparator();
+    file->insertItem("E&xit");
+    recent->insertItem("&1 notes.txt");
+    recent->insertItem("&2 letter.txt");
+    bar->insertItem("&File", file);
+    bar->insertItem("&Edit");
+    bar->insertItem("&Help");
+    window.show();
+    CHECK(vtest::waitUntil([&] { return bar->isVisible(); }));
+
+    // Open File with the mouse and rest on the submenu's row until the submenu appears.
+    const VFontMetrics fm = bar->fontMetrics();
+    const int fileCenter = 2 + fm.boundingRect("&File").width() / 2;
+    vtest::mouseClick(bar->winId(), vtest::LeftButton, fileCenter, bar->height() / 2);
+    CHECK(vtest::waitUntil([&] { return file->isVisible(); }));
+    const int rowHeight = fm.height() + 8;
+    const int recentRow = file->frameWidth() + 2 * rowHeight + rowHeight / 2;
+    for (int x = 40; x <= 48; ++x)
+        vtest::mouseMove(file->winId(), x, recentRow);
+    CHECK(vtest::waitUntil([&] { return recent->isVisible(); }));
+    for (int x = 20; x <= 28; ++x)
+        vtest::mouseMove(recent->winId(), x, recent->frameWidth() + rowHeight / 2);
+    vtest::processEvents();
+
+    // The submenu opens to the right of its row, overlapping the menu by a few pixels.
+    CHECK(recent->x() > file->x() + file->width() - 10);
+    CHECK(recent->y() == file->mapToGlobal(VPoint(0, file->frameWidth() + 2 * rowHeight + 2)).y());
+    const vtest::Grab menu = vtest::grabWindow(file->winId());
+    REQUIRE(!menu.isNull());
+    const VColorGroup& g = file->palette().active();
+    CHECK(menu.pixel(file->frameWidth() + 2, recentRow) == g.highlight().rgb());
+    CHECK(menu.pixel(file->frameWidth() + 2, file->frameWidth() + rowHeight / 2) == g.button().rgb());
+    if (const char* path = std::getenv("VELTO_GALLERY_MENU_PPM"))
+        CHECK(vtest::grabWindow(VApplication::desktop()->winId()).savePpm(path));
+    recent->hide();
+    file->hide();
 }

@@ -1,0 +1,39 @@
+#include "menufixture.h"
+
+#include <vtimer.h>
+
+namespace menu_test {
+
+void Step::later(std::function<void()> what)
+{
+    action = std::move(what);
+    VTimer::singleShot(0, this, SLOT(run()));
+}
+
+void Step::run()
+{
+    ++calls;
+    if (action)
+        action();
+}
+
+void Step::runWith(int) { run(); }
+
+void click(VWidget* widget, const VPoint& pos)
+{
+    vtest::mouseClick(widget->winId(), vtest::LeftButton, pos.x(), pos.y());
+}
+
+void moveTo(VWidget* widget, const VPoint& pos)
+{
+    for (int i = 8; i >= 0; --i)
+        vtest::mouseMove(widget->winId(), pos.x() + i, pos.y());
+}
+
+// clang-format off
+V_META_OBJECT(Step,
+    V_SLOT(run, ()),
+    V_SLOT(runWith, (int)))
+// clang-format on
+
+} // namespace menu_test

@@ -1,0 +1,282 @@
+#include "menufixture.h"
+#include "vsignalrecorder.h"
+#include "vtest.h"
+
+#include <doctest.h>
+#include <vapplication.h>
+#include <vfontmetrics.h>
+#include <vlayout.h>
+#include <vmenubar.h>
+#include <vpalette.h>
+#include <vpopupmenu.h>
+
+#include <string>
+
+using menu_test::Bar;
+using menu_test::click;
+using menu_test::Menu;
+using vtest::SignalRecorder;
+
+namespace {
+
+bool shown(const VWidget& w)
+{
+    return vtest::waitUntil([&] { return w.isVisible(); });
+}
+
+// A window with a menu bar of File, Edit and Help, and a child that has the keyboard focus.
+struct BarWindow {
+    explicit BarWindow(int x = 100, int y = 100, int w = 300) : top(nullptr, "bar window")
+    {
+        vtest::application();
+        bar = new Bar(&top);
+        file = new Menu(&top, "file menu");
+        edit = new Menu(&top, "edit menu");
+        help = new Menu(&top, "help menu");
+        open = file->insertItem("&Open");
+        quit = file->insertItem("&Quit");
+        undo = edit->insertItem("&Undo");
+        about = help->insertItem("&About");
+        fileId = bar->insertItem("&File", file);
+        editId = bar->insertItem("&Edit", edit);
+        helpId = bar->insertItem("&Help", help);
+        focus = new VWidget(&top, "editor");
+        focus->setFocusPolicy(VWidget::StrongFocus);
+        focus->setGeometry(10, 60, 100, 40);
+        top.setGeometry(x, y, w, 150);
+        top.show();
+        CHECK(shown(top));
+        top.setActiveWindow();
+        focus->setFocus();
+        CHECK(vtest::waitUntil([&] { return focus->hasFocus(); }));
+    }
+    VPoint itemCentre(int index) const { return bar->itemRect(index).center(); }
+
+    VWidget top;
+    Bar* bar;
+    Menu* file;
+    Menu* edit;
+    Menu* help;
+    VWidget* focus;
+    int open, quit, undo, about, fileId, editId, helpId;
+};
+
+// A child with a fixed size hint, for the layout below the bar.
+class Block : public VWidget {
+public:
+    explicit Block(VWidget* parent) : VWidget(parent) {}
+    VSize sizeHint() const override { return VSize(20, 20); }
+};
+
+} // namespace
+
+TEST_CASE("the Windows bar lays its items out in rows from (2, 2) and follows its parent's width")
+{
+    vtest::application();
+    VWidget top;
+    VWidget* holder = new VWidget(&top);
+    Bar* bar = new Bar(holder);
+    bar->insertItem("File");
+    bar->insertItem("Help");
+    top.setGeometry(100, 100, 300, 100);
+    holder->setGeometry(0, 0, 200, 100);
+    top.show();
+    REQUIRE(shown(*bar));
+    const VFontMetrics fm = bar->fontMetrics();
+    const int fileWidth = fm.boundingRect("File").width() - 1 + 11;
+    const int helpWidth = fm.boundingRect("Help").width() - 1 + 11;
+    const int rowHeight = fm.height() + 4;
+    CHECK(bar->width() == 200);
+    CHECK(bar->itemRect(0) == VRect(2, 2, fileWidth, rowHeight));
+    CHECK(bar->itemRect(1) == VRect(2 + fileWidth, 2, helpWidth, rowHeight));
+    CHECK(bar->height() == 2 + rowHeight + 4);
+    CHECK(bar->itemRect(2) == VRect());
+    CHECK(bar->sizeHint().width() == fileWidth + helpWidth + 4);
+
+    // Too narrow for both: the second item starts a row of its own at x = 4; the first never moves.
+    const int twoRows = 2 + rowHeight + 2 + rowHeight + 4;
+    CHECK(bar->heightForWidth(fileWidth + 4) == twoRows);
+    CHECK(bar->heightForWidth(-5) == twoRows);
+    holder->resize(fileWidth + 4, 100);
+    CHECK(vtest::waitUntil([&] { return bar->size() == VSize(fileWidth + 4, twoRows); }));
+    CHECK(bar->itemRect(0).topLeft() == VPoint(2, 2));
+    CHECK(bar->itemRect(1).topLeft() == VPoint(4, 2 + rowHeight + 2));
+}
+
+TEST_CASE("a bar item without a menu acts on the press")
+{
+    vtest::application();
+    VWidget top;
+    Bar* bar = new Bar(&top);
+    const int now = bar->insertItem("Now");
+    top.setGeometry(100, 100, 200, 80);
+    top.show();
+    REQUIRE(shown(*bar));
+    SignalRecorder activated(bar, SIGNAL(activated(int)));
+    const VPoint p = bar->itemRect(0).center();
+    vtest::mouseMove(bar->winId(), p.x(), p.y());
+    vtest::mousePress(bar->winId(), vtest::LeftButton, p.x(), p.y());
+    REQUIRE(activated.count() == 1);
+    CHECK(activated.arguments(0) == SignalRecorder::Arguments{std::to_string(now)});
+    vtest::mouseRelease(bar->winId(), vtest::LeftButton, p.x(), p.y());
+    CHECK(activated.count() == 1);
+}
+
+TEST_CASE("a click opens an item's menu below it, a second click closes it, a choice reaches the bar")
+{
+    BarWindow w;
+    SignalRecorder activated(w.bar, SIGNAL(activated(int)));
+    SignalRecorder highlighted(w.bar, SIGNAL(highlighted(int)));
+    click(w.bar, w.itemCentre(0));
+    REQUIRE(shown(*w.file));
+    const VRect r = w.bar->itemRect(0);
+    CHECK(w.file->pos() == w.bar->mapToGlobal(VPoint(r.left(), r.bottom() + 1)));
+    CHECK(highlighted.count() >= 1);
+    click(w.bar, w.itemCentre(0));
+    CHECK(vtest::waitUntil([&] { return !w.file->isVisible(); }));
+
+    // Open, slide over to Edit with the menu open, and choose its item.
+    click(w.bar, w.itemCentre(0));
+    REQUIRE(shown(*w.file));
+    menu_test::moveTo(w.bar, w.itemCentre(1));
+    CHECK(shown(*w.edit));
+    CHECK(!w.file->isVisible());
+    menu_test::moveTo(w.edit, w.edit->rowCentre(0));
+    click(w.edit, w.edit->rowCentre(0));
+    CHECK(!w.edit->isVisible());
+    REQUIRE(activated.count() == 1);
+    CHECK(activated.arguments(0) == SignalRecorder::Arguments{std::to_string(w.undo)});
+}
+
+TEST_CASE("Alt alone moves the keyboard to the bar, and Escape gives it back")
+{
+    BarWindow w;
+    vtest::keyClick(w.focus->winId(), menu_test::VkAlt);
+    CHECK(vtest::waitUntil([&] { return w.bar->hasFocus(); }));
+    CHECK(w.bar->activeItem() == 0);
+    CHECK(!w.file->isVisible());
+    vtest::keyClick(w.bar->winId(), menu_test::VkRight);
+    CHECK(w.bar->activeItem() == 1);
+    vtest::keyClick(w.bar->winId(), menu_test::VkLeft);
+    vtest::keyClick(w.bar->winId(), menu_test::VkLeft);
+    CHECK(w.bar->activeItem() == 2);
+    vtest::keyClick(w.bar->winId(), menu_test::VkEscape);
+    CHECK(vtest::waitUntil([&] { return w.focus->hasFocus(); }));
+
+    // Alt with another key is no menu key; Down in Alt mode opens the highlighted menu.
+    vtest::keyClick(w.focus->winId(), menu_test::VkShift, vtest::AltModifier);
+    CHECK(!w.bar->hasFocus());
+    vtest::keyClick(w.focus->winId(), menu_test::VkAlt);
+    CHECK(vtest::waitUntil([&] { return w.bar->hasFocus(); }));
+    vtest::keyClick(w.bar->winId(), menu_test::VkDown);
+    CHECK(shown(*w.file));
+    vtest::keyClick(w.file->winId(), menu_test::VkEscape);
+    CHECK(vtest::waitUntil([&] { return !w.file->isVisible(); }));
+    CHECK(w.bar->hasFocus());
+    vtest::keyClick(w.bar->winId(), menu_test::VkEscape);
+    CHECK(vtest::waitUntil([&] { return w.focus->hasFocus(); }));
+}
+
+TEST_CASE("Alt and a mnemonic open that menu; arrows walk the bar while it is open")
+{
+    BarWindow w;
+    SignalRecorder activated(w.bar, SIGNAL(activated(int)));
+    vtest::keyClick(w.focus->winId(), 'F', vtest::AltModifier);
+    REQUIRE(shown(*w.file));
+    CHECK(w.file->activeItem() == 0);
+    vtest::keyClick(w.file->winId(), menu_test::VkRight);
+    REQUIRE(shown(*w.edit));
+    CHECK(!w.file->isVisible());
+    vtest::keyClick(w.edit->winId(), menu_test::VkLeft);
+    REQUIRE(shown(*w.file));
+    vtest::keyClick(w.file->winId(), menu_test::VkDown);
+    vtest::keyClick(w.file->winId(), menu_test::VkReturn);
+    CHECK(!w.file->isVisible());
+    REQUIRE(activated.count() == 1);
+    CHECK(activated.arguments(0) == SignalRecorder::Arguments{std::to_string(w.quit)});
+    CHECK(vtest::waitUntil([&] { return w.focus->hasFocus(); }));
+
+    // An item without a mnemonic gets no Alt key.
+    w.bar->changeItem("Tools", w.editId);
+    vtest::keyClick(w.focus->winId(), 'T', vtest::AltModifier);
+    vtest::processEvents();
+    CHECK(!w.edit->isVisible());
+}
+
+TEST_CASE("an empty bar takes the focus without highlighting; an unknown item repaints nothing")
+{
+    vtest::application();
+    VWidget top;
+    Bar* bar = new Bar(&top);
+    top.setGeometry(100, 100, 200, 80);
+    top.show();
+    REQUIRE(shown(top));
+    top.setActiveWindow();
+    bar->setFocus();
+    CHECK(vtest::waitUntil([&] { return bar->hasFocus(); }));
+    CHECK(bar->activeItem() == -1);
+    bar->updateItem(4711);
+    bar->insertItem("Late");
+    bar->updateItem(4711);
+    CHECK(bar->itemRect(-1) == VRect());
+}
+
+TEST_CASE("with defaultUp a menu opens above the bar, or below when there is no room above")
+{
+    BarWindow low(100, 500);
+    for (int i = 0; i < 12; ++i)
+        low.file->insertItem("Row");
+    low.bar->setDefaultUp(true);
+    click(low.bar, low.itemCentre(0));
+    REQUIRE(shown(*low.file));
+    const VRect r = low.bar->itemRect(0);
+    CHECK(low.file->y() + low.file->height() == low.bar->mapToGlobal(r.topLeft()).y());
+    click(low.bar, low.itemCentre(0));
+    CHECK(vtest::waitUntil([&] { return !low.file->isVisible(); }));
+
+    BarWindow high(100, 0);
+    for (int i = 0; i < 12; ++i)
+        high.file->insertItem("Row");
+    high.bar->setDefaultUp(true);
+    click(high.bar, high.itemCentre(0));
+    REQUIRE(shown(*high.file));
+    const VRect hr = high.bar->itemRect(0);
+    CHECK(high.file->y() == high.bar->mapToGlobal(VPoint(hr.left(), hr.bottom() + 1)).y());
+    click(high.bar, high.itemCentre(0));
+}
+
+TEST_CASE("a window's layout keeps the bar's height free above what it manages")
+{
+    vtest::application();
+    VWidget top;
+    VHBoxLayout* row = new VHBoxLayout(&top, 0, 0);
+    row->setAutoAdd(true);
+    Bar* bar = new Bar(&top);
+    bar->insertItem("File");
+    Block* block = new Block(&top);
+    top.resize(200, 100);
+    top.show();
+    REQUIRE(shown(*block));
+    const int barHeight = bar->heightForWidth(200);
+    CHECK(vtest::waitUntil([&] { return block->geometry() == VRect(0, barHeight, 200, 100 - barHeight); }));
+    CHECK(bar->width() == 200);
+    CHECK(row->totalSizeHint().height() == 20 + bar->heightForWidth(20));
+
+    delete bar;
+    row->activate();
+    CHECK(block->geometry() == VRect(0, 0, 200, 100));
+}
+
+TEST_CASE("the bar draws its Windows separator line")
+{
+    BarWindow w;
+    w.bar->setSeparator(VMenuBar::InWindowsStyle);
+    w.bar->repaint();
+    vtest::processEvents();
+    const vtest::Grab grab = vtest::grabWindow(w.bar->winId());
+    REQUIRE(!grab.isNull());
+    const VColorGroup& g = w.bar->colorGroup();
+    CHECK(grab.pixel(100, grab.height - 1) == g.light().rgb());
+    CHECK(grab.pixel(100, grab.height - 2) == g.dark().rgb());
+    CHECK(grab.pixel(w.bar->width() - 5, 5) == g.button().rgb());
+}
