@@ -296,7 +296,8 @@ void VMenuBar::menuContentsChanged()
     if (!parent)
         return;
     if (parent->inherits("VMainWindow")) {
-        VApplication::postEvent(parent, new VEvent(VEvent::LayoutHint)); // MAINWIN-PENDING triggerLayout
+        // The main window rebuilds its layout around the bar's new height.
+        VApplication::postEvent(parent, new VEvent(VEvent::LayoutHint));
         parent->update();
     }
     if (VLayout* layout = parent->layout())
