@@ -219,6 +219,9 @@ protected:
     virtual void menuDelPopup(VPopupMenu* popup);
     /// Makes \a popup a submenu of this menu, opened by \a item: its old parent lets it go first.
     void attachPopup(VMenuItem* item, VPopupMenu* popup);
+    /// Makes this menu \a popup's parent and lets \a owner (the widget of this menu data) hear the submenu's
+    /// redirect signals, or undoes both.
+    void linkSubmenu(VObject* owner, VPopupMenu* popup, bool link);
 
     friend class VPopupMenu;
     friend class VMenuBar;

@@ -306,19 +306,9 @@ void VMenuBar::menuContentsChanged()
 
 void VMenuBar::menuStateChanged() { update(); }
 
-void VMenuBar::menuInsPopup(VPopupMenu* popup)
-{
-    popup->setParentMenu(this);
-    connect(popup, SIGNAL(activatedRedirect(int)), this, SLOT(subActivated(int)));
-    connect(popup, SIGNAL(highlightedRedirect(int)), this, SLOT(subHighlighted(int)));
-}
+void VMenuBar::menuInsPopup(VPopupMenu* popup) { linkSubmenu(this, popup, true); }
 
-void VMenuBar::menuDelPopup(VPopupMenu* popup)
-{
-    popup->setParentMenu(nullptr);
-    disconnect(popup, SIGNAL(activatedRedirect(int)), this, SLOT(subActivated(int)));
-    disconnect(popup, SIGNAL(highlightedRedirect(int)), this, SLOT(subHighlighted(int)));
-}
+void VMenuBar::menuDelPopup(VPopupMenu* popup) { linkSubmenu(this, popup, false); }
 
 void VMenuBar::itemRemoved(int index)
 {

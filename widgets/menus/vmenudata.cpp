@@ -452,6 +452,18 @@ void VMenuData::attachPopup(VMenuItem* item, VPopupMenu* popup)
     menuInsPopup(popup);
 }
 
+void VMenuData::linkSubmenu(VObject* owner, VPopupMenu* popup, bool link)
+{
+    popup->setParentMenu(link ? this : nullptr);
+    if (link) {
+        VObject::connect(popup, SIGNAL(activatedRedirect(int)), owner, SLOT(subActivated(int)));
+        VObject::connect(popup, SIGNAL(highlightedRedirect(int)), owner, SLOT(subHighlighted(int)));
+    } else {
+        VObject::disconnect(popup, SIGNAL(activatedRedirect(int)), owner, SLOT(subActivated(int)));
+        VObject::disconnect(popup, SIGNAL(highlightedRedirect(int)), owner, SLOT(subHighlighted(int)));
+    }
+}
+
 VPopupMenu* VMenuData::asPopupMenu() { return static_cast<VPopupMenu*>(this); }
 
 VMenuBar* VMenuData::asMenuBar() { return static_cast<VMenuBar*>(this); }

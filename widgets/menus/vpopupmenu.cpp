@@ -607,19 +607,9 @@ void VPopupMenu::menuStateChanged()
         copy->update();
 }
 
-void VPopupMenu::menuInsPopup(VPopupMenu* popup)
-{
-    popup->setParentMenu(this);
-    connect(popup, SIGNAL(activatedRedirect(int)), this, SLOT(subActivated(int)));
-    connect(popup, SIGNAL(highlightedRedirect(int)), this, SLOT(subHighlighted(int)));
-}
+void VPopupMenu::menuInsPopup(VPopupMenu* popup) { linkSubmenu(this, popup, true); }
 
-void VPopupMenu::menuDelPopup(VPopupMenu* popup)
-{
-    popup->setParentMenu(nullptr);
-    disconnect(popup, SIGNAL(activatedRedirect(int)), this, SLOT(subActivated(int)));
-    disconnect(popup, SIGNAL(highlightedRedirect(int)), this, SLOT(subHighlighted(int)));
-}
+void VPopupMenu::menuDelPopup(VPopupMenu* popup) { linkSubmenu(this, popup, false); }
 
 void VPopupMenu::itemRemoved(int index)
 {
