@@ -372,3 +372,42 @@ TEST_CASE("the PNG reference images read whole and incrementally to the same pix
         CHECK(colorsOf(bytewise) == colorsOf(whole));
     }
 }
+
+// For the check by outside programs (outside_tools.sh): PNG files of each kind, each beside the portable map of
+// its pixels, in the current folder. Exit code 0 when all were written.
+VTEST_CHILD("write sample pictures")
+{
+    VImage palette(5, 3, 8, 5);
+    for (int i = 0; i < 5; ++i)
+        palette.setColor(i, vRgba(i * 50, 255 - i * 50, 7, 255));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            palette.scanLine(y)[x] = uchar((x + 2 * y) % 5);
+    VImage mono(11, 2, 1, 2, VImage::LittleEndian);
+    mono.setColor(0, 0xffffffffu);
+    mono.setColor(1, 0xff000000u);
+    mono.scanLine(0)[0] = 0x05;
+    mono.scanLine(1)[1] = 0x06;
+    const VImage rgba = pattern32(6, 4, true);
+    VImage alpha(6, 4, 8, 256);
+    for (int i = 0; i < 256; ++i)
+        alpha.setColor(i, vRgba(i, i, i, 255));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            alpha.scanLine(y)[x] = uchar(vAlpha(reinterpret_cast<const VRgb*>(rgba.scanLine(y))[x]));
+    const struct {
+        const char* name;
+        VImage image;
+    } samples[] = {{"rgb", pattern32(7, 3, false)}, {"rgba", rgba}, {"palette", palette}, {"mono", mono}};
+    auto write = [](const VImage& image, const std::string& file, const char* format) {
+        VImageIO io(VString(file.c_str()), format);
+        io.setImage(image);
+        return io.write();
+    };
+    bool ok = write(alpha, "rgba-alpha.pgm", "PGM");
+    for (const auto& sample : samples) {
+        ok = write(sample.image, std::string(sample.name) + ".png", "PNG") && ok;
+        ok = write(sample.image.convertDepth(32), std::string(sample.name) + ".ppm", "PPM") && ok;
+    }
+    return ok ? 0 : 1;
+}
