@@ -56,6 +56,19 @@ private:
     void nextLine(VImage& image);
     void startPass(int pass);
     void fillArea(VImage& image, int x0, int y0, int x1, int y1, uchar pixel);
+    void drawn(int x0, int y0, int x1, int y1)
+    {
+        if (x0 > x1 || y0 > y1)
+            return;
+        if (m_drawnLeft > m_drawnRight) {
+            m_drawnLeft = x0, m_drawnTop = y0, m_drawnRight = x1, m_drawnBottom = y1;
+            return;
+        }
+        m_drawnLeft = std::min(m_drawnLeft, x0);
+        m_drawnTop = std::min(m_drawnTop, y0);
+        m_drawnRight = std::max(m_drawnRight, x1);
+        m_drawnBottom = std::max(m_drawnBottom, y1);
+    }
     void changed(int x0, int y0, int x1, int y1)
     {
         if (m_consumer && x0 <= x1 && y0 <= y1)
@@ -104,6 +117,8 @@ private:
     int m_x = 0;
     int m_y = 0;
     int m_frame = -1;
+    // The union of the areas frames and fills have written, where pixels of an index can be.
+    int m_drawnLeft = 0, m_drawnTop = 0, m_drawnRight = -1, m_drawnBottom = -1;
     bool m_outside = false;
     bool m_stop = false;
 };
@@ -338,10 +353,12 @@ bool VGIFFormat::imageDescriptor(VImage& image)
         const int fill = m_background >= 0 ? m_background : m_transparent;
         if (fill >= 0) {
             fillArea(image, 0, 0, sw - 1, sh - 1, uchar(fill));
+            drawn(0, 0, sw - 1, sh - 1);
             changed(0, 0, sw - 1, sh - 1);
         }
     }
     ++m_frame;
+    drawn(m_left, m_top, m_right, m_bottom);
 
     if (m_disposal == RestorePrevious && m_right >= m_left && m_bottom >= m_top) {
         const int w = m_right - m_left + 1;
@@ -408,10 +425,11 @@ void VGIFFormat::graphicControl(VImage& image)
     if (transparent != m_transparent) {
         if (m_transparent >= 0 && m_transparent < image.colorCount())
             image.setColor(m_transparent, image.color(m_transparent) | 0xff000000u);
+        // Only where something was written can the old index be: a huge screen costs nothing per frame.
         if (m_transparent >= 0 && transparent >= 0 && !image.isNull()) {
-            for (int y = 0; y < image.height(); ++y) {
+            for (int y = m_drawnTop; y <= m_drawnBottom; ++y) {
                 uchar* line = image.scanLine(y);
-                for (int x = 0; x < image.width(); ++x)
+                for (int x = m_drawnLeft; x <= m_drawnRight; ++x)
                     if (line[x] == m_transparent)
                         line[x] = uchar(transparent);
             }

@@ -370,6 +370,12 @@ TEST_CASE("the PNG reference images read whole and incrementally to the same pix
         REQUIRE(!whole.isNull());
         const VImage bytewise = decodePng(data, 1);
         CHECK(colorsOf(bytewise) == colorsOf(whole));
+        if (name == "basn0g02.png") { // 2-bit grey becomes 8-bit with the four greys
+            CHECK(whole.depth() == 8);
+            REQUIRE(whole.colorCount() == 4);
+            CHECK(whole.color(1) == 0xff555555u);
+            CHECK(whole.color(2) == 0xffaaaaaau);
+        }
     }
 }
 
