@@ -280,3 +280,30 @@ TEST_CASE("the bar draws its Windows separator line")
     CHECK(grab.pixel(100, grab.height - 2) == g.dark().rgb());
     CHECK(grab.pixel(w.bar->width() - 5, 5) == g.button().rgb());
 }
+
+TEST_CASE("a menu item of the bar may close and delete the window that holds the bar")
+{
+    vtest::application();
+    menu_test::Step closer;
+    for (int through = 0; through < 2; ++through) {
+        auto* window = new VWidget(nullptr, "closing window");
+        auto* bar = new Bar(window);
+        auto* file = new Menu(window, "file menu");
+        const int close = through == 0 ? file->insertItem("&Close", &closer, SLOT(run())) : file->insertItem("&Close");
+        bar->insertItem("&File", file);
+        if (through == 1)
+            VObject::connect(bar, SIGNAL(activated(int)), &closer, SLOT(runWith(int)));
+        closer.action = [&] { delete window; };
+        window->setGeometry(100, 100, 200, 100);
+        window->show();
+        REQUIRE(shown(*bar));
+        VGuardedPtr<VWidget> watch(window);
+        click(bar, bar->itemRect(0).center());
+        REQUIRE(shown(*file));
+        menu_test::moveTo(file, file->rowCentre(file->indexOf(close)));
+        click(file, file->rowCentre(file->indexOf(close)));
+        CHECK(watch.isNull());
+        vtest::processEvents();
+    }
+    CHECK(closer.calls == 2);
+}

@@ -1,5 +1,6 @@
 #include "menufixture.h"
 #include "vsignalrecorder.h"
+#include "vkernel_p.h"
 #include "vtest.h"
 
 #include <doctest.h>
@@ -38,6 +39,33 @@ struct Window {
         top.setActiveWindow();
     }
     VWidget top;
+};
+
+// A stand-in for the "What's This" facility, behind the kernel's seam for it.
+struct HelpRecord {
+    bool mode = false;
+    int shown = 0;
+    VString text;
+    VPoint position;
+};
+HelpRecord help;
+
+struct FakeHelp {
+    FakeHelp()
+    {
+        saved = velto_upward.whatsThis;
+        help = HelpRecord();
+        velto_upward.whatsThis.enterWhatsThisMode = [] { help.mode = true; };
+        velto_upward.whatsThis.inWhatsThisMode = [] { return help.mode; };
+        velto_upward.whatsThis.leaveWhatsThisMode = [](const VString& text, const VPoint& position) {
+            help.mode = false;
+            ++help.shown;
+            help.text = text;
+            help.position = position;
+        };
+    }
+    ~FakeHelp() { velto_upward.whatsThis = saved; }
+    VWhatsThisCalls saved;
 };
 
 VWidget* findTopLevel(const char* name)
@@ -306,6 +334,14 @@ TEST_CASE("arrow keys and Tab move the highlight; Windows lands on disabled item
     CHECK(highlighted.count() == int(std::size(steps)));
     menu.hide();
 
+    // Id 0 is highlighted but never announced.
+    Menu zero;
+    zero.insertItem("Zero", 0);
+    SignalRecorder zeroHighlighted(&zero, SIGNAL(highlighted(int)));
+    zero.setActiveItem(0);
+    CHECK(zero.activeItem() == 0);
+    CHECK(zeroHighlighted.isEmpty());
+
     Menu lines;
     lines.insertSeparator();
     lines.insertSeparator();
@@ -473,4 +509,51 @@ TEST_CASE("a tear-off handle copies the menu into a window of its own, which fol
     CHECK(copy->count() == 1);
     CHECK(text(copy->text(copy->idAt(0))) == "Kept");
     vtest::processEvents();
+}
+
+TEST_CASE("in What's This mode a chosen item shows its help instead of acting")
+{
+    vtest::application();
+    const FakeHelp fake;
+    Menu menu;
+    Step step;
+    const int cut = menu.insertItem("Cut", &step, SLOT(run()));
+    const int paste = menu.insertItem("Paste");
+    menu.setWhatsThis(cut, "Cuts the selection.");
+    menu.setWhatsThis(paste, "Pastes the clipboard.");
+    menu.setItemEnabled(paste, false);
+    SignalRecorder activated(&menu, SIGNAL(activated(int)));
+    SignalRecorder redirected(&menu, SIGNAL(activatedRedirect(int)));
+
+    const struct {
+        int row;
+        const char* text;
+    } cases[] = {{0, "Cuts the selection."}, {1, "Pastes the clipboard."}};
+    for (const auto& c : cases) {
+        help.mode = true;
+        menu.popup(VPoint(300, 300));
+        REQUIRE(shown(menu));
+        const VPoint corner = menu.mapToGlobal(menu.itemGeometry(c.row).bottomLeft());
+        menu_test::moveTo(&menu, menu.rowCentre(c.row));
+        const VPoint row = menu.rowCentre(c.row);
+        vtest::mouseRelease(menu.winId(), vtest::LeftButton, row.x(), row.y());
+        CHECK(!menu.isVisible());
+        CHECK(text(help.text) == c.text);
+        CHECK(help.position == corner);
+    }
+    CHECK(help.shown == 2);
+    CHECK(activated.isEmpty());
+    CHECK(step.calls == 0);
+    CHECK(redirected.count() == 2);
+
+    // Shift+F1 on a highlighted item asks for its help without choosing it.
+    menu.popup(VPoint(300, 300));
+    REQUIRE(shown(menu));
+    menu.setActiveItem(0);
+    vtest::keyClick(menu.winId(), 0x70, vtest::ShiftModifier);
+    CHECK(help.shown == 3);
+    CHECK(text(help.text) == "Cuts the selection.");
+    CHECK(!help.mode);
+    CHECK(menu.isVisible());
+    menu.hide();
 }
