@@ -20,6 +20,10 @@ public:
     void drawPushButtonLabel(VPushButton* button, VPainter* p) override;
     void getButtonShift(int& dx, int& dy) override;
     int defaultFrameWidth() const override;
+    void tabbarMetrics(const VTabBar* bar, int& horizontalFrame, int& verticalFrame, int& overlap) override;
+    /// The triangular tabs; the rounded ones are each look's own.
+    void drawTab(VPainter* p, const VTabBar* bar, VTab* tab, bool selected) override;
+    void drawTabMask(VPainter* p, const VTabBar* bar, VTab* tab, bool selected) override;
     ScrollControl scrollBarPointOver(const VScrollBar* bar, int sliderStart, const VPoint& point) override;
     void drawSliderMask(VPainter* p, int x, int y, int w, int h, Orientation orientation, bool tickAbove,
                         bool tickBelow) override;

@@ -27,7 +27,9 @@ class VPoint;
 class VScrollBar;
 class VPushButton;
 class VString;
+class VTabBar;
 class VWidget;
+struct VTab;
 
 /// The two families of look that the shaded-frame utilities draw.
 enum GUIStyle { WindowsStyle = 1, MotifStyle = 4 };
@@ -112,6 +114,11 @@ public:
     /// How far a pressed or switched-on button's label moves.
     virtual void getButtonShift(int& dx, int& dy) = 0;
     virtual int defaultFrameWidth() const = 0;
+    /// The room a tab of \a bar keeps around its label: \a horizontalFrame across, \a verticalFrame up and down,
+    /// and how far neighbouring tabs overlap.
+    virtual void tabbarMetrics(const VTabBar* bar, int& horizontalFrame, int& verticalFrame, int& overlap) = 0;
+    virtual void drawTab(VPainter* p, const VTabBar* bar, VTab* tab, bool selected) = 0;
+    virtual void drawTabMask(VPainter* p, const VTabBar* bar, VTab* tab, bool selected) = 0;
     /// Where the slider of \a bar may start (sliderMin to sliderMax), how long it is and how long each arrow button is,
     /// in pixels along the bar.
     virtual void scrollBarMetrics(const VScrollBar* bar, int& sliderMin, int& sliderMax, int& sliderLength,

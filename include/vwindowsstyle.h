@@ -35,6 +35,7 @@ public:
     VRect comboButtonFocusRect(int x, int y, int w, int h) override;
     void drawPushButton(VPushButton* button, VPainter* p) override;
     void getButtonShift(int& dx, int& dy) override;
+    void drawTab(VPainter* p, const VTabBar* bar, VTab* tab, bool selected) override;
     void scrollBarMetrics(const VScrollBar* bar, int& sliderMin, int& sliderMax, int& sliderLength,
                           int& buttonSize) override;
     void drawScrollBarControls(VPainter* p, const VScrollBar* bar, int sliderStart, uint controls,

@@ -5,7 +5,9 @@
 #include <vfontmetrics.h>
 #include <vpainter.h>
 #include <vpalette.h>
+#include <vpointarray.h>
 #include <vscrollbar.h>
+#include <vtabbar.h>
 #include <vpushbutton.h>
 #include <vtoolbutton.h>
 
@@ -20,6 +22,9 @@ constexpr int ComboArrowRoom = 21;
 constexpr int ComboFocusInset = 2;
 constexpr int CommonFrameWidth = 2;
 constexpr int SubmenuIndicatorPadding = 6;
+constexpr int TabHorizontalFrame = 24;
+constexpr int TabOverlap = 3;
+constexpr int RoundedTabVerticalFrame = 10;
 // Room between a push button's icon and its label, and the icon's distance from the contents' left edge.
 constexpr int IconLeftMargin = 2;
 constexpr int IconLabelGap = 4;
@@ -144,6 +149,46 @@ void VCommonStyle::getButtonShift(int& dx, int& dy)
 }
 
 int VCommonStyle::defaultFrameWidth() const { return CommonFrameWidth; }
+
+void VCommonStyle::tabbarMetrics(const VTabBar* bar, int& horizontalFrame, int& verticalFrame, int& overlap)
+{
+    horizontalFrame = TabHorizontalFrame;
+    overlap = TabOverlap;
+    const bool rounded = bar->shape() == VTabBar::RoundedAbove || bar->shape() == VTabBar::RoundedBelow;
+    verticalFrame = rounded ? RoundedTabVerticalFrame : 0;
+}
+
+void VCommonStyle::drawTab(VPainter* p, const VTabBar* bar, VTab* tab, bool selected)
+{
+    const VTabBar::Shape shape = bar->shape();
+    if (shape != VTabBar::TriangularAbove && shape != VTabBar::TriangularBelow)
+        return;
+    const VRect& r = tab->r;
+    // The left half of the outline, mirrored to give the right half; the slanted sides a third of the height.
+    const int height = r.bottom() - r.top() - 1;
+    const int slant = height / 3;
+    const int left[5][2] = {{0, -1}, {0, 0}, {slant, height - 1}, {slant + 2, height}, {slant + 3, height + 1}};
+    VPointArray a(10);
+    const int width = r.right() - r.left();
+    for (int i = 0; i < 5; ++i) {
+        a.setPoint(uint(i), left[i][0], left[i][1]);
+        a.setPoint(uint(9 - i), width - left[i][0], left[i][1]);
+    }
+    if (shape == VTabBar::TriangularAbove) {
+        for (uint i = 0; i < a.size(); ++i)
+            a.setPoint(i, a.point(i).x(), r.bottom() - r.top() - a.point(i).y());
+    }
+    a.translate(r.left(), r.top());
+    const VColorGroup& g = bar->colorGroup();
+    const VPen oldPen = p->pen();
+    p->setPen(g.foreground());
+    p->setBrush(g.brush(selected ? VColorGroup::Base : VColorGroup::Background));
+    p->drawPolygon(a);
+    p->setBrush(NoBrush);
+    p->setPen(oldPen);
+}
+
+void VCommonStyle::drawTabMask(VPainter* p, const VTabBar*, VTab* tab, bool) { p->drawRect(tab->r); }
 
 VStyle::ScrollControl VCommonStyle::scrollBarPointOver(const VScrollBar* bar, int sliderStart, const VPoint& point)
 {

@@ -1,6 +1,7 @@
 #include <vdrawutil.h>
 #include <vpalette.h>
 #include <vscrollbar.h>
+#include <vtabbar.h>
 #include <vpushbutton.h>
 #include <vwindowsstyle.h>
 
@@ -32,6 +33,18 @@ constexpr int arrowPoints[4][14] = {
     {1, -3, 1, 3, 0, -2, 0, 2, -1, -1, -1, 1, -2, 0},
     {-1, -3, -1, 3, 0, -2, 0, 2, 1, -1, 1, 1, 2, 0},
 };
+
+void line(VPainter* p, const VColor& color, int x1, int y1, int x2, int y2)
+{
+    p->setPen(color);
+    p->drawLine(x1, y1, x2, y2);
+}
+
+void point(VPainter* p, const VColor& color, int x, int y)
+{
+    p->setPen(color);
+    p->drawPoint(x, y);
+}
 
 void drawArrowAt(VPainter* p, int type, int cx, int cy, const VColor& color)
 {
@@ -333,6 +346,80 @@ int VWindowsStyle::sliderLength() const { return SliderHandleLength; }
 
 namespace {
 
+// A rounded tab standing on the pages below it: light left and top edges, dark and shadow right edges, and a
+// base line that the selected tab breaks to open into its page.
+void drawTabAbove(VPainter* p, const VTabBar* bar, VRect r, const VColorGroup& g, bool selected)
+{
+    int x1 = r.left(), y1 = r.top(), x2 = r.right(), y2 = r.bottom();
+    line(p, g.midlight(), x1, y2, x2, y2);
+    line(p, g.light(), x1, y2 - 1, x2, y2 - 1);
+    if (x1 == bar->rect().left())
+        point(p, g.light(), bar->rect().left(), bar->rect().bottom());
+    else
+        line(p, g.midlight(), x1, y2, x2, y2);
+    if (selected) {
+        p->fillRect(VRect(VPoint(x1 + 1, y2 - 1), VPoint(x2 - 2, y2)), g.brush(VColorGroup::Background));
+        line(p, g.background(), x1 + 1, y2, x1 + 1, y1 + 2);
+    } else {
+        x1 += 2;
+        y1 += 2;
+        x2 -= 2;
+    }
+    line(p, g.light(), x1, y2 - 1, x1, y1 + 2);
+    point(p, g.light(), x1 + 1, y1 + 1);
+    line(p, g.light(), x1 + 2, y1, x2 - 2, y1);
+    line(p, g.midlight(), x1 + 1, y2, x1 + 1, y1 + 2);
+    line(p, g.midlight(), x1 + 2, y1 + 1, x2 - 2, y1 + 1);
+    line(p, g.dark(), x2 - 1, y1 + 2, x2 - 1, selected ? y2 : y2 - 2);
+    point(p, g.shadow(), x2 - 1, y1 + 1);
+    line(p, g.shadow(), x2, y1 + 2, x2, selected ? y2 - 1 : y2 - 2);
+}
+
+// A rounded tab hanging below the pages: the same edges turned upside down, dark and shadow at the bottom.
+void drawTabBelow(VPainter* p, VRect r, const VColorGroup& g, bool selected)
+{
+    int x1 = r.left(), y1 = r.top(), x2 = r.right(), y2 = r.bottom();
+    if (selected) {
+        p->fillRect(VRect(VPoint(x1 + 1, y1), VPoint(x2 - 2, y1)), g.brush(VColorGroup::Background));
+        line(p, g.background(), x1 + 1, y1, x1 + 1, y2 - 2);
+    } else {
+        line(p, g.dark(), x1, y1, x2, y1);
+        x1 += 2;
+        x2 -= 2;
+        y2 -= 2;
+    }
+    line(p, g.dark(), x2 - 1, y1, x2 - 1, y2 - 2);
+    point(p, g.dark(), x2 - 2, y2 - 2);
+    line(p, g.dark(), x2 - 2, y2 - 1, x1 + 1, y2 - 1);
+    point(p, g.dark(), x1 + 1, y2 - 2);
+    line(p, g.shadow(), x2, y1, x2, y2 - 1);
+    point(p, g.shadow(), x2 - 1, y2 - 1);
+    line(p, g.shadow(), x2 - 1, y2, x1 + 2, y2);
+    line(p, g.light(), x1, y1, x1, y2 - 2);
+}
+
+} // namespace
+
+void VWindowsStyle::drawTab(VPainter* p, const VTabBar* bar, VTab* tab, bool selected)
+{
+    const VColorGroup& g = bar->colorGroup();
+    const VPen oldPen = p->pen();
+    switch (bar->shape()) {
+    case VTabBar::RoundedAbove:
+        drawTabAbove(p, bar, tab->r, g, selected);
+        break;
+    case VTabBar::RoundedBelow:
+        drawTabBelow(p, tab->r, g, selected);
+        break;
+    default:
+        VCommonStyle::drawTab(p, bar, tab, selected);
+        break;
+    }
+    p->setPen(oldPen);
+}
+
+namespace {
+
 // A slider handle pointing towards its tick marks.
 enum Point { PointsUp = 0, PointsDown = 1, PointsLeft = 2, PointsRight = 3 };
 
@@ -360,12 +447,6 @@ VRect handleBody(Point d, int x, int y, int w, int h)
         break;
     }
     return VRect(VPoint(x1, y1), VPoint(x2, y2));
-}
-
-void line(VPainter* p, const VColor& color, int x1, int y1, int x2, int y2)
-{
-    p->setPen(color);
-    p->drawLine(x1, y1, x2, y2);
 }
 
 } // namespace
