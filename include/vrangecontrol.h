@@ -35,7 +35,7 @@ public:
     void setSteps(int line, int page);
 
     /// The pixel position of \a v along a span of \a span pixels: 0 for the minimum, \a span for the maximum,
-    /// rounded to the nearest pixel.
+    /// rounded to the nearest pixel (in steps of 8192 values for ranges wider than 524287).
     int positionFromValue(int v, int span) const;
     /// The value at pixel \a pos of a span of \a span pixels, rounded to the nearest value.
     int valueFromPosition(int pos, int span) const;

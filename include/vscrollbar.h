@@ -74,6 +74,7 @@ private:
     int sliderPositionFor(int v) const;
     int valueAtSlider(int position) const;
     void positionSliderFromValue();
+    void redrawAll();
     void metrics(int& sliderMin, int& sliderMax, int& sliderLength, int& buttonSize) const;
 
     VTimer* m_repeatTimer = nullptr;

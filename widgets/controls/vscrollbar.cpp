@@ -136,13 +136,12 @@ void VScrollBar::valueChange()
     valueChanged(value());
 }
 
-void VScrollBar::rangeChange()
-{
-    positionSliderFromValue();
-    drawControls(VStyle::AllScrollControls, m_pressedControl);
-}
+// A new range or page step moves the slider and may change its length: everything is drawn again.
+void VScrollBar::rangeChange() { redrawAll(); }
 
-void VScrollBar::stepChange()
+void VScrollBar::stepChange() { redrawAll(); }
+
+void VScrollBar::redrawAll()
 {
     positionSliderFromValue();
     drawControls(VStyle::AllScrollControls, m_pressedControl);
