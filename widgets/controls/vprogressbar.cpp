@@ -231,7 +231,7 @@ void VProgressBar::drawContinuous(VPainter* p, const VRect& bar)
         p->drawText(bar, AlignCenter, m_text);
         p->setClipRect(bar.x() + filled, bar.y(), bar.width() - filled, bar.height());
     }
-    if (progress != m_totalSteps)
+    if (m_progress != m_totalSteps)
         p->fillRect(bar, g.brush(motif ? VColorGroup::Background : VColorGroup::Base));
     p->setPen(motif ? g.foreground() : g.text());
     p->drawText(bar, AlignCenter, m_text);
