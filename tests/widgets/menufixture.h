@@ -24,6 +24,11 @@ constexpr int VkUp = 0x26;
 constexpr int VkRight = 0x27;
 constexpr int VkDown = 0x28;
 
+/// The application object, made before the widgets of a fixture that lists this first.
+struct ApplicationReady {
+    ApplicationReady() { vtest::application(); }
+};
+
 /// A popup menu whose rows a test can aim at.
 class Menu : public VPopupMenu {
 public:

@@ -28,7 +28,6 @@ bool shown(const VWidget& w)
 struct BarWindow {
     explicit BarWindow(int x = 100, int y = 100, int w = 300) : top(nullptr, "bar window")
     {
-        vtest::application();
         bar = new Bar(&top);
         file = new Menu(&top, "file menu");
         edit = new Menu(&top, "edit menu");
@@ -46,12 +45,15 @@ struct BarWindow {
         top.setGeometry(x, y, w, 150);
         top.show();
         CHECK(shown(top));
+        // The window manager may still place the window: menus open where the bar is at that moment.
+        vtest::waitUntil([&] { return top.geometry() == VRect(x, y, w, 150); }, 1000);
         top.setActiveWindow();
         focus->setFocus();
         CHECK(vtest::waitUntil([&] { return focus->hasFocus(); }));
     }
     VPoint itemCentre(int index) const { return bar->itemRect(index).center(); }
 
+    menu_test::ApplicationReady ready;
     VWidget top;
     Bar* bar;
     Menu* file;
@@ -194,6 +196,21 @@ TEST_CASE("Alt and a mnemonic open that menu; arrows walk the bar while it is op
     CHECK(!w.file->isVisible());
     REQUIRE(activated.count() == 1);
     CHECK(activated.arguments(0) == SignalRecorder::Arguments{std::to_string(w.quit)});
+    CHECK(vtest::waitUntil([&] { return w.focus->hasFocus(); }));
+
+    // Held Alt, F, then Alt let go over the open menu: the menu stays, and the next Alt alone still works.
+    vtest::keyPress(w.focus->winId(), menu_test::VkAlt, vtest::AltModifier);
+    vtest::keyClick(w.focus->winId(), 'F', vtest::AltModifier);
+    REQUIRE(shown(*w.file));
+    vtest::keyRelease(w.file->winId(), menu_test::VkAlt);
+    vtest::processEvents();
+    CHECK(w.file->isVisible());
+    vtest::keyClick(w.file->winId(), menu_test::VkEscape);
+    vtest::keyClick(w.bar->winId(), menu_test::VkEscape);
+    CHECK(vtest::waitUntil([&] { return w.focus->hasFocus(); }));
+    vtest::keyClick(w.focus->winId(), menu_test::VkAlt);
+    CHECK(vtest::waitUntil([&] { return w.bar->hasFocus(); }));
+    vtest::keyClick(w.bar->winId(), menu_test::VkEscape);
     CHECK(vtest::waitUntil([&] { return w.focus->hasFocus(); }));
 
     // An item without a mnemonic gets no Alt key.

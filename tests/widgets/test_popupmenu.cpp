@@ -32,12 +32,12 @@ bool shown(const VWidget& w)
 struct Window {
     Window() : top(nullptr, "menu owner")
     {
-        vtest::application();
         top.setGeometry(100, 100, 200, 120);
         top.show();
         CHECK(shown(top));
         top.setActiveWindow();
     }
+    menu_test::ApplicationReady ready;
     VWidget top;
 };
 
