@@ -8,6 +8,7 @@
 #include <vpainter.h>
 #include <vpalette.h>
 #include <vpixmap.h>
+#include <vpopupmenu.h>
 #include <vpushbutton.h>
 #include <vsizepolicy.h>
 #include <vstyle.h>
@@ -901,4 +902,116 @@ TEST_CASE("a flat tool button shows its parent's background pattern in line with
         CAPTURE(x);
         CHECK(g.pixel(x, 5) == ((13 + x) % 8 < 3 ? Dk : Bg));
     }
+}
+
+namespace {
+
+// Runs a function from the event loop, such as one that a popup menu's loop runs.
+class Later : public VObject {
+    V_OBJECT(Later, VObject)
+public:
+    std::function<void()> work;
+    void fire()
+    {
+        if (work)
+            work();
+    }
+    void after(int ms, std::function<void()> f)
+    {
+        work = std::move(f);
+        VTimer::singleShot(ms, this, SLOT(fire()));
+    }
+};
+
+} // namespace
+
+V_META_OBJECT(Later, V_SLOT(fire, ()))
+
+TEST_CASE("a push button's popup menu opens below it while it is pressed")
+{
+    vtest::application();
+    Window window;
+    Button* b = new Button("Menu", &window.widget);
+    b->setGeometry(10, 10, 80, 24);
+    VPopupMenu* menu = new VPopupMenu(&window.widget);
+    menu->insertItem("First");
+    b->setPopup(menu);
+    CHECK(b->popup() == menu);
+    window.show();
+    Log log;
+    log.watch(b);
+
+    bool shown = false;
+    VPoint at;
+    Later later;
+    SUBCASE("closing the menu leaves the button up")
+    {
+        later.after(50, [&] {
+            shown = menu->isVisible();
+            at = menu->pos();
+            menu->hide();
+        });
+        vtest::mousePress(hwnd(b), vtest::LeftButton, 5, 5);
+        CHECK(shown);
+        CHECK(at == b->mapToGlobal(VPoint(0, 23)));
+        CHECK_FALSE(b->isDown());
+        vtest::mouseRelease(hwnd(b), vtest::LeftButton, 5, 5);
+        CHECK(log.entries == Entries{"pressed"});
+    }
+    SUBCASE("a menu that deletes the button")
+    {
+        later.after(50, [&] {
+            delete b;
+            menu->hide();
+        });
+        const VLifeGuard guard(b);
+        vtest::mousePress(hwnd(b), vtest::LeftButton, 5, 5);
+        CHECK_FALSE(guard);
+        // The menu ran from the first slot of pressed(); the button was gone before the log's slot.
+        CHECK(log.entries.empty());
+    }
+    SUBCASE("without a menu nothing opens")
+    {
+        b->setPopup(nullptr);
+        vtest::mouseClick(hwnd(b), vtest::LeftButton, 5, 5);
+        CHECK(log.entries == Entries{"pressed", "released", "clicked"});
+    }
+}
+
+TEST_CASE("a tool button held for the popup delay opens its menu, a quick click does not")
+{
+    vtest::application();
+    Window window;
+    VToolButton* tool = new VToolButton(&window.widget);
+    tool->setGeometry(10, 10, 30, 30);
+    VPopupMenu* menu = new VPopupMenu(&window.widget);
+    menu->insertItem("First");
+    tool->setPopup(menu);
+    CHECK(tool->popupDelay() == 600);
+    tool->setPopupDelay(200);
+    window.show();
+    Log log;
+    log.watch(tool);
+
+    vtest::mouseClick(hwnd(tool), vtest::LeftButton, 5, 5);
+    holdFor(300);
+    CHECK_FALSE(menu->isVisible());
+    CHECK(log.entries == Entries{"pressed", "released", "clicked"});
+
+    bool shown = false;
+    VPoint at;
+    Later later;
+    later.after(400, [&] {
+        shown = menu->isVisible();
+        at = menu->pos();
+        menu->hide();
+    });
+    const DWORD start = GetTickCount();
+    vtest::mousePress(hwnd(tool), vtest::LeftButton, 5, 5);
+    CHECK(vtest::waitUntil([&] { return shown; }));
+    CHECK(GetTickCount() - start >= 150);
+    CHECK(at == tool->mapToGlobal(VPoint(0, 29)));
+    CHECK(vtest::waitUntil([&] { return !tool->isDown(); }));
+    vtest::mouseRelease(hwnd(tool), vtest::LeftButton, 5, 5);
+    CHECK(log.count("clicked") == 1);
 }

@@ -61,10 +61,9 @@ Extra* ensureExtra(const VPushButton* button)
     return extra.get();
 }
 
-// PENDING: direct calls once the dialog and popup menu code is in the library.
+// PENDING: direct calls once the dialog code is in the library.
 void velto_dialog_set_default_button(VWidget*, VPushButton*) {}
 void velto_dialog_hide_default(VWidget*) {}
-void velto_run_popup_menu(VPopupMenu*, const VPoint&) {}
 
 } // namespace
 
@@ -173,7 +172,7 @@ void VPushButton::popupPressed()
     if (!isDown() || !menu)
         return;
     const VLifeGuard guard(this);
-    velto_run_popup_menu(menu, mapToGlobal(rect().bottomLeft()));
+    menu->exec(mapToGlobal(rect().bottomLeft()), 0);
     // An item of the menu may have deleted the button.
     if (!guard)
         return;

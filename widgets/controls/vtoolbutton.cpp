@@ -27,7 +27,7 @@ constexpr int FocusInset = 3;
 // The auto-raising button the mouse is over, drawn raised; at most one at a time.
 VToolButton* underMouse = nullptr;
 
-// PENDING: direct calls once the tool bar, main window, tool tip and popup menu code is in the library.
+// PENDING: direct calls once the tool bar, main window and tool tip code is in the library.
 void followMainWindowOf(VToolButton*, VWidget*, bool* usesBig, bool* usesText)
 {
     *usesBig = false;
@@ -36,8 +36,6 @@ void followMainWindowOf(VToolButton*, VWidget*, bool* usesBig, bool* usesText)
 void addToolTip(VWidget*, const VString&) {}
 void addGroupToolTip(VWidget*, VToolBar*, const VString&, const VString&) {}
 void removeToolTip(VWidget*) {}
-int runPopupMenu(VPopupMenu*, const VPoint&) { return -1; }
-VSize popupSizeHint(VPopupMenu*) { return VSize(); }
 int toolBarOrientation(VWidget*) { return Horizontal; }
 VWidget* toolBarWidget(VToolBar* bar) { return reinterpret_cast<VWidget*>(bar); }
 
@@ -235,15 +233,15 @@ void VToolButton::popupTimerDone()
     if (parent && parent->inherits("VToolBar")) {
         if (toolBarOrientation(parent) == Vertical) {
             if (centre.x() > frame.x() + frame.width() / 2)
-                position = VPoint(topLeft.x() - popupSizeHint(menu).width(), topLeft.y());
+                position = VPoint(topLeft.x() - menu->sizeHint().width(), topLeft.y());
             else
                 position = mapToGlobal(rect().topRight());
         } else if (centre.y() > frame.y() + frame.height() / 2) {
-            position = VPoint(topLeft.x(), topLeft.y() - popupSizeHint(menu).height());
+            position = VPoint(topLeft.x(), topLeft.y() - menu->sizeHint().height());
         }
     }
     const VLifeGuard guard(this);
-    runPopupMenu(menu, position);
+    menu->exec(position, 0);
     // An item of the menu may have deleted the button.
     if (!guard)
         return;
