@@ -4,8 +4,11 @@
 #include <vfontmetrics.h>
 #include <vkeycode.h>
 #include <vlineedit.h>
+#include <vmenudata.h>
+#include <vpopupmenu.h>
 #include <vpalette.h>
 #include <vstyle.h>
+#include <vtimer.h>
 #include <vvalidator.h>
 
 #include "vsignalrecorder.h"
@@ -13,6 +16,7 @@
 
 #include <doctest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -101,6 +105,43 @@ protected:
 };
 
 } // namespace
+
+// Run from a timer while the context menu is open: notes which items are enabled, then chooses one by its text
+// with the keyboard (or closes the menu when there is none).
+class MenuPicker : public VObject {
+    V_OBJECT(MenuPicker, VObject)
+public:
+    std::string choice;
+    std::map<std::string, bool> enabled;
+
+    void pick()
+    {
+        auto* menu = static_cast<VPopupMenu*>(VApplication::activePopupWidget());
+        if (!menu)
+            return;
+        int chosen = -1;
+        for (int i = 0; i < int(menu->count()); ++i) {
+            const VMenuItem* item = menu->findItem(menu->idAt(i));
+            if (item->isSeparator())
+                continue;
+            const std::string text = latin(item->text());
+            enabled[text] = item->isEnabled();
+            if (text == choice)
+                chosen = i;
+        }
+        if (chosen < 0) {
+            vtest::keyClick(menu->winId(), VK_ESCAPE);
+            return;
+        }
+        menu->setActiveItem(chosen);
+        vtest::keyClick(menu->winId(), VK_RETURN);
+    }
+};
+
+// clang-format off
+V_META_OBJECT(MenuPicker,
+    V_SLOT(pick, ()))
+// clang-format on
 
 TEST_CASE("typing, arrows, Home and End edit one line, with Shift selecting")
 {
@@ -435,4 +476,44 @@ TEST_CASE("an editor's size hint fits seventeen x's and the font")
     CHECK(edit.minimumSizeHint() == VSize(fm.maxWidth() + 8, framed));
     edit.setFrame(false);
     CHECK(edit.sizeHint() == VSize(17 * fm.width('x') + 4, fm.height() + 4));
+}
+
+TEST_CASE("the context menu offers what applies to the text and the selection")
+{
+    vtest::application();
+    auto edit = focusedEditor("abc");
+    MenuPicker picker;
+    const auto choose = [&](const char* text) {
+        picker.choice = text;
+        picker.enabled.clear();
+        VTimer::singleShot(50, &picker, SLOT(pick()));
+        vtest::mousePress(edit->winId(), vtest::RightButton, 20, 15);
+        vtest::mouseRelease(edit->winId(), vtest::RightButton, 20, 15);
+        vtest::waitUntil([&] { return !picker.enabled.empty() && !VApplication::activePopupWidget(); });
+    };
+    using Enabled = std::map<std::string, bool>;
+
+    choose("Select All");
+    CHECK(picker.enabled == Enabled{{"Undo", false},
+                                    {"Redo", false},
+                                    {"Cut", false},
+                                    {"Copy", false},
+                                    {"Paste", false},
+                                    {"Clear", true},
+                                    {"Select All", true}});
+    CHECK(latin(edit->markedText()) == "abc");
+
+    choose("Cut");
+    CHECK(picker.enabled["Select All"] == false);
+    CHECK(picker.enabled["Cut"] == true);
+    CHECK(picker.enabled["Copy"] == true);
+    CHECK(latin(edit->text()).empty());
+
+    choose("Undo");
+    CHECK(picker.enabled["Undo"] == true);
+    CHECK(picker.enabled["Clear"] == false);
+    CHECK(latin(edit->text()) == "abc");
+
+    choose("Redo");
+    CHECK(latin(edit->text()).empty());
 }
