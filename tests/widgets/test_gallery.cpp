@@ -19,6 +19,7 @@
 #include <vscrollbar.h>
 #include <vsizegrip.h>
 #include <vsplitter.h>
+#include <vtabbar.h>
 #include <vstyle.h>
 #include <vtableview.h>
 #include <vtoolbutton.h>
@@ -187,7 +188,27 @@ void addButtonsAndBoxes(VWidget* window, int top)
     buttons->setButton(1);
 }
 
-// Scroll bars, progress bars, a splitter, a widget stack and a size grip, in a column \a left from the left edge.
+// Rounded tabs above a page, the first one selected, as the style draws them.
+class GalleryTabs : public VTabBar {
+public:
+    explicit GalleryTabs(VWidget* parent) : VTabBar(parent, "tabs") {}
+
+protected:
+    void paintEvent(VPaintEvent*) override
+    {
+        VPainter p(this);
+        const VColorGroup& g = colorGroup();
+        VTab tabs[] = {{VRect(0, 0, 64, 24)}, {VRect(62, 2, 64, 22)}, {VRect(124, 2, 64, 22)}};
+        const char* labels[] = {"Selected", "Second", "Third"};
+        for (int i = 0; i < 3; ++i) {
+            style().drawTab(&p, this, &tabs[i], i == 0);
+            style().drawItem(&p, tabs[i].r.x(), tabs[i].r.y() + 2, tabs[i].r.width(), tabs[i].r.height() - 2,
+                             AlignCenter, g, true, nullptr, labels[i]);
+        }
+    }
+};
+
+// Scroll bars, progress bars, a splitter, a widget stack, tabs and a size grip, in a column \a left from the left edge.
 void addRangesAndContainers(VWidget* window, int left)
 {
     auto* bar = new VScrollBar(Horizontal, window, "scroll bar");
@@ -229,8 +250,10 @@ void addRangesAndContainers(VWidget* window, int left)
     }
     stack->raiseWidget(1);
 
+    auto* tabs = new GalleryTabs(window);
+    tabs->setGeometry(left, 200, 200, 24);
     auto* grip = new VSizeGrip(window, "grip");
-    grip->setGeometry(window->width() - 13, window->height() - 13, 13, 13);
+    grip->setGeometry(left + 207, 211, 13, 13);
 }
 
 } // namespace
