@@ -309,8 +309,10 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
     editor->setGeometry(4, 410, 644, 112);
     editor->setWrapPolicy(VMultiLineEdit::Anywhere);
     editor->setWordWrap(VMultiLineEdit::WidgetWidth);
-    editor->setText("A multi-line editor: this paragraph is long enough to be broken at the editor's width, "
-                    "anywhere, with a mark at each break.\nA second paragraph.\n\tIndented by a tab.");
+    editor->setText(
+        "A multi-line editor: this paragraph is long enough to be broken at the editor's width, "
+        "anywhere, with a mark at each break. It goes on for a while, so that the mark is seen at the end of "
+        "more than one row.\nA second paragraph.\n\tIndented by a tab.");
     editor->setCursorPosition(0, 3);
     editor->setCursorPosition(1, 10, true);
     window.show();

@@ -912,3 +912,29 @@ TEST_CASE("a new font measures the rows and the row height anew")
     CHECK(e.maxLineWidth() > narrow * 3 / 2);
     CHECK(e.mapToView(4, 0) > VFontMetrics(big).width("some"));
 }
+
+TEST_CASE("overwrite mode replaces one character per insertion, Tab inserts a tab, and the wheel scrolls")
+{
+    vtest::application();
+    ShownEditor s(200, 100);
+    Editor& e = *s.editor;
+    e.setText("abcd");
+    e.setOverwriteMode(true);
+    e.setCursorPosition(0, 1);
+    // An input method's two characters at once.
+    e.insert("XY");
+    CHECK(e.text() == "aXYcd");
+    s.type(u"Z");
+    CHECK(e.text() == "aXYZd");
+    e.setOverwriteMode(false);
+    s.key(VK_TAB);
+    CHECK(str(e.text()) == "aXYZ\td");
+
+    VString text;
+    for (int i = 0; i < 40; ++i)
+        text += VString::number(i) + VChar('\n');
+    e.setText(text);
+    CHECK(e.topCell() == 0);
+    vtest::mouseWheel(s.hwnd(), -120, 20, 20);
+    CHECK(vtest::waitUntil([&] { return e.topCell() > 0; }));
+}

@@ -118,7 +118,7 @@ void VMultiLineEdit::cursorMoved(int oldLine, bool mark)
     }
     m_cursorOn = true;
     if (autoUpdate())
-        d->blinkTimer->start(VApplication::cursorFlashTime() / 2);
+        startBlinking();
     makeVisible();
 }
 
@@ -372,7 +372,7 @@ void VMultiLineEdit::cursorWordForward(bool mark)
     repaintRow(line);
     m_cursorOn = true;
     if (autoUpdate())
-        d->blinkTimer->start(VApplication::cursorFlashTime() / 2);
+        startBlinking();
 }
 
 void VMultiLineEdit::cursorWordBackward(bool mark)
@@ -398,7 +398,7 @@ void VMultiLineEdit::cursorWordBackward(bool mark)
     repaintRow(line);
     m_cursorOn = true;
     if (autoUpdate())
-        d->blinkTimer->start(VApplication::cursorFlashTime() / 2);
+        startBlinking();
 }
 
 // ---- Editing ---------------------------------------------------------------------------------------

@@ -485,7 +485,7 @@ void VMultiLineEdit::insertAtRaw(const VString& str, int line, int col, bool mar
     d->edited = true;
     if (autoUpdate()) {
         makeVisible();
-        d->blinkTimer->start(VApplication::cursorFlashTime() / 2);
+        startBlinking();
         if (d->wordWrap == WidgetWidth && contentsRect().width() != oldContentsWidth) {
             {
                 const VEditUpdatesOff off(this);
