@@ -2,8 +2,11 @@
 #include <vcstring.h>
 #include <vfontmetrics.h>
 #include <vkeycode.h>
+#include <vmenudata.h>
 #include <vmultilineedit.h>
+#include <vpopupmenu.h>
 
+#include "menufixture.h"
 #include "vmultilineedit_p.h"
 #include "vsignalrecorder.h"
 #include "vtest.h"
@@ -398,6 +401,16 @@ TEST_CASE("soft-broken rows: the cursor stops before the kept blank, Delete and 
         CHECK(e.text() == "abcdefgh!");
         e.undo();
         CHECK(e.text() == "abcdefgh");
+    }
+    SUBCASE("a line break at a continuation row's start ends the row above, which keeps no empty row below it")
+    {
+        e.setCursorPosition(1, 0);
+        e.newLine();
+        CHECK(e.text() == "abc \ndef");
+        CHECK(e.numLines() == 2);
+        e.setCursorPosition(0, 4);
+        e.killLine();
+        CHECK(e.text() == "abc def");
     }
     SUBCASE("killLine at a soft row's end is undone exactly")
     {
@@ -937,4 +950,66 @@ TEST_CASE("overwrite mode replaces one character per insertion, Tab inserts a ta
     CHECK(e.topCell() == 0);
     vtest::mouseWheel(s.hwnd(), -120, 20, 20);
     CHECK(vtest::waitUntil([&] { return e.topCell() > 0; }));
+}
+
+TEST_CASE("the context menu offers what can be done and does the chosen command")
+{
+    vtest::application();
+    const TestClipboard clipboard;
+    ShownEditor s;
+    Editor& e = *s.editor;
+    e.setText("some text");
+    e.setCursorPosition(0, 0);
+    e.setCursorPosition(0, 4, true);
+    VPopupMenu* menu = VMultiLineEditAccess::contextMenu(&e);
+    REQUIRE(menu);
+    auto enabled = [menu](int index) { return menu->findItem(menu->idAt(index))->isEnabled(); };
+    const char* const names[] = {"Undo", "Redo", nullptr, "Cut", "Copy", "Paste", "Clear", nullptr, "Select All"};
+    for (int i = 0; i < int(std::size(names)); ++i) {
+        if (names[i])
+            CHECK(str(menu->text(menu->idAt(i))) == names[i]);
+    }
+
+    menu_test::Step step;
+    bool looked = false;
+    step.later([&] {
+        REQUIRE(menu->isVisible());
+        CHECK(!enabled(0));
+        CHECK(!enabled(1));
+        CHECK(enabled(3));
+        CHECK(enabled(4));
+        CHECK(!enabled(5));
+        CHECK(enabled(6));
+        CHECK(enabled(8));
+        looked = true;
+        // The first key highlights Undo; the Windows look steps over separators only: Redo, then Cut.
+        vtest::keyClick(menu->winId(), menu_test::VkUp);
+        vtest::keyClick(menu->winId(), menu_test::VkDown);
+        vtest::keyClick(menu->winId(), menu_test::VkDown);
+        vtest::keyClick(menu->winId(), menu_test::VkReturn);
+    });
+    vtest::mouseClick(s.hwnd(), vtest::RightButton, 20, 10);
+    CHECK(vtest::waitUntil([&] { return looked && !menu->isVisible(); }));
+    CHECK(e.text() == " text");
+    CHECK(TestClipboard::content == "some");
+
+    // Read-only with everything selected: only Copy and Undo are left.
+    e.selectAll();
+    e.setReadOnly(true);
+    TestClipboard::content = VString("clip");
+    looked = false;
+    step.later([&] {
+        REQUIRE(menu->isVisible());
+        CHECK(enabled(0));
+        CHECK(!enabled(3));
+        CHECK(enabled(4));
+        CHECK(!enabled(5));
+        CHECK(!enabled(6));
+        CHECK(!enabled(8));
+        looked = true;
+        vtest::keyClick(menu->winId(), menu_test::VkEscape);
+    });
+    vtest::mouseClick(s.hwnd(), vtest::RightButton, 20, 10);
+    CHECK(vtest::waitUntil([&] { return looked && !menu->isVisible(); }));
+    CHECK(e.text() == " text");
 }

@@ -432,7 +432,10 @@ void VMultiLineEdit::insertAtRaw(const VString& str, int line, int col, bool mar
         onlyNewlines &= chars[i] == VChar('\n');
     }
 
-    if (d->wordWrap == NoWrap || (col == 0 && onlyNewlines)) {
+    // Line breaks at a row's start leave the rows above alone, unless that row continues a wrapped paragraph,
+    // which must then be laid out with what follows it.
+    const bool startsParagraph = line == 0 || d->rows[std::size_t(line - 1)].endsParagraph;
+    if (d->wordWrap == NoWrap || (col == 0 && onlyNewlines && startsParagraph)) {
         breakLine(line, 0);
     } else {
         bool quick = !hasNewline && !hasTab;

@@ -202,6 +202,7 @@ struct VMultiLineEditAccess {
     }
     static bool dragPrimed(const VMultiLineEdit* editor);
     static int undoSteps(const VMultiLineEdit* editor);
+    static VPopupMenu* contextMenu(const VMultiLineEdit* editor);
     static int redoSteps(const VMultiLineEdit* editor);
     static int dragStarts;
 };
