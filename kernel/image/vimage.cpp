@@ -691,7 +691,12 @@ VImage VImage::alphaMask(int flags) const
 {
     if (isNull() || !d->alpha)
         return VImage();
+    // 1 alone would ask for nothing but a colour mode: it stands for diffused alpha.
+    if (flags == 1)
+        flags = AlphaDitherDiffuse;
+    const VImage source = d->depth == 1 ? convertDepth(8, flags) : *this;
     VImage mask;
-    velto_image_mono(*this, mask, flags, true);
+    if (!source.isNull())
+        velto_image_mono(source, mask, flags, true);
     return mask;
 }

@@ -218,7 +218,7 @@ bool writeImage(png_structp png, png_infop info, const WriteJob& job)
         png_set_oFFs(png, info, job.offsetX, job.offsetY, PNG_OFFSET_PIXEL);
     if (!job.firstFrame)
         png_set_sig_bytes(png, 8);
-    if (image.resolutionX() > 0 && image.resolutionY() > 0)
+    if (image.resolutionX() > 0 || image.resolutionY() > 0)
         png_set_pHYs(png, info, png_uint_32(image.resolutionX()), png_uint_32(image.resolutionY()),
                      PNG_RESOLUTION_METER);
     if (job.earlyCount)

@@ -353,6 +353,17 @@ TEST_CASE("alpha masks mark the opaque pixels")
     CHECK_FALSE(bitOf(ordered, 0, 0));
     CHECK(bitOf(ordered, 3, 0));
     CHECK(imageOf(2, 2, [](int, int) { return 0u; }).alphaMask().isNull());
+
+    // A 1-bit image goes through 8 bits; its transparent colour is cleared in the mask.
+    VImage mono(9, 1, 1, 2, VImage::LittleEndian);
+    mono.setColor(0, 0x00ffffffu);
+    mono.setColor(1, 0xff000000u);
+    mono.setAlpha(true);
+    mono.scanLine(0)[1] = 0x01; // pixel 8
+    const VImage monoMask = mono.alphaMask(1);
+    REQUIRE(monoMask.width() == 9);
+    CHECK_FALSE(bitOf(monoMask, 0, 0));
+    CHECK(bitOf(monoMask, 8, 0));
 }
 
 TEST_CASE("smooth scaling averages with rounding, repeats pixels and keeps grey pictures 8-bit")
