@@ -452,10 +452,6 @@ TEST_CASE("incremental decoding names the formats it knows and reads them throug
     const Bytes data = gif(1, 1, Gray4, {dot});
     CHECK(std::string(VImageDecoder::formatName(data.data(), int(data.size()))) == "GIF");
     CHECK(VImageDecoder::formatName(reinterpret_cast<const uchar*>("GIF87"), 5) == nullptr);
-    VStrList names = VImageDecoder::inputFormats();
-    REQUIRE(names.count() == 2);
-    CHECK(std::string(names.at(0)) == "GIF");
-    CHECK(std::string(names.at(1)) == "PNG");
 
     VByteArray array;
     array.duplicate(reinterpret_cast<const char*>(data.data()), uint(data.size()));
@@ -467,10 +463,20 @@ TEST_CASE("incremental decoding names the formats it knows and reads them throug
     for (char* s = input.first(); s; s = input.next())
         list += std::string(s) + " ";
     CHECK(list == "BMP GIF PBM PGM PNG PPM XBM XPM ");
+    // The registry has added PNG to incremental decoding.
+    VStrList names = VImageDecoder::inputFormats();
+    REQUIRE(names.count() == 2);
+    CHECK(std::string(names.at(0)) == "GIF");
+    CHECK(std::string(names.at(1)) == "PNG");
 
     const VImage image = readGif(data);
     REQUIRE(!image.isNull());
     CHECK(image.color(image.scanLine(0)[0]) == 0xffffffffu);
+    // The device is left just after the first frame.
+    buffer.at(0);
+    VImageIO io(&buffer, "GIF");
+    CHECK(io.read());
+    CHECK(buffer.at() == int(data.size()) - 1);
 
     // Bytes that no format takes are refused once the header buffer is full.
     VImageDecoder decoder(nullptr);

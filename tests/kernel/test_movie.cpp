@@ -22,6 +22,7 @@ V_META_OBJECT(Viewer, V_SLOT(resized, (const VSize&)), V_SLOT(repaint, (const VR
 
 TEST_CASE("the null movie shares its handle, plays nothing and takes connections")
 {
+    vtest::application();
     const VMovie movie;
     CHECK(movie.isNull());
     CHECK_FALSE(movie.isRunning());

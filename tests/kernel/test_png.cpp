@@ -58,6 +58,7 @@ struct Frames : VImageConsumer {
 // The image the incremental decoder gives for \a data fed in portions of \a portion bytes; null on failure.
 VImage decodePng(const std::string& data, size_t portion, Frames* frames = nullptr)
 {
+    vtest::application(); // whose start-up adds PNG to incremental decoding
     Frames own;
     VImageDecoder decoder(frames ? frames : &own);
     size_t at = 0;
