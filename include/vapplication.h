@@ -121,6 +121,11 @@ public:
     int enterLoop();
     /// Ends the innermost running loop after its current turn.
     void exitLoop();
+    /// Ends the loop that runs at nesting level \a level (loopLevel() inside it): at once when it is the innermost,
+    /// else as soon as the loops inside it have returned. Nothing for a level that does not run.
+    void exitLoop(int level);
+    /// How many event loops run now: 0 outside exec, 1 in it, more in nested loops.
+    static int loopLevel();
     /// Ends every running loop, and makes exec return \a code. Only the first call until the next exec counts.
     static void exit(int code = 0);
 

@@ -5,12 +5,17 @@
 
 #include <vapplication.h>
 
+#include <vector>
+
 namespace {
 
 constexpr int DefaultProcessEventsMs = 3000;
 
-int loopLevel = 0;
+int runningLoops = 0;
 bool quitNow = false; // ends the innermost running loop after its current turn
+// Loops asked to end while loops inside them still ran, by level (index 0 unused): each ends when it is the
+// innermost again.
+std::vector<bool> endRequested;
 
 } // namespace
 
@@ -78,15 +83,19 @@ bool VApplication::processNextEvent(bool canWait)
 
 int VApplication::enterLoop()
 {
-    ++loopLevel;
+    ++runningLoops;
+    if (endRequested.size() <= std::size_t(runningLoops))
+        endRequested.resize(std::size_t(runningLoops) + 1);
+    endRequested[std::size_t(runningLoops)] = false;
     const bool outerQuitNow = quitNow;
     quitNow = false;
     while (!quitNow)
         processNextEvent(true);
     // exit() ends the enclosing loops too; exitLoop() only this one.
-    quitNow = outerQuitNow || (velto_app && velto_app->m_quit);
-    --loopLevel;
-    if (quitNow && loopLevel == 0) {
+    --runningLoops;
+    quitNow = outerQuitNow || (velto_app && velto_app->m_quit) ||
+              (runningLoops > 0 && endRequested[std::size_t(runningLoops)]);
+    if (quitNow && runningLoops == 0) {
         aboutToQuit();
         // No loop is left to end: a processEvents after exec returned must still handle events.
         quitNow = false;
@@ -95,6 +104,18 @@ int VApplication::enterLoop()
 }
 
 void VApplication::exitLoop() { quitNow = true; }
+
+void VApplication::exitLoop(int level)
+{
+    if (level < 1 || level > runningLoops)
+        return;
+    if (level == runningLoops)
+        quitNow = true;
+    else
+        endRequested[std::size_t(level)] = true;
+}
+
+int VApplication::loopLevel() { return runningLoops; }
 
 void VApplication::exit(int code)
 {

@@ -293,6 +293,41 @@ TEST_CASE("exitLoop ends only the innermost loop")
     CHECK(aboutToQuit == 1);
 }
 
+TEST_CASE("exitLoop of an outer level ends that loop once the loops inside it have returned")
+{
+    VApplication& app = vtest::application();
+    Later outer;
+    Later middle;
+    Later stop;
+    Later watchdog;
+    std::vector<int> returned;
+    int outerLevel = 0;
+    outer.start(0, [&] {
+        outerLevel = VApplication::loopLevel();
+        middle.start(0, [&] {
+            const int middleLevel = VApplication::loopLevel();
+            CHECK(middleLevel == outerLevel + 1);
+            stop.start(20, [&] {
+                // The loop below this one is to end: it waits until this innermost one has returned.
+                app.exitLoop(middleLevel);
+                app.exitLoop(middleLevel + 5); // no such loop: nothing
+                CHECK(VApplication::loopLevel() == middleLevel + 1);
+                app.exitLoop();
+            });
+            app.enterLoop();
+            returned.push_back(2);
+        });
+        app.enterLoop();
+        returned.push_back(1);
+        VApplication::exit(4);
+    });
+    watchdog.start(3000, [] { VApplication::exit(99); });
+    CHECK(app.exec() == 4);
+    CHECK(outerLevel == 1);
+    CHECK(VApplication::loopLevel() == 0);
+    CHECK(returned == std::vector<int>{2, 1});
+}
+
 TEST_CASE("a quit request found by a turn that does not wait ends the loop")
 {
     VApplication& app = vtest::application();
