@@ -46,7 +46,9 @@ protected:
     void hideOrShow();
 
 private:
+    // Slots
     void timerExpired();
+    void itemDestroyed();
 
     std::unique_ptr<VStatusBarPrivate> d;
 };
