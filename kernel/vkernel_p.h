@@ -47,6 +47,10 @@ struct VWhatsThisCalls {
     void (*leaveWhatsThisMode)(const VString& text, const VPoint& position) = nullptr;
 };
 
+/// Sets the entries of VUpwardCalls::whatsThis; the help code defines it and the application calls it when it
+/// starts.
+void velto_install_whats_this();
+
 /// The entries the providing code sets at start-up; null until then.
 struct VUpwardCalls {
     void (*initMimeConverters)() = nullptr;

@@ -203,6 +203,7 @@ void VApplication::initialize(int argc, char** argv)
         settings.style = newStyle("windows");
     }
     velto_png_init();
+    velto_install_whats_this();
     settings.style->polish(*settings.palette);
     settings.style->polish(this);
     m_sessionManager = new VSessionManager(this, m_sessionId);

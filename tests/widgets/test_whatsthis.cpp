@@ -1,0 +1,268 @@
+// "What's This" help under real input: Shift+F1, the mode entered by program or by the button, clicks with and
+// without help, keys in the mode, the popup's placement, wrapping and drawing, and windows that go away.
+
+#include <vapplication.h>
+#include <vfontmetrics.h>
+#include <vkeycode.h>
+#include <vtoolbutton.h>
+#include <vwhatsthis.h>
+#include <vwidget.h>
+
+#include "vtest.h"
+
+#include <doctest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int ShadowWidth = 6;
+
+VWidget* popup()
+{
+    const std::unique_ptr<VWidgetList> list{VApplication::topLevelWidgets()};
+    for (VWidget* w = list->first(); w; w = list->next()) {
+        if (std::strcmp(w->name(), "automatic what's this? widget") == 0)
+            return w;
+    }
+    return nullptr;
+}
+
+bool popupShown()
+{
+    const VWidget* p = popup();
+    return p && p->isVisible();
+}
+
+void closePopup()
+{
+    if (VWidget* p = popup())
+        p->hide();
+}
+
+// A widget that records the keys and presses it gets.
+class Recorder : public VWidget {
+public:
+    Recorder(VWidget* parent, const char* name) : VWidget(parent, name) {}
+    std::vector<int> keys;
+    int presses = 0;
+
+protected:
+    void keyPressEvent(VKeyEvent* e) override { keys.push_back(e->key()); }
+    void mousePressEvent(VMouseEvent*) override { ++presses; }
+};
+
+struct HelpWindow {
+    HelpWindow()
+    {
+        vtest::application();
+        window.setGeometry(150, 150, 360, 160);
+        field = new Recorder(&window, "field");
+        field->setGeometry(20, 20, 120, 30);
+        field->setFocusPolicy(VWidget::StrongFocus);
+        panel = new Recorder(&window, "panel");
+        panel->setGeometry(20, 70, 220, 60);
+        child = new Recorder(panel, "child");
+        child->setGeometry(100, 10, 60, 30);
+        other = new Recorder(&window, "other");
+        other->setGeometry(260, 20, 60, 60);
+        window.show();
+        window.setActiveWindow();
+        field->setFocus();
+        vtest::waitUntil([&] { return field->hasFocus(); });
+        vtest::processEvents();
+    }
+    ~HelpWindow()
+    {
+        if (VWhatsThis::inWhatsThisMode())
+            VWhatsThis::leaveWhatsThisMode();
+        closePopup();
+    }
+    VWidget window{nullptr, "help"};
+    Recorder* field;
+    Recorder* panel;
+    Recorder* child;
+    Recorder* other;
+};
+
+void saveShot(const vtest::Grab& grab, const char* name)
+{
+    if (const char* dir = std::getenv("VELTO_SCREENSHOTS"))
+        grab.savePpm(std::string(dir) + "\\" + name + ".ppm");
+}
+
+} // namespace
+
+TEST_CASE("Shift+F1 shows the focus widget's help below its middle, framed and shadowed, without the mode")
+{
+    HelpWindow f;
+    VWhatsThis::add(f.field, "Type the name here.");
+    vtest::keyPress(f.field->winId(), VK_F1, vtest::ShiftModifier);
+    vtest::keyRelease(f.field->winId(), VK_F1, vtest::ShiftModifier);
+    REQUIRE(vtest::waitUntil(popupShown));
+    CHECK(!VWhatsThis::inWhatsThisMode());
+    VWidget* p = popup();
+    const VPoint middle = f.field->mapToGlobal(VPoint(60, 15));
+    const int boxW = p->width() - ShadowWidth;
+    CHECK(p->geometry().y() == middle.y() + 2);
+    CHECK(p->geometry().x() == middle.x() - boxW / 2);
+
+    const vtest::Grab grab = vtest::grabWindow(p->winId());
+    saveShot(grab, "whatsthis");
+    const VColorGroup& g = p->colorGroup();
+    CHECK(grab.pixel(0, 0) == g.foreground().rgb());
+    CHECK(grab.pixel(1, 1) == g.mid().rgb());
+    CHECK(grab.pixel(4, 4) == g.background().rgb());
+    CHECK(grab.pixel(p->width() - 1, 6) == g.shadow().rgb());
+    CHECK(grab.pixel(6, p->height() - 1) == g.shadow().rgb());
+
+    // A press on the popup closes it and goes no further.
+    vtest::mousePress(p->winId(), vtest::LeftButton, 5, 5);
+    CHECK(!popupShown());
+    vtest::mouseRelease(p->winId(), vtest::LeftButton, 5, 5);
+}
+
+TEST_CASE("in the mode a click shows the help of the nearest widget with help, where the click was")
+{
+    HelpWindow f;
+    VWhatsThis::add(f.panel, "The panel holds the details.");
+    VWhatsThis::enterWhatsThisMode();
+    CHECK(VWhatsThis::inWhatsThisMode());
+
+    // The right button passes and keeps the mode.
+    vtest::mouseClick(f.child->winId(), vtest::RightButton, 5, 5);
+    CHECK(VWhatsThis::inWhatsThisMode());
+    CHECK(f.child->presses == 1);
+
+    vtest::mousePress(f.child->winId(), vtest::LeftButton, 5, 5);
+    vtest::mouseRelease(f.child->winId(), vtest::LeftButton, 5, 5);
+    CHECK(!VWhatsThis::inWhatsThisMode());
+    CHECK(f.child->presses == 1);
+    REQUIRE(vtest::waitUntil(popupShown));
+    VWidget* p = popup();
+    const VPoint click = f.child->mapToGlobal(VPoint(5, 5));
+    CHECK(p->geometry().y() == click.y() + 2);
+    CHECK(p->geometry().x() == click.x() - (p->width() - ShadowWidth) / 2);
+    closePopup();
+
+    // A widget without help ends the mode and shows nothing.
+    VWhatsThis::enterWhatsThisMode();
+    vtest::mouseClick(f.other->winId(), vtest::LeftButton, 5, 5);
+    CHECK(!VWhatsThis::inWhatsThisMode());
+    CHECK(!popupShown());
+    CHECK(f.other->presses == 0);
+}
+
+TEST_CASE("in the mode modifier keys keep it, Escape leaves it, and any other key leaves it and goes on")
+{
+    HelpWindow f;
+    VWhatsThis::enterWhatsThisMode();
+    vtest::keyPress(f.field->winId(), VK_SHIFT);
+    vtest::keyRelease(f.field->winId(), VK_SHIFT);
+    vtest::keyPress(f.field->winId(), VK_CONTROL);
+    vtest::keyRelease(f.field->winId(), VK_CONTROL);
+    CHECK(VWhatsThis::inWhatsThisMode());
+    vtest::keyClick(f.field->winId(), 'A');
+    CHECK(!VWhatsThis::inWhatsThisMode());
+    CHECK(std::count(f.field->keys.begin(), f.field->keys.end(), int('A')) == 1);
+
+    VWhatsThis::enterWhatsThisMode();
+    vtest::keyClick(f.field->winId(), VK_ESCAPE);
+    CHECK(!VWhatsThis::inWhatsThisMode());
+    CHECK(std::count(f.field->keys.begin(), f.field->keys.end(), int(Key_Escape)) == 0);
+}
+
+TEST_CASE("leaving the mode with a text shows it at the point; plain text wraps at a third of the desktop")
+{
+    HelpWindow f;
+    VWhatsThis::enterWhatsThisMode();
+    const VPoint at(300, 300);
+    VWhatsThis::leaveWhatsThisMode("Short.", at);
+    REQUIRE(vtest::waitUntil(popupShown));
+    CHECK(popup()->geometry().topLeft() == VPoint(at.x() - (popup()->width() - ShadowWidth) / 2, at.y() + 2));
+    closePopup();
+
+    // Out of the mode nothing is shown.
+    VWhatsThis::leaveWhatsThisMode("Nothing.", at);
+    CHECK(!popupShown());
+
+    std::string words;
+    for (int i = 0; i < 60; ++i)
+        words += "wrapping ";
+    VWhatsThis::enterWhatsThisMode();
+    VWhatsThis::leaveWhatsThisMode(VString(words.c_str()), at);
+    REQUIRE(vtest::waitUntil(popupShown));
+    const int limit = std::clamp(VApplication::desktop()->width() / 3, 200, 300);
+    const int textWidth = popup()->width() - 30;
+    CHECK(textWidth <= limit);
+    CHECK(textWidth > limit - 80);
+    CHECK(popup()->height() > 3 * popup()->fontMetrics().height());
+}
+
+TEST_CASE("a popup that would pass the desktop's right edge ends at its widget's right edge")
+{
+    HelpWindow f;
+    const VWidget* desktop = VApplication::desktop();
+    f.window.move(desktop->width() - 380, 150);
+    REQUIRE(vtest::waitUntil([&] { return f.window.geometry().right() > desktop->width() - 40; }));
+    f.other->setGeometry(320, 20, 30, 30);
+    f.other->setFocusPolicy(VWidget::StrongFocus);
+    f.other->setFocus();
+    REQUIRE(vtest::waitUntil([&] { return f.other->hasFocus(); }));
+    VWhatsThis::add(f.other, "This help is wider than its widget.");
+    vtest::keyPress(f.other->winId(), VK_F1, vtest::ShiftModifier);
+    vtest::keyRelease(f.other->winId(), VK_F1, vtest::ShiftModifier);
+    REQUIRE(vtest::waitUntil(popupShown));
+    const VWidget* p = popup();
+    const int widgetRight = f.other->mapToGlobal(VPoint(f.other->width(), 0)).x();
+    REQUIRE(widgetRight <= desktop->width());
+    CHECK(p->geometry().x() + p->width() - ShadowWidth == widgetRight);
+}
+
+TEST_CASE("the what's-this button enters the mode and is switched off when help is shown")
+{
+    HelpWindow f;
+    VWhatsThis::add(f.panel, "The panel holds the details.");
+    VToolButton* button = VWhatsThis::whatsThisButton(&f.window);
+    button->setGeometry(300, 100, 30, 30);
+    button->show();
+    REQUIRE(vtest::waitUntil([&] { return button->isVisible(); }));
+    CHECK(std::strcmp(button->name(), "automatic what's this? button") == 0);
+    vtest::mouseClick(button->winId(), vtest::LeftButton, 10, 10);
+    CHECK(button->isOn());
+    CHECK(VWhatsThis::inWhatsThisMode());
+    vtest::mouseClick(f.panel->winId(), vtest::LeftButton, 10, 10);
+    CHECK(!VWhatsThis::inWhatsThisMode());
+    CHECK(!button->isOn());
+    CHECK(vtest::waitUntil(popupShown));
+}
+
+TEST_CASE("help of destroyed windows is forgotten, and a new window gets Shift+F1")
+{
+    vtest::application();
+    {
+        VWidget gone(nullptr, "gone");
+        auto* w = new VWidget(&gone, "w");
+        VWhatsThis::add(w, "first");
+        VWhatsThis::add(w, "second");
+        VWhatsThis::add(&gone, "the window");
+    }
+    HelpWindow f;
+    VWhatsThis::add(f.field, "Still here.");
+    VWhatsThis::remove(f.panel); // no help: nothing to remove
+    vtest::keyPress(f.field->winId(), VK_F1, vtest::ShiftModifier);
+    vtest::keyRelease(f.field->winId(), VK_F1, vtest::ShiftModifier);
+    CHECK(vtest::waitUntil(popupShown));
+    closePopup();
+    VWhatsThis::remove(f.field);
+    vtest::keyPress(f.field->winId(), VK_F1, vtest::ShiftModifier);
+    vtest::keyRelease(f.field->winId(), VK_F1, vtest::ShiftModifier);
+    CHECK_FALSE(vtest::waitUntil(popupShown, 300));
+}
