@@ -11,7 +11,10 @@
 ///     if (dialog.exec() == VDialog::Accepted)
 ///         apply();
 
+#include <vguardedptr.h>
 #include <vwidget.h>
+
+#include <vector>
 
 class VPushButton;
 
@@ -68,13 +71,11 @@ private:
     enum PlacementBit { Moved = 0x1, Resized = 0x2 };
 
     void centre();
-    void doneSlot(int result) { done(result); }
-    void acceptSlot() { accept(); }
-    void rejectSlot() { reject(); }
+    std::vector<VPushButton*> pushButtons() const;
 
     int m_result = 0;
     uint m_placement = 0;
-    VPushButton* m_mainDefault = nullptr;
+    VGuardedPtr<VPushButton> m_mainDefault;
     int m_loopLevel = 0; // the nesting level of this dialog's own event loop, 0 while it runs none
 };
 
