@@ -1,0 +1,432 @@
+// The message box: an icon, a text and up to three buttons laid out by hand, and the one-call boxes.
+
+#include <vmessagebox.h>
+
+#include "vmessagebox_p.h"
+
+#include <vapplication.h>
+#include <vimage.h>
+#include <vkeycode.h>
+#include <vlabel.h>
+#include <vpushbutton.h>
+#include <vstyle.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int MaxButtons = 3;
+constexpr int WindowsMinButtonWidth = 75;
+constexpr int WindowsButtonSpacing = 7;
+constexpr int FallbackBorder = 10;
+constexpr uint BoxFlags =
+    VWidget::FlagCustomize | VWidget::FlagNormalBorder | VWidget::FlagTitle | VWidget::FlagSysMenu;
+
+const char* const ButtonTexts[] = {nullptr, "OK", "Cancel", "Yes", "No", "Abort", "Retry", "Ignore"};
+
+constexpr VRgb opaque(VRgb rgb) { return rgb | 0xff000000u; }
+
+// The About logo's colours on a dark palette, by colour index.
+struct Recolouring {
+    int index;
+    VRgb rgb;
+};
+constexpr Recolouring DarkLogo[] = {
+    {0, 0xFFFFFFFFu}, {1, 0xFF666666u}, {2, 0xFFCCCC66u}, {4, 0xFFCCCCCCu},  {6, 0xFFFFFF66u},
+    {7, 0xFF999999u}, {8, 0xFF3333FFu}, {9, 0xFFFFFF33u}, {11, 0xFFCCCC99u},
+};
+
+bool isMotif(const VWidget* widget) { return widget->style().guiStyle() == MotifStyle; }
+
+} // namespace
+
+struct VMessageBoxPrivate {
+    int numButtons = 0;
+    VMessageBox::Icon icon = VMessageBox::NoIcon;
+    VLabel* iconLabel = nullptr;
+    int button[MaxButtons] = {0, 0, 0};
+    int defButton = -1;
+    int escButton = -1;
+    VSize buttonSize{-1, -1};
+    VPushButton* pb[MaxButtons] = {nullptr, nullptr, nullptr};
+};
+
+// ---- Construction ----
+
+VMessageBox::VMessageBox(VWidget* parent, const char* name) : VDialog(parent, name, true, BoxFlags) { init(Ok, 0, 0); }
+
+VMessageBox::VMessageBox(const VString& caption, const VString& text, Icon icon, int button0, int button1, int button2,
+                         VWidget* parent, const char* name, bool modal, uint flags)
+    : VDialog(parent, name, modal, flags | BoxFlags)
+{
+    init(button0, button1, button2);
+    setCaption(caption);
+    setText(text);
+    setIcon(icon);
+}
+
+VMessageBox::~VMessageBox()
+{
+    delete d->iconLabel;
+    d->iconLabel = nullptr;
+}
+
+void VMessageBox::init(int button0, int button1, int button2)
+{
+    m_label = new VLabel(this, "text");
+    m_label->setAlignment(AlignLeft);
+
+    if ((button2 && !button1) || (button1 && !button0)) {
+        vWarning("VMessageBox: Inconsistent button parameters");
+        button0 = button1 = button2 = 0;
+    }
+    d.reset(new VMessageBoxPrivate);
+    d->iconLabel = new VLabel(this, "icon");
+
+    const int codes[MaxButtons] = {button0, button1, button2};
+    for (int i = 0; i < MaxButtons; ++i) {
+        const int code = codes[i];
+        if (code & Default) {
+            if (d->defButton >= 0)
+                vWarning("VMessageBox: There can be at most one default button");
+            else
+                d->defButton = i;
+        }
+        if (code & Escape) {
+            if (d->escButton >= 0)
+                vWarning("VMessageBox: There can be at most one escape button");
+            else
+                d->escButton = i;
+        }
+        int kind = code & ButtonMask;
+        if (kind && i > 0 && !d->button[i - 1]) {
+            vWarning("VMessageBox: Inconsistent button parameters; button %d defined but not button %d", i + 1, i);
+            kind = 0;
+        } else if (!kind && i == 0) {
+            kind = Ok;
+        }
+        d->button[i] = kind;
+        if (kind)
+            ++d->numButtons;
+    }
+
+    for (int i = 0; i < d->numButtons; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "button%d", i + 1);
+        auto* button = new VPushButton(tr(ButtonTexts[d->button[i]]), this, name);
+        d->pb[i] = button;
+        if (i == d->defButton) {
+            button->setDefault(true);
+            button->setFocus();
+        }
+        button->setAutoDefault(true);
+        button->setFocusPolicy(StrongFocus);
+        connect(button, SIGNAL(clicked()), this, SLOT(buttonClicked()));
+    }
+    computeButtonSize();
+    setFontPropagation(SameFont);
+    setPalettePropagation(SamePalette);
+}
+
+// ---- Text, icon and buttons ----
+
+VString VMessageBox::text() const { return m_label->text(); }
+
+void VMessageBox::setText(const VString& text) { m_label->setText(text); }
+
+TextFormat VMessageBox::textFormat() const { return m_label->textFormat(); }
+
+void VMessageBox::setTextFormat(TextFormat format) { m_label->setTextFormat(format); }
+
+VMessageBox::Icon VMessageBox::icon() const { return d->icon; }
+
+void VMessageBox::setIcon(Icon icon)
+{
+    d->iconLabel->setPixmap(standardIcon(icon, style().guiStyle()));
+    d->icon = icon;
+}
+
+void VMessageBox::setIcon(const VPixmap& pixmap) { VDialog::setIcon(pixmap); }
+
+const VPixmap* VMessageBox::iconPixmap() const { return d->iconLabel->pixmap(); }
+
+void VMessageBox::setIconPixmap(const VPixmap& pixmap)
+{
+    d->iconLabel->setPixmap(pixmap);
+    d->icon = NoIcon;
+}
+
+void VMessageBox::setButtonText(int button, const VString& text)
+{
+    for (int i = 0; i < MaxButtons; ++i) {
+        if (d->button[i] != button)
+            continue;
+        if (d->pb[i]) {
+            d->pb[i]->setText(text);
+            computeButtonSize();
+        }
+        return;
+    }
+}
+
+void VMessageBox::buttonClicked()
+{
+    int code = 0;
+    for (int i = 0; i < d->numButtons; ++i) {
+        if (sender() == d->pb[i])
+            code = d->button[i];
+    }
+    done(code);
+}
+
+VPixmap VMessageBox::standardIcon(Icon icon, int guiStyle)
+{
+    const char* const* xpm = nullptr;
+    switch (icon) {
+    case Information:
+        xpm = informationImage;
+        break;
+    case Warning:
+        xpm = warningImage;
+        break;
+    case Critical:
+        xpm = criticalImage;
+        break;
+    case NoIcon:
+        return VPixmap();
+    }
+    VImage image(xpm);
+    if (guiStyle == MotifStyle) {
+        // Motif draws its icons in the palette's own colours.
+        const VColorGroup& g = VApplication::palette().normal();
+        const VRgb dark = opaque(g.dark().rgb());
+        const VRgb base = opaque(g.base().rgb());
+        const VRgb text = opaque(g.text().rgb());
+        switch (icon) {
+        case Information:
+            image.setColor(2, dark);
+            image.setColor(3, base);
+            image.setColor(4, text);
+            break;
+        case Warning:
+            image.setColor(1, base);
+            image.setColor(2, text);
+            image.setColor(3, dark);
+            break;
+        case Critical:
+            image.setColor(1, dark);
+            image.setColor(2, text);
+            image.setColor(3, base);
+            break;
+        case NoIcon:
+            break;
+        }
+    }
+    VPixmap pixmap;
+    pixmap.convertFromImage(image);
+    return pixmap;
+}
+
+// ---- Layout ----
+
+void VMessageBox::computeButtonSize()
+{
+    int w = isMotif(this) ? 0 : WindowsMinButtonWidth;
+    int h = 0;
+    for (int i = 0; i < d->numButtons; ++i) {
+        const VSize hint = d->pb[i]->sizeHint();
+        w = std::max(w, hint.width());
+        h = std::max(h, hint.height());
+    }
+    for (int i = 0; i < d->numButtons; ++i)
+        d->pb[i]->resize(w, h);
+    d->buttonSize = VSize(w, h);
+}
+
+int VMessageBox::border() const
+{
+    const int border = d->buttonSize.height() / 2 - style().defaultButtonIndicatorWidth();
+    return border < 1 ? FallbackBorder : border;
+}
+
+int VMessageBox::buttonSpacing() const { return isMotif(this) ? border() : WindowsButtonSpacing; }
+
+void VMessageBox::adjustSize()
+{
+    if (!testWState(StatePolished))
+        polish();
+    computeButtonSize();
+    m_label->adjustSize();
+    const int bw = d->buttonSize.width();
+    const int bh = d->buttonSize.height();
+    const int lw = m_label->width();
+    const int lh = m_label->height();
+    const int b = border();
+    const int n = d->numButtons;
+
+    int h = bh + (lh ? lh + 3 * b : 2 * b);
+    int iconW = 0;
+    const VPixmap* pixmap = d->iconLabel->pixmap();
+    if (pixmap && !pixmap->isNull()) {
+        d->iconLabel->adjustSize();
+        iconW = d->iconLabel->width() + b;
+        h = std::max(h, d->iconLabel->height() + 3 * b + bh);
+    }
+    const int w = 2 * b + std::max(lw + iconW, buttonSpacing() * (n - 1) + n * bw);
+    resize(w, h);
+    setMinimumSize(w, h);
+}
+
+void VMessageBox::resizeEvent(VResizeEvent*)
+{
+    const int b = border();
+    const int spacing = buttonSpacing();
+    const int bw = d->buttonSize.width();
+    const int bh = d->buttonSize.height();
+    const int n = d->numButtons;
+
+    d->iconLabel->adjustSize();
+    d->iconLabel->move(b, b);
+    const VPixmap* pixmap = d->iconLabel->pixmap();
+    const int iconW = pixmap && !pixmap->isNull() ? d->iconLabel->width() + b : 0;
+    m_label->setGeometry(b + iconW, b, width() - 2 * b - iconW, height() - 3 * b - bh);
+
+    const int extra = width() - spacing * (n - 1) - n * bw - 2 * b;
+    const int y = height() - b - bh;
+    for (int i = 0; i < n; ++i) {
+        // Motif spreads the free space into equal gaps; Windows keeps the buttons together in the middle.
+        const int x =
+            isMotif(this) ? b + i * (bw + spacing) + extra * (i + 1) / (n + 1) : b + extra / 2 + i * (bw + spacing);
+        d->pb[i]->move(x, y);
+    }
+}
+
+void VMessageBox::keyPressEvent(VKeyEvent* event)
+{
+    if (event->key() == Key_Escape && d->escButton >= 0 && d->pb[d->escButton]) {
+        d->pb[d->escButton]->animateClick();
+        event->accept();
+        return;
+    }
+    VDialog::keyPressEvent(event);
+}
+
+// ---- The one-call boxes ----
+
+int VMessageBox::textBox(Icon icon, VWidget* parent, const VString& caption, const VString& text,
+                         const VString& button0Text, const VString& button1Text, const VString& button2Text,
+                         int defaultButton, int escapeButton)
+{
+    int codes[MaxButtons] = {Ok, button1Text.isEmpty() ? 0 : Cancel, button2Text.isEmpty() ? 0 : Yes};
+    for (int i = 0; i < MaxButtons; ++i) {
+        if (!codes[i])
+            continue;
+        if (i == defaultButton)
+            codes[i] |= Default;
+        if (i == escapeButton)
+            codes[i] |= Escape;
+    }
+    auto* box = new VMessageBox(caption, text, icon, codes[0], codes[1], codes[2], parent, "information", true,
+                                FlagDialogBorder);
+    box->setButtonText(Ok, button0Text.isEmpty() ? VString("OK") : button0Text);
+    if (codes[1])
+        box->setButtonText(Cancel, button1Text);
+    if (codes[2])
+        box->setButtonText(Yes, button2Text);
+    const VLifeGuard guard(box);
+    const int result = box->exec();
+    if (guard)
+        delete box;
+    return result - 1;
+}
+
+int VMessageBox::information(VWidget* parent, const VString& caption, const VString& text, const VString& button0Text,
+                             const VString& button1Text, const VString& button2Text, int defaultButton,
+                             int escapeButton)
+{
+    return textBox(Information, parent, caption, text, button0Text, button1Text, button2Text, defaultButton,
+                   escapeButton);
+}
+
+int VMessageBox::warning(VWidget* parent, const VString& caption, const VString& text, const VString& button0Text,
+                         const VString& button1Text, const VString& button2Text, int defaultButton, int escapeButton)
+{
+    return textBox(Warning, parent, caption, text, button0Text, button1Text, button2Text, defaultButton, escapeButton);
+}
+
+int VMessageBox::critical(VWidget* parent, const VString& caption, const VString& text, const VString& button0Text,
+                          const VString& button1Text, const VString& button2Text, int defaultButton, int escapeButton)
+{
+    return textBox(Critical, parent, caption, text, button0Text, button1Text, button2Text, defaultButton, escapeButton);
+}
+
+namespace {
+
+const VPixmap* usableIcon(const VWidget* widget)
+{
+    const VPixmap* icon = widget ? widget->icon() : nullptr;
+    return icon && !icon->isNull() ? icon : nullptr;
+}
+
+} // namespace
+
+void VMessageBox::about(VWidget* parent, const VString& caption, const VString& text)
+{
+    auto* box = new VMessageBox(caption, text, Information, Ok | Default, 0, 0, parent, "simple about box", true,
+                                FlagDialogBorder);
+    const VPixmap* icon = usableIcon(parent);
+    if (!icon && parent)
+        icon = usableIcon(parent->topLevelWidget());
+    if (!icon)
+        icon = usableIcon(VApplication::mainWidget());
+    if (icon)
+        box->setIconPixmap(*icon);
+    const VLifeGuard guard(box);
+    box->exec();
+    if (guard)
+        delete box;
+}
+
+void VMessageBox::aboutVelto(VWidget* parent, const VString& caption)
+{
+    auto* box = new VMessageBox(parent, "about velto");
+    box->setCaption(caption.isNull() ? VString("About Velto") : caption);
+    box->setText(tr("<h3>About Velto</h3>"
+                    "<p>This program uses Velto version 1.0.</p>"
+                    "<p>Velto is a C++ toolkit for graphical user interfaces: one set of classes for windows, "
+                    "controls, dialogs, painting and data exchange. Morvane makes Velto. It runs on Windows 95, "
+                    "98, NT and 2000.</p>"
+                    "<p>See <tt>https://velto.morvane.example/docs/</tt> for more information.</p>"));
+
+    VImage logo(logoImage);
+    const VColorGroup& g = box->palette().active();
+    if (vGray(g.base().rgb()) < vGray(g.text().rgb())) {
+        for (const Recolouring& entry : DarkLogo)
+            logo.setColor(entry.index, entry.rgb);
+    }
+    VPixmap pixmap;
+    if (pixmap.convertFromImage(logo))
+        box->setIconPixmap(pixmap);
+
+    VPushButton* ok = box->d->pb[0];
+    ok->setAutoDefault(true);
+    ok->setFocusPolicy(StrongFocus);
+    ok->setDefault(true);
+    ok->setFocus();
+
+    const VLifeGuard guard(box);
+    box->exec();
+    if (guard)
+        delete box;
+}
+
+// clang-format off
+V_META_OBJECT(VMessageBox,
+    V_ENUM(Icon, NoIcon, Information, Warning, Critical),
+    V_PROPERTY(VString, text, text, setText),
+    V_PROPERTY(Icon, icon, iconCode, setIconCode),
+    V_PROPERTY(VPixmap, iconPixmap, iconPixmap, setIconPixmap),
+    V_PROPERTY(TextFormat, textFormat, textFormatCode, setTextFormatCode),
+    V_SLOT(buttonClicked, ()))
+// clang-format on

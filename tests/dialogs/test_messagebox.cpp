@@ -1,0 +1,292 @@
+// The message box: its buttons from codes, answered by mouse, Return, Escape, mnemonics and the title bar; the
+// one-call boxes; the layout; the three icons and the About logo.
+
+#include <vapplication.h>
+#include <vimage.h>
+#include <vlabel.h>
+#include <vmessagebox.h>
+#include <vobjectlist.h>
+#include <vpalette.h>
+#include <vpushbutton.h>
+#include <vstyle.h>
+
+#include "laterfixture.h"
+#include "vtest.h"
+
+#include <doctest.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+std::vector<VPushButton*> buttonsOf(const VWidget* box)
+{
+    std::vector<VPushButton*> buttons;
+    const std::unique_ptr<VObjectList> list{box->queryList("VPushButton")};
+    for (VObject* o = list->first(); o; o = list->next())
+        buttons.push_back(static_cast<VPushButton*>(o));
+    return buttons;
+}
+
+std::string textOf(const VPushButton* b) { return b->text().toLatin1(); }
+
+VMessageBox* shownBox(const char* name)
+{
+    const std::unique_ptr<VWidgetList> list{VApplication::topLevelWidgets()};
+    for (VWidget* w = list->first(); w; w = list->next()) {
+        if (std::strcmp(w->name(), name) == 0 && w->isVisible() && w->inherits("VMessageBox"))
+            return static_cast<VMessageBox*>(w);
+    }
+    return nullptr;
+}
+
+// Runs \a answer on the box named \a name once it shows, from inside its loop.
+struct Answer {
+    Answer(const char* name, std::function<void(VMessageBox*)> answer)
+        : m_name(name)
+        , m_answer(std::move(answer))
+        , m_later(10, [this] { poll(); })
+    {}
+    bool answered = false;
+
+private:
+    void poll()
+    {
+        VMessageBox* box = shownBox(m_name);
+        if (!box || !vtest::waitUntil([&] { return box->isActiveWindow(); }, 2000)) {
+            m_again = std::make_unique<Later>(20, [this] { poll(); });
+            return;
+        }
+        answered = true;
+        m_answer(box);
+    }
+    const char* m_name;
+    std::function<void(VMessageBox*)> m_answer;
+    Later m_later;
+    std::unique_ptr<Later> m_again;
+};
+
+HWND keyTarget(VMessageBox* box)
+{
+    VWidget* focus = box->focusWidget();
+    return focus ? focus->winId() : box->winId();
+}
+
+VRgb pixelOf(const VPixmap* pixmap, int x, int y)
+{
+    const VImage image = pixmap->convertToImage().convertDepth(32);
+    return reinterpret_cast<const VRgb*>(image.scanLine(y))[x] & 0xffffff;
+}
+
+void saveShot(const vtest::Grab& grab, const char* name)
+{
+    if (const char* dir = std::getenv("VELTO_SCREENSHOTS"))
+        grab.savePpm(std::string(dir) + "\\" + name + ".ppm");
+}
+
+} // namespace
+
+TEST_CASE("button codes are repaired with a warning, and a box has at least an OK button")
+{
+    vtest::application();
+    struct Case {
+        const char* name;
+        int b0, b1, b2;
+        const char* warning;
+        std::vector<std::string> texts;
+        int defaultIndex;
+    };
+    using B = VMessageBox;
+    const Case cases[] = {
+        {"no codes", 0, 0, 0, nullptr, {"OK"}, -1},
+        {"a gap", B::Ok, 0, B::Cancel, "VMessageBox: Inconsistent button parameters", {"OK"}, -1},
+        {"two defaults", B::Yes | B::Default, B::No | B::Default, 0, "at most one default button", {"Yes", "No"}, 0},
+        {"two escapes",
+         B::Abort | B::Escape,
+         B::Retry,
+         B::Ignore | B::Escape,
+         "at most one escape button",
+         {"Abort", "Retry", "Ignore"},
+         -1},
+        {"a flag without a button", B::Ok, B::Default, B::Cancel, "button 3 defined but not button 2", {"OK"}, -1},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        std::unique_ptr<vtest::ExpectWarning> expected;
+        if (c.warning)
+            expected = std::make_unique<vtest::ExpectWarning>(c.warning);
+        VMessageBox box("Caption", "Text", VMessageBox::NoIcon, c.b0, c.b1, c.b2, nullptr, "codes", false);
+        const std::vector<VPushButton*> buttons = buttonsOf(&box);
+        REQUIRE(buttons.size() == c.texts.size());
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            CHECK(textOf(buttons[i]) == c.texts[i]);
+            CHECK(std::strcmp(buttons[i]->name(), ("button" + std::to_string(i + 1)).c_str()) == 0);
+            CHECK(buttons[i]->isDefault() == (int(i) == c.defaultIndex));
+        }
+    }
+}
+
+TEST_CASE("a three-button box answers the mouse, Return, Escape and the title bar with the button's number")
+{
+    vtest::application();
+    struct Case {
+        const char* name;
+        std::function<void(VMessageBox*)> answer;
+        int result;
+    };
+    const Case cases[] = {
+        {"Return clicks the default", [](VMessageBox* b) { vtest::keyClick(keyTarget(b), VK_RETURN); }, 0},
+        {"Escape clicks the escape button", [](VMessageBox* b) { vtest::keyClick(keyTarget(b), VK_ESCAPE); }, 1},
+        {"a click on the third",
+         [](VMessageBox* b) { vtest::mouseClick(buttonsOf(b)[2]->winId(), vtest::LeftButton, 5, 5); }, 2},
+        {"the title bar's close", [](VMessageBox* b) { PostMessageW(b->winId(), WM_CLOSE, 0, 0); }, -1},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        std::vector<std::string> texts;
+        Answer answer("information", [&](VMessageBox* box) {
+            for (VPushButton* b : buttonsOf(box))
+                texts.push_back(textOf(b));
+            c.answer(box);
+        });
+        CHECK(VMessageBox::information(nullptr, "Velto Application Example",
+                                       "The document has been changed since the last save.", "Save Now", "Cancel",
+                                       "Leave Anyway", 0, 1) == c.result);
+        CHECK(answer.answered);
+        CHECK(texts == std::vector<std::string>{"Save Now", "Cancel", "Leave Anyway"});
+    }
+}
+
+TEST_CASE("mnemonics click their buttons, an empty first text reads OK, and Escape without escape button rejects")
+{
+    vtest::application();
+    {
+        Answer answer("information", [](VMessageBox* b) { vtest::keyClick(keyTarget(b), 'N', vtest::AltModifier); });
+        CHECK(VMessageBox::warning(nullptr, "Delete", "Delete the file?", "&Yes", "&No", VString(), 1, -1) == 1);
+    }
+    {
+        std::string first;
+        Answer answer("information", [&](VMessageBox* b) {
+            first = textOf(buttonsOf(b)[0]);
+            vtest::mouseClick(buttonsOf(b)[0]->winId(), vtest::LeftButton, 5, 5);
+        });
+        CHECK(VMessageBox::critical(nullptr, "Error", "It failed.") == 0);
+        CHECK(first == "OK");
+    }
+    {
+        Answer answer("information", [](VMessageBox* b) { vtest::keyClick(keyTarget(b), VK_ESCAPE); });
+        CHECK(VMessageBox::warning(nullptr, "Warning", "Two buttons, no escape.", "A", "B", VString(), 0, -1) == -1);
+    }
+}
+
+TEST_CASE("the buttons sit together in the middle of a wide box, 7 pixels apart, at least 75 wide")
+{
+    vtest::application();
+    VMessageBox box("Layout", "Text", VMessageBox::Warning, VMessageBox::Ok, VMessageBox::Cancel, 0, nullptr, "layout",
+                    false);
+    box.adjustSize();
+    CHECK(box.minimumSize() == box.size());
+    box.resize(400, box.height());
+    box.show();
+    REQUIRE(vtest::waitUntil([&] { return box.isVisible() && box.width() == 400; }));
+    const std::vector<VPushButton*> b = buttonsOf(&box);
+    REQUIRE(b.size() == 2);
+    CHECK(b[0]->width() >= 75);
+    CHECK(b[0]->size() == b[1]->size());
+    CHECK(b[1]->x() - (b[0]->x() + b[0]->width()) == 7);
+    CHECK(std::abs(b[0]->x() - (400 - (b[1]->x() + b[1]->width()))) <= 1);
+    CHECK(b[0]->y() == b[1]->y());
+}
+
+TEST_CASE("each standard icon is drawn beside the text")
+{
+    vtest::application();
+    struct Case {
+        VMessageBox::Icon icon;
+        const char* name;
+        VPoint at;
+        VRgb colour;
+    };
+    const Case cases[] = {
+        {VMessageBox::Information, "information", {15, 15}, 0x0000ff},
+        {VMessageBox::Information, "information", {5, 15}, 0xffffff},
+        {VMessageBox::Warning, "warning", {20, 20}, 0xffff00},
+        {VMessageBox::Warning, "warning", {15, 12}, 0x000000},
+        {VMessageBox::Critical, "critical", {15, 15}, 0xffffff},
+        {VMessageBox::Critical, "critical", {4, 15}, 0xff0000},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        VMessageBox box("Icons", "A message beside its icon.", c.icon, VMessageBox::Ok, 0, 0, nullptr, "icons", false);
+        CHECK(box.icon() == c.icon);
+        box.show();
+        REQUIRE(vtest::waitUntil([&] { return box.isVisible(); }));
+        vtest::processEvents();
+        const std::unique_ptr<VObjectList> labels{box.queryList("VLabel", "icon", false, false)};
+        const auto* icon = static_cast<const VLabel*>(labels->first());
+        REQUIRE(icon);
+        const vtest::Grab grab = vtest::grabWindow(box.winId());
+        saveShot(grab, c.name);
+        CHECK(grab.pixel(icon->x() + c.at.x(), icon->y() + c.at.y()) == c.colour);
+    }
+    VMessageBox box(nullptr, "plain");
+    box.setIconPixmap(VMessageBox::standardIcon(VMessageBox::Critical, WindowsStyle));
+    CHECK(box.icon() == VMessageBox::NoIcon);
+    CHECK(box.iconPixmap());
+    CHECK(VMessageBox::standardIcon(VMessageBox::NoIcon, WindowsStyle).isNull());
+}
+
+TEST_CASE("the About box shows the logo, recoloured on a dark palette")
+{
+    vtest::application();
+    auto logoCorner = [](VString caption) {
+        VRgb corner = 0x123456, blue = 0x123456;
+        std::string title;
+        Answer answer("about velto", [&](VMessageBox* box) {
+            title = box->caption().toLatin1();
+            REQUIRE(box->iconPixmap());
+            corner = pixelOf(box->iconPixmap(), 1, 1);
+            blue = pixelOf(box->iconPixmap(), 20, 20);
+            vtest::keyClick(keyTarget(box), VK_RETURN);
+        });
+        VMessageBox::aboutVelto(nullptr, caption);
+        CHECK(answer.answered);
+        return std::make_tuple(title, corner, blue);
+    };
+    CHECK(logoCorner(VString()) == std::make_tuple(std::string("About Velto"), VRgb(0x000000), VRgb(0x3333cc)));
+
+    const VPalette light = VApplication::palette();
+    VPalette dark = light.copy();
+    for (VPalette::ColorGroup group : {VPalette::Active, VPalette::Inactive, VPalette::Disabled}) {
+        dark.setColor(group, VColorGroup::Base, VColor(0x202020, 0xffffffff));
+        dark.setColor(group, VColorGroup::Text, VColor(0xe0e0e0, 0xffffffff));
+    }
+    VApplication::setPalette(dark);
+    CHECK(logoCorner("Dark") == std::make_tuple(std::string("Dark"), VRgb(0xffffff), VRgb(0x3333ff)));
+    VApplication::setPalette(light);
+}
+
+TEST_CASE("the simple About box takes its parent's window icon")
+{
+    vtest::application();
+    VWidget window(nullptr, "owner");
+    const VPixmap icon = VMessageBox::standardIcon(VMessageBox::Critical, WindowsStyle);
+    window.setIcon(icon);
+    VRgb centre = 0;
+    Answer answer("simple about box", [&](VMessageBox* box) {
+        REQUIRE(box->iconPixmap());
+        centre = pixelOf(box->iconPixmap(), 15, 15);
+        vtest::keyClick(keyTarget(box), VK_ESCAPE);
+    });
+    VMessageBox::about(&window, "About", "A small program.");
+    CHECK(answer.answered);
+    CHECK(centre == 0xffffff);
+}
