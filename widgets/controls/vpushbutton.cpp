@@ -1,6 +1,7 @@
 #include <vapplication.h>
 #include <vbitmap.h>
 #include <vcommonstyle.h>
+#include <vdialog.h>
 #include <vevent.h>
 #include <vfontmetrics.h>
 #include <vguardedptr.h>
@@ -61,9 +62,12 @@ Extra* ensureExtra(const VPushButton* button)
     return extra.get();
 }
 
-// PENDING: direct calls once the dialog code is in the library.
-void velto_dialog_set_default_button(VWidget*, VPushButton*) {}
-void velto_dialog_hide_default(VWidget*) {}
+// A button of a dialog tells the dialog (its top-level widget, which inherits VDialog) about its default state.
+void velto_dialog_set_default_button(VWidget* dialog, VPushButton* button)
+{
+    static_cast<VDialog*>(dialog)->setDefaultButton(button);
+}
+void velto_dialog_hide_default(VWidget* dialog) { static_cast<VDialog*>(dialog)->hideDefault(); }
 
 } // namespace
 
