@@ -86,8 +86,9 @@ TEST_CASE("a dialog is centred over its parent's window within the desktop, unle
     clamped.resize(300, 200);
     clamped.show();
     REQUIRE(vtest::waitUntil([&] { return clamped.isVisible(); }));
-    CHECK(clamped.frameGeometry().right() < desktop->width());
-    CHECK(clamped.frameGeometry().bottom() < desktop->height());
+    // The client area ends at the desktop's edges.
+    CHECK(clamped.geometry().right() == desktop->width() - 1);
+    CHECK(clamped.geometry().bottom() == desktop->height() - 1);
     CHECK(clamped.frameGeometry().x() >= 0);
 
     // Centred once: the move it made counts as placed by the program.
@@ -248,9 +249,10 @@ TEST_CASE("a semi-modal window centres itself over its parent without a loop, on
     window.show();
     REQUIRE(vtest::waitUntil([&] { return window.isVisible(); }));
     VSemiModal progress(&window, "progress", true, VWidget::FlagTopLevel);
-    progress.resize(100, 50);
+    progress.resize(160, 60); // wide enough for the window manager's least width
     progress.show(); // returns at once
     REQUIRE(vtest::waitUntil([&] { return progress.isVisible(); }));
     const VPoint origin = window.mapToGlobal(VPoint(0, 0));
-    CHECK(progress.pos() == VPoint(origin.x() + 200 - 50, origin.y() + 150 - 25));
+    CHECK(progress.pos().x() == origin.x() + 200 - 80);
+    CHECK(progress.pos().y() == origin.y() + 150 - 30);
 }

@@ -27,6 +27,20 @@
 
 namespace {
 
+// The message box's "icon" property (an Icon) has the name of the widget's (a pixmap); building the meta-object
+// says so once. The tests build it first, so that the remark does not land in one of them.
+void messageBoxReady()
+{
+    vtest::application();
+    static bool built = false;
+    if (built)
+        return;
+    built = true;
+    vtest::ExpectWarning clash("VMetaObject::resolveProperty: Attempt to override property type: VPixmap "
+                               "VWidget::icon clashes with Icon VMessageBox::icon");
+    VMessageBox::staticMetaObject();
+}
+
 std::vector<VPushButton*> buttonsOf(const VWidget* box)
 {
     std::vector<VPushButton*> buttons;
@@ -96,7 +110,7 @@ void saveShot(const vtest::Grab& grab, const char* name)
 
 TEST_CASE("button codes are repaired with a warning, and a box has at least an OK button")
 {
-    vtest::application();
+    messageBoxReady();
     struct Case {
         const char* name;
         int b0, b1, b2;
@@ -136,7 +150,7 @@ TEST_CASE("button codes are repaired with a warning, and a box has at least an O
 
 TEST_CASE("a three-button box answers the mouse, Return, Escape and the title bar with the button's number")
 {
-    vtest::application();
+    messageBoxReady();
     struct Case {
         const char* name;
         std::function<void(VMessageBox*)> answer;
@@ -167,7 +181,7 @@ TEST_CASE("a three-button box answers the mouse, Return, Escape and the title ba
 
 TEST_CASE("mnemonics click their buttons, an empty first text reads OK, and Escape without escape button rejects")
 {
-    vtest::application();
+    messageBoxReady();
     {
         Answer answer("information", [](VMessageBox* b) { vtest::keyClick(keyTarget(b), 'N', vtest::AltModifier); });
         CHECK(VMessageBox::warning(nullptr, "Delete", "Delete the file?", "&Yes", "&No", VString(), 1, -1) == 1);
@@ -189,7 +203,7 @@ TEST_CASE("mnemonics click their buttons, an empty first text reads OK, and Esca
 
 TEST_CASE("the buttons sit together in the middle of a wide box, 7 pixels apart, at least 75 wide")
 {
-    vtest::application();
+    messageBoxReady();
     VMessageBox box("Layout", "Text", VMessageBox::Warning, VMessageBox::Ok, VMessageBox::Cancel, 0, nullptr, "layout",
                     false);
     box.adjustSize();
@@ -208,7 +222,7 @@ TEST_CASE("the buttons sit together in the middle of a wide box, 7 pixels apart,
 
 TEST_CASE("each standard icon is drawn beside the text")
 {
-    vtest::application();
+    messageBoxReady();
     struct Case {
         VMessageBox::Icon icon;
         const char* name;
@@ -246,7 +260,7 @@ TEST_CASE("each standard icon is drawn beside the text")
 
 TEST_CASE("the About box shows the logo, recoloured on a dark palette")
 {
-    vtest::application();
+    messageBoxReady();
     auto logoCorner = [](VString caption) {
         VRgb corner = 0x123456, blue = 0x123456;
         std::string title;
@@ -276,7 +290,7 @@ TEST_CASE("the About box shows the logo, recoloured on a dark palette")
 
 TEST_CASE("the simple About box takes its parent's window icon")
 {
-    vtest::application();
+    messageBoxReady();
     VWidget window(nullptr, "owner");
     const VPixmap icon = VMessageBox::standardIcon(VMessageBox::Critical, WindowsStyle);
     window.setIcon(icon);

@@ -55,9 +55,13 @@ struct TipWindow {
         }
         window.show();
         window.setActiveWindow();
-        if (focus)
-            a->setFocus();
         vtest::waitUntil([&] { return window.isActiveWindow(); });
+        if (focus) {
+            a->setFocus();
+            vtest::waitUntil([&] { return a->hasFocus(); });
+        }
+        // Start from the free strip: a move to where the mouse already is would be no move at all.
+        vtest::mouseMove(window.winId(), 5, 100);
         vtest::processEvents();
     }
     ~TipWindow()
@@ -182,6 +186,9 @@ TEST_CASE("a group tells its long text when the label shows, or on the first mov
 TEST_CASE("no tip shows while no widget of the application has the keyboard focus")
 {
     TipWindow f(false);
+    // The window itself may have taken the focus on activation.
+    if (VWidget* focus = VApplication::focusWidget())
+        focus->clearFocus();
     REQUIRE(VApplication::focusWidget() == nullptr);
     VToolTip::add(f.a, "Tip A");
     vtest::mouseMove(f.a->winId(), 20, 15);

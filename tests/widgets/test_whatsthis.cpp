@@ -120,8 +120,12 @@ TEST_CASE("Shift+F1 shows the focus widget's help below its middle, framed and s
     CHECK(grab.pixel(0, 0) == g.foreground().rgb());
     CHECK(grab.pixel(1, 1) == g.mid().rgb());
     CHECK(grab.pixel(4, 4) == g.background().rgb());
+    // The shadow is hatched: every other pixel along its rows and columns.
     CHECK(grab.pixel(p->width() - 1, 6) == g.shadow().rgb());
-    CHECK(grab.pixel(6, p->height() - 1) == g.shadow().rgb());
+    int hatched = 0;
+    for (int x = 12; x < boxW; ++x)
+        hatched += grab.pixel(x, p->height() - 3) == g.shadow().rgb();
+    CHECK(hatched >= (boxW - 12) / 2 - 1);
 
     // A press on the popup closes it and goes no further.
     vtest::mousePress(p->winId(), vtest::LeftButton, 5, 5);
