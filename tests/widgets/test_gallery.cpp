@@ -19,6 +19,7 @@
 #include <vscrollbar.h>
 #include <vsizegrip.h>
 #include <vsplitter.h>
+#include <vstatusbar.h>
 #include <vtabbar.h>
 #include <vstyle.h>
 #include <vtableview.h>
@@ -263,7 +264,7 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
     vtest::application();
     VWidget window(nullptr, "gallery");
     window.setCaption("Velto gallery");
-    window.setGeometry(60, 60, 652, 526);
+    window.setGeometry(60, 60, 652, 552);
     struct Sample {
         int style, lineWidth, midLineWidth;
     };
@@ -315,6 +316,13 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
         "more than one row.\nA second paragraph.\n\tIndented by a tab.");
     editor->setCursorPosition(0, 3);
     editor->setCursorPosition(1, 10, true);
+    // A status bar with a message over its normal item, a permanent item and the size grip.
+    auto* status = new VStatusBar(&window, "status");
+    status->setGeometry(0, 526, 652, 26);
+    status->addWidget(new VLabel("Normal", status), 1);
+    auto* permanent = new VLabel("Line 1", status);
+    status->addWidget(permanent, 0, true);
+    status->message("Ready");
     window.show();
     CHECK(vtest::waitUntil([&] { return sampler->painted; }));
     vtest::processEvents();
@@ -329,6 +337,8 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
     CHECK(grab.pixel(winPanel.left(), winPanel.top()) == g.dark().rgb());
     CHECK(grab.pixel(winPanel.left() + 1, winPanel.top() + 1) == g.shadow().rgb());
     CHECK(grab.pixel(editor->x(), editor->y()) == g.dark().rgb());
+    const VPoint permanentCorner = window.mapFromGlobal(permanent->mapToGlobal(VPoint(-1, -1)));
+    CHECK(grab.pixel(permanentCorner.x(), permanentCorner.y()) == g.dark().rgb());
     if (const char* path = std::getenv("VELTO_GALLERY_PPM"))
         CHECK(grab.savePpm(path));
 }
