@@ -67,16 +67,17 @@ TEST_CASE("a dialog is centred over its parent's window within the desktop, unle
     VDialog centred(child, "centred");
     centred.resize(160, 100);
     centred.show();
-    REQUIRE(vtest::waitUntil([&] { return centred.isVisible(); }));
     const VRect w = window.geometry();
-    CHECK(std::abs(centred.geometry().center().x() - (w.x() + w.width() / 2)) <= 1);
-    CHECK(std::abs(centred.geometry().center().y() - (w.y() + w.height() / 2)) <= 1);
+    const VPoint middle(w.x() + w.width() / 2, w.y() + w.height() / 2);
+    CHECK(vtest::waitUntil([&] {
+        const VPoint c = centred.geometry().center();
+        return centred.isVisible() && std::abs(c.x() - middle.x()) <= 1 && std::abs(c.y() - middle.y()) <= 1;
+    }));
 
     VDialog placed(&window, "placed");
     placed.setGeometry(30, 40, 150, 90);
     placed.show();
-    REQUIRE(vtest::waitUntil([&] { return placed.isVisible(); }));
-    CHECK(placed.geometry() == VRect(30, 40, 150, 90));
+    CHECK(vtest::waitUntil([&] { return placed.isVisible() && placed.geometry() == VRect(30, 40, 150, 90); }));
 
     // Near the desktop's bottom-right corner the dialog is pushed back inside it.
     const VWidget* desktop = VApplication::desktop();
@@ -85,10 +86,11 @@ TEST_CASE("a dialog is centred over its parent's window within the desktop, unle
     VDialog clamped(&window, "clamped");
     clamped.resize(300, 200);
     clamped.show();
-    REQUIRE(vtest::waitUntil([&] { return clamped.isVisible(); }));
     // The client area ends at the desktop's edges.
-    CHECK(clamped.geometry().right() == desktop->width() - 1);
-    CHECK(clamped.geometry().bottom() == desktop->height() - 1);
+    CHECK(vtest::waitUntil([&] {
+        return clamped.isVisible() && clamped.geometry().right() == desktop->width() - 1 &&
+               clamped.geometry().bottom() == desktop->height() - 1;
+    }));
     CHECK(clamped.frameGeometry().x() >= 0);
 
     // Centred once: the move it made counts as placed by the program.
@@ -250,9 +252,8 @@ TEST_CASE("a semi-modal window centres itself over its parent without a loop, on
     REQUIRE(vtest::waitUntil([&] { return window.isVisible(); }));
     VSemiModal progress(&window, "progress", true, VWidget::FlagTopLevel);
     progress.resize(160, 60); // wide enough for the window manager's least width
-    progress.show(); // returns at once
-    REQUIRE(vtest::waitUntil([&] { return progress.isVisible(); }));
+    progress.show();          // returns at once
     const VPoint origin = window.mapToGlobal(VPoint(0, 0));
-    CHECK(progress.pos().x() == origin.x() + 200 - 80);
-    CHECK(progress.pos().y() == origin.y() + 150 - 30);
+    const VPoint expected(origin.x() + 200 - 80, origin.y() + 150 - 30);
+    CHECK(vtest::waitUntil([&] { return progress.isVisible() && progress.pos() == expected; }));
 }
