@@ -37,6 +37,18 @@ constexpr Recolouring DarkLogo[] = {
     {7, 0xFF999999u}, {8, 0xFF3333FFu}, {9, 0xFFFFFF33u}, {11, 0xFFCCCC99u},
 };
 
+// The colour entries of the standard icons that Motif takes from the palette: Information, Warning, Critical.
+struct PaletteEntry {
+    int index;
+    VColorGroup::ColorRole role;
+};
+using C = VColorGroup;
+const PaletteEntry MotifIconColours[][3] = {
+    {{2, C::Dark}, {3, C::Base}, {4, C::Text}},
+    {{1, C::Base}, {2, C::Text}, {3, C::Dark}},
+    {{1, C::Dark}, {2, C::Text}, {3, C::Base}},
+};
+
 bool isMotif(const VWidget* widget) { return widget->style().guiStyle() == MotifStyle; }
 
 } // namespace
@@ -182,46 +194,15 @@ void VMessageBox::buttonClicked()
 
 VPixmap VMessageBox::standardIcon(Icon icon, int guiStyle)
 {
-    const char* const* xpm = nullptr;
-    switch (icon) {
-    case Information:
-        xpm = informationImage;
-        break;
-    case Warning:
-        xpm = warningImage;
-        break;
-    case Critical:
-        xpm = criticalImage;
-        break;
-    case NoIcon:
+    if (icon < Information || icon > Critical)
         return VPixmap();
-    }
-    VImage image(xpm);
+    const char* const* const images[] = {nullptr, informationImage, warningImage, criticalImage};
+    VImage image(images[icon]);
     if (guiStyle == MotifStyle) {
         // Motif draws its icons in the palette's own colours.
         const VColorGroup& g = VApplication::palette().normal();
-        const VRgb dark = opaque(g.dark().rgb());
-        const VRgb base = opaque(g.base().rgb());
-        const VRgb text = opaque(g.text().rgb());
-        switch (icon) {
-        case Information:
-            image.setColor(2, dark);
-            image.setColor(3, base);
-            image.setColor(4, text);
-            break;
-        case Warning:
-            image.setColor(1, base);
-            image.setColor(2, text);
-            image.setColor(3, dark);
-            break;
-        case Critical:
-            image.setColor(1, dark);
-            image.setColor(2, text);
-            image.setColor(3, base);
-            break;
-        case NoIcon:
-            break;
-        }
+        for (const PaletteEntry& entry : MotifIconColours[icon - Information])
+            image.setColor(entry.index, opaque(g.color(entry.role).rgb()));
     }
     VPixmap pixmap;
     pixmap.convertFromImage(image);
