@@ -111,8 +111,7 @@ TEST_CASE("Shift+F1 shows the focus widget's help below its middle, framed and s
     VWidget* p = popup();
     const VPoint middle = f.field->mapToGlobal(VPoint(60, 15));
     const int boxW = p->width() - ShadowWidth;
-    CHECK(p->geometry().y() == middle.y() + 2);
-    CHECK(p->geometry().x() == middle.x() - boxW / 2);
+    CHECK(vtest::waitUntil([&] { return p->geometry().topLeft() == VPoint(middle.x() - boxW / 2, middle.y() + 2); }));
 
     const vtest::Grab grab = vtest::grabWindow(p->winId());
     saveShot(grab, "whatsthis");
@@ -152,8 +151,8 @@ TEST_CASE("in the mode a click shows the help of the nearest widget with help, w
     REQUIRE(vtest::waitUntil(popupShown));
     VWidget* p = popup();
     const VPoint click = f.child->mapToGlobal(VPoint(5, 5));
-    CHECK(p->geometry().y() == click.y() + 2);
-    CHECK(p->geometry().x() == click.x() - (p->width() - ShadowWidth) / 2);
+    CHECK(vtest::waitUntil(
+        [&] { return p->geometry().topLeft() == VPoint(click.x() - (p->width() - ShadowWidth) / 2, click.y() + 2); }));
     closePopup();
 
     // A widget without help ends the mode and shows nothing.
@@ -190,7 +189,9 @@ TEST_CASE("leaving the mode with a text shows it at the point; plain text wraps 
     const VPoint at(300, 300);
     VWhatsThis::leaveWhatsThisMode("Short.", at);
     REQUIRE(vtest::waitUntil(popupShown));
-    CHECK(popup()->geometry().topLeft() == VPoint(at.x() - (popup()->width() - ShadowWidth) / 2, at.y() + 2));
+    CHECK(vtest::waitUntil([&] {
+        return popup()->geometry().topLeft() == VPoint(at.x() - (popup()->width() - ShadowWidth) / 2, at.y() + 2);
+    }));
     closePopup();
 
     // Out of the mode nothing is shown.
@@ -223,11 +224,12 @@ TEST_CASE("a popup that would pass the desktop's right edge ends at its widget's
     VWhatsThis::add(f.other, "This help is wider than its widget.");
     vtest::keyPress(f.other->winId(), VK_F1, vtest::ShiftModifier);
     vtest::keyRelease(f.other->winId(), VK_F1, vtest::ShiftModifier);
-    REQUIRE(vtest::waitUntil(popupShown));
-    const VWidget* p = popup();
     const int widgetRight = f.other->mapToGlobal(VPoint(f.other->width(), 0)).x();
     REQUIRE(widgetRight <= desktop->width());
-    CHECK(p->geometry().x() + p->width() - ShadowWidth == widgetRight);
+    CHECK(vtest::waitUntil([&] {
+        const VWidget* p = popup();
+        return popupShown() && p->geometry().x() + p->width() - ShadowWidth == widgetRight;
+    }));
 }
 
 TEST_CASE("the what's-this button enters the mode and is switched off when help is shown")
