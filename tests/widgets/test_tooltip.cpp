@@ -70,6 +70,7 @@ struct TipWindow {
         if (VTipManager* manager = VTipManager::existing())
             manager->hideTip();
     }
+    VApplication& app = vtest::application(); // before the window
     VWidget window{nullptr, "tips"};
     VWidget* a;
     VWidget* b;

@@ -1,6 +1,7 @@
 // "What's This" help under real input: Shift+F1, the mode entered by program or by the button, clicks with and
 // without help, keys in the mode, the popup's placement, wrapping and drawing, and windows that go away.
 
+#include <vaccel.h>
 #include <vapplication.h>
 #include <vfontmetrics.h>
 #include <vkeycode.h>
@@ -8,6 +9,7 @@
 #include <vwhatsthis.h>
 #include <vwidget.h>
 
+#include "vsignalrecorder.h"
 #include "vtest.h"
 
 #include <doctest.h>
@@ -85,6 +87,7 @@ struct HelpWindow {
             VWhatsThis::leaveWhatsThisMode();
         closePopup();
     }
+    VApplication& app = vtest::application(); // before the window
     VWidget window{nullptr, "help"};
     Recorder* field;
     Recorder* panel;
@@ -271,4 +274,20 @@ TEST_CASE("help of destroyed windows is forgotten, and a new window gets Shift+F
     vtest::keyPress(f.field->winId(), VK_F1, vtest::ShiftModifier);
     vtest::keyRelease(f.field->winId(), VK_F1, vtest::ShiftModifier);
     CHECK_FALSE(vtest::waitUntil(popupShown, 300));
+}
+
+TEST_CASE("the title bar's help button enters the mode, and an accelerator in the mode shows its help instead")
+{
+    HelpWindow f;
+    SendMessageW(f.window.winId(), WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+    CHECK(VWhatsThis::inWhatsThisMode());
+
+    VAccel accel(&f.window);
+    const int id = accel.insertItem(AccelControl | Key_S);
+    accel.setWhatsThisText(id, "Saves the document.");
+    vtest::SignalRecorder activated(&accel, SIGNAL(activated(int)));
+    vtest::keyClick(f.field->winId(), 'S', vtest::ControlModifier);
+    CHECK(!VWhatsThis::inWhatsThisMode());
+    CHECK(activated.count() == 0);
+    CHECK(vtest::waitUntil(popupShown));
 }
