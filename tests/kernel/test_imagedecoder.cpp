@@ -484,3 +484,58 @@ TEST_CASE("incremental decoding names the formats it knows and reads them throug
     CHECK(decoder.decode(reinterpret_cast<const uchar*>(junk.data()), 40) == 32);
     CHECK(decoder.decode(reinterpret_cast<const uchar*>(junk.data()), 8) == 0);
 }
+
+TEST_CASE("randomly damaged GIF and PNG data ends quickly, whole or byte by byte, without harm")
+{
+    // A two-frame interlaced GIF with a local table and transparency, and a PNG with alpha, as seeds.
+    Frame first;
+    first.w = 5;
+    first.h = 9;
+    first.interlaced = true;
+    first.pixels = rows(5, {0, 8, 4, 2, 6, 1, 3, 5, 7});
+    Frame second;
+    second.left = 2;
+    second.top = 3;
+    second.w = 3;
+    second.h = 2;
+    second.pixels = {1, 0, 1, 0, 1, 0};
+    second.localColors = Gray4;
+    second.transparent = 0;
+    second.disposal = 3;
+    VImage picture(6, 5, 32);
+    picture.setAlpha(true);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x)
+            reinterpret_cast<VRgb*>(picture.scanLine(y))[x] = vRgba(x * 40, y * 50, 9, x * 50);
+    VByteArray pngBytes;
+    VBuffer out(pngBytes);
+    out.open(IoModeWrite);
+    VImageIO writer(&out, "PNG");
+    writer.setImage(picture);
+    REQUIRE(writer.write());
+    out.close();
+    const std::vector<Bytes> seeds = {gif(5, 9, ramp(), {first, second}, 0),
+                                      Bytes(pngBytes.data(), pngBytes.data() + pngBytes.size())};
+
+    uint32_t state = 20240611;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (const Bytes& seed : seeds) {
+        for (int round = 0; round < 300; ++round) {
+            Bytes data = seed;
+            const int changes = 1 + int(next() % 4);
+            for (int i = 0; i < changes; ++i)
+                data[next() % data.size()] = uint8_t(next());
+            if (next() % 4 == 0)
+                data.resize(next() % data.size());
+            CAPTURE(round);
+            const VImage image = readGif(data);
+            if (!image.isNull())
+                CHECK(image.bytesPerLine() * image.height() == image.byteCount());
+            VImageDecoder decoder(nullptr);
+            feed(decoder, data, 1 + next() % 7);
+        }
+    }
+}
