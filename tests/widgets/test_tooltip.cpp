@@ -13,8 +13,10 @@
 #include <doctest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -100,6 +102,14 @@ TEST_CASE("a tip shows after the mouse rests, below right of it, and a press hid
     CHECK(msSince(start) >= 600);
     CHECK(tipLabel()->text() == VString("Tip A"));
     CHECK(tipLabel()->geometry().topLeft() == f.a->mapToGlobal(VPoint(20, 15)) + VPoint(2, 16));
+    // A plain box in the foreground colour around the text.
+    const vtest::Grab grab = vtest::grabWindow(tipLabel()->winId());
+    if (const char* dir = std::getenv("VELTO_SCREENSHOTS"))
+        grab.savePpm(std::string(dir) + "\\tip.ppm");
+    const VColorGroup& g = tipLabel()->colorGroup();
+    CHECK(grab.pixel(0, 0) == g.foreground().rgb());
+    CHECK(grab.pixel(grab.width - 1, grab.height - 1) == g.foreground().rgb());
+    CHECK(grab.pixel(2, 1) == g.background().rgb());
 
     vtest::mousePress(f.a->winId(), vtest::LeftButton, 20, 15);
     CHECK(!tipShown());
