@@ -209,6 +209,7 @@ private:
 
     // Layout (vmultilineedit_layout.cpp)
     void insertAtRaw(const VString& s, int line, int col, bool mark);
+    void finishInsertion(int oldContentsWidth);
     void breakLine(int line, int merged);
     void rebreakParagraph(int line, int merged);
     void rebreakAll();
@@ -226,6 +227,7 @@ private:
     int alignmentShift(int line) const;
     int xPosToCursorPos(const VString& s, int x, int width) const;
     VPoint pixelPosToCursorPos(const VPoint& p) const;
+    void drawVisibleText(VPainter* p, const VString& s, int x0, int from, int to, int baseline) const;
     void setCursorPixelPosition(const VPoint& p, bool clearMark);
     bool beforeMark(int col, int line) const;
     bool afterMark(int col, int line) const;

@@ -2,7 +2,8 @@
 // run: loading 100,000 lines of about 70 characters as the demo does (updates off, clear, append per line), one
 // typed character in the middle, Page Down, and the memory the document takes; then the same editor on 10,000
 // lines, so that an operation that grows faster than the text shows as a ratio. Repainting is included: both
-// controls are shown in a 450 x 600 window. Prints what it measured; exits with 1 when a bound is broken.
+// controls are shown in a 450 x 600 window. One line of 100,000 characters is shown and typed into as well. Prints what
+// it measured; exits with 1 when a bound is broken.
 
 #include <vapplication.h>
 #include <vmultilineedit.h>
@@ -102,7 +103,7 @@ EditorFigures measureEditor(const std::vector<VString>& lines)
     const HWND hwnd = editor->winId();
 
     const std::size_t before = workingSet();
-    f.load = secondsOf([&] {
+    f.load = bestOf(3, [&] {
         editor->setAutoUpdate(false);
         editor->clear();
         // Each line a string of its own, as reading a file line by line gives them.
@@ -183,6 +184,32 @@ EditFigures measureSystemEdit(const std::vector<VString>& lines)
     return f;
 }
 
+struct LongLineFigures {
+    double load = 0;
+    double key = 0;
+};
+
+// One line of 100,000 characters: shown, then typed into in its middle.
+LongLineFigures measureLongLine()
+{
+    LongLineFigures f;
+    VWidget window(nullptr, "window");
+    window.setGeometry(40, 40, 450, 600);
+    auto* editor = new VMultiLineEdit(&window, "editor");
+    editor->setGeometry(0, 0, 450, 600);
+    window.show();
+    pumpMessages();
+    editor->setFocus();
+    pumpMessages();
+    VString line;
+    for (int i = 0; i < 100000; ++i)
+        line += VChar(char(i % 7 == 6 ? ' ' : 'a' + i % 26));
+    f.load = secondsOf([&] { editor->setText(line); });
+    editor->setCursorPosition(0, 50000);
+    f.key = bestOf(5, [&] { SendMessageW(editor->winId(), WM_CHAR, 'x', 1); });
+    return f;
+}
+
 bool report(const char* what, double value, double bound, const char* unit)
 {
     const bool ok = value <= bound;
@@ -201,6 +228,7 @@ int main(int argc, char** argv)
     const EditFigures edit = measureSystemEdit(big);
     const EditorFigures large = measureEditor(big);
     const EditorFigures little = measureEditor(small);
+    const LongLineFigures longLine = measureLongLine();
 
     std::printf("system EDIT, 100,000 lines: load %.1f ms, key %.2f ms, Page Down %.2f ms\n", edit.load * 1e3,
                 edit.key * 1e3, edit.pageDown * 1e3);
@@ -217,5 +245,7 @@ int main(int argc, char** argv)
     // A key costs microseconds; an allowance of 0.2 ms keeps timer noise from counting.
     ok &= report("a key mid-document, 100,000 against 10,000", ratio(large.key, little.key + 0.0002), 1.5, "x");
     ok &= report("a key at the end, 100,000 against 10,000", ratio(large.keyAtEnd, little.keyAtEnd + 0.0002), 1.5, "x");
+    ok &= report("one line of 100,000 characters shown", longLine.load * 1e3, edit.load * 1e3 / 20, "ms");
+    ok &= report("a key in its middle (1/10 of EDIT's key)", longLine.key * 1e3, edit.key * 1e3 / 10, "ms");
     return ok ? 0 : 1;
 }

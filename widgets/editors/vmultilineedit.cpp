@@ -22,6 +22,12 @@ constexpr int HintColumns = 35;
 VString (*VEditClipboard::textHook)() = nullptr;
 void (*VEditClipboard::setTextHook)(const VString& text) = nullptr;
 
+const VString& emptyText()
+{
+    static const VString empty("");
+    return empty;
+}
+
 // ---- Rows ------------------------------------------------------------------------------------------
 
 VMultiLineEditData::VMultiLineEditData(VMultiLineEdit* editor)
@@ -99,13 +105,23 @@ VEditRow* VMultiLineEdit::row(int line) const
 
 int VMultiLineEdit::rowCount() const { return int(d->rows.size()); }
 
-void VMultiLineEdit::setRowCount() { setNumRows(rowCount()); }
+void VMultiLineEdit::setRowCount()
+{
+    // With updates off the table learns the count when they come back on: loading line by line with updates
+    // off would otherwise bring the scroll bars' range up to date after every line.
+    if (!autoUpdate()) {
+        d->rowCountPending = true;
+        return;
+    }
+    d->rowCountPending = false;
+    setNumRows(rowCount());
+}
 
 void VMultiLineEdit::resetPlaceholderRow()
 {
     d->eraseRows(0, rowCount());
     VEditRow empty;
-    empty.text = VString("");
+    empty.text = emptyText();
     empty.width = textWidth(empty.text);
     d->insertRow(0, std::move(empty));
     m_placeholder = true;
@@ -274,21 +290,18 @@ void VMultiLineEdit::appendParagraph(const VString& s)
         if (!guard)
             return;
     }
-    d->undoEnabled = false;
-    VEditRow empty;
-    empty.text = VString("");
-    empty.width = textWidth(empty.text);
-    d->insertRow(rowCount(), std::move(empty));
+    // A paragraph of its own: laid out alone, whatever the wrap mode.
+    const int oldContentsWidth = contentsRect().width();
     m_placeholder = false;
-    const int last = rowCount() - 1;
-    if (text.isEmpty()) {
-        setRowCount();
-        m_textDirty = true;
-        d->edited = true;
-    } else {
-        insertAtRaw(text, last, 0, false);
-    }
-    d->undoEnabled = recording;
+    d->blinkTimer->stop();
+    m_cursorOn = true;
+    VEditRow row;
+    row.text = text.isNull() ? emptyText() : text;
+    d->insertRow(rowCount(), std::move(row));
+    breakLine(rowCount() - 1, 0);
+    m_textDirty = true;
+    d->edited = true;
+    finishInsertion(oldContentsWidth);
 }
 
 void VMultiLineEdit::removeLine(int line)
@@ -567,7 +580,14 @@ void VMultiLineEdit::setWrapPolicy(WrapPolicy policy)
         applyWordWrap();
 }
 
-void VMultiLineEdit::setAutoUpdate(bool enable) { VTableView::setAutoUpdate(enable); }
+void VMultiLineEdit::setAutoUpdate(bool enable)
+{
+    if (enable && d->rowCountPending) {
+        d->rowCountPending = false;
+        setNumRows(rowCount());
+    }
+    VTableView::setAutoUpdate(enable);
+}
 
 bool VMultiLineEdit::edited() const { return d->edited; }
 

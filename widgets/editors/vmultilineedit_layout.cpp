@@ -122,7 +122,7 @@ void VMultiLineEdit::layoutText(const VString& s, bool endsParagraph, std::vecto
 
     auto finishRow = [&](int start, int end, int w, bool hardBreak) {
         VEditRow r;
-        r.text = end > start ? s.mid(uint(start), uint(end - start)) : VString("");
+        r.text = end > start ? s.mid(uint(start), uint(end - start)) : emptyText();
         r.width = frame + w - (end > start ? cw.leftBearing(fm, text[start]) : 0);
         r.endsParagraph = hardBreak || endsParagraph;
         out.push_back(std::move(r));
@@ -486,15 +486,21 @@ void VMultiLineEdit::insertAtRaw(const VString& str, int line, int col, bool mar
     }
     m_textDirty = true;
     d->edited = true;
-    if (autoUpdate()) {
-        makeVisible();
-        startBlinking();
-        if (d->wordWrap == WidgetWidth && contentsRect().width() != oldContentsWidth) {
-            {
-                const VEditUpdatesOff off(this);
-                rebreakAll();
-            }
-            repaint(false);
+    finishInsertion(oldContentsWidth);
+}
+
+void VMultiLineEdit::finishInsertion(int oldContentsWidth)
+{
+    if (!autoUpdate())
+        return;
+    makeVisible();
+    startBlinking();
+    // A scroll bar that came or went changed the width that rows are broken at.
+    if (d->wordWrap == WidgetWidth && contentsRect().width() != oldContentsWidth) {
+        {
+            const VEditUpdatesOff off(this);
+            rebreakAll();
         }
+        repaint(false);
     }
 }

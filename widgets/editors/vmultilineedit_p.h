@@ -91,6 +91,8 @@ private:
 };
 
 constexpr int WrapMarkWidth = 8;
+/// One shared empty (not null) text for empty rows.
+const VString& emptyText();
 /// The small picture at the end of rows broken anywhere.
 VPixmap wrapMarkPixmap();
 
@@ -139,6 +141,8 @@ public:
     /// Reused by every layout of a paragraph, so that typing allocates no lists.
     std::vector<VEditRow> scratchRows;
     std::vector<int> scratchStarts;
+    /// The row count waits for updates to come back on (see setRowCount).
+    bool rowCountPending = false;
     int lastWidth = 0;
     int lastContentsWidth = 0;
     /// The column width in pixels, kept here in full because one row can be wider than a cell width may be.

@@ -244,6 +244,49 @@ bool VMultiLineEdit::inMark(int col, int line) const
 
 // ---- Painting --------------------------------------------------------------------------------------
 
+// Draws the characters of \a s that fall between the cell x coordinates \a from and \a to, in runs between tabs,
+// at the places the cursor mapping gives them: a row of 100,000 characters costs no more than what is seen.
+void VMultiLineEdit::drawVisibleText(VPainter* p, const VString& s, int x0, int from, int to, int baseline) const
+{
+    if (s.isEmpty())
+        return;
+    const VFontMetrics fm = fontMetrics();
+    VEditCharWidths& cw = d->charWidths;
+    const int tab = cw.tabDistance(fm);
+    const bool left = d->alignment == AlignLeft;
+    const VChar* text = s.unicode();
+    const int len = int(s.length());
+    // Positions as in widthWithTabs: from minus the first character's left bearing, where x0 stands.
+    const int origin = x0 + cw.leftBearing(fm, text[0]);
+    int w = -cw.leftBearing(fm, text[0]);
+    int runStart = -1;
+    int runX = 0;
+    auto flush = [&](int end) {
+        if (runStart >= 0 && end > runStart)
+            p->drawText(runX, baseline, s.mid(uint(runStart), uint(end - runStart)));
+        runStart = -1;
+    };
+    int i = 0;
+    for (; i < len; ++i) {
+        const int x = origin + w;
+        if (x >= to)
+            break;
+        if (left && text[i] == VChar('\t')) {
+            flush(i);
+            w = tab * ((w + tab + 1) / tab);
+            continue;
+        }
+        const int cwidth = cw.width(fm, text[i]);
+        // Characters may reach a little beyond their advance: keep the neighbours of the range.
+        if (x + cwidth + fm.maxWidth() >= from && runStart < 0) {
+            runStart = i;
+            runX = x;
+        }
+        w += cwidth;
+    }
+    flush(i);
+}
+
 void VMultiLineEdit::paintCell(VPainter* p, int line, int)
 {
     const VString s = shownText(line);
@@ -261,10 +304,7 @@ void VMultiLineEdit::paintCell(VPainter* p, int line, int)
     }
     buffer->fill(g.base());
     const int height = cellHeight();
-    const int width = d->cellWidth;
     const int tab = d->charWidths.tabDistance(fm);
-    const bool left = d->alignment == AlignLeft;
-    const int flags = left ? ExpandTabs : 0;
 
     VPainter bp(buffer);
     bp.setFont(p->font());
@@ -281,7 +321,7 @@ void VMultiLineEdit::paintCell(VPainter* p, int line, int)
 
     const int x0 = d->hMargin - (s.isEmpty() ? 0 : d->charWidths.leftBearing(fm, s.at(0))) + alignmentShift(line);
     bp.setPen(g.text());
-    bp.drawText(x0, 0, width - d->hMargin - x0, height, flags, s);
+    drawVisibleText(&bp, s, x0, r.left(), r.right() + 1, fm.ascent());
 
     const VEditRow* rowData = row(line);
     if (rowData && !rowData->endsParagraph && d->wrapPolicy == Anywhere && !d->wrapMark.isNull())
@@ -297,7 +337,7 @@ void VMultiLineEdit::paintCell(VPainter* p, int line, int)
         bp.setClipRect(x1 - r.left(), 0, x2 - x1, r.height());
         bp.fillRect(x1, 0, x2 - x1, height, g.brush(VColorGroup::Highlight));
         bp.setPen(g.highlightedText());
-        bp.drawText(x0, 0, width - d->hMargin - x0, height, flags, s);
+        drawVisibleText(&bp, s, x0, std::max(r.left(), x1), std::min(r.right() + 1, x2), fm.ascent());
         bp.setClipping(false);
     }
 
