@@ -270,8 +270,16 @@ bool VPNGWriter::write(const VImage& source, int offsetX, int offsetY)
     std::vector<png_color> palette;
     std::vector<png_byte> alphas;
     if (image.depth() != 32) {
-        // GDI and libpng both want an entry for every value the depth can hold.
-        const int entries = image.depth() == 1 ? 2 : std::max(1, std::min(256, image.colorCount()));
+        // libpng refuses pixels beyond the palette: it reaches the highest index used, black past the colours.
+        int entries = 2;
+        if (image.depth() == 8) {
+            int highest = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                const uchar* line = image.scanLine(y);
+                highest = std::max(highest, int(*std::max_element(line, line + image.width())));
+            }
+            entries = std::max(highest + 1, std::min(256, image.colorCount()));
+        }
         palette.resize(size_t(entries));
         for (int i = 0; i < entries && i < image.colorCount(); ++i) {
             const VRgb c = image.color(i);

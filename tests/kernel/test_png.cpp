@@ -165,6 +165,19 @@ TEST_CASE("PNG images read back as they were written, whole and incrementally")
         CHECK(colorsOf(bytewise) == colorsOf(whole));
         CHECK(pixelsOf(bytewise) == pixelsOf(whole));
     }
+    // Pixels beyond the colour table are written as black.
+    VImage short8(3, 1, 8, 2);
+    short8.setColor(0, 0xff102030u);
+    short8.setColor(1, 0xff405060u);
+    short8.scanLine(0)[2] = 7;
+    bool written = false;
+    const VImage widened = readPng(writePng(short8, &written));
+    CHECK(written);
+    REQUIRE(widened.colorCount() == 8);
+    CHECK(widened.color(0) == 0xff102030u);
+    CHECK(widened.color(7) == 0xff000000u);
+    CHECK(widened.scanLine(0)[2] == 7);
+
     // Only the entries up to the last transparent one are in the transparency table.
     bool tableSeen = false;
     for (const auto& [name, length] : chunksOf(writePng(palette)))
