@@ -65,7 +65,10 @@ public:
     void runWith(int id);
 };
 
-/// Clicks at \a pos of \a widget: a move there, a press and a release.
+/// Lets go of mouse buttons that an earlier test left held in the input helpers (moves would report them), by
+/// releases sent to a window of its own. Nothing while a popup is open: the popup would take them.
+void releaseHeldButtons();
+/// Clicks at \a pos of \a widget: a move there, a press and a release, with no other button held.
 void click(VWidget* widget, const VPoint& pos);
 /// Moves the mouse over \a widget to \a pos in more than enough steps to count as a deliberate move.
 void moveTo(VWidget* widget, const VPoint& pos);

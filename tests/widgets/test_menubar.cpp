@@ -45,6 +45,7 @@ struct BarWindow {
         top.setGeometry(x, y, w, 150);
         top.show();
         CHECK(shown(top));
+        menu_test::releaseHeldButtons();
         // The window manager may still place the window: menus open where the bar is at that moment.
         vtest::waitUntil([&] { return top.geometry() == VRect(x, y, w, 150); }, 1000);
         top.setActiveWindow();
@@ -116,6 +117,7 @@ TEST_CASE("a bar item without a menu acts on the press")
     REQUIRE(shown(*bar));
     SignalRecorder activated(bar, SIGNAL(activated(int)));
     const VPoint p = bar->itemRect(0).center();
+    menu_test::releaseHeldButtons();
     vtest::mouseMove(bar->winId(), p.x(), p.y());
     vtest::mousePress(bar->winId(), vtest::LeftButton, p.x(), p.y());
     REQUIRE(activated.count() == 1);

@@ -35,6 +35,7 @@ struct Window {
         top.setGeometry(100, 100, 200, 120);
         top.show();
         CHECK(shown(top));
+        menu_test::releaseHeldButtons();
         top.setActiveWindow();
     }
     menu_test::ApplicationReady ready;
