@@ -259,6 +259,17 @@ TEST_CASE("tip records may be replaced, removed while shown, or outlive their ti
         VTipManager::existing()->remove(f.a, VRect(0, 0, 30, 30));
         CHECK(VTipManager::existing() == nullptr);
     }
+    SUBCASE("a press that hides the last, temporary record ends the manager from inside its filter")
+    {
+        auto dynamic = std::make_unique<DynamicTip>(f.a);
+        vtest::mouseMove(f.a->winId(), 20, 15);
+        REQUIRE(waitForTip());
+        dynamic.reset();
+        vtest::mousePress(f.a->winId(), vtest::LeftButton, 20, 15);
+        vtest::mouseRelease(f.a->winId(), vtest::LeftButton, 20, 15);
+        CHECK(VTipManager::existing() == nullptr);
+        vtest::mouseMove(f.a->winId(), 24, 15);
+    }
     SUBCASE("a deleted group leaves its tips working")
     {
         auto group = std::make_unique<VToolTipGroup>();
