@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "image/vpng_p.h"
+#include <png.h>
 #include "vtest.h"
 
 // PNG files through the image registry, the incremental decoder and the multi-frame writer.
@@ -208,6 +209,57 @@ TEST_CASE("PNG texts go before or after the pixels by length, compressed when lo
     CHECK(decoded.text(VImageTextKey("Late", nullptr)) == VString(std::string(201, 'l').c_str()));
     CHECK(decoded.text(VImageTextKey("Short", nullptr)) == VString(std::string(39, 's').c_str()));
     CHECK(decoded.text(VImageTextKey("Latin", nullptr)) == VString("caf\xe9"));
+}
+
+namespace {
+
+void appendTo(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+void noFlush(png_structp) {}
+
+// A 1 x 1 grey PNG with an international text before the pixels and one after them, written by libpng.
+std::string pngWithInternationalTexts()
+{
+    std::string out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, appendTo, noFlush);
+    png_set_IHDR(png, info, 1, 1, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    char key[] = "Title", lang[] = "de",
+         text[] = "Gr\xc3\xbc\xc3\x9f"
+                  "e",
+         late[] = "Comment", packed[] = "sp\xc3\xa4t";
+    png_text before = {};
+    before.compression = PNG_ITXT_COMPRESSION_NONE;
+    before.key = key;
+    before.lang = lang;
+    before.text = text;
+    png_set_text(png, info, &before, 1);
+    png_write_info(png, info);
+    png_byte row[1] = {128};
+    png_write_row(png, row);
+    png_text after = {};
+    after.compression = PNG_ITXT_COMPRESSION_zTXt;
+    after.key = late;
+    after.text = packed;
+    png_set_text(png, info, &after, 1);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+} // namespace
+
+TEST_CASE("international PNG texts are read as UTF-8 under their language, compressed or not")
+{
+    const VImage image = decodePng(pngWithInternationalTexts(), 3);
+    REQUIRE(!image.isNull());
+    CHECK(image.text(VImageTextKey("Title", "de")) == VString::fromUtf8("Gr\xc3\xbc\xc3\x9f"
+                                                                        "e"));
+    CHECK(image.text(VImageTextKey("Comment", nullptr)) == VString::fromUtf8("sp\xc3\xa4t"));
 }
 
 TEST_CASE("PNG frames written into one stream decode one after another at their offsets")
