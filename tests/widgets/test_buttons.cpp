@@ -5,6 +5,7 @@
 #include <vbuttongroup.h>
 #include <viconset.h>
 #include <vkeycode.h>
+#include <vlabel.h>
 #include <vpainter.h>
 #include <vpalette.h>
 #include <vpixmap.h>
@@ -1014,4 +1015,39 @@ TEST_CASE("a tool button held for the popup delay opens its menu, a quick click 
     CHECK(vtest::waitUntil([&] { return !tool->isDown(); }));
     vtest::mouseRelease(hwnd(tool), vtest::LeftButton, 5, 5);
     CHECK(log.count("clicked") == 1);
+}
+
+namespace {
+
+// The text of the tool tip window on the screen, or the null string.
+VString shownTip()
+{
+    VString text;
+    VList<VWidget>* windows = VApplication::topLevelWidgets();
+    for (VWidget* w = windows->first(); w; w = windows->next()) {
+        if (w->isVisible() && std::string(w->name()) == "toolTipTip" && w->inherits("VLabel"))
+            text = static_cast<VLabel*>(w)->text();
+    }
+    delete windows;
+    return text;
+}
+
+} // namespace
+
+TEST_CASE("a tool button's label is its tool tip unless it is shown or kept apart")
+{
+    vtest::application();
+    Window window;
+    VToolButton* tool = new VToolButton(&window.widget);
+    tool->setGeometry(10, 10, 30, 30);
+    tool->setTextLabel("Open");
+    // Without the tip too, the label changes and the tip stays.
+    tool->setTextLabel("Open a file", false);
+    CHECK(tool->textLabel() == VString("Open a file"));
+    window.show();
+    window.widget.setActiveWindow();
+    vtest::mouseMove(hwnd(&window.widget), 300, 140);
+    vtest::mouseMove(hwnd(tool), 12, 12);
+    CHECK(vtest::waitUntil([] { return !shownTip().isNull(); }));
+    CHECK(shownTip() == VString("Open"));
 }

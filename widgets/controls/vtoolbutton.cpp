@@ -10,6 +10,7 @@
 #include <vsizepolicy.h>
 #include <vtimer.h>
 #include <vtoolbutton.h>
+#include <vtooltip.h>
 
 #include <algorithm>
 
@@ -33,9 +34,7 @@ void followMainWindowOf(VToolButton*, VWidget*, bool* usesBig, bool* usesText)
     *usesBig = false;
     *usesText = false;
 }
-void addToolTip(VWidget*, const VString&) {}
 void addGroupToolTip(VWidget*, VToolBar*, const VString&, const VString&) {}
-void removeToolTip(VWidget*) {}
 int toolBarOrientation(VWidget*) { return Horizontal; }
 VWidget* toolBarWidget(VToolBar* bar) { return reinterpret_cast<VWidget*>(bar); }
 
@@ -91,7 +90,7 @@ VToolButton::VToolButton(const VPixmap& pixmap, const VString& textLabel, const 
     if (!groupText.isEmpty())
         addGroupToolTip(this, parent, textLabel, groupText);
     else
-        addToolTip(this, textLabel);
+        VToolTip::add(this, textLabel);
 }
 
 VToolButton::~VToolButton()
@@ -174,9 +173,9 @@ void VToolButton::setTextLabel(const VString& text, bool tipToo)
         return;
     // While the label shows under the icon, a tip would only repeat it.
     if (usesTextLabel())
-        removeToolTip(this);
+        VToolTip::remove(this);
     else
-        addToolTip(this, text);
+        VToolTip::add(this, text);
 }
 
 void VToolButton::setTextLabel(const VString& text) { setTextLabel(text, true); }
