@@ -476,6 +476,12 @@ TEST_CASE("pixmaps load image files and compiled XPM text, with transparent pixe
     CHECK(pm.load(path, "BMP", VPixmap::Mono));
     CHECK(pm.depth() == 1);
 
+    // Formats without a reader of their own come through incremental decoding.
+    VPixmap animation;
+    CHECK(animation.load(VELTO_TEST_DATA "/anim.gif"));
+    CHECK(animation.size() == VSize(8, 6));
+    CHECK(pixelOf(animation, 0, 0) == 0xff0000u);
+
     CHECK_FALSE(pm.load(VString(dir.filePath("missing.bmp").c_str())));
     CHECK_FALSE(pm.load(path, "XBM"));
     CHECK(pm.depth() == 1); // a failed load changes nothing
