@@ -1,0 +1,208 @@
+#include "vfiledialog_p.h"
+
+#include <vapplication.h>
+#include <vcstring.h>
+#include <vdir.h>
+#include <vfileinfo.h>
+
+#include <windows.h>
+
+#include <commdlg.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+// Each call builds its own record with its own buffers, and frees them once the system dialog has returned,
+// so a second dialog opened from another window never writes into the first one's.
+
+namespace {
+
+constexpr uint SingleNameRoom = 256;
+constexpr uint SeveralNamesRoom = 0x4000;
+
+uint nameRoom(int mode) { return mode == VFileDialog::ExistingFiles ? SeveralNamesRoom : SingleNameRoom; }
+
+DWORD modeFlags(int mode)
+{
+    DWORD flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (mode == VFileDialog::ExistingFile || mode == VFileDialog::ExistingFiles)
+        flags |= OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST;
+    if (mode == VFileDialog::ExistingFiles)
+        flags |= OFN_ALLOWMULTISELECT | OFN_EXPLORER;
+    return flags;
+}
+
+HWND ownerWindow(VWidget* parent)
+{
+    VWidget* owner = parent ? parent->topLevelWidget() : VApplication::mainWidget();
+    return owner ? owner->winId() : nullptr;
+}
+
+// ---- 8-bit buffers ----
+
+char* ansiCopy(const VCString& text, uint room)
+{
+    auto* buffer = new char[room]();
+    const uint length = std::min<uint>(text.length(), room - 1);
+    if (length > 0)
+        std::memcpy(buffer, text.data(), length);
+    return buffer;
+}
+
+// The filter block holds zeros of its own, so it is converted a character at a time.
+char* ansiFilterCopy(const VString& block)
+{
+    std::vector<char> converted;
+    for (uint i = 0; i < block.length(); ++i) {
+        if ((block.at(i).code() == 0)) {
+            converted.push_back('\0');
+            continue;
+        }
+        const VCString local = block.mid(i, 1).toLocal8Bit();
+        converted.insert(converted.end(), local.data(), local.data() + local.length());
+    }
+    auto* buffer = new char[converted.size() + 1]();
+    std::copy(converted.begin(), converted.end(), buffer);
+    return buffer;
+}
+
+// ---- UTF-16 buffers ----
+
+wchar_t* wideCopy(const VString& text, uint room)
+{
+    auto* buffer = new wchar_t[room]();
+    const uint length = std::min(text.length(), room - 1);
+    if (length > 0)
+        std::memcpy(buffer, text.unicode(), length * sizeof(wchar_t));
+    return buffer;
+}
+
+wchar_t* wideCopy(const VString& text) { return wideCopy(text, text.length() + 1); }
+
+template <class Record>
+Record* newRecord(VWidget* parent, int mode)
+{
+    auto* record = new Record;
+    std::memset(record, 0, sizeof(Record));
+    record->hwndOwner = ownerWindow(parent);
+    record->nMaxFile = nameRoom(mode) - 1;
+    record->Flags = modeFlags(mode);
+    return record;
+}
+
+} // namespace
+
+tagOFNA* velto_win_make_ofn_ansi(VWidget* parent, const VString& initial, const VString& directory,
+                                 const VString& title, const VString& filter, int mode)
+{
+    OPENFILENAMEA* record = newRecord<OPENFILENAMEA>(parent, mode);
+    record->lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    const VCString titleText = title.toLocal8Bit();
+    record->lpstrTitle = ansiCopy(titleText, titleText.length() + 1);
+    const VCString start = VDir::nativeSeparators(directory).toLocal8Bit();
+    record->lpstrInitialDir = ansiCopy(start, start.length() + 1);
+    // A longer name is cut to the buffer.
+    record->lpstrFile = ansiCopy(VDir::nativeSeparators(initial).toLocal8Bit(), nameRoom(mode));
+    record->lpstrFilter = ansiFilterCopy(filter);
+    return record;
+}
+
+tagOFNW* velto_win_make_ofn_wide(VWidget* parent, const VString& initial, const VString& directory,
+                                 const VString& title, const VString& filter, int mode)
+{
+    OPENFILENAMEW* record = newRecord<OPENFILENAMEW>(parent, mode);
+    record->lStructSize = OPENFILENAME_SIZE_VERSION_400W;
+    record->lpstrTitle = wideCopy(title);
+    record->lpstrInitialDir = wideCopy(VDir::nativeSeparators(directory));
+    record->lpstrFilter = wideCopy(filter);
+    // A name that does not fit is not preselected at all.
+    const VString selection = VDir::nativeSeparators(initial);
+    record->lpstrFile = wideCopy(selection.length() < nameRoom(mode) ? selection : VString(), nameRoom(mode));
+    return record;
+}
+
+void velto_win_free_ofn_ansi(tagOFNA*& record)
+{
+    if (!record)
+        return;
+    delete[] record->lpstrTitle;
+    delete[] record->lpstrInitialDir;
+    delete[] record->lpstrFilter;
+    delete[] record->lpstrFile;
+    delete record;
+    record = nullptr;
+}
+
+void velto_win_free_ofn_wide(tagOFNW*& record)
+{
+    if (!record)
+        return;
+    delete[] record->lpstrTitle;
+    delete[] record->lpstrInitialDir;
+    delete[] record->lpstrFilter;
+    delete[] record->lpstrFile;
+    delete record;
+    record = nullptr;
+}
+
+namespace {
+
+enum class Kind { Open, Save };
+
+VString showFileDialog(Kind kind, const VString& initial, const VString& filter, VString* workingDirectory,
+                       VWidget* parent)
+{
+    VString selection = initial;
+    VString directory;
+    if (workingDirectory) {
+        if (workingDirectory->left(5) == "file:")
+            *workingDirectory = workingDirectory->mid(5);
+        // A path that names a file opens its directory with the file preselected.
+        const VFileInfo start(*workingDirectory);
+        if (!start.isDir()) {
+            selection = start.fileName();
+            *workingDirectory = start.dirPath(true);
+        }
+        directory = *workingDirectory;
+    }
+    const VString title = kind == Kind::Open ? VFileDialog::tr("Open") : VFileDialog::tr("Save As");
+    const int mode = kind == Kind::Open ? VFileDialog::ExistingFile : VFileDialog::AnyFile;
+    const VString block = velto_win_filter(filter);
+
+    VString chosen;
+    // Win32s, Windows 95 and 98 have only the 8-bit dialogs.
+    if (VApplication::windowsVersion() & 0x0f) {
+        OPENFILENAMEA* record = velto_win_make_ofn_ansi(parent, selection, directory, title, block, mode);
+        const BOOL accepted = kind == Kind::Open ? GetOpenFileNameA(record) : GetSaveFileNameA(record);
+        if (accepted)
+            chosen = VString::fromLocal8Bit(record->lpstrFile);
+        velto_win_free_ofn_ansi(record);
+    } else {
+        OPENFILENAMEW* record = velto_win_make_ofn_wide(parent, selection, directory, title, block, mode);
+        const BOOL accepted = kind == Kind::Open ? GetOpenFileNameW(record) : GetSaveFileNameW(record);
+        if (accepted)
+            chosen = VString(reinterpret_cast<const VChar*>(record->lpstrFile), uint(wcslen(record->lpstrFile)));
+        velto_win_free_ofn_wide(record);
+    }
+    if (chosen.isEmpty())
+        return chosen;
+    const VFileInfo file(VDir::cleanPath(chosen));
+    if (workingDirectory)
+        *workingDirectory = file.dirPath(false);
+    return file.absoluteFilePath();
+}
+
+} // namespace
+
+VString velto_win_get_open_file_name(const VString& initial, const VString& filter, VString* workingDirectory,
+                                     VWidget* parent, const char*)
+{
+    return showFileDialog(Kind::Open, initial, filter, workingDirectory, parent);
+}
+
+VString velto_win_get_save_file_name(const VString& initial, const VString& filter, VString* workingDirectory,
+                                     VWidget* parent, const char*)
+{
+    return showFileDialog(Kind::Save, initial, filter, workingDirectory, parent);
+}
