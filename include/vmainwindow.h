@@ -133,7 +133,6 @@ public:
 protected:
     void paintEvent(VPaintEvent* event) override;
     void resizeEvent(VResizeEvent* event) override;
-    void childEvent(VChildEvent* event) override;
 
 private:
     friend class VHideDock;
@@ -148,6 +147,7 @@ private:
     void prepareForDock(VToolBar* toolBar, int dock);
     void restoreToolBar(VMainWindowToolBarEntry* entry);
     void ensureLayout() const;
+    void childRemoved(VObject* child);
     void refreshHideDock();
 
     // Moving with the mouse and the dock menus.

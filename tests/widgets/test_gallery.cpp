@@ -8,6 +8,7 @@
 #include <vkeycode.h>
 #include <vlabel.h>
 #include <vlineedit.h>
+#include <vmainwindow.h>
 #include <vmenubar.h>
 #include <vmultilineedit.h>
 #include <vpainter.h>
@@ -23,6 +24,7 @@
 #include <vtabbar.h>
 #include <vstyle.h>
 #include <vtableview.h>
+#include <vtoolbar.h>
 #include <vtoolbutton.h>
 #include <vwidgetstack.h>
 
@@ -399,4 +401,51 @@ TEST_CASE("an open menu with a submenu, from a window's menu bar")
         CHECK(vtest::grabWindow(VApplication::desktop()->winId()).savePpm(path));
     recent->hide();
     file->hide();
+}
+
+TEST_CASE("a main window shows tool bars in every dock, a hidden one's handle and the status bar")
+{
+    vtest::application();
+    VMainWindow window(nullptr, "docks");
+    window.setCaption("Velto docks");
+    window.setGeometry(60, 60, 420, 300);
+    window.menuBar();
+    auto* central = new VWidget(&window, "central");
+    central->setBackgroundColor(white);
+    window.setCentralWidget(central);
+    const struct {
+        VMainWindow::ToolBarDock dock;
+        int length;
+        bool newLine;
+    } bars[] = {
+        {VMainWindow::Top, 120, false},    {VMainWindow::Top, 90, false},     {VMainWindow::Top, 150, true},
+        {VMainWindow::Left, 100, false},   {VMainWindow::Right, 80, false},   {VMainWindow::Bottom, 200, false},
+        {VMainWindow::Hidden, 100, false}, {VMainWindow::Hidden, 100, false},
+    };
+    std::vector<VToolBar*> toolBars;
+    for (const auto& b : bars) {
+        auto* bar = new VToolBar(&window);
+        auto* content = new VWidget(bar);
+        const bool side = b.dock == VMainWindow::Left || b.dock == VMainWindow::Right;
+        content->setFixedSize(side ? 20 : b.length - 13, side ? b.length - 13 : 20);
+        window.moveToolBar(bar, b.dock, b.newLine, 99);
+        toolBars.push_back(bar);
+    }
+    window.statusBar();
+    window.show();
+    CHECK(vtest::waitUntil([&] { return toolBars[3]->x() == 0 && toolBars[4]->isVisible() && central->x() > 0; }));
+    vtest::processEvents();
+
+    const vtest::Grab grab = vtest::grabWindow(window.winId());
+    REQUIRE(!grab.isNull());
+    const VColorGroup& g = window.colorGroup();
+    // The hidden dock's handles lie in the strip under the menu bar, raised by light lines.
+    const int strip = window.menuBar()->height() + 2;
+    CHECK(grab.pixel(2, strip + 4) == g.light().rgb());
+    CHECK(grab.pixel(32, strip + 4) == g.light().rgb());
+    CHECK(grab.pixel(62, strip + 4) != g.light().rgb());
+    // The central widget lies between the side docks.
+    CHECK(grab.pixel(central->x() + 5, central->y() + 5) == 0xffffff);
+    if (const char* path = std::getenv("VELTO_DOCKS_PPM"))
+        CHECK(grab.savePpm(path));
 }
