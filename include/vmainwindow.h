@@ -147,6 +147,7 @@ private:
     void prepareForDock(VToolBar* toolBar, int dock);
     void restoreToolBar(VMainWindowToolBarEntry* entry);
     void ensureLayout() const;
+    VObject* firstChildInheriting(const char* className) const;
     void childRemoved(VObject* child);
     void refreshHideDock();
 

@@ -1,4 +1,5 @@
 #include <vapplication.h>
+#include <vbuttongroup.h>
 #include <vcursor.h>
 #include <vguardedptr.h>
 #include <vmainwindow.h>
@@ -20,6 +21,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <memory>
@@ -178,6 +180,63 @@ V_META_OBJECT(MoveWatcher,
     V_SLOT(ended, (VToolBar*)),
     V_SLOT(placed, (VToolBar*)))
 // clang-format on
+
+// Deletes its victim when its slot is called.
+class Deleter : public VObject {
+    V_OBJECT(Deleter, VObject)
+public:
+    VObject* victim = nullptr;
+    void kill()
+    {
+        delete victim;
+        victim = nullptr;
+    }
+};
+
+// clang-format off
+V_META_OBJECT(Deleter, V_SLOT(kill, ()))
+// clang-format on
+
+// A tool bar of six 40-pixel tool buttons, "Tool 0" to "Tool 5".
+VToolBar* makeButtonBar(VMainWindow* window, std::vector<VToolButton*>* buttons)
+{
+    auto* bar = new VToolBar(window, "tools");
+    for (int i = 0; i < 6; ++i) {
+        auto* button = new VToolButton(bar, "tool");
+        button->setTextLabel(VString("Tool ") + VString::number(i));
+        button->setFixedSize(40, 24);
+        buttons->push_back(button);
+    }
+    return bar;
+}
+
+// The extension arrow of \a bar once it shows: its tool button that is none of \a buttons.
+VToolButton* extensionArrow(VToolBar* bar, const std::vector<VToolButton*>& buttons)
+{
+    VToolButton* arrow = nullptr;
+    vtest::waitUntil([&] {
+        VObjectList* list = bar->queryList("VToolButton", nullptr, false, false);
+        arrow = nullptr;
+        for (VObject* o = list->first(); o; o = list->next()) {
+            if (std::find(buttons.begin(), buttons.end(), o) == buttons.end())
+                arrow = static_cast<VToolButton*>(o);
+        }
+        delete list;
+        return arrow && arrow->isVisible();
+    });
+    return arrow && arrow->isVisible() ? arrow : nullptr;
+}
+
+// Opens the extension menu with the mouse and answers it with \a keys; the menu's texts.
+std::vector<VString> chooseFromExtension(VToolButton* arrow, std::vector<int> keys)
+{
+    MenuAnswer answer(std::move(keys));
+    vtest::mousePress(arrow->winId(), vtest::LeftButton, 5, 5);
+    CHECK(vtest::waitUntil([&] { return answer.answered; }));
+    if (vtest::waitUntil([&] { return !VApplication::activePopupWidget(); }))
+        vtest::mouseRelease(arrow->winId(), vtest::LeftButton, 5, 5);
+    return answer.texts;
+}
 
 std::vector<VToolBar*> byPosition(std::vector<VToolBar*> bars)
 {
@@ -341,6 +400,16 @@ TEST_CASE("a tool bar knows its window after removal and re-adding, and changes 
     CHECK_FALSE(w.window.isDockEnabled(bar, VMainWindow::Bottom));
     other.show();
     CHECK(vtest::waitUntil([&] { return bar->x() == 0 && bar->orientation() == Vertical; }));
+
+    // Without a window a tool bar warns and stands alone.
+    {
+        const vtest::ExpectWarning warning("VToolBar::VToolBar main window cannot be 0.");
+        VToolBar alone(nullptr, "alone");
+        CHECK(alone.mainWindow() == nullptr);
+        alone.setHorizontalStretchable(true);
+        alone.show();
+        alone.hide();
+    }
 
     // An unknown dock unmanages it, without a position signal.
     MoveWatcher watcher(&other.window);
@@ -651,48 +720,59 @@ TEST_CASE("the dock menu lists labelled tool bars, hides and shows them, and lin
 TEST_CASE("an overflowing tool bar offers the buttons that do not fit and clicks the one chosen")
 {
     Window w(400, 200);
-    auto* bar = new VToolBar(&w.window, "tools");
     std::vector<VToolButton*> buttons;
-    for (int i = 0; i < 6; ++i) {
-        auto* button = new VToolButton(bar, "tool");
-        button->setTextLabel(VString("Tool ") + VString::number(i));
-        button->setFixedSize(40, 24);
-        buttons.push_back(button);
-    }
+    VToolBar* bar = makeButtonBar(&w.window, &buttons);
     buttons[5]->setToggleButton(true);
     w.show();
-    CHECK(vtest::waitUntil([&] { return bar->width() >= 13 + 6 * 40; }));
+    CHECK(vtest::waitUntil([&] { return bar->width() >= ToolBarFrame + 6 * 40; }));
 
     w.window.resize(150, 200);
-    VToolButton* arrow = nullptr;
-    CHECK(vtest::waitUntil([&] {
-        VObjectList* list = bar->queryList("VToolButton", nullptr, false, false);
-        arrow = nullptr;
-        for (VObject* o = list->first(); o; o = list->next()) {
-            if (std::find(buttons.begin(), buttons.end(), o) == buttons.end())
-                arrow = static_cast<VToolButton*>(o);
-        }
-        delete list;
-        return arrow && arrow->isVisible();
-    }));
+    VToolButton* arrow = extensionArrow(bar, buttons);
     REQUIRE(arrow);
     CHECK(vtest::waitUntil([&] { return arrow->x() == bar->width() - 14; }));
     vtest::SignalRecorder clicked(buttons[5], SIGNAL(clicked()));
-    {
-        MenuAnswer answer({VK_END, VK_RETURN});
-        vtest::mousePress(arrow->winId(), vtest::LeftButton, 5, 5);
-        CHECK(vtest::waitUntil([&] { return answer.answered; }));
-        vtest::mouseRelease(arrow->winId(), vtest::LeftButton, 5, 5);
-        // The buttons that reach into the last 20 pixels or beyond.
-        REQUIRE(answer.texts.size() >= 2);
-        CHECK(answer.texts.front() == "Tool 2");
-        CHECK(answer.texts.back() == "Tool 5");
-    }
+    // The buttons that reach into the last 20 pixels or beyond.
+    const std::vector<VString> texts = chooseFromExtension(arrow, {VK_END, VK_RETURN});
+    CHECK(texts == std::vector<VString>{"Tool 2", "Tool 3", "Tool 4", "Tool 5"});
     CHECK(vtest::waitUntil([&] { return clicked.count() == 1; }));
     CHECK(buttons[5]->isOn());
 
     w.window.resize(400, 200);
     CHECK(vtest::waitUntil([&] { return !arrow->isVisible() && buttons[5]->x() > 0; }));
+}
+
+TEST_CASE("the extension menu leaves an exclusive toggle on and survives a button that deletes its tool bar")
+{
+    Window w(400, 200);
+    std::vector<VToolButton*> buttons;
+    VToolBar* bar = makeButtonBar(&w.window, &buttons);
+    VButtonGroup group;
+    group.setExclusive(true);
+    for (int i : {4, 5}) {
+        buttons[size_t(i)]->setToggleButton(true);
+        group.insert(buttons[size_t(i)]);
+    }
+    buttons[5]->setOn(true);
+    w.show();
+    w.window.resize(150, 200);
+    VToolButton* arrow = extensionArrow(bar, buttons);
+    REQUIRE(arrow);
+
+    vtest::SignalRecorder clicked(buttons[5], SIGNAL(clicked()));
+    chooseFromExtension(arrow, {VK_END, VK_RETURN});
+    CHECK(vtest::waitUntil([&] { return clicked.count() == 1; }));
+    CHECK(buttons[5]->isOn());
+    CHECK_FALSE(buttons[4]->isOn());
+
+    Deleter deleter;
+    deleter.victim = bar;
+    VObject::connect(buttons[3], SIGNAL(pressed()), &deleter, SLOT(kill()));
+    VGuardedPtr<VToolBar> guard(bar);
+    chooseFromExtension(arrow, {VK_END, VK_UP, VK_UP, VK_RETURN});
+    CHECK(vtest::waitUntil([&] { return guard.isNull(); }));
+    w.settle();
+    w.window.lineUpToolBars();
+    w.settle();
 }
 
 TEST_CASE("tool bars that may not move draw neither panel nor handle")

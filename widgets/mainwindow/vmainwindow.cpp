@@ -81,6 +81,15 @@ VString vMainWindowText(const char* text) { return VMainWindow::tr(text); }
 
 // ---- Construction and parts ----
 
+VObject* VMainWindow::firstChildInheriting(const char* className) const
+{
+    for (VObject* child : children()) {
+        if (child->inherits(className))
+            return child;
+    }
+    return nullptr;
+}
+
 VMainWindow::VMainWindow(VWidget* parent, const char* name, uint flags)
     : VWidget(parent, name, flags)
     , d(new VMainWindowPrivate)
@@ -101,13 +110,7 @@ VMenuBar* VMainWindow::menuBar() const
     if (d->menuBar)
         return d->menuBar;
     VMainWindow* self = const_cast<VMainWindow*>(this);
-    VMenuBar* bar = nullptr;
-    for (VObject* child : children()) {
-        if (child->inherits("VMenuBar")) {
-            bar = static_cast<VMenuBar*>(child);
-            break;
-        }
-    }
+    VMenuBar* bar = static_cast<VMenuBar*>(static_cast<VWidget*>(firstChildInheriting("VMenuBar")));
     if (!bar) {
         bar = new VMenuBar(self, "automatic menu bar");
         if (isVisible())
@@ -135,13 +138,7 @@ VStatusBar* VMainWindow::statusBar() const
     if (d->statusBar)
         return d->statusBar;
     VMainWindow* self = const_cast<VMainWindow*>(this);
-    VStatusBar* bar = nullptr;
-    for (VObject* child : children()) {
-        if (child->inherits("VStatusBar")) {
-            bar = static_cast<VStatusBar*>(child);
-            break;
-        }
-    }
+    VStatusBar* bar = static_cast<VStatusBar*>(static_cast<VWidget*>(firstChildInheriting("VStatusBar")));
     if (!bar) {
         bar = new VStatusBar(self, "automatic status bar");
         if (isVisible())

@@ -13,22 +13,6 @@ namespace {
 constexpr int Unlimited = 32767;
 constexpr int MiddleRowStretch = 100;
 
-// Reads and writes rectangles and sizes along a tool bar line and across it.
-struct Axis {
-    Orientation o;
-
-    int along(const VSize& s) const { return o == Horizontal ? s.width() : s.height(); }
-    int across(const VSize& s) const { return o == Horizontal ? s.height() : s.width(); }
-    int start(const VRect& r) const { return o == Horizontal ? r.left() : r.top(); }
-    int length(const VRect& r) const { return o == Horizontal ? r.width() : r.height(); }
-    int crossStart(const VRect& r) const { return o == Horizontal ? r.top() : r.left(); }
-    VRect rect(int start, int length, int crossStart, int crossLength) const
-    {
-        return o == Horizontal ? VRect(start, crossStart, length, crossLength)
-                               : VRect(crossStart, start, crossLength, length);
-    }
-};
-
 VSize larger(const VSize& a, const VSize& b)
 {
     return VSize(std::max(a.width(), b.width()), std::max(a.height(), b.height()));
@@ -65,7 +49,7 @@ int VToolLayout::layoutItems(const VRect& r, bool testOnly)
     if (m_entries->empty())
         return 0;
     const Orientation lineOrientation = m_entries->front()->toolBar->orientation();
-    const Axis axis{lineOrientation};
+    const VToolLineAxis axis{lineOrientation};
     const int rStart = axis.start(r);
     const int rLength = axis.length(r);
     const int rEnd = rStart + rLength - 1;
@@ -288,22 +272,10 @@ void VMainWindowLayout::invalidate()
 
 void VMainWindow::setUpLayout()
 {
-    if (!d->menuBar) {
-        for (VObject* child : children()) {
-            if (child->inherits("VMenuBar")) {
-                menuBar();
-                break;
-            }
-        }
-    }
-    if (!d->statusBar) {
-        for (VObject* child : children()) {
-            if (child->inherits("VStatusBar")) {
-                statusBar();
-                break;
-            }
-        }
-    }
+    if (!d->menuBar && firstChildInheriting("VMenuBar"))
+        menuBar();
+    if (!d->statusBar && firstChildInheriting("VStatusBar"))
+        statusBar();
 
     delete d->topLayout;
     d->left = d->right = d->top = d->bottom = nullptr;

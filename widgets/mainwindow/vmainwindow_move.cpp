@@ -30,22 +30,6 @@ bool isSideDock(int dock) { return dock == VMainWindow::Left || dock == VMainWin
 // The rectangle from (left, top) to (right, bottom), both included.
 VRect spanRect(int left, int top, int right, int bottom) { return VRect(VPoint(left, top), VPoint(right, bottom)); }
 
-// Positions across a dock's lines and along them.
-struct DockAxis {
-    bool side;
-
-    int crossStart(const VRect& r) const { return side ? r.left() : r.top(); }
-    int crossEnd(const VRect& r) const { return side ? r.right() : r.bottom(); }
-    int crossLength(const VRect& r) const { return side ? r.width() : r.height(); }
-    int alongStart(const VRect& r) const { return side ? r.top() : r.left(); }
-    int alongLength(const VRect& r) const { return side ? r.height() : r.width(); }
-    VRect rect(int alongStart, int alongLength, int crossStart, int crossLength) const
-    {
-        return side ? VRect(crossStart, alongStart, crossLength, alongLength)
-                    : VRect(alongStart, crossStart, alongLength, crossLength);
-    }
-};
-
 } // namespace
 
 bool VMainWindow::dockAllowed(VToolBar* toolBar, int dock) const
@@ -192,7 +176,7 @@ void VMainWindow::findPlace(VToolBar* toolBar, int dock, const VRect& area, VToo
     const VToolBarEntryList* list = d->list(dock);
     if (!list)
         return;
-    const DockAxis axis{isSideDock(dock)};
+    const VToolLineAxis axis{isSideDock(dock) ? Vertical : Horizontal};
     const VRect band = d->movingRect;
 
     int offset = 0;
@@ -251,13 +235,13 @@ void VMainWindow::findPlace(VToolBar* toolBar, int dock, const VRect& area, VToo
     for (Line& line : lines) {
         const VRect last = line.bars.back()->toolBar->geometry();
         const int start = std::max(axis.crossStart(area), axis.crossStart(line.bars.front()->toolBar->geometry()));
-        line.rect = axis.rect(axis.alongStart(area), axis.alongLength(area), start, axis.crossLength(last));
+        line.rect = axis.rect(axis.start(area), axis.length(area), start, axis.crossLength(last));
     }
     std::stable_sort(lines.begin(), lines.end(),
                      [&](const Line& a, const Line& b) { return axis.crossStart(a.rect) < axis.crossStart(b.rect); });
 
     if (own)
-        own->extraOffset = axis.alongStart(area) + axis.alongStart(band) - offset;
+        own->extraOffset = axis.start(area) + axis.start(band) - offset;
 
     const int threshold = d->opaque ? 2 : 3;
     const int divisor = d->opaque ? 5 : 4;
@@ -297,7 +281,7 @@ void VMainWindow::findPlace(VToolBar* toolBar, int dock, const VRect& area, VToo
             if (after)
                 continue;
             const VRect g = bar->geometry();
-            if (axis.alongStart(g) + axis.alongLength(g) / 2 >= axis.alongStart(band))
+            if (axis.start(g) + axis.length(g) / 2 >= axis.start(band))
                 after = bar;
             else
                 before = bar;

@@ -64,6 +64,16 @@ private:
     Orientation m_orientation;
 };
 
+// A managed tool bar's share of its line changes with the flag; an unmanaged one has nobody to tell.
+void changeStretch(bool* flag, bool enable, VMainWindow* window)
+{
+    if (*flag == enable)
+        return;
+    *flag = enable;
+    if (window)
+        window->triggerLayout(false);
+}
+
 } // namespace
 
 struct VToolBarPrivate {
@@ -149,25 +159,11 @@ void VToolBar::setLabel(const VString& label) { m_label = label; }
 
 bool VToolBar::isHorizontalStretchable() const { return d->hStretchable; }
 
-void VToolBar::setHorizontalStretchable(bool enable)
-{
-    if (d->hStretchable == enable)
-        return;
-    d->hStretchable = enable;
-    if (VMainWindow* window = m_mainWindow)
-        window->triggerLayout(false);
-}
+void VToolBar::setHorizontalStretchable(bool enable) { changeStretch(&d->hStretchable, enable, m_mainWindow); }
 
 bool VToolBar::isVerticalStretchable() const { return d->vStretchable; }
 
-void VToolBar::setVerticalStretchable(bool enable)
-{
-    if (d->vStretchable == enable)
-        return;
-    d->vStretchable = enable;
-    if (VMainWindow* window = m_mainWindow)
-        window->triggerLayout(false);
-}
+void VToolBar::setVerticalStretchable(bool enable) { changeStretch(&d->vStretchable, enable, m_mainWindow); }
 
 void VToolBar::show()
 {
