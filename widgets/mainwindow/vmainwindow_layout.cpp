@@ -330,7 +330,8 @@ void VMainWindow::refreshHideDock()
     bool anyVisible = false;
     for (const std::unique_ptr<VMainWindowToolBarEntry>& entry : hidden) {
         VToolBar* toolBar = entry->toolBar;
-        anyVisible = anyVisible || toolBar->isVisible();
+        // Shown, or to be shown with the window.
+        anyVisible = anyVisible || takesRoom(toolBar);
         toolBar->resize(0, 0);
         toolBar->move(-(toolBar->width() - 1) - 3, -(toolBar->height() - 1) - 3);
     }
