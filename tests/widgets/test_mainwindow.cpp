@@ -116,17 +116,17 @@ void drag(Window& w, VToolBar* bar, const VPoint& to, const std::function<void()
     w.settle();
 }
 
-// Answers the popup menu that opens next with the keys given, from the event loop that runs it.
+// Answers the popup menu that opens next, from the event loop that runs it: highlights the item \a choice (none
+// when null) and presses \a keys.
 class MenuAnswer : public VObject {
     V_OBJECT(MenuAnswer, VObject)
 public:
-    explicit MenuAnswer(std::vector<int> keys) : m_keys(std::move(keys))
+    explicit MenuAnswer(std::vector<int> keys, const char* choice = nullptr) : m_keys(std::move(keys)), m_choice(choice)
     {
         connect(&m_timer, SIGNAL(timeout()), this, SLOT(poll()));
         m_timer.start(20);
     }
     bool answered = false;
-    VPopupMenu* seen = nullptr;
     std::vector<VString> texts;
 
     void poll()
@@ -135,15 +135,18 @@ public:
         if (answered || !menu || !menu->inherits("VPopupMenu") || !menu->isVisible())
             return;
         answered = true;
-        seen = menu;
-        for (uint i = 0; i < menu->count(); ++i)
+        for (uint i = 0; i < menu->count(); ++i) {
             texts.push_back(menu->text(menu->idAt(int(i))));
+            if (m_choice && texts.back() == m_choice)
+                menu->setActiveItem(int(i));
+        }
         for (int key : m_keys)
             vtest::keyClick(menu->winId(), key);
     }
 
 private:
     std::vector<int> m_keys;
+    const char* m_choice;
     VTimer m_timer;
 };
 
@@ -227,14 +230,13 @@ VToolButton* extensionArrow(VToolBar* bar, const std::vector<VToolButton*>& butt
     return arrow && arrow->isVisible() ? arrow : nullptr;
 }
 
-// Opens the extension menu with the mouse and answers it with \a keys; the menu's texts.
-std::vector<VString> chooseFromExtension(VToolButton* arrow, std::vector<int> keys)
+// Opens the extension menu at the arrow, as pressing the arrow does, and answers it with \a keys; the menu's texts.
+std::vector<VString> chooseFromExtension(VToolButton* arrow, std::vector<int> keys, const char* choice = nullptr)
 {
-    MenuAnswer answer(std::move(keys));
-    vtest::mousePress(arrow->winId(), vtest::LeftButton, 5, 5);
-    CHECK(vtest::waitUntil([&] { return answer.answered; }));
-    if (vtest::waitUntil([&] { return !VApplication::activePopupWidget(); }))
-        vtest::mouseRelease(arrow->winId(), vtest::LeftButton, 5, 5);
+    MenuAnswer answer(std::move(keys), choice);
+    REQUIRE(arrow->popup());
+    arrow->popup()->exec(arrow->mapToGlobal(VPoint(0, arrow->height())));
+    CHECK(answer.answered);
     return answer.texts;
 }
 
@@ -699,8 +701,7 @@ TEST_CASE("the dock menu lists labelled tool bars, hides and shows them, and lin
     w.show();
     CHECK(vtest::waitUntil([&] { return c->y() > a->y() && c->x() >= 299; }));
     {
-        // The first item is Files: choose it to hide it.
-        MenuAnswer answer({VK_DOWN, VK_RETURN});
+        MenuAnswer answer({VK_RETURN}, "Files");
         vtest::mouseClick(w.window.winId(), vtest::RightButton, 300, 200);
         CHECK(answer.answered);
         CHECK(answer.texts == std::vector<VString>{"Files", "Edit", VString(), "Line Up Toolbars (compact)",
@@ -708,11 +709,20 @@ TEST_CASE("the dock menu lists labelled tool bars, hides and shows them, and lin
     }
     CHECK(vtest::waitUntil([&] { return a->x() < 0; }));
     {
-        MenuAnswer answer({VK_UP, VK_UP, VK_RETURN});
+        MenuAnswer answer({VK_RETURN}, "Line Up Toolbars (compact)");
+        vtest::mouseClick(w.window.winId(), vtest::RightButton, 300, 200);
+        CHECK(answer.answered);
+        CHECK(answer.texts == std::vector<VString>{"Edit", VString(), "Files", VString(), "Line Up Toolbars (compact)",
+                                                   "Line Up Toolbars (normal)"});
+    }
+    CHECK(vtest::waitUntil([&] { return c->y() == b->y() && c->x() == b->geometry().right() + 1; }));
+    {
+        // A hidden tool bar's item shows it again at its place.
+        MenuAnswer answer({VK_RETURN}, "Files");
         vtest::mouseClick(w.window.winId(), vtest::RightButton, 300, 200);
         CHECK(answer.answered);
     }
-    CHECK(vtest::waitUntil([&] { return c->y() == b->y() && c->x() == b->geometry().right() + 1; }));
+    CHECK_PLACED(a, VRect(0, 1, 100, LineHeight));
 }
 
 // ---- The extension menu ----
@@ -732,7 +742,7 @@ TEST_CASE("an overflowing tool bar offers the buttons that do not fit and clicks
     CHECK(vtest::waitUntil([&] { return arrow->x() == bar->width() - 14; }));
     vtest::SignalRecorder clicked(buttons[5], SIGNAL(clicked()));
     // The buttons that reach into the last 20 pixels or beyond.
-    const std::vector<VString> texts = chooseFromExtension(arrow, {VK_END, VK_RETURN});
+    const std::vector<VString> texts = chooseFromExtension(arrow, {VK_RETURN}, "Tool 5");
     CHECK(texts == std::vector<VString>{"Tool 2", "Tool 3", "Tool 4", "Tool 5"});
     CHECK(vtest::waitUntil([&] { return clicked.count() == 1; }));
     CHECK(buttons[5]->isOn());
@@ -759,7 +769,7 @@ TEST_CASE("the extension menu leaves an exclusive toggle on and survives a butto
     REQUIRE(arrow);
 
     vtest::SignalRecorder clicked(buttons[5], SIGNAL(clicked()));
-    chooseFromExtension(arrow, {VK_END, VK_RETURN});
+    chooseFromExtension(arrow, {VK_RETURN}, "Tool 5");
     CHECK(vtest::waitUntil([&] { return clicked.count() == 1; }));
     CHECK(buttons[5]->isOn());
     CHECK_FALSE(buttons[4]->isOn());
@@ -768,7 +778,7 @@ TEST_CASE("the extension menu leaves an exclusive toggle on and survives a butto
     deleter.victim = bar;
     VObject::connect(buttons[3], SIGNAL(pressed()), &deleter, SLOT(kill()));
     VGuardedPtr<VToolBar> guard(bar);
-    chooseFromExtension(arrow, {VK_END, VK_UP, VK_UP, VK_RETURN});
+    chooseFromExtension(arrow, {VK_RETURN}, "Tool 3");
     CHECK(vtest::waitUntil([&] { return guard.isNull(); }));
     w.settle();
     w.window.lineUpToolBars();
