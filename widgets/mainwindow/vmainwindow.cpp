@@ -100,9 +100,15 @@ VMainWindow::VMainWindow(VWidget* parent, const char* name, uint flags)
 
 VMainWindow::~VMainWindow()
 {
-    // The children outlive the private data; the hidden dock must not reach it any more.
+    // The children outlive the private data: neither the hidden dock nor the tool bars may reach it any more.
     if (d->hideDock)
         d->hideDock->detach();
+    for (const VToolBarEntryList& list : d->docks) {
+        for (const std::unique_ptr<VMainWindowToolBarEntry>& entry : list) {
+            if (entry->alive)
+                entry->toolBar->m_mainWindow = nullptr;
+        }
+    }
 }
 
 VMenuBar* VMainWindow::menuBar() const
