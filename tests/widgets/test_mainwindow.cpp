@@ -230,13 +230,14 @@ VToolButton* extensionArrow(VToolBar* bar, const std::vector<VToolButton*>& butt
     return arrow && arrow->isVisible() ? arrow : nullptr;
 }
 
-// Opens the extension menu at the arrow, as pressing the arrow does, and answers it with \a keys; the menu's texts.
-std::vector<VString> chooseFromExtension(VToolButton* arrow, std::vector<int> keys, const char* choice = nullptr)
+// Holds the mouse on the extension arrow until its menu opens, answers the menu (see MenuAnswer) and lets go; the
+// menu's texts.
+std::vector<VString> chooseFromExtension(VToolButton* arrow, std::vector<int> keys, const char* choice)
 {
     MenuAnswer answer(std::move(keys), choice);
-    REQUIRE(arrow->popup());
-    arrow->popup()->exec(arrow->mapToGlobal(VPoint(0, arrow->height())));
-    CHECK(answer.answered);
+    vtest::mousePress(arrow->winId(), vtest::LeftButton, 5, 5);
+    CHECK(vtest::waitUntil([&] { return answer.answered && !VApplication::activePopupWidget(); }));
+    vtest::mouseRelease(arrow->winId(), vtest::LeftButton, 5, 5);
     return answer.texts;
 }
 
