@@ -141,7 +141,9 @@ private:
 
     // Bookkeeping of the tool-bar entries.
     VMainWindowToolBarEntry* findEntry(const VToolBar* toolBar) const;
-    std::unique_ptr<VMainWindowToolBarEntry> takeEntry(VToolBar* toolBar, bool rememberRestorePoints, int* fromDock);
+    std::unique_ptr<VMainWindowToolBarEntry> takeEntry(const VObject* toolBar, bool rememberRestorePoints,
+                                                       int* fromDock);
+    void removeEntry(const VObject* toolBar);
     void forgetEntry(VMainWindowToolBarEntry* entry);
     void adoptToolBar(VToolBar* toolBar);
     void prepareForDock(VToolBar* toolBar, int dock);

@@ -51,10 +51,11 @@ int indexOf(const VToolBarEntryList& list, const VMainWindowToolBarEntry* entry)
     return -1;
 }
 
-int indexOfToolBar(const VToolBarEntryList& list, const VToolBar* toolBar)
+// The index of the entry whose tool bar is at \a object's address; the object may be half destroyed.
+int indexOfToolBar(const VToolBarEntryList& list, const VObject* object)
 {
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i]->toolBar == toolBar)
+        if (static_cast<const VObject*>(list[i]->toolBar) == object)
             return int(i);
     }
     return -1;
@@ -248,7 +249,7 @@ VMainWindowToolBarEntry* VMainWindow::findEntry(const VToolBar* toolBar) const
     return nullptr;
 }
 
-std::unique_ptr<VMainWindowToolBarEntry> VMainWindow::takeEntry(VToolBar* toolBar, bool rememberRestorePoints,
+std::unique_ptr<VMainWindowToolBarEntry> VMainWindow::takeEntry(const VObject* toolBar, bool rememberRestorePoints,
                                                                 int* fromDock)
 {
     for (int dock : SearchOrder) {
@@ -505,16 +506,18 @@ void VMainWindow::moveToolBar(VToolBar* toolBar, ToolBarDock dock, VToolBar* rel
     toolBarPositionChanged(toolBar);
 }
 
-void VMainWindow::removeToolBar(VToolBar* toolBar)
+void VMainWindow::removeToolBar(VToolBar* toolBar) { removeEntry(toolBar); }
+
+void VMainWindow::removeEntry(const VObject* toolBar)
 {
     std::unique_ptr<VMainWindowToolBarEntry> entry = takeEntry(toolBar, false, nullptr);
     if (!entry)
         return;
     forgetEntry(entry.get());
     // A dying tool bar is only forgotten.
-    if (entry->alive) {
-        toolBar->m_mainWindow = nullptr;
-        toolBar->removeEventFilter(this);
+    if (VToolBar* alive = entry->alive) {
+        alive->m_mainWindow = nullptr;
+        alive->removeEventFilter(this);
     }
     entry.reset();
     triggerLayout();
@@ -670,7 +673,7 @@ void VMainWindow::childRemoved(VObject* child)
     } else if (child == d->hideDock) {
         d->hideDock = nullptr;
     } else {
-        removeToolBar(static_cast<VToolBar*>(static_cast<VWidget*>(child)));
+        removeEntry(child);
     }
     triggerLayout();
 }
