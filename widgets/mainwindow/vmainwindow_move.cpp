@@ -30,12 +30,49 @@ bool isSideDock(int dock) { return dock == VMainWindow::Left || dock == VMainWin
 // The rectangle from (left, top) to (right, bottom), both included.
 VRect spanRect(int left, int top, int right, int bottom) { return VRect(VPoint(left, top), VPoint(right, bottom)); }
 
+bool allows(const VMainWindow* window, VToolBar* toolBar, int dock)
+{
+    const auto code = VMainWindow::ToolBarDock(dock);
+    return window->isDockEnabled(code) && window->isDockEnabled(toolBar, code);
+}
+
+// What a tool bar's own menu offers: the four docks, a separator and one last entry.
+struct DockChoice {
+    int chosenDock = -1; // the dock of the entry chosen; -1 for none or for the last entry
+    bool lastChosen = false;
+};
+
+// Runs the menu of \a toolBar's docks at \a globalPos, in \a parent, with \a last as its last entry, enabled for
+// \a lastDock. Every entry is enabled as far as \a window and the tool bar allow its dock.
+DockChoice runDockChoiceMenu(VWidget* parent, const VMainWindow* window, VToolBar* toolBar, const char* last,
+                             int lastDock, const VPoint& globalPos)
+{
+    static constexpr int Docks[] = {VMainWindow::Left, VMainWindow::Right, VMainWindow::Top, VMainWindow::Bottom};
+    static constexpr const char* Texts[] = {"&Left", "&Right", "&Top", "&Bottom"};
+    VGuardedPtr<VPopupMenu> menu = new VPopupMenu(parent);
+    std::map<int, int> docks;
+    for (size_t i = 0; i < std::size(Docks); ++i) {
+        const int id = menu->insertItem(vMainWindowText(Texts[i]));
+        menu->setItemEnabled(id, allows(window, toolBar, Docks[i]));
+        docks[id] = Docks[i];
+    }
+    menu->insertSeparator();
+    const int lastId = menu->insertItem(vMainWindowText(last));
+    menu->setItemEnabled(lastId, allows(window, toolBar, lastDock));
+    const int chosen = menu->exec(globalPos);
+    // The menu's loop may have deleted the menu with its parent.
+    delete menu.get();
+    DockChoice choice;
+    if (chosen != -1 && chosen == lastId)
+        choice.lastChosen = true;
+    else if (const auto it = docks.find(chosen); chosen != -1 && it != docks.end())
+        choice.chosenDock = it->second;
+    return choice;
+}
+
 } // namespace
 
-bool VMainWindow::dockAllowed(VToolBar* toolBar, int dock) const
-{
-    return isDockEnabled(ToolBarDock(dock)) && isDockEnabled(toolBar, ToolBarDock(dock));
-}
+bool VMainWindow::dockAllowed(VToolBar* toolBar, int dock) const { return allows(this, toolBar, dock); }
 
 // ---- Where a dragged tool bar would go ----
 
@@ -538,28 +575,11 @@ void VMainWindow::showToolBarMenu(VToolBar* toolBar, const VPoint& globalPos)
     d->moving = true;
     d->movingToolBar = toolBar;
 
-    VGuardedPtr<VPopupMenu> menu = new VPopupMenu(this);
-    const int left = menu->insertItem(tr("&Left"));
-    const int right = menu->insertItem(tr("&Right"));
-    const int top = menu->insertItem(tr("&Top"));
-    const int bottom = menu->insertItem(tr("&Bottom"));
-    menu->insertSeparator();
-    const int hide = menu->insertItem(tr("&Hide"));
-    menu->setItemEnabled(left, dockAllowed(toolBar, Left));
-    menu->setItemEnabled(right, dockAllowed(toolBar, Right));
-    menu->setItemEnabled(top, dockAllowed(toolBar, Top));
-    menu->setItemEnabled(bottom, dockAllowed(toolBar, Bottom));
-    menu->setItemEnabled(hide, dockAllowed(toolBar, Hidden));
-    const int chosen = menu->exec(globalPos);
-    delete menu.get();
+    const DockChoice choice = runDockChoiceMenu(this, this, toolBar, "&Hide", Hidden, globalPos);
     if (!guard)
         return;
-    if (bar) {
-        const std::map<int, ToolBarDock> docks = {
-            {left, Left}, {right, Right}, {top, Top}, {bottom, Bottom}, {hide, Hidden}};
-        const auto it = docks.find(chosen);
-        if (chosen != -1 && it != docks.end())
-            moveToolBar(bar, it->second);
+    if (bar && (choice.chosenDock != -1 || choice.lastChosen)) {
+        moveToolBar(bar, ToolBarDock(choice.lastChosen ? int(Hidden) : choice.chosenDock));
         if (!guard)
             return;
     }
@@ -729,32 +749,16 @@ void VHideDock::showHandleMenu(int index, const VPoint& globalPos)
 {
     VMainWindowToolBarEntry* entry = d->docks[VMainWindow::Hidden][size_t(index)].get();
     VGuardedPtr<VToolBar> toolBar = entry->toolBar;
-    VGuardedPtr<VPopupMenu> menu = new VPopupMenu(this);
-    const int left = menu->insertItem(vMainWindowText("&Left"));
-    const int right = menu->insertItem(vMainWindowText("&Right"));
-    const int top = menu->insertItem(vMainWindowText("&Top"));
-    const int bottom = menu->insertItem(vMainWindowText("&Bottom"));
-    menu->insertSeparator();
-    const int restore = menu->insertItem(vMainWindowText("R&estore"));
-    menu->setItemEnabled(left, m_window->dockAllowed(toolBar, VMainWindow::Left));
-    menu->setItemEnabled(right, m_window->dockAllowed(toolBar, VMainWindow::Right));
-    menu->setItemEnabled(top, m_window->dockAllowed(toolBar, VMainWindow::Top));
-    menu->setItemEnabled(bottom, m_window->dockAllowed(toolBar, VMainWindow::Bottom));
-    menu->setItemEnabled(restore, m_window->dockAllowed(toolBar, entry->dock));
-
     const VLifeGuard guard(this);
-    const int chosen = menu->exec(globalPos);
-    delete menu.get();
+    const DockChoice choice = runDockChoiceMenu(this, m_window, toolBar, "R&estore", entry->dock, globalPos);
     // The menu's event loop may have taken the tool bar, or this window, away.
-    if (!guard || !toolBar || chosen == -1)
+    if (!guard || !toolBar)
         return;
-    const std::map<int, VMainWindow::ToolBarDock> docks = {
-        {left, VMainWindow::Left}, {right, VMainWindow::Right}, {top, VMainWindow::Top}, {bottom, VMainWindow::Bottom}};
-    if (const auto it = docks.find(chosen); it != docks.end()) {
-        m_window->moveToolBar(toolBar, it->second);
+    if (choice.chosenDock != -1) {
+        m_window->moveToolBar(toolBar, VMainWindow::ToolBarDock(choice.chosenDock));
         if (toolBar)
             toolBar->show();
-    } else if (chosen == restore) {
+    } else if (choice.lastChosen) {
         if (VMainWindowToolBarEntry* current = m_window->findEntry(toolBar))
             m_window->restoreToolBar(current);
     }
