@@ -5,6 +5,7 @@
 #include <vbuttongroup.h>
 #include <viconset.h>
 #include <vkeycode.h>
+#include <vmainwindow.h>
 #include <vlabel.h>
 #include <vpainter.h>
 #include <vpalette.h>
@@ -14,6 +15,7 @@
 #include <vsizepolicy.h>
 #include <vstyle.h>
 #include <vtimer.h>
+#include <vtoolbar.h>
 #include <vtoolbutton.h>
 
 #include "radiobutton.h"
@@ -1050,4 +1052,35 @@ TEST_CASE("a tool button's label is its tool tip unless it is shown or kept apar
     vtest::mouseMove(hwnd(tool), 12, 12);
     CHECK(vtest::waitUntil([] { return !shownTip().isNull(); }));
     CHECK(shownTip() == VString("Open"));
+}
+
+TEST_CASE("tool buttons in a main window's tool bar follow its pixmap size and text labels")
+{
+    vtest::application();
+    VMainWindow window;
+    window.setUsesBigPixmaps(true);
+    VToolBar* bar = new VToolBar(&window, "tools");
+    VToolButton* plain = new VToolButton(bar);
+    CHECK(plain->autoRaise());
+    CHECK(plain->usesBigPixmap());
+    CHECK_FALSE(plain->usesTextLabel());
+
+    VPixmap picture(16, 16);
+    picture.fill(VColor(Fg, 0xffffffff));
+    Log log;
+    VToolButton* open = new VToolButton(picture, "Open", "Opens a file", &log, SLOT(clicked()), bar);
+    CHECK(open->usesBigPixmap());
+    CHECK(open->textLabel() == VString("Open"));
+    window.setUsesBigPixmaps(false);
+    window.setUsesTextLabel(true);
+    CHECK_FALSE(plain->usesBigPixmap());
+    CHECK(open->usesTextLabel());
+    open->animateClick();
+    CHECK(vtest::waitUntil([&] { return log.count("clicked") == 1; }));
+
+    // Outside a tool bar a button starts small and raised.
+    VWidget host;
+    VToolButton loose(&host);
+    CHECK_FALSE(loose.usesBigPixmap());
+    CHECK_FALSE(loose.autoRaise());
 }

@@ -8,7 +8,9 @@
 #include <vpixmap.h>
 #include <vpopupmenu.h>
 #include <vsizepolicy.h>
+#include <vmainwindow.h>
 #include <vtimer.h>
+#include <vtoolbar.h>
 #include <vtoolbutton.h>
 #include <vtooltip.h>
 
@@ -28,15 +30,11 @@ constexpr int FocusInset = 3;
 // The auto-raising button the mouse is over, drawn raised; at most one at a time.
 VToolButton* underMouse = nullptr;
 
-// PENDING: direct calls once the tool bar, main window and tool tip code is in the library.
-void followMainWindowOf(VToolButton*, VWidget*, bool* usesBig, bool* usesText)
+// The main window of \a toolBar, a VToolBar, or null.
+VMainWindow* mainWindowOf(VWidget* toolBar)
 {
-    *usesBig = false;
-    *usesText = false;
+    return toolBar && toolBar->inherits("VToolBar") ? static_cast<VToolBar*>(toolBar)->mainWindow() : nullptr;
 }
-void addGroupToolTip(VWidget*, VToolBar*, const VString&, const VString&) {}
-int toolBarOrientation(VWidget*) { return Horizontal; }
-VWidget* toolBarWidget(VToolBar* bar) { return reinterpret_cast<VWidget*>(bar); }
 
 // The picture of \a set in the button's size; a null set has none to scale.
 VPixmap iconPixmap(const VIconSet& set, bool big, VIconSet::Mode mode)
@@ -76,7 +74,7 @@ VToolButton::VToolButton(int arrowType, VWidget* parent, const char* name) : VBu
 
 VToolButton::VToolButton(const VPixmap& pixmap, const VString& textLabel, const VString& groupText, VObject* receiver,
                          const char* slot, VToolBar* parent, const char* name)
-    : VButton(toolBarWidget(parent), name, 0)
+    : VButton(parent, name, 0)
 {
     init();
     d->autoRaise = true;
@@ -87,8 +85,9 @@ VToolButton::VToolButton(const VPixmap& pixmap, const VString& textLabel, const 
     followMainWindow(parentWidget());
     if (textLabel.isEmpty())
         return;
-    if (!groupText.isEmpty())
-        addGroupToolTip(this, parent, textLabel, groupText);
+    VMainWindow* window = mainWindowOf(parent);
+    if (!groupText.isEmpty() && window)
+        VToolTip::add(this, textLabel, window->toolTipGroup(), groupText);
     else
         VToolTip::add(this, textLabel);
 }
@@ -112,11 +111,15 @@ void VToolButton::init()
 
 void VToolButton::followMainWindow(VWidget* toolBar)
 {
-    bool usesBig = false;
-    bool usesText = false;
-    followMainWindowOf(this, toolBar, &usesBig, &usesText);
-    setUsesBigPixmap(usesBig);
-    setUsesTextLabel(usesText);
+    VMainWindow* window = mainWindowOf(toolBar);
+    if (!window) {
+        setUsesBigPixmap(false);
+        return;
+    }
+    connect(window, SIGNAL(pixmapSizeChanged(bool)), this, SLOT(setUsesBigPixmap(bool)));
+    connect(window, SIGNAL(usesTextLabelChanged(bool)), this, SLOT(setUsesTextLabel(bool)));
+    setUsesBigPixmap(window->usesBigPixmaps());
+    setUsesTextLabel(window->usesTextLabel());
 }
 
 bool VToolButton::uses3D() const { return !d->autoRaise || (underMouse == this && isEnabled()); }
@@ -230,7 +233,7 @@ void VToolButton::popupTimerDone()
     VPoint position = mapToGlobal(rect().bottomLeft());
     VWidget* parent = parentWidget();
     if (parent && parent->inherits("VToolBar")) {
-        if (toolBarOrientation(parent) == Vertical) {
+        if (static_cast<VToolBar*>(parent)->orientation() == Vertical) {
             if (centre.x() > frame.x() + frame.width() / 2)
                 position = VPoint(topLeft.x() - menu->sizeHint().width(), topLeft.y());
             else
