@@ -409,7 +409,8 @@ TEST_CASE("a main window shows tool bars in every dock, a hidden one's handle an
     VMainWindow window(nullptr, "docks");
     window.setCaption("Velto docks");
     window.setGeometry(60, 60, 420, 300);
-    window.menuBar();
+    window.menuBar()->insertItem("&File");
+    window.menuBar()->insertItem("&Edit");
     auto* central = new VWidget(&window, "central");
     central->setBackgroundColor(white);
     window.setCentralWidget(central);
@@ -431,7 +432,7 @@ TEST_CASE("a main window shows tool bars in every dock, a hidden one's handle an
         window.moveToolBar(bar, b.dock, b.newLine, 99);
         toolBars.push_back(bar);
     }
-    window.statusBar();
+    window.statusBar()->message("Ready");
     window.show();
     CHECK(vtest::waitUntil([&] { return toolBars[3]->x() == 0 && toolBars[4]->isVisible() && central->x() > 0; }));
     vtest::processEvents();

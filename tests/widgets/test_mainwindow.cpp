@@ -1,6 +1,7 @@
 #include <vapplication.h>
 #include <vbuttongroup.h>
 #include <vcursor.h>
+#include <vlabel.h>
 #include <vguardedptr.h>
 #include <vmainwindow.h>
 #include <vmenubar.h>
@@ -15,6 +16,7 @@
 
 #include "vsignalrecorder.h"
 #include "vtest.h"
+#include "vtooltip_p.h"
 
 #include <doctest.h>
 
@@ -569,6 +571,56 @@ TEST_CASE("a press on a tool bar's handle starts a move; a click there puts the 
     CHECK_PLACED(b, VRect(100, 1, 100, LineHeight));
     CHECK(a->y() == 1);
     CHECK_FALSE(strip->isVisible());
+}
+
+TEST_CASE("a hidden tool bar's handle tells its label and offers the docks and its old place")
+{
+    Window w(400, 300);
+    VToolBar* a = makeBar(&w.window, 100, "a");
+    VToolBar* b = makeBar(&w.window, 100, "b", "Formats");
+    w.central->setFocusPolicy(VWidget::StrongFocus);
+    w.show();
+    w.window.setActiveWindow();
+    w.central->setFocus();
+    CHECK(vtest::waitUntil([&] { return w.central->hasFocus(); }));
+    w.window.moveToolBar(b, VMainWindow::Hidden);
+    VWidget* strip = nullptr;
+    for (VObject* child : w.window.children()) {
+        if (child->isWidgetType() && child != w.central && !child->inherits("VToolBar"))
+            strip = static_cast<VWidget*>(child);
+    }
+    REQUIRE(strip);
+    CHECK(vtest::waitUntil([&] { return strip->isVisible(); }));
+
+    vtest::mouseMove(w.central->winId(), 50, 50);
+    vtest::mouseMove(strip->winId(), 10, 5);
+    auto tipText = [] {
+        VTipManager* manager = VTipManager::existing();
+        VLabel* label = manager ? manager->label() : nullptr;
+        return label && label->isVisible() ? label->text() : VString();
+    };
+    CHECK(vtest::waitUntil([&] { return tipText() == "Formats"; }));
+    if (VTipManager* manager = VTipManager::existing())
+        manager->hideTip();
+
+    {
+        MenuAnswer answer({VK_RETURN}, "&Left");
+        vtest::mousePress(strip->winId(), vtest::RightButton, 10, 5);
+        CHECK(answer.answered);
+        CHECK(answer.texts == std::vector<VString>{"&Left", "&Right", "&Top", "&Bottom", VString(), "R&estore"});
+        vtest::mouseRelease(strip->winId(), vtest::RightButton, 10, 5);
+    }
+    CHECK(vtest::waitUntil([&] { return b->orientation() == Vertical && b->x() == 0 && b->isVisible(); }));
+    w.window.moveToolBar(b, VMainWindow::Hidden);
+    CHECK(vtest::waitUntil([&] { return strip->isVisible(); }));
+    {
+        MenuAnswer answer({VK_RETURN}, "R&estore");
+        vtest::mousePress(strip->winId(), vtest::RightButton, 10, 5);
+        CHECK(answer.answered);
+        vtest::mouseRelease(strip->winId(), vtest::RightButton, 10, 5);
+    }
+    CHECK(vtest::waitUntil([&] { return b->orientation() == Vertical && b->x() == 0 && !strip->isVisible(); }));
+    (void)a;
 }
 
 TEST_CASE("dragging a tool bar by its handle moves it to another dock, shows a band and a forbidden cursor")
