@@ -1013,3 +1013,26 @@ TEST_CASE("the context menu offers what can be done and does the chosen command"
     CHECK(vtest::waitUntil([&] { return looked && !menu->isVisible(); }));
     CHECK(e.text() == " text");
 }
+
+TEST_CASE("dragging the mouse below the editor scrolls and extends the selection until the mouse comes back")
+{
+    vtest::application();
+    ShownEditor s(200, 100);
+    Editor& e = *s.editor;
+    VString text;
+    for (int i = 0; i < 60; ++i)
+        text += VString::number(i) + VChar('\n');
+    e.setText(text);
+    const VPoint start = s.pointAt(0, 0);
+    vtest::mousePress(s.hwnd(), vtest::LeftButton, start.x(), start.y());
+    vtest::mouseMove(s.hwnd(), start.x(), e.height() + 20);
+    CHECK(vtest::waitUntil([&] { return e.topCell() > 5; }));
+    vtest::mouseMove(s.hwnd(), start.x(), e.height() / 2);
+    vtest::processEvents();
+    const int top = e.topCell();
+    vtest::processEvents();
+    CHECK(e.topCell() == top);
+    vtest::mouseRelease(s.hwnd(), vtest::LeftButton, start.x(), e.height() / 2);
+    CHECK(str(e.markedText()).rfind("0\n1\n2\n3\n4\n5\n", 0) == 0);
+    CHECK(cursorOf(e).first > 5);
+}
