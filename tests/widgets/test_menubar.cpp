@@ -6,6 +6,7 @@
 #include <vapplication.h>
 #include <vfontmetrics.h>
 #include <vlayout.h>
+#include <vmainwindow.h>
 #include <vmenubar.h>
 #include <vpalette.h>
 #include <vpopupmenu.h>
@@ -325,4 +326,24 @@ TEST_CASE("a menu item of the bar may close and delete the window that holds the
         vtest::processEvents();
     }
     CHECK(closer.calls == 2);
+}
+
+TEST_CASE("a main window lays itself out anew when its menu bar needs another row")
+{
+    vtest::application();
+    VMainWindow window;
+    VMenuBar* bar = window.menuBar();
+    bar->insertItem("&File");
+    auto* central = new VWidget(&window);
+    window.setCentralWidget(central);
+    window.setGeometry(100, 100, 240, 160);
+    window.show();
+    REQUIRE(shown(*central));
+    CHECK(vtest::waitUntil([&] { return central->y() >= bar->height(); }));
+    const int oneRow = bar->height();
+    const int top = central->y();
+    for (const char* label : {"&Edit", "&View", "&Insert", "F&ormat", "&Tools", "&Window", "&Help", "&More"})
+        bar->insertItem(label);
+    CHECK(vtest::waitUntil([&] { return bar->height() > oneRow; }));
+    CHECK(vtest::waitUntil([&] { return central->y() == top + bar->height() - oneRow; }));
 }

@@ -296,8 +296,7 @@ void VMenuBar::menuContentsChanged()
     if (!parent)
         return;
     if (parent->inherits("VMainWindow")) {
-        // The main window rebuilds its layout around the bar's new height.
-        VApplication::postEvent(parent, new VEvent(VEvent::LayoutHint));
+        static_cast<VMainWindow*>(parent)->triggerLayout();
         parent->update();
     }
     if (VLayout* layout = parent->layout())
