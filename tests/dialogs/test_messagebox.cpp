@@ -8,7 +8,9 @@
 #include <vobjectlist.h>
 #include <vpalette.h>
 #include <vpushbutton.h>
+#include <vcommonstyle.h>
 #include <vstyle.h>
+#include <vwindowsstyle.h>
 
 #include "laterfixture.h"
 #include "vtest.h"
@@ -99,6 +101,53 @@ VRgb pixelOf(const VPixmap* pixmap, int x, int y)
     const VImage image = pixmap->convertToImage().convertDepth(32);
     return reinterpret_cast<const VRgb*>(image.scanLine(y))[x] & 0xffffff;
 }
+
+// A style with the Motif GUI code that draws as the Windows one: the message box reads only the code.
+class MotifCode : public VCommonStyle {
+public:
+    MotifCode() : VCommonStyle(MotifStyle) {}
+    // clang-format off
+    void drawButton(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, bool sunken, const VBrush* fill) override { m_look.drawButton(p, x, y, w, h, g, sunken, fill); }
+    void drawBevelButton(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, bool sunken, const VBrush* fill) override { m_look.drawBevelButton(p, x, y, w, h, g, sunken, fill); }
+    void drawArrow(VPainter* p, int type, bool down, int x, int y, int w, int h, const VColorGroup& g, bool enabled, const VBrush* fill) override { m_look.drawArrow(p, type, down, x, y, w, h, g, enabled, fill); }
+    VSize exclusiveIndicatorSize() const override { return m_look.exclusiveIndicatorSize(); }
+    void drawExclusiveIndicator(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, bool on, bool down, bool enabled) override { m_look.drawExclusiveIndicator(p, x, y, w, h, g, on, down, enabled); }
+    VSize indicatorSize() const override { return m_look.indicatorSize(); }
+    void drawIndicator(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, int state, bool down, bool enabled) override { m_look.drawIndicator(p, x, y, w, h, g, state, down, enabled); }
+    void drawFocusRect(VPainter* p, const VRect& r, const VColorGroup& g, const VColor* background, bool atBorder) override { m_look.drawFocusRect(p, r, g, background, atBorder); }
+    void drawComboButton(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, bool sunken, bool editable, bool enabled, const VBrush* fill) override { m_look.drawComboButton(p, x, y, w, h, g, sunken, editable, enabled, fill); }
+    VRect comboButtonRect(int x, int y, int w, int h) override { return m_look.comboButtonRect(x, y, w, h); }
+    VRect comboButtonFocusRect(int x, int y, int w, int h) override { return m_look.comboButtonFocusRect(x, y, w, h); }
+    void drawComboButtonMask(VPainter* p, int x, int y, int w, int h) override { m_look.drawComboButtonMask(p, x, y, w, h); }
+    void drawPushButton(VPushButton* button, VPainter* p) override { m_look.drawPushButton(button, p); }
+    void drawPushButtonLabel(VPushButton* button, VPainter* p) override { m_look.drawPushButtonLabel(button, p); }
+    void getButtonShift(int& dx, int& dy) override { m_look.getButtonShift(dx, dy); }
+    int defaultFrameWidth() const override { return m_look.defaultFrameWidth(); }
+    void tabbarMetrics(const VTabBar* bar, int& horizontalFrame, int& verticalFrame, int& overlap) override { m_look.tabbarMetrics(bar, horizontalFrame, verticalFrame, overlap); }
+    void drawTab(VPainter* p, const VTabBar* bar, VTab* tab, bool selected) override { m_look.drawTab(p, bar, tab, selected); }
+    void drawTabMask(VPainter* p, const VTabBar* bar, VTab* tab, bool selected) override { m_look.drawTabMask(p, bar, tab, selected); }
+    void scrollBarMetrics(const VScrollBar* bar, int& sliderMin, int& sliderMax, int& sliderLength, int& buttonSize) override { m_look.scrollBarMetrics(bar, sliderMin, sliderMax, sliderLength, buttonSize); }
+    void drawScrollBarControls(VPainter* p, const VScrollBar* bar, int sliderStart, uint controls, uint activeControl) override { m_look.drawScrollBarControls(p, bar, sliderStart, controls, activeControl); }
+    ScrollControl scrollBarPointOver(const VScrollBar* bar, int sliderStart, const VPoint& point) override { return m_look.scrollBarPointOver(bar, sliderStart, point); }
+    int sliderLength() const override { return m_look.sliderLength(); }
+    void drawSlider(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, Orientation orientation, bool tickAbove, bool tickBelow) override { m_look.drawSlider(p, x, y, w, h, g, orientation, tickAbove, tickBelow); }
+    void drawSliderMask(VPainter* p, int x, int y, int w, int h, Orientation orientation, bool tickAbove, bool tickBelow) override { m_look.drawSliderMask(p, x, y, w, h, orientation, tickAbove, tickBelow); }
+    void drawSliderGroove(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, int c, Orientation orientation) override { m_look.drawSliderGroove(p, x, y, w, h, g, c, orientation); }
+    void drawSliderGrooveMask(VPainter* p, int x, int y, int w, int h, int c, Orientation orientation) override { m_look.drawSliderGrooveMask(p, x, y, w, h, c, orientation); }
+    int maximumSliderDragDistance() const override { return m_look.maximumSliderDragDistance(); }
+    int splitterWidth() const override { return m_look.splitterWidth(); }
+    void drawSplitter(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, Orientation orientation) override { m_look.drawSplitter(p, x, y, w, h, g, orientation); }
+    void drawCheckMark(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, bool active, bool disabled) override { m_look.drawCheckMark(p, x, y, w, h, g, active, disabled); }
+    void polishPopupMenu(VPopupMenu* menu) override { m_look.polishPopupMenu(menu); }
+    int extraPopupMenuItemWidth(bool checkable, int maxpmw, VMenuItem* item, const VFontMetrics& fm) override { return m_look.extraPopupMenuItemWidth(checkable, maxpmw, item, fm); }
+    int popupSubmenuIndicatorWidth(const VFontMetrics& fm) override { return m_look.popupSubmenuIndicatorWidth(fm); }
+    int popupMenuItemHeight(bool checkable, VMenuItem* item, const VFontMetrics& fm) override { return m_look.popupMenuItemHeight(checkable, item, fm); }
+    void drawPopupMenuItem(VPainter* p, bool checkable, int maxpmw, int tab, VMenuItem* item, const VPalette& palette, bool active, bool enabled, int x, int y, int w, int h) override { m_look.drawPopupMenuItem(p, checkable, maxpmw, tab, item, palette, active, enabled, x, y, w, h); }
+    // clang-format on
+
+private:
+    VWindowsStyle m_look;
+};
 
 void saveShot(const vtest::Grab& grab, const char* name)
 {
@@ -303,4 +352,31 @@ TEST_CASE("the simple About box takes its parent's window icon")
     VMessageBox::about(&window, "About", "A small program.");
     CHECK(answer.answered);
     CHECK(centre == 0xffffff);
+}
+
+TEST_CASE("under the Motif GUI code the buttons spread with equal gaps and the icons take the palette's colours")
+{
+    messageBoxReady();
+    VApplication::setStyle(new MotifCode);
+    {
+        VMessageBox box("Layout", "Text", VMessageBox::Information, VMessageBox::Ok, VMessageBox::Cancel, 0, nullptr,
+                        "motif", false);
+        box.adjustSize();
+        box.resize(400, box.height());
+        box.show();
+        REQUIRE(vtest::waitUntil([&] { return box.isVisible() && box.width() == 400; }));
+        const std::vector<VPushButton*> b = buttonsOf(&box);
+        REQUIRE(b.size() == 2);
+        const int left = b[0]->x();
+        const int middle = b[1]->x() - (b[0]->x() + b[0]->width());
+        const int right = 400 - (b[1]->x() + b[1]->width());
+        CHECK(std::abs(left - middle) <= 1);
+        CHECK(std::abs(left - right) <= 1);
+
+        const VColorGroup& g = VApplication::palette().normal();
+        const VPixmap icon = VMessageBox::standardIcon(VMessageBox::Information, MotifStyle);
+        CHECK(pixelOf(&icon, 15, 15) == g.text().rgb());
+        CHECK(pixelOf(&icon, 5, 15) == g.base().rgb());
+    }
+    VApplication::setStyle(new VWindowsStyle);
 }
