@@ -229,10 +229,15 @@ TEST_CASE("a popup that would pass the desktop's right edge ends at its widget's
     vtest::keyRelease(f.other->winId(), VK_F1, vtest::ShiftModifier);
     const int widgetRight = f.other->mapToGlobal(VPoint(f.other->width(), 0)).x();
     REQUIRE(widgetRight <= desktop->width());
-    CHECK(vtest::waitUntil([&] {
+    const bool placed = vtest::waitUntil([&] {
         const VWidget* p = popup();
         return popupShown() && p->geometry().x() + p->width() - ShadowWidth == widgetRight;
-    }));
+    });
+    const VWidget* p = popup();
+    INFO("popup shown: ", popupShown(), ", left ", p ? p->geometry().x() : -1, ", width ", p ? p->width() : -1,
+         "; the widget's right edge ", widgetRight, ", the focus widget ",
+         VApplication::focusWidget() ? VApplication::focusWidget()->name() : "none");
+    CHECK(placed);
 }
 
 TEST_CASE("the what's-this button enters the mode and is switched off when help is shown")
