@@ -800,7 +800,7 @@ void runModel(VMultiLineEdit::WordWrap wrap, VMultiLineEdit::WrapPolicy policy, 
     Random r{seed};
     for (int step = 0; step < 1500; ++step) {
         const int len = int(model.size());
-        const int op = r.below(10);
+        const int op = r.below(11);
         const int at = r.below(len + 1);
         const auto [line, col] = positionOf(e, model, at);
         e.setCursorPosition(line, col);
@@ -865,6 +865,16 @@ void runModel(VMultiLineEdit::WordWrap wrap, VMultiLineEdit::WrapPolicy policy, 
             e.redo();
             model = u16(e.text());
             break;
+        case 10: {
+            // Typing over a selection.
+            const int to = std::min(len, at + 1 + r.below(30));
+            const auto [l2, c2] = positionOf(e, model, to);
+            e.setCursorPosition(l2, c2, true);
+            const std::u16string s = randomText(r);
+            e.insert(vstr(s));
+            model.replace(std::size_t(at), std::size_t(to - at), s);
+            break;
+        }
         }
         if (str(e.text()) != str(vstr(model)))
             MESSAGE("step " << step << " op " << op << " at " << at << " line " << line << " col " << col);
