@@ -130,7 +130,6 @@ private:
     bool takeMouseEvent(VPopupMenu* sender, VMouseEvent* event);
     /// The menu bar at the root of the chain, or null.
     VMenuBar* rootMenuBar() const;
-    bool inChainOf(const VPopupMenu* menu) const;
     void setModalConnections(VPopupMenu* modal, bool on);
     void fillTornOffCopy(VPopupMenu* copy);
     void moveActive(int step);
