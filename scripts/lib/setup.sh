@@ -8,13 +8,14 @@ velto_packages_run="wine wine64 fonts-wine fonts-liberation xvfb xauth openbox"
 velto_packages_test="doctest-dev xdotool xclip ghostscript imagemagick netpbm gifsicle pngcheck"
 velto_packages_fuzz="clang libclang-rt-14-dev libpng-dev cmake ninja-build ccache"
 velto_packages_format="clang-format"
+velto_packages_demo="imagemagick xdotool"
 
 velto_is_debian12() {
     [ -r /etc/os-release ] && (. /etc/os-release && [ "${ID:-}" = debian ] && [ "${VERSION_ID:-}" = 12 ])
 }
 
 # Installs the packages the named tasks need that are missing (on Debian 12; elsewhere it names them and
-# fails). Tasks: build run test fuzz format.
+# fails). Tasks: build run test fuzz format demo.
 velto_require_packages() {
     local wanted="" missing="" pkg task
     for task in "$@"; do
@@ -63,12 +64,22 @@ velto_prefix_settings=1
 # Starts a private X display with a window manager and a Wine prefix inside the given build folder,
 # exporting DISPLAY, WINEPREFIX and friends. velto_stop_session, run on exit, ends only what this started.
 velto_start_session() {
-    local build_dir=$1
+    local build_dir=$1 where=${2:-private}
     mkdir -p "$build_dir"
     trap velto_stop_session EXIT
     trap 'exit 130' INT TERM HUP
     export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPREFIX="$build_dir/wineprefix"
 
+    if [ "$where" = user ] && [ -n "${DISPLAY:-}" ]; then
+        velto_boot_prefix "$build_dir"
+        return
+    fi
+    velto_start_display || return 1
+    velto_boot_prefix "$build_dir"
+}
+
+# A private X display with a window manager, for the session's programs.
+velto_start_display() {
     local fdfile tries=0
     fdfile=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
@@ -84,7 +95,10 @@ velto_start_session() {
     export DISPLAY=":$display"
     openbox >/dev/null 2>&1 &
     velto_openbox_pid=$!
+}
 
+velto_boot_prefix() {
+    local build_dir=$1
     # Sessions of one build folder share its prefix and its wine server; the last one to end stops the
     # server. The list of sessions, and booting, are guarded by a lock.
     velto_session_dir=$build_dir
