@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# demo.sh WINE DEMO FOLDER: drives the demo text editor from outside, as a user would, with real key and mouse
+# input through the X server: typing, the system's open and save dialogs, the close question, the About boxes
+# and the window commands. Files go to FOLDER.
+set -euo pipefail
+wine=$1 demo=$2 dir=$3
+rm -rf "$dir"
+mkdir -p "$dir"
+cd "$dir"
+
+fail() {
+    echo "FAILED: $*" >&2
+    import -window root "$dir/failure.png" 2>/dev/null && echo "screen at the failure: $dir/failure.png" >&2
+    exit 1
+}
+step() { echo "== $*"; }
+
+# The Windows name of a file here.
+winpath() { printf 'Z:%s' "$(printf '%s' "$dir/$1" | sed 's|/|\\|g')"; }
+
+# The first visible window whose whole title matches, waited for.
+window() {
+    local w
+    for _ in $(seq 150); do
+        w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) || true
+        [ -n "$w" ] && { echo "$w"; return 0; }
+        sleep 0.2
+    done
+    fail "no window named '$1'"
+}
+gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.2
+    done
+    fail "the window '$1' stayed"
+}
+windows() { xdotool search --onlyvisible --classname 'velto-demo' 2>/dev/null | wc -l; }
+# Gives the window the keyboard, as a click on its title would.
+focus() {
+    xdotool windowactivate --sync "$1" 2>/dev/null || true
+    sleep 0.3
+}
+keys() { xdotool key --clearmodifiers --delay 60 "$@"; }
+type_text() { xdotool type --clearmodifiers --delay 40 "$1"; }
+# Waits until the file exists and holds what it should, then compares it byte by byte.
+expect_file() {
+    local name=$1 expected=$2
+    for _ in $(seq 100); do
+        [ -f "$name" ] && cmp -s "$name" "$expected" && return 0
+        sleep 0.2
+    done
+    [ -f "$name" ] || fail "$name was not written"
+    cmp "$name" "$expected" || fail "$name differs from $expected"
+}
+
+start() {
+    "$wine" "$demo" &
+    demo_pid=$!
+    main=$(window "Document 1")
+    focus "$main"
+}
+# The demo ends by itself after its last window, with exit code 0.
+finish() {
+    local code=0
+    for _ in $(seq 100); do
+        kill -0 "$demo_pid" 2>/dev/null || break
+        sleep 0.2
+    done
+    kill -0 "$demo_pid" 2>/dev/null && fail "the demo did not end after its last window"
+    wait "$demo_pid" || code=$?
+    [ "$code" -eq 0 ] || fail "the demo ended with exit code $code"
+}
+# Answers a system file dialog with a file name.
+answer_file_dialog() {
+    local dialog
+    dialog=$(window "$1")
+    focus "$dialog"
+    type_text "$2"
+    keys Return
+    gone "$1"
+}
+
+step "typing and Save As through the system's dialog"
+start
+type_text "Hello"
+keys Return
+type_text "second line"
+keys ctrl+s
+answer_file_dialog "Save As" "$(winpath typed.txt)"
+printf 'Hello\nsecond line' >typed.expected
+expect_file typed.txt typed.expected
+# Saved, so Quit asks nothing.
+keys ctrl+q
+finish
+
+step "a CR LF file opens without carriage returns and saves with line feeds"
+printf 'one\r\ntwo\r\n\r\nfour\r\n' >crlf.txt
+start
+keys ctrl+o
+answer_file_dialog "Open" "$(winpath crlf.txt)"
+focus "$(window ".*crlf.txt")"
+# Opening forgets the name, so Save asks for one.
+keys ctrl+s
+answer_file_dialog "Save As" "$(winpath crlf-saved.txt)"
+printf 'one\ntwo\n\nfour' >crlf.expected
+expect_file crlf-saved.txt crlf.expected
+keys ctrl+w
+finish
+
+step "a UTF-16 file, and a name outside Latin-1"
+{ printf '\xff\xfe'; printf 'Gr\xc3\xbc\xc3\x9fe \xce\xa9\n' | iconv -f UTF-8 -t UTF-16LE; } >"Ωμέγα.txt"
+start
+keys ctrl+o
+answer_file_dialog "Open" "$(winpath 'Ωμέγα.txt')"
+focus "$(window ".*Ωμέγα.txt")"
+keys ctrl+s
+answer_file_dialog "Save As" "$(winpath utf16-saved.txt)"
+# Text the code page cannot hold is written as UTF-16 with a byte-order mark.
+{ printf '\xff\xfe'; printf 'Gr\xc3\xbc\xc3\x9fe \xce\xa9' | iconv -f UTF-8 -t UTF-16LE; } >utf16.expected
+expect_file utf16-saved.txt utf16.expected
+keys ctrl+q
+finish
+
+step "New and Close, and each answer to the close question"
+start
+keys ctrl+n
+for _ in $(seq 50); do [ "$(windows)" -ge 2 ] && break; sleep 0.2; done
+[ "$(windows)" -ge 2 ] || fail "New opened no window"
+keys ctrl+w
+for _ in $(seq 50); do [ "$(windows)" -eq 1 ] && break; sleep 0.2; done
+[ "$(windows)" -eq 1 ] || fail "Close did not close the new window"
+main=$(window "Document 1")
+focus "$main"
+type_text "keep me"
+# Escape is Cancel: the window stays.
+keys ctrl+q
+window "Velto Application Example" >/dev/null
+keys Escape
+gone "Velto Application Example"
+window "Document 1" >/dev/null
+# Save Now with the Save As dialog cancelled keeps the window and its text.
+keys ctrl+q
+window "Velto Application Example" >/dev/null
+keys Return
+focus "$(window "Save As")"
+keys Escape
+gone "Save As"
+window "Document 1" >/dev/null
+# Save Now with a name saves, then closes.
+keys ctrl+q
+window "Velto Application Example" >/dev/null
+keys Return
+answer_file_dialog "Save As" "$(winpath kept.txt)"
+printf 'keep me' >kept.expected
+expect_file kept.txt kept.expected
+finish
+
+step "Leave Anyway drops the text"
+start
+type_text "drop me"
+keys ctrl+w
+window "Velto Application Example" >/dev/null
+keys Tab Tab Return
+finish
+
+step "the About boxes and What's This"
+start
+keys F1
+window "Velto Application Example" >/dev/null
+keys Return
+gone "Velto Application Example"
+keys alt+h v
+window "Velto Application Example" >/dev/null
+keys Return
+gone "Velto Application Example"
+before=$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)
+keys shift+F1
+sleep 0.5
+# The open button is the first on the tool bar, below the menu bar.
+xdotool mousemove --window "$main" 26 35 click 1
+sleep 1
+after=$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)
+[ "$after" -gt "$before" ] || fail "What's This showed no help"
+import -window root "$dir/whatsthis.png"
+xdotool mousemove --window "$main" 200 300 click 1
+sleep 0.5
+keys ctrl+q
+finish
+
+echo "the demo passed every walk-through"
