@@ -20,6 +20,7 @@
 #include <vstring.h>
 #include <vwindowdefs.h>
 
+class VClipboard;
 class VCursor;
 class VEvent;
 class VFont;
@@ -94,6 +95,8 @@ public:
     virtual void polish(VWidget* widget);
     /// Closes the visible top-level windows one after another, stopping at the first that refuses.
     void closeAllWindows();
+    /// The application's clipboard, made on first use and deleted when the application ends.
+    static VClipboard* clipboard();
 
     // ---- Cursors and mouse ----
 

@@ -28,6 +28,9 @@ VOleDropTarget* velto_register_drop_target(VWidget* widget);
 void velto_revoke_drop_target(VWidget* widget, VOleDropTarget* target);
 /// The clipboard object if it exists (it is never created for the window procedure's sake), else null.
 VObject* velto_existing_clipboard();
+/// While this program still owns the clipboard, hands it every format announced but not yet asked for, so that
+/// the data outlives the program. The application calls it before it stops delivering events.
+void velto_clipboard_render_all();
 
 // ---- Styles ----
 

@@ -216,6 +216,7 @@ VApplication::~VApplication()
     VWidget* desktop = velto_desktop_widget;
     velto_desktop_widget = nullptr;
     delete desktop;
+    velto_clipboard_render_all();
     closingDownFlag = true;
     velto_destroy_all_windows();
 

@@ -2,7 +2,10 @@
 #include <vector>
 
 #include <vapplication.h>
+#include <vclipboard.h>
 #include <vcursor.h>
+#include <vdragevent.h>
+#include <vdragobject.h>
 #include <vfontmetrics.h>
 #include <vguardedptr.h>
 #include <vkeycode.h>
@@ -293,10 +296,15 @@ void VLineEdit::copy() const
     const VString t = markedText();
     if (t.isEmpty() || d->mode != Normal)
         return;
-    // The application has no clipboard to put the text on yet.
+    // Our own copy is no change worth hearing of.
+    VClipboard* clipboard = VApplication::clipboard();
+    VLineEdit* self = const_cast<VLineEdit*>(this);
+    VObject::disconnect(clipboard, SIGNAL(dataChanged()), self, SLOT(clipboardChanged()));
+    clipboard->setText(t);
+    VObject::connect(clipboard, SIGNAL(dataChanged()), self, SLOT(clipboardChanged()));
 }
 
-void VLineEdit::paste() { insert(VString()); }
+void VLineEdit::paste() { insert(VApplication::clipboard()->text()); }
 
 void VLineEdit::cut()
 {
@@ -737,18 +745,34 @@ void VLineEdit::dragScrollSlot()
 
 void VLineEdit::doDrag()
 {
-    // Text is not dragged out yet: there is no drag object to carry it. The press in the selection then only
-    // places the cursor, on release.
     d->dragPrimed = false;
+    // The text stays here whatever the target does with it.
+    auto* drag = new VTextDrag(markedText(), this);
+    drag->drag();
 }
 
 void VLineEdit::dragEnterEvent(VDragEnterEvent* event)
 {
-    // Nothing dropped can be read as text yet.
-    event->ignore();
+    if (VTextDrag::canDecode(event))
+        event->accept(rect());
+    else
+        event->ignore(rect());
 }
 
-void VLineEdit::dropEvent(VDropEvent* event) { event->ignore(); }
+void VLineEdit::dropEvent(VDropEvent* event)
+{
+    VString text;
+    if (!VTextDrag::decode(event, text)) {
+        event->ignore();
+        return;
+    }
+    if (event->source() == this && hasMarkedText())
+        deselect();
+    if (!hasMarkedText())
+        setCursorPosition(xPosToCursorPos(event->pos().x()));
+    insert(text);
+    event->accept();
+}
 
 // ---- Focus and blinking ------------------------------------------------------------------------------------------
 

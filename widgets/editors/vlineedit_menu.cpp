@@ -1,3 +1,5 @@
+#include <vapplication.h>
+#include <vclipboard.h>
 #include <vlineedit.h>
 #include <vpopupmenu.h>
 
@@ -25,8 +27,7 @@ void VLineEdit::showContextMenu(VMouseEvent* event)
     menu->setItemEnabled(d->idRedo, !d->redoList.empty());
     menu->setItemEnabled(d->idCut, hasMarkedText());
     menu->setItemEnabled(d->idCopy, hasMarkedText());
-    // Without a clipboard there is never text to paste.
-    menu->setItemEnabled(d->idPaste, false);
+    menu->setItemEnabled(d->idPaste, !VApplication::clipboard()->text().isEmpty());
     menu->setItemEnabled(d->idClear, hasText);
     const bool allSelected = minMark() == 0 && maxMark() == int(m_text.length());
     menu->setItemEnabled(d->idSelectAll, hasText && !allSelected);
