@@ -54,7 +54,8 @@ private:
 class VDragMoveEvent : public VDropEvent {
 public:
     explicit VDragMoveEvent(const VPoint& position, int type = DragMove)
-        : VDropEvent(position, type), m_rect(position, VSize(1, 1))
+        : VDropEvent(position, type)
+        , m_rect(position, VSize(1, 1))
     {}
 
     /// The area the answer holds for (the 1 x 1 rectangle at pos() at first).

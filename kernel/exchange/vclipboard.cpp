@@ -39,6 +39,4 @@ VString VClipboard::text() const
 
 void VClipboard::setText(const VString& text) { setData(new VTextDrag(text)); }
 
-V_META_OBJECT(VClipboard,
-    V_SLOT(ownerDestroyed, ()),
-    V_SIGNAL(dataChanged, ()))
+V_META_OBJECT(VClipboard, V_SLOT(ownerDestroyed, ()), V_SIGNAL(dataChanged, ()))

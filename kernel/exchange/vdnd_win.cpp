@@ -68,20 +68,18 @@ VMimeConverter* converterOf(const VMimeSource& object, int cf, VCString* type)
     return nullptr;
 }
 
-// ---- The format enumerator ----
-
-class FormatEnumerator : public IEnumFORMATETC {
+// The reference counting and interface query that every COM object here shares.
+template <typename Interface, const IID& InterfaceId>
+class ComObject : public Interface {
 public:
-    FormatEnumerator(std::vector<FORMATETC> formats, std::size_t index) : m_formats(std::move(formats)), m_index(index)
-    {}
-    virtual ~FormatEnumerator() = default;
+    virtual ~ComObject() = default;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
     {
         if (!out)
             return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IEnumFORMATETC) {
-            *out = static_cast<IEnumFORMATETC*>(this);
+        if (iid == IID_IUnknown || iid == InterfaceId) {
+            *out = static_cast<Interface*>(this);
             AddRef();
             return S_OK;
         }
@@ -96,6 +94,17 @@ public:
             delete this;
         return count;
     }
+
+private:
+    ULONG m_count = 1;
+};
+
+// ---- The format enumerator ----
+
+class FormatEnumerator : public ComObject<IEnumFORMATETC, IID_IEnumFORMATETC> {
+public:
+    FormatEnumerator(std::vector<FORMATETC> formats, std::size_t index) : m_formats(std::move(formats)), m_index(index)
+    {}
 
     HRESULT STDMETHODCALLTYPE Next(ULONG n, FORMATETC* out, ULONG* fetched) override
     {
@@ -130,39 +139,16 @@ public:
 private:
     std::vector<FORMATETC> m_formats;
     std::size_t m_index;
-    ULONG m_count = 1;
 };
 
 // ---- The data object of a drag started here ----
 
-class DataObject : public IDataObject {
+class DataObject : public ComObject<IDataObject, IID_IDataObject> {
 public:
     explicit DataObject(VDragObject* object) : m_object(object) {}
-    virtual ~DataObject() = default;
 
     /// The drag object is gone or the drag is over: every later request fails.
     void detach() { m_object = nullptr; }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDataObject) {
-            *out = static_cast<IDataObject*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_count; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG count = --m_count;
-        if (count == 0)
-            delete this;
-        return count;
-    }
 
     HRESULT STDMETHODCALLTYPE GetData(FORMATETC* format, STGMEDIUM* medium) override
     {
@@ -247,36 +233,12 @@ public:
 
 private:
     VGuardedPtr<VDragObject> m_object;
-    ULONG m_count = 1;
 };
 
 // ---- The drop source ----
 
-class DropSource : public IDropSource {
+class DropSource : public ComObject<IDropSource, IID_IDropSource> {
 public:
-    virtual ~DropSource() = default;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDropSource) {
-            *out = static_cast<IDropSource*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_count; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG count = --m_count;
-        if (count == 0)
-            delete this;
-        return count;
-    }
-
     HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL escapePressed, DWORD keyState) override
     {
         if (escapePressed)
@@ -306,28 +268,6 @@ public:
         SetCursor(dragCursors[which]);
         return S_OK;
     }
-
-private:
-    ULONG m_count = 1;
-};
-
-// A scoped COM reference.
-template <typename T>
-class ComRef {
-public:
-    explicit ComRef(T* p) : m_p(p) {}
-    ~ComRef()
-    {
-        if (m_p)
-            m_p->Release();
-    }
-    ComRef(const ComRef&) = delete;
-    ComRef& operator=(const ComRef&) = delete;
-    T* get() const { return m_p; }
-    T* operator->() const { return m_p; }
-
-private:
-    T* m_p;
 };
 
 void destroyCursors()
@@ -397,33 +337,11 @@ HCURSOR makeCursor(const VPixmap& base, const VPixmap& picture, const VPoint& ho
 
 } // namespace
 
-class VOleDropTarget : public IDropTarget {
+class VOleDropTarget : public ComObject<IDropTarget, IID_IDropTarget> {
 public:
     explicit VOleDropTarget(VWidget* widget) : m_widget(widget) {}
-    virtual ~VOleDropTarget() = default;
 
     void clearWidget() { m_widget = nullptr; }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
-    {
-        if (!out)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDropTarget) {
-            *out = static_cast<IDropTarget*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_count; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG count = --m_count;
-        if (count == 0)
-            delete this;
-        return count;
-    }
 
     HRESULT STDMETHODCALLTYPE DragEnter(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) override
     {
@@ -549,7 +467,6 @@ private:
     }
 
     VGuardedPtr<VWidget> m_widget;
-    ULONG m_count = 1;
     bool m_accepted = false;
 };
 
@@ -670,10 +587,7 @@ VDragManager::~VDragManager()
         manager = nullptr;
 }
 
-void VDragManager::cancel(bool)
-{
-    m_object = nullptr;
-}
+void VDragManager::cancel(bool) { m_object = nullptr; }
 
 void VDragManager::updatePixmap()
 {

@@ -1,16 +1,16 @@
-// The pointers shown while dragging, drawn by hand: the arrow alone for a move, the arrow with a box holding a
-// plus for a copy, and with a box holding a bent arrow for a link.
+// The pointers shown while dragging, drawn by hand: the arrow alone for a move, and for a copy and a link the
+// arrow with a box below it holding a plus or a bent arrow.
 
 #include "vdragmanager_p.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
 // clang-format off
-const char* const moveCursor[] = {
-    "11 20 3 1",
-    "  c None",
-    ". c #000000",
-    "X c #ffffff",
+// 11 x 20: the arrow, black with a white inside.
+const char* const arrow[] = {
     ".          ",
     "..         ",
     ".X.        ",
@@ -33,80 +33,59 @@ const char* const moveCursor[] = {
     "           ",
 };
 
-const char* const copyCursor[] = {
-    "24 30 3 1",
-    "  c None",
-    ". c #000000",
-    "X c #ffffff",
-    ".                       ",
-    "..                      ",
-    ".X.                     ",
-    ".XX.                    ",
-    ".XXX.                   ",
-    ".XXXX.                  ",
-    ".XXXXX.                 ",
-    ".XXXXXX.                ",
-    ".XXXXXXX.               ",
-    ".XXXXXXXX.              ",
-    ".XXXXX.....             ",
-    ".XX.XX.                 ",
-    ".X. .XX.                ",
-    "..  .XX.                ",
-    ".    .XX.               ",
-    "     .XX.               ",
-    "      .XX.              ",
-    "      .XX.              ",
-    "       ..               ",
-    "                        ",
-    "             .........  ",
-    "             .XXXXXXX.  ",
-    "             .XXXXXXX.  ",
-    "             .XXX.XXX.  ",
-    "             .XXX.XXX.  ",
-    "             .X.....X.  ",
-    "             .XXX.XXX.  ",
-    "             .XXX.XXX.  ",
-    "             .XXXXXXX.  ",
-    "             .........  ",
+// 9 x 10, placed at (13, 20) of the larger pointers.
+const char* const plusBox[] = {
+    ".........",
+    ".XXXXXXX.",
+    ".XXXXXXX.",
+    ".XXX.XXX.",
+    ".XXX.XXX.",
+    ".X.....X.",
+    ".XXX.XXX.",
+    ".XXX.XXX.",
+    ".XXXXXXX.",
+    ".........",
 };
 
-const char* const linkCursor[] = {
-    "24 30 3 1",
-    "  c None",
-    ". c #000000",
-    "X c #ffffff",
-    ".                       ",
-    "..                      ",
-    ".X.                     ",
-    ".XX.                    ",
-    ".XXX.                   ",
-    ".XXXX.                  ",
-    ".XXXXX.                 ",
-    ".XXXXXX.                ",
-    ".XXXXXXX.               ",
-    ".XXXXXXXX.              ",
-    ".XXXXX.....             ",
-    ".XX.XX.                 ",
-    ".X. .XX.                ",
-    "..  .XX.                ",
-    ".    .XX.               ",
-    "     .XX.               ",
-    "      .XX.              ",
-    "      .XX.              ",
-    "       ..               ",
-    "                        ",
-    "             .........  ",
-    "             .XXXXXXX.  ",
-    "             .XXXXXXX.  ",
-    "             .XX....X.  ",
-    "             .XXX...X.  ",
-    "             .XX....X.  ",
-    "             .X...X.X.  ",
-    "             .X..XXXX.  ",
-    "             .XXXXXXX.  ",
-    "             .........  ",
+const char* const linkBox[] = {
+    ".........",
+    ".XXXXXXX.",
+    ".XXXXXXX.",
+    ".XX....X.",
+    ".XXX...X.",
+    ".XX....X.",
+    ".X...X.X.",
+    ".X..XXXX.",
+    ".XXXXXXX.",
+    ".........",
 };
 // clang-format on
+
+constexpr int ArrowHeight = 20;
+constexpr int BoxHeight = 10;
+constexpr int BoxX = 13;
+
+// An XPM picture of \a width x \a height: the arrow at the top left, and \a box (when given) below it.
+VPixmap picture(int width, int height, const char* const* box)
+{
+    std::vector<std::string> lines;
+    lines.push_back(std::to_string(width) + " " + std::to_string(height) + " 3 1");
+    lines.push_back("  c None");
+    lines.push_back(". c #000000");
+    lines.push_back("X c #ffffff");
+    for (int y = 0; y < height; ++y) {
+        std::string row(std::size_t(width), ' ');
+        if (y < ArrowHeight)
+            row.replace(0, std::char_traits<char>::length(arrow[y]), arrow[y]);
+        else if (box && y - ArrowHeight < BoxHeight)
+            row.replace(std::size_t(BoxX), std::char_traits<char>::length(box[y - ArrowHeight]), box[y - ArrowHeight]);
+        lines.push_back(row);
+    }
+    std::vector<const char*> xpm;
+    for (const std::string& line : lines)
+        xpm.push_back(line.c_str());
+    return VPixmap(xpm.data());
+}
 
 } // namespace
 
@@ -114,10 +93,10 @@ VPixmap velto_drag_cursor_pixmap(int which)
 {
     switch (which) {
     case 1:
-        return VPixmap(copyCursor);
+        return picture(24, 30, plusBox);
     case 2:
-        return VPixmap(linkCursor);
+        return picture(24, 30, linkBox);
     default:
-        return VPixmap(moveCursor);
+        return picture(11, ArrowHeight, nullptr);
     }
 }

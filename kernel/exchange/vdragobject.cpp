@@ -73,10 +73,7 @@ VByteArray bytesBeforeZero(const VByteArray& data)
     return result;
 }
 
-bool isKeptUriByte(uchar c)
-{
-    return std::isalnum(c) || std::strchr("/-_.!~*()'#;?:@&=+$,", c) != nullptr;
-}
+bool isKeptUriByte(uchar c) { return std::isalnum(c) || std::strchr("/-_.!~*()'#;?:@&=+$,", c) != nullptr; }
 
 int hexValue(char c)
 {
@@ -139,7 +136,8 @@ bool VDragObject::drag(int mode)
 // ---- Stored bytes ----
 
 VStoredDrag::VStoredDrag(const char* mimeType, VWidget* dragSource, const char* name)
-    : VDragObject(dragSource, name), m_type(VCString(mimeType).copy())
+    : VDragObject(dragSource, name)
+    , m_type(VCString(mimeType).copy())
 {}
 
 VStoredDrag::~VStoredDrag() = default;

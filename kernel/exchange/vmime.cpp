@@ -147,10 +147,7 @@ VString VMimeSourceFactory::makeAbsolute(const VString& absOrRelName, const VStr
     return info.absoluteFilePath();
 }
 
-void VMimeSourceFactory::setText(const VString& absName, const VString& text)
-{
-    setData(absName, new VTextDrag(text));
-}
+void VMimeSourceFactory::setText(const VString& absName, const VString& text) { setData(absName, new VTextDrag(text)); }
 
 void VMimeSourceFactory::setImage(const VString& absName, const VImage& image)
 {
