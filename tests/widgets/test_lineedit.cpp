@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <vapplication.h>
+#include <vclipboard.h>
 #include <vfontmetrics.h>
 #include <vkeycode.h>
 #include <vlineedit.h>
@@ -492,6 +493,8 @@ TEST_CASE("the context menu offers what applies to the text and the selection")
         vtest::waitUntil([&] { return !picker.enabled.empty() && !VApplication::activePopupWidget(); });
     };
     using Enabled = std::map<std::string, bool>;
+    // The clipboard is the system's: another test may have left text there.
+    VApplication::clipboard()->setText(VString());
 
     choose("Select All");
     CHECK(picker.enabled == Enabled{{"Undo", false},
@@ -508,6 +511,7 @@ TEST_CASE("the context menu offers what applies to the text and the selection")
     CHECK(picker.enabled["Cut"] == true);
     CHECK(picker.enabled["Copy"] == true);
     CHECK(latin(edit->text()).empty());
+    CHECK(latin(VApplication::clipboard()->text()) == "abc");
 
     choose("Undo");
     CHECK(picker.enabled["Undo"] == true);
@@ -516,4 +520,8 @@ TEST_CASE("the context menu offers what applies to the text and the selection")
 
     choose("Redo");
     CHECK(latin(edit->text()).empty());
+
+    choose("Paste");
+    CHECK(picker.enabled["Paste"] == true);
+    CHECK(latin(edit->text()) == "abc");
 }
