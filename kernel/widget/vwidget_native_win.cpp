@@ -106,8 +106,10 @@ VRect VWidget::microFocusHint() const
 
 void VWidget::setMask(const VRegion& region)
 {
-    HRGN copy = CreateRectRgn(0, 0, 1, 1);
-    CombineRgn(copy, region.handle(), nullptr, RGN_COPY);
+    // A null region has no handle to copy: it covers nothing, so the window shows nothing.
+    HRGN copy = CreateRectRgn(0, 0, 0, 0);
+    if (region.handle())
+        CombineRgn(copy, region.handle(), nullptr, RGN_COPY);
     OffsetRgn(copy, m_clientRect.left() - m_framePos.x(), m_clientRect.top() - m_framePos.y());
     SetWindowRgn(m_window, copy, TRUE);
 }

@@ -7,10 +7,12 @@
 
 #include <doctest.h>
 #include <vapplication.h>
+#include <vbitmap.h>
 #include <vcstring.h>
 #include <vcursor.h>
 #include <vpixmap.h>
 #include <vfocusdata.h>
+#include <vregion.h>
 #include <vmetaobject.h>
 #include <vtest.h>
 #include <vwidget.h>
@@ -739,6 +741,68 @@ TEST_CASE("the micro focus hint and the widget's metrics")
     CHECK(probe.metric(VPaintDevice::MetricDepth) > 0);
     vtest::ExpectWarning warning("VWidget::metric: Invalid metric command");
     CHECK(probe.metric(9) == 0);
+}
+
+TEST_CASE("a window icon is opaque without a mask and transparent where its mask is clear")
+{
+    application();
+    VWidget window;
+    // The icon's AND plane, one 16-pixel row: a set bit lets the screen through.
+    const auto andRow = [&window](int row) {
+        const auto icon = reinterpret_cast<HICON>(SendMessageW(window.winId(), WM_GETICON, ICON_BIG, 0));
+        ICONINFO info = {};
+        REQUIRE(GetIconInfo(icon, &info));
+        uchar bits[16 * 2] = {};
+        GetBitmapBits(info.hbmMask, sizeof(bits), bits);
+        DeleteObject(info.hbmMask);
+        if (info.hbmColor)
+            DeleteObject(info.hbmColor);
+        return (bits[row * 2] << 8) | bits[row * 2 + 1];
+    };
+    VPixmap picture(16, 16);
+    picture.fill(VColor(255, 0, 0));
+    window.setIcon(picture);
+    CHECK(andRow(0) == 0x0000);
+    CHECK(andRow(15) == 0x0000);
+
+    uchar leftHalf[16 * 2];
+    for (int i = 0; i < 16 * 2; i += 2) {
+        leftHalf[i] = 0xff;
+        leftHalf[i + 1] = 0x00;
+    }
+    picture.setMask(VBitmap(16, 16, leftHalf));
+    window.setIcon(picture);
+    CHECK(andRow(0) == 0x00ff);
+    CHECK(andRow(15) == 0x00ff);
+}
+
+TEST_CASE("a window mask is placed on the client area; an empty mask shows nothing and clearing shows it all")
+{
+    application();
+    VWidget window;
+    window.setGeometry(100, 100, 80, 60);
+    const HWND w = window.winId();
+    const int left = window.geometry().left() - window.frameGeometry().left();
+    const int top = window.geometry().top() - window.frameGeometry().top();
+
+    window.setMask(VRegion(VRect(0, 0, 10, 20)));
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    REQUIRE(GetWindowRgn(w, shape) == SIMPLEREGION);
+    RECT box = {};
+    GetRgnBox(shape, &box);
+    CHECK(box.left == left);
+    CHECK(box.top == top);
+    CHECK(box.right == left + 10);
+    CHECK(box.bottom == top + 20);
+
+    window.setMask(VRegion());
+    CHECK(GetWindowRgn(w, shape) == NULLREGION);
+    window.setMask(VBitmap());
+    CHECK(GetWindowRgn(w, shape) == NULLREGION);
+
+    window.clearMask();
+    CHECK(GetWindowRgn(w, shape) == ERROR);
+    DeleteObject(shape);
 }
 
 TEST_CASE("full screen and back restores the frame, the size and the flags")
