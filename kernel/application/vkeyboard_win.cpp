@@ -47,7 +47,7 @@ KeyRecord heldKeys[MaxHeldKeys];
 int heldKeyCount = 0;
 KeyRecord takenRecord; // receives a record taken out of the buffer
 
-KeyRecord* findKeyRecord(int virtualKey, bool remove)
+KeyRecord* velto_find_key_record(int virtualKey, bool remove)
 {
     for (int i = 0; i < heldKeyCount; ++i) {
         if (heldKeys[i].virtualKey != virtualKey)
@@ -64,7 +64,7 @@ KeyRecord* findKeyRecord(int virtualKey, bool remove)
     return nullptr;
 }
 
-void storeKeyRecord(int virtualKey, int ascii, const VString& text)
+void velto_store_key_record(int virtualKey, int ascii, const VString& text)
 {
     if (heldKeyCount == MaxHeldKeys) {
         vWarning("Velto: Internal keyboard buffer overflow");
@@ -156,7 +156,7 @@ BOOL peekMessage(MSG* message, HWND window, UINT message_)
     return PeekMessageA(message, window, message_, message_, PM_REMOVE);
 }
 
-void showSystemMenu(VWidget* widget)
+void velto_show_system_menu(VWidget* widget)
 {
     const HWND window = widget->winId();
     const HMENU menu = GetSystemMenu(window, FALSE);
@@ -197,12 +197,12 @@ bool translateLoneCharacter(VWidget* widget, const MSG& msg, int state, bool gra
 bool translatePress(VWidget* widget, const MSG& msg, int key, int state, bool grab)
 {
     const int virtualKey = int(msg.wParam);
-    KeyRecord* held = findKeyRecord(virtualKey, false);
+    KeyRecord* held = velto_find_key_record(virtualKey, false);
     // A held key whose press carries no "was down" bit (lParam bit 30) is a new press: its release went to another
     // window, such as a native dialog opened by the key itself, and the record is stale.
     constexpr LPARAM WasDownBit = LPARAM(1) << 30;
     if (held && !(msg.lParam & WasDownBit)) {
-        findKeyRecord(virtualKey, true);
+        velto_find_key_record(virtualKey, true);
         held = nullptr;
     }
 
@@ -221,7 +221,7 @@ bool translatePress(VWidget* widget, const MSG& msg, int key, int state, bool gr
 
     if (state == AltButton) {
         if (key == Key_Space) {
-            showSystemMenu(widget->topLevelWidget());
+            velto_show_system_menu(widget->topLevelWidget());
             return true;
         }
         // Alt+Esc, Alt+Tab, Alt+Enter and Alt+F4 are Windows' own.
@@ -244,13 +244,13 @@ bool translatePress(VWidget* widget, const MSG& msg, int key, int state, bool gr
 
     const VString text = character ? VString(VChar(character)) : VString();
     const int ascii = character < 0x100 ? int(static_cast<signed char>(character & 0xff)) : 0;
-    storeKeyRecord(virtualKey, ascii, text);
+    velto_store_key_record(virtualKey, ascii, text);
     return velto_send_key_event(widget, VEvent::KeyPress, key, ascii, state, grab, text, false);
 }
 
 bool translateRelease(VWidget* widget, const MSG& msg, int key, int state, bool grab)
 {
-    const KeyRecord* record = findKeyRecord(int(msg.wParam), true);
+    const KeyRecord* record = velto_find_key_record(int(msg.wParam), true);
     if (!record)
         return false;
     const int ascii = record->ascii;

@@ -1,6 +1,7 @@
 #include "../application/vapplication_p.h"
 
 #include <vevent.h>
+#include <vkeycode.h>
 
 namespace {
 
@@ -37,16 +38,12 @@ VKeyEvent::VKeyEvent(int type, int key, int ascii, int state, const VString& tex
 
 int VKeyEvent::stateAfterKey() const
 {
-    // The key codes of Shift, Control and Alt.
-    constexpr int KeyShift = 0x1020;
-    constexpr int KeyControl = 0x1021;
-    constexpr int KeyAlt = 0x1023;
     switch (m_key) {
-    case KeyShift:
+    case Key_Shift:
         return m_state ^ ShiftButton;
-    case KeyControl:
+    case Key_Control:
         return m_state ^ ControlButton;
-    case KeyAlt:
+    case Key_Alt:
         return m_state ^ AltButton;
     default:
         return m_state;
