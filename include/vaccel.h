@@ -15,6 +15,8 @@
 #include <vobject.h>
 #include <vstring.h>
 
+#include <memory>
+
 class VWidget;
 
 class VAccel : public VObject {
@@ -63,7 +65,7 @@ public:
 private:
     struct Private;
     void watchTopLevel();
-    Private* d;
+    std::unique_ptr<Private> d;
 };
 
 #endif

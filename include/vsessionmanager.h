@@ -8,6 +8,8 @@
 #include <vobject.h>
 #include <vstring.h>
 
+#include <memory>
+
 class VApplication;
 
 class VSessionManager : public VObject {
@@ -25,7 +27,7 @@ public:
 
 private:
     struct Private;
-    Private* d;
+    std::unique_ptr<Private> d;
 };
 
 #endif

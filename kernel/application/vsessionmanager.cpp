@@ -39,7 +39,6 @@ VSessionManager::~VSessionManager()
 {
     if (sessionManager == this)
         sessionManager = nullptr;
-    delete d;
 }
 
 bool VSessionManager::allowsInteraction()

@@ -101,7 +101,7 @@ VAccel::VAccel(VWidget* watch, VObject* parent, const char* name) : VObject(pare
         d->watched->installEventFilter(this);
 }
 
-VAccel::~VAccel() { delete d; }
+VAccel::~VAccel() = default;
 
 void VAccel::watchTopLevel()
 {
