@@ -1012,6 +1012,54 @@ TEST_CASE("the session may end when every visible window agrees; the first refus
     delete hidden;
 }
 
+namespace {
+
+// Asks the window for keys while the question runs: before it allows interaction, and after.
+class AskedApplication : public VApplication {
+public:
+    using VApplication::VApplication;
+    Probe* window = nullptr;
+    int keysBefore = -1;
+    int keysAfter = -1;
+
+    void commitData(VSessionManager& manager) override
+    {
+        window->seen.clear();
+        vtest::keyClick(window->winId(), 'A');
+        keysBefore = int(window->seen.size());
+        manager.allowsInteraction();
+        vtest::keyClick(window->winId(), 'A');
+        keysAfter = int(window->seen.size());
+    }
+};
+
+} // namespace
+
+VTEST_CHILD("session end")
+{
+    int argc = 0;
+    AskedApplication app(argc, nullptr);
+    Probe window;
+    window.setGeometry(100, 100, 80, 60);
+    window.show();
+    app.window = &window;
+    if (SendMessageW(window.winId(), WM_QUERYENDSESSION, 0, 0) != TRUE)
+        return 1;
+    if (app.keysBefore != 0 || app.keysAfter != 2)
+        return 2;
+    // The session really ends: the event loop returns.
+    PostMessageW(window.winId(), WM_ENDSESSION, TRUE, 0);
+    app.exec();
+    return 0;
+}
+
+TEST_CASE("input waits until the question allows interaction, and the end of the session ends the event loop")
+{
+    const vtest::ProcessResult result = vtest::runChild("session end", 10000);
+    INFO(result.out);
+    CHECK(result.exitCode == 0);
+}
+
 // ---- Popups ----
 
 TEST_CASE("a press outside an open popup closes it and goes on to the widget below")
