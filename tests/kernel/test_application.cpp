@@ -14,6 +14,8 @@
 #include <vstyle.h>
 #include <vwidget.h>
 
+#include <objbase.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -95,6 +97,30 @@ VTEST_CHILD("clean-up routines")
     if (velto_app || VApplication::closingDown())
         return 1;
     return cleanupOrder == "second again first " ? 0 : 2;
+}
+
+// A thread that has chosen the multithreaded apartment cannot take OLE.
+VTEST_CHILD("failed OLE start")
+{
+    if (CoInitializeEx(nullptr, COINIT_MULTITHREADED) != S_OK)
+        return 1;
+    vInstallMessageHandler(countWarnings);
+    {
+        int argc = 0;
+        VApplication app(argc, nullptr);
+        if (warnings != 1)
+            return 2;
+    }
+    // The application balanced no OLE start of its own, so the apartment chosen here is still there.
+    const HRESULT again = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    return again == S_FALSE ? 0 : 3;
+}
+
+TEST_CASE("a failed OLE start warns, and the end of the application leaves the thread's apartment alone")
+{
+    const vtest::ProcessResult result = vtest::runChild("failed OLE start");
+    INFO(result.out);
+    CHECK(result.exitCode == 0);
 }
 
 TEST_CASE("the toolkit's options leave the argument vector, the rest stays in order")
