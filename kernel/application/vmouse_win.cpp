@@ -204,12 +204,13 @@ int velto_mouse_button_state(int keyFlags, int type, int button)
 
 VWidget* velto_child_at(VWidget* widget, const VPoint& p)
 {
-    // The child added last is on top.
+    // The child added last is on top. A top-level child (a dialog, a submenu) is a window of its own, whose
+    // geometry is on the screen, not in this widget.
     for (VObject* object : widget->childrenBackward()) {
         if (!object->isWidgetType())
             continue;
         auto* child = static_cast<VWidget*>(object);
-        if (!child->isVisible() || !child->geometry().contains(p))
+        if (child->isTopLevel() || !child->isVisible() || !child->geometry().contains(p))
             continue;
         VWidget* deeper = velto_child_at(child, p - child->geometry().topLeft());
         return deeper ? deeper : child;

@@ -1134,3 +1134,25 @@ TEST_CASE("the widget pressed inside a popup is forgotten when the popup closes"
     delete second;
     delete first;
 }
+
+TEST_CASE("a press in a popup goes to the popup's own children, not to a window of its own that it owns")
+{
+    widgetsReady();
+    auto* menu = new Probe(nullptr, "menu", VWidget::FlagPopup);
+    menu->setGeometry(450, 300, 80, 80);
+    menu->show();
+    // A submenu: a child object of the menu, but a window on its own, placed where the menu's own coordinates
+    // of the press would fall inside it.
+    auto* submenu = new Probe(menu, "submenu", VWidget::FlagPopup);
+    submenu->setGeometry(5, 5, 40, 40);
+    submenu->show();
+    vtest::processEvents();
+    REQUIRE(VApplication::activePopupWidget() == submenu);
+
+    vtest::mousePress(menu->winId(), vtest::LeftButton, 15, 15);
+    CHECK(submenu->count(VEvent::MouseButtonPress) == 0);
+    REQUIRE(menu->count(VEvent::MouseButtonPress) == 1);
+    CHECK(menu->seen.back().pos == VPoint(15, 15));
+    vtest::mouseRelease(menu->winId(), vtest::LeftButton, 15, 15);
+    delete menu;
+}
