@@ -86,6 +86,14 @@ VColorGroup normalGroupFromSystem()
     return group;
 }
 
+// An ANSI logical font as the wide record: the same fields, the face name from the ANSI code page.
+void widenLogicalFont(const LOGFONTA& from, LOGFONTW& to)
+{
+    std::memcpy(&to, &from, offsetof(LOGFONTA, lfFaceName));
+    MultiByteToWideChar(CP_ACP, 0, from.lfFaceName, -1, to.lfFaceName, LF_FACESIZE);
+    to.lfFaceName[LF_FACESIZE - 1] = 0;
+}
+
 // The logical font of a font handle as the wide record, read with the call the Windows version wants.
 bool readLogicalFont(HGDIOBJ handle, LOGFONTW& font)
 {
@@ -94,9 +102,7 @@ bool readLogicalFont(HGDIOBJ handle, LOGFONTW& font)
     LOGFONTA ansi = {};
     if (GetObjectA(handle, sizeof ansi, &ansi) == 0)
         return false;
-    std::memcpy(&font, &ansi, offsetof(LOGFONTA, lfFaceName));
-    MultiByteToWideChar(CP_ACP, 0, ansi.lfFaceName, -1, font.lfFaceName, LF_FACESIZE);
-    font.lfFaceName[LF_FACESIZE - 1] = 0;
+    widenLogicalFont(ansi, font);
     return true;
 }
 
@@ -121,14 +127,9 @@ void classFontsFromSystem()
         NONCLIENTMETRICSA ansi = {};
         ansi.cbSize = sizeof ansi;
         ok = SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, ansi.cbSize, &ansi, 0);
-        const auto widen = [](const LOGFONTA& from, LOGFONTW& to) {
-            std::memcpy(&to, &from, offsetof(LOGFONTA, lfFaceName));
-            MultiByteToWideChar(CP_ACP, 0, from.lfFaceName, -1, to.lfFaceName, LF_FACESIZE);
-            to.lfFaceName[LF_FACESIZE - 1] = 0;
-        };
-        widen(ansi.lfMenuFont, metrics.lfMenuFont);
-        widen(ansi.lfMessageFont, metrics.lfMessageFont);
-        widen(ansi.lfStatusFont, metrics.lfStatusFont);
+        widenLogicalFont(ansi.lfMenuFont, metrics.lfMenuFont);
+        widenLogicalFont(ansi.lfMessageFont, metrics.lfMessageFont);
+        widenLogicalFont(ansi.lfStatusFont, metrics.lfStatusFont);
     }
     if (!ok)
         return;
