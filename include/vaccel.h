@@ -64,7 +64,7 @@ public:
 
 private:
     struct Private;
-    void watchTopLevel();
+    void watchWindow();
     std::unique_ptr<Private> d;
 };
 

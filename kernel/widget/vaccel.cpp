@@ -9,6 +9,7 @@
 #include <vsignal.h>
 #include <vwidget.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -63,7 +64,15 @@ struct VAccel::Private {
     bool enabled = true;
     bool ignoreWhatsThis = false;
     VGuardedPtr<VWidget> watched; // the top-level widget whose key presses are offered to us
-    VGuardedPtr<VWidget> parent;  // the widget we belong to; its reparenting moves the filter
+    VGuardedPtr<VWidget> parent;  // the widget we belong to
+    // The parent widget and its ancestors up to the watched window, each carrying our filter: whichever of them
+    // is reparented gets the reparent event, which tells us that the window may have changed.
+    std::vector<VGuardedPtr<VWidget>> chain;
+
+    bool inChain(const VObject* object) const
+    {
+        return std::any_of(chain.begin(), chain.end(), [object](const auto& w) { return w.get() == object; });
+    }
 
     Item* find(int id) const
     {
@@ -94,29 +103,29 @@ VAccel::VAccel(VWidget* watch, VObject* parent, const char* name) : VObject(pare
         vWarning("VAccel: An accelerator must have a parent or a watch widget");
         return;
     }
-    // The filter also sits on the widget itself, whose reparent event tells us that its top-level window changed.
-    watch->installEventFilter(this);
-    d->watched = watch->topLevelWidget();
-    if (d->watched.get() != watch)
-        d->watched->installEventFilter(this);
+    watchWindow();
 }
 
 VAccel::~VAccel() = default;
 
-void VAccel::watchTopLevel()
+void VAccel::watchWindow()
 {
-    VWidget* parent = d->parent;
-    if (!parent)
-        return;
-    VWidget* topLevel = parent->topLevelWidget();
-    VWidget* old = d->watched;
-    if (topLevel == old)
-        return;
-    if (old && old != parent)
-        old->removeEventFilter(this);
-    d->watched = topLevel;
-    if (topLevel != parent)
-        topLevel->installEventFilter(this);
+    std::vector<VWidget*> chain;
+    for (VWidget* w = d->parent; w; w = w->isTopLevel() ? nullptr : w->parentWidget())
+        chain.push_back(w);
+    // Widgets on both the old and the new way up keep their filter: one of them is being told of its reparent.
+    for (const VGuardedPtr<VWidget>& old : d->chain) {
+        if (old && std::find(chain.begin(), chain.end(), old.get()) == chain.end())
+            old->removeEventFilter(this);
+    }
+    std::vector<VGuardedPtr<VWidget>> watching;
+    for (VWidget* w : chain) {
+        if (!d->inChain(w))
+            w->installEventFilter(this);
+        watching.emplace_back(w);
+    }
+    d->chain = std::move(watching);
+    d->watched = chain.empty() ? nullptr : chain.back();
 }
 
 bool VAccel::isEnabled() const { return d->enabled; }
@@ -169,8 +178,8 @@ void VAccel::setIgnoreWhatsThisMode(bool ignore) { d->ignoreWhatsThis = ignore; 
 bool VAccel::eventFilter(VObject* watched, VEvent* event)
 {
     const int type = event->type();
-    if (type == VEvent::Reparent && watched == d->parent.get())
-        watchTopLevel();
+    if (type == VEvent::Reparent && d->inChain(watched))
+        watchWindow();
     VWidget* parent = d->parent;
     if (!d->enabled || (type != VEvent::Accel && type != AccelAvailableEvent) || !parent || !parent->isVisible())
         return false;

@@ -673,6 +673,33 @@ TEST_CASE("an accelerator follows its widget to a new window, and a slot may del
     delete second;
 }
 
+TEST_CASE("an accelerator follows its widget when a container of it moves to another window")
+{
+    widgetsReady();
+    Probe* first = shownWindow();
+    Probe* second = shownWindow(350, 100);
+    Probe* panel = new Probe(first, "panel");
+    Probe* holder = new Probe(panel, "holder");
+    panel->show();
+    VAccel* accel = new VAccel(holder);
+    Target target;
+    accel->connectItem(accel->insertItem(Key_F2), &target, SLOT(open()));
+    panel->reparent(second, 0, VPoint(0, 0), true);
+    vtest::processEvents();
+    REQUIRE(holder->isVisible());
+    // Keys go to the active window's focus widget.
+    first->setActiveWindow();
+    REQUIRE(vtest::waitUntil([first] { return VApplication::activeWindow() == first; }));
+    vtest::keyClick(first->winId(), VK_F2);
+    CHECK(target.opened == 0);
+    second->setActiveWindow();
+    REQUIRE(vtest::waitUntil([second] { return VApplication::activeWindow() == second; }));
+    vtest::keyClick(second->winId(), VK_F2);
+    CHECK(target.opened == 1);
+    delete first;
+    delete second;
+}
+
 // ---- Mouse ----
 
 TEST_CASE("buttons held over a child keep the mouse there until the last release")
