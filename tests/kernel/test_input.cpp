@@ -642,62 +642,41 @@ TEST_CASE("in What's This mode an accelerator key shows the item's text instead"
     delete window;
 }
 
-TEST_CASE("an accelerator follows its widget to a new window, and a slot may delete the table")
+TEST_CASE("an accelerator follows its widget to a new window, also when a container of it moves; a slot may "
+          "delete the table")
 {
     widgetsReady();
-    Probe* first = shownWindow();
-    Probe* second = shownWindow(350, 100);
-    Probe* holder = new Probe(first, "holder");
-    holder->show();
-    VAccel* accel = new VAccel(holder);
-    Target target;
-    accel->connectItem(accel->insertItem(Key_F2), &target, SLOT(open()));
-    holder->reparent(second, 0, VPoint(0, 0), true);
-    vtest::processEvents();
-    // Keys go to the active window's focus widget.
-    first->setActiveWindow();
-    REQUIRE(vtest::waitUntil([first] { return VApplication::activeWindow() == first; }));
-    vtest::keyClick(first->winId(), VK_F2);
-    CHECK(target.opened == 0);
-    second->setActiveWindow();
-    REQUIRE(vtest::waitUntil([second] { return VApplication::activeWindow() == second; }));
-    vtest::keyClick(second->winId(), VK_F2);
-    CHECK(target.opened == 1);
+    for (const bool containerMoves : {false, true}) {
+        CAPTURE(containerMoves);
+        Probe* first = shownWindow();
+        Probe* second = shownWindow(350, 100);
+        Probe* panel = new Probe(first, "panel");
+        Probe* holder = new Probe(panel, "holder");
+        panel->show();
+        VAccel* accel = new VAccel(holder);
+        Target target;
+        accel->connectItem(accel->insertItem(Key_F2), &target, SLOT(open()));
+        (containerMoves ? panel : holder)->reparent(second, 0, VPoint(0, 0), true);
+        vtest::processEvents();
+        REQUIRE(holder->isVisible());
+        // Keys go to the active window's focus widget.
+        first->setActiveWindow();
+        REQUIRE(vtest::waitUntil([first] { return VApplication::activeWindow() == first; }));
+        vtest::keyClick(first->winId(), VK_F2);
+        CHECK(target.opened == 0);
+        second->setActiveWindow();
+        REQUIRE(vtest::waitUntil([second] { return VApplication::activeWindow() == second; }));
+        vtest::keyClick(second->winId(), VK_F2);
+        CHECK(target.opened == 1);
 
-    const VLifeGuard guard(accel);
-    target.onOpen = [accel] { delete accel; };
-    vtest::keyClick(second->winId(), VK_F2);
-    CHECK(target.opened == 2);
-    CHECK_FALSE(guard);
-    delete first;
-    delete second;
-}
-
-TEST_CASE("an accelerator follows its widget when a container of it moves to another window")
-{
-    widgetsReady();
-    Probe* first = shownWindow();
-    Probe* second = shownWindow(350, 100);
-    Probe* panel = new Probe(first, "panel");
-    Probe* holder = new Probe(panel, "holder");
-    panel->show();
-    VAccel* accel = new VAccel(holder);
-    Target target;
-    accel->connectItem(accel->insertItem(Key_F2), &target, SLOT(open()));
-    panel->reparent(second, 0, VPoint(0, 0), true);
-    vtest::processEvents();
-    REQUIRE(holder->isVisible());
-    // Keys go to the active window's focus widget.
-    first->setActiveWindow();
-    REQUIRE(vtest::waitUntil([first] { return VApplication::activeWindow() == first; }));
-    vtest::keyClick(first->winId(), VK_F2);
-    CHECK(target.opened == 0);
-    second->setActiveWindow();
-    REQUIRE(vtest::waitUntil([second] { return VApplication::activeWindow() == second; }));
-    vtest::keyClick(second->winId(), VK_F2);
-    CHECK(target.opened == 1);
-    delete first;
-    delete second;
+        const VLifeGuard guard(accel);
+        target.onOpen = [accel] { delete accel; };
+        vtest::keyClick(second->winId(), VK_F2);
+        CHECK(target.opened == 2);
+        CHECK_FALSE(guard);
+        delete first;
+        delete second;
+    }
 }
 
 // ---- Mouse ----
