@@ -37,7 +37,9 @@ public:
                 const VColor& mid, const VColor& text, const VColor& base);
 
     const VColor& color(ColorRole role) const { return brush(role).color(); }
+    /// A role outside 0-13 warns and gives the foreground brush.
     const VBrush& brush(ColorRole role) const;
+    /// A role outside 0-13 warns and changes nothing.
     void setColor(ColorRole role, const VColor& color);
     void setBrush(ColorRole role, const VBrush& brush);
 
@@ -61,6 +63,8 @@ public:
     bool operator!=(const VColorGroup& g) const { return !(*this == g); }
 
 private:
+    static bool hasRole(ColorRole role);
+
     VBrush m_brushes[NColorRoles];
 };
 

@@ -36,11 +36,24 @@ VColorGroup::VColorGroup(const VColor& foreground, const VColor& background, con
                   VBrush(light), VBrush(base), VBrush(background))
 {}
 
-const VBrush& VColorGroup::brush(ColorRole role) const { return m_brushes[role]; }
+// A role outside the group warns; reading it gives the foreground brush.
+bool VColorGroup::hasRole(ColorRole role)
+{
+    if (uint(role) < uint(NColorRoles))
+        return true;
+    vWarning("VColorGroup: colorRole(%i) out of range", int(role));
+    return false;
+}
+
+const VBrush& VColorGroup::brush(ColorRole role) const { return m_brushes[hasRole(role) ? role : Foreground]; }
 
 void VColorGroup::setColor(ColorRole role, const VColor& color) { setBrush(role, VBrush(color)); }
 
-void VColorGroup::setBrush(ColorRole role, const VBrush& brush) { m_brushes[role] = brush; }
+void VColorGroup::setBrush(ColorRole role, const VBrush& brush)
+{
+    if (hasRole(role))
+        m_brushes[role] = brush;
+}
 
 bool VColorGroup::operator==(const VColorGroup& g) const
 {

@@ -50,6 +50,27 @@ TEST_CASE("a colour group fills in the roles its colours do not name")
     CHECK(g == VColorGroup(g));
 }
 
+TEST_CASE("a colour group refuses a role it does not have")
+{
+    // Two groups side by side: a write past the first group's roles would land in the second.
+    VColorGroup groups[2];
+    const struct {
+        int role;
+        const char* warning;
+    } cases[] = {{-1, "VColorGroup: colorRole(-1) out of range"}, {14, "VColorGroup: colorRole(14) out of range"}};
+    for (const auto& c : cases) {
+        CAPTURE(c.role);
+        {
+            const vtest::ExpectWarning warning(c.warning);
+            groups[0].setColor(VColorGroup::ColorRole(c.role), red);
+        }
+        const vtest::ExpectWarning warning(c.warning);
+        CHECK(groups[0].color(VColorGroup::ColorRole(c.role)) == groups[0].foreground());
+    }
+    CHECK(groups[0] == VColorGroup());
+    CHECK(groups[1] == VColorGroup());
+}
+
 TEST_CASE("palettes share until changed, and each change takes a new serial number")
 {
     const VColorGroup active(black, lightGray, white, darkGray, gray, black, white);
