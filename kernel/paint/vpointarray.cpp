@@ -179,20 +179,25 @@ void VPointArray::makeArc(int x, int y, int w, int h, int a1, int a2, const VWMa
         return;
     }
 
+    // The angles are reduced in 64 bits: reversing a span, or adding it to its start, may leave an int.
+    VInt64 start = a1;
+    VInt64 span = a2;
     bool reversed = false;
-    if (a2 < 0) {
-        a1 += a2;
-        a2 = -a2;
+    if (span < 0) {
+        start += span;
+        span = -span;
         reversed = true;
     }
-    if (a1 > FullTurn)
-        a1 %= FullTurn;
-    else if (a1 < -FullTurn)
-        a1 = -((-a1) % FullTurn);
-    if (a1 < 0)
-        a1 += FullTurn;
-    if (a2 > FullTurn)
-        a2 %= FullTurn;
+    if (start > FullTurn)
+        start %= FullTurn;
+    else if (start < -FullTurn)
+        start = -((-start) % FullTurn);
+    if (start < 0)
+        start += FullTurn;
+    if (span > FullTurn)
+        span %= FullTurn;
+    a1 = int(start);
+    a2 = int(span);
     const bool partial = a1 != 0 || a2 != FullTurn || reversed;
 
     const double xd = x, yd = y, wd = wm, hd = hm;

@@ -64,6 +64,26 @@ TEST_CASE("an arc approximates the ellipse in four quarters")
     CHECK(far.point(0) == VPoint(100099, 100025));
 }
 
+TEST_CASE("arc angles far beyond a turn reduce to the same arc")
+{
+    // Each pair turns the same way from the same start as its reduced form.
+    const struct {
+        int a1, a2, reducedA1, reducedA2;
+    } cases[] = {{-2000000000, -2000000000, 4480, -1280}, {0, INT_MIN, 5760, -128}, {-2147483000, -1000, 6280, -1000}};
+    for (const auto& c : cases) {
+        CAPTURE(c.a1);
+        CAPTURE(c.a2);
+        VPointArray arc;
+        arc.makeArc(0, 0, 100, 50, c.a1, c.a2, VWMatrix());
+        VPointArray reduced;
+        reduced.makeArc(0, 0, 100, 50, c.reducedA1, c.reducedA2, VWMatrix());
+        REQUIRE_FALSE(reduced.isEmpty());
+        REQUIRE(arc.size() == reduced.size());
+        for (uint i = 0; i < arc.size(); ++i)
+            CHECK(arc.point(i) == reduced.point(i));
+    }
+}
+
 TEST_CASE("regions combine rectangles and report what they cover")
 {
     const VRegion a;
