@@ -150,11 +150,11 @@ VColor VColor::light(int factor) const
         return dark(10000 / factor);
     int h, s, v;
     hsv(&h, &s, &v);
-    v = factor * v / 100;
-    if (v > 255) {
-        s = vMax(0, s - (v - 255));
-        v = 255;
-    }
+    // In 64 bits: a large factor saturates the value instead of overflowing it.
+    const VInt64 value = VInt64(factor) * v / 100;
+    v = int(vMin<VInt64>(value, 255));
+    if (value > 255)
+        s = int(vMax<VInt64>(0, s - (value - 255)));
     VColor c;
     c.setHsv(h, s, v);
     return c;

@@ -88,6 +88,8 @@ TEST_CASE("lighter and darker shades scale the value")
     checkRgb(brown.dark(200), 50, 25, 0);
     checkRgb(brown.light(50), 50, 25, 0);
     CHECK(brown.light(0) == brown);
+    // A huge factor saturates instead of overflowing.
+    checkRgb(brown.light(INT_MAX), 255, 255, 255);
 }
 
 TEST_CASE("pixels are COLORREF values computed on first use")
