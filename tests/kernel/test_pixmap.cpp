@@ -13,6 +13,8 @@
 #include "paint/vpixmap_p.h"
 #include "vtest.h"
 
+#include <vector>
+
 namespace {
 
 using ColorSystem = PaintSystem;
@@ -234,6 +236,14 @@ TEST_CASE("bitmaps come from packed bits and give the region of their set bits")
     masked.setMask(VBitmap(16, 2, true));
     CHECK(VRegion(masked) == VRegion(3, 0, 3, 1));
     CHECK(VRegion(VBitmap()).isEmpty());
+
+    // More runs than one block of rectangles holds: every block reaches the region, to its last row.
+    constexpr int Rows = 600;
+    std::vector<uchar> stripes(2 * Rows);
+    for (int y = 0; y < Rows; ++y)
+        stripes[size_t(2 * y)] = 0xa0; // pixels 0 and 2
+    const VRegion striped(VBitmap(16, Rows, stripes.data()));
+    CHECK(striped == VRegion(0, 0, 1, Rows).unite(VRegion(2, 0, 1, Rows)));
 }
 
 TEST_CASE("bitmaps clear to color0 and take pixmaps in monochrome")
