@@ -336,6 +336,8 @@ public:
 private:
     bool horizontal() const { return m_direction == LeftToRight || m_direction == RightToLeft; }
     void insertItem(int index, VLayoutItem* item, int stretch, bool magic);
+    template <typename Match>
+    bool setStretchWhere(int stretch, Match matches);
     void setupGeometry() const;
     int computeHeightForWidth(int w) const;
 

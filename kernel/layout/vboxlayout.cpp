@@ -189,13 +189,12 @@ void VBoxLayout::addWidget(VWidget* widget, int stretch, int alignment)
     insertWidget(-1, widget, stretch, alignment);
 }
 
-bool VBoxLayout::setStretchFactor(VWidget* widget, int stretch)
+// Gives the first item for which \a matches holds the stretch; false when there is none.
+template <typename Match>
+bool VBoxLayout::setStretchWhere(int stretch, Match matches)
 {
-    // Spacers and nested layouts have no widget: a null widget names none of them.
-    if (!widget)
-        return false;
     for (BoxItem& box : d->list) {
-        if (box.item->widget() == widget) {
+        if (matches(box.item)) {
             box.stretch = stretch;
             invalidate();
             return true;
@@ -204,18 +203,15 @@ bool VBoxLayout::setStretchFactor(VWidget* widget, int stretch)
     return false;
 }
 
+bool VBoxLayout::setStretchFactor(VWidget* widget, int stretch)
+{
+    // Spacers and nested layouts have no widget: a null widget names none of them.
+    return widget && setStretchWhere(stretch, [widget](VLayoutItem* item) { return item->widget() == widget; });
+}
+
 bool VBoxLayout::setStretchFactor(VLayout* layout, int stretch)
 {
-    if (!layout)
-        return false;
-    for (BoxItem& box : d->list) {
-        if (box.item->layout() == layout) {
-            box.stretch = stretch;
-            invalidate();
-            return true;
-        }
-    }
-    return false;
+    return layout && setStretchWhere(stretch, [layout](VLayoutItem* item) { return item->layout() == layout; });
 }
 
 void VBoxLayout::setDirection(Direction direction)
@@ -249,20 +245,29 @@ void VBoxLayout::setDirection(Direction direction)
 
 // ---- Sizes ----
 
-// Computes the totals and the records along the direction from the items.
+// Computes the totals and the records along the direction from the items. Sizes are read along the direction and
+// across it, so that rows and columns share one body.
 void VBoxLayout::setupGeometry() const
 {
     if (!d->dirty)
         return;
     const bool horz = horizontal();
-    int maxW = horz ? 0 : NoLimit;
-    int maxH = horz ? NoLimit : 0;
-    int minW = 0;
-    int minH = 0;
-    int hintW = 0;
-    int hintH = 0;
-    bool horExp = false;
-    bool verExp = false;
+    const auto along = [horz](const VSize& s) { return horz ? s.width() : s.height(); };
+    const auto across = [horz](const VSize& s) { return horz ? s.height() : s.width(); };
+    const auto fromAxes = [horz](int alongValue, int acrossValue) {
+        return horz ? VSize(alongValue, acrossValue) : VSize(acrossValue, alongValue);
+    };
+    const int alongBit = horz ? VSizePolicy::Horizontally : VSizePolicy::Vertically;
+    const int acrossBit = horz ? VSizePolicy::Vertically : VSizePolicy::Horizontally;
+
+    int maxAlong = 0;
+    int maxAcross = NoLimit;
+    int minAlong = 0;
+    int minAcross = 0;
+    int hintAlong = 0;
+    int hintAcross = 0;
+    bool expAlong = false;
+    bool expAcross = false;
     bool hasHfw = false;
     bool first = true;
 
@@ -278,45 +283,31 @@ void VBoxLayout::setupGeometry() const
         const bool empty = item->isEmpty();
         const int sp = !empty && !first ? spacing() : 0;
 
+        const bool expand = (exp & alongBit) || box.stretch > 0;
+        expAlong = expAlong || expand;
+        maxAlong += sp + along(max);
+        minAlong += sp + along(min);
+        hintAlong += sp + along(hint);
+        combineMaximum(maxAcross, expAcross, across(max), exp & acrossBit);
+        minAcross = std::max(minAcross, across(min));
+        hintAcross = std::max(hintAcross, across(hint));
+
         VLayoutStruct& record = d->geomArray[i];
         record = VLayoutStruct();
-        bool expand;
-        if (horz) {
-            expand = (exp & VSizePolicy::Horizontally) || box.stretch > 0;
-            horExp = horExp || expand;
-            maxW += sp + max.width();
-            minW += sp + min.width();
-            hintW += sp + hint.width();
-            combineMaximum(maxH, verExp, max.height(), exp & VSizePolicy::Vertically);
-            minH = std::max(minH, min.height());
-            hintH = std::max(hintH, hint.height());
-            record.sizeHint = hint.width();
-            record.maximumSize = max.width();
-            record.minimumSize = min.width();
-        } else {
-            expand = (exp & VSizePolicy::Vertically) || box.stretch > 0;
-            verExp = verExp || expand;
-            maxH += sp + max.height();
-            minH += sp + min.height();
-            hintH += sp + hint.height();
-            combineMaximum(maxW, horExp, max.width(), exp & VSizePolicy::Horizontally);
-            minW = std::max(minW, min.width());
-            hintW = std::max(hintW, hint.width());
-            record.sizeHint = hint.height();
-            record.maximumSize = max.height();
-            record.minimumSize = min.height();
-        }
+        record.sizeHint = along(hint);
+        record.maximumSize = along(max);
+        record.minimumSize = along(min);
         record.expansive = expand;
         record.empty = empty;
         record.stretch = box.stretch;
         hasHfw = hasHfw || item->hasHeightForWidth();
         first = first && empty;
     }
-    d->expanding = (verExp ? VSizePolicy::Vertically : 0) | (horExp ? VSizePolicy::Horizontally : 0);
-    d->minSize = VSize(minW, minH);
-    d->maxSize = VSize(std::max(maxW, minW), std::max(maxH, minH));
-    d->sizeHint = VSize(std::min(std::max(hintW, minW), d->maxSize.width()),
-                        std::min(std::max(hintH, minH), d->maxSize.height()));
+    d->expanding = (expAlong ? alongBit : 0) | (expAcross ? acrossBit : 0);
+    d->minSize = fromAxes(minAlong, minAcross);
+    d->maxSize = fromAxes(std::max(maxAlong, minAlong), std::max(maxAcross, minAcross));
+    d->sizeHint = fromAxes(std::min(std::max(hintAlong, minAlong), along(d->maxSize)),
+                           std::min(std::max(hintAcross, minAcross), across(d->maxSize)));
     d->hasHfw = hasHfw;
     d->dirty = false;
 }
