@@ -273,6 +273,18 @@ private:
     VWidget* m_menuBar = nullptr; // a VMenuBar
 };
 
+/// The item part that each concrete layout computes from its own items.
+#define V_LAYOUT_ITEM_PART                         \
+    VSize sizeHint() const override;               \
+    VSize minimumSize() const override;            \
+    VSize maximumSize() const override;            \
+    int expanding() const override;                \
+    void setGeometry(const VRect& r) override;     \
+    bool hasHeightForWidth() const override;       \
+    int heightForWidth(int w) const override;      \
+    void invalidate() override;                    \
+    VLayoutIterator iterator() override;
+
 /// Lines its items up in one row or one column. Every item gets the whole extent across the direction; along it,
 /// the space goes by the items' minimum, preferred and maximum sizes and their stretch factors.
 class VBoxLayout : public VLayout {
@@ -323,15 +335,7 @@ public:
     /// Turns the box; spacings and struts turn with it.
     void setDirection(Direction direction);
 
-    VSize sizeHint() const override;
-    VSize minimumSize() const override;
-    VSize maximumSize() const override;
-    int expanding() const override;
-    void setGeometry(const VRect& r) override;
-    bool hasHeightForWidth() const override;
-    int heightForWidth(int w) const override;
-    void invalidate() override;
-    VLayoutIterator iterator() override;
+    V_LAYOUT_ITEM_PART
 
 private:
     bool horizontal() const { return m_direction == LeftToRight || m_direction == RightToLeft; }
@@ -391,18 +395,12 @@ public:
     virtual void setRowStretch(int row, int stretch);
     virtual void setColStretch(int col, int stretch);
 
-    VSize sizeHint() const override;
-    VSize minimumSize() const override;
-    VSize maximumSize() const override;
-    int expanding() const override;
-    void setGeometry(const VRect& r) override;
-    bool hasHeightForWidth() const override;
-    int heightForWidth(int w) const override;
-    void invalidate() override;
-    VLayoutIterator iterator() override;
+    V_LAYOUT_ITEM_PART
 
 private:
     std::unique_ptr<VGridLayoutData> d;
 };
+
+#undef V_LAYOUT_ITEM_PART
 
 #endif

@@ -165,6 +165,18 @@ struct VGridLayoutData {
     int lastRow(int row) const { return row < 0 ? rr - 1 : row; }
     int lastCol(int col) const { return col < 0 ? cc - 1 : col; }
 
+    // The cells a spanning item covers, its open ends resolved.
+    struct Cells {
+        int fromRow;
+        int fromCol;
+        int toRow;
+        int toCol;
+    };
+    Cells cellsOf(const GridMultiBox& span) const
+    {
+        return {span.box.row, span.box.col, lastRow(span.torow), lastCol(span.tocol)};
+    }
+
     // Moves the automatic position past (row, col); earlier cells never move it back.
     void advancePast(int row, int col)
     {
@@ -256,10 +268,7 @@ void VGridLayoutData::setupLayoutData(int spacing)
     }
     for (const GridMultiBox& span : multi) {
         const VLayoutItem* item = span.box.item;
-        const int r1 = span.box.row;
-        const int c1 = span.box.col;
-        const int r2 = lastRow(span.torow);
-        const int c2 = lastCol(span.tocol);
+        const auto [r1, c1, r2, c2] = cellsOf(span);
         const VSize hint = item->sizeHint();
         const VSize minimum = item->minimumSize();
         const VSize maximum = item->maximumSize();
@@ -306,10 +315,7 @@ void VGridLayoutData::computeHfwRows(int spacing)
         addHeight(box.item, box.row, colData[box.col].size);
     for (const GridMultiBox& span : multi) {
         const VLayoutItem* item = span.box.item;
-        const int r1 = span.box.row;
-        const int c1 = span.box.col;
-        const int r2 = lastRow(span.torow);
-        const int c2 = lastCol(span.tocol);
+        const auto [r1, c1, r2, c2] = cellsOf(span);
         const int w = colData[c2].pos + colData[c2].size - colData[c1].pos;
         if (r1 == r2) {
             addHeight(item, r1, w);
@@ -560,10 +566,11 @@ void VGridLayout::setGeometry(const VRect& r)
     }
     for (size_t i = 0; guard && !d->needRecalc && i < d->multi.size(); ++i) {
         const GridMultiBox span = d->multi[i];
-        const VLayoutStruct& c1 = d->colData[span.box.col];
-        const VLayoutStruct& r1 = (*rows)[span.box.row];
-        const VLayoutStruct& c2 = d->colData[d->lastCol(span.tocol)];
-        const VLayoutStruct& r2 = (*rows)[d->lastRow(span.torow)];
+        const auto cells = d->cellsOf(span);
+        const VLayoutStruct& c1 = d->colData[cells.fromCol];
+        const VLayoutStruct& r1 = (*rows)[cells.fromRow];
+        const VLayoutStruct& c2 = d->colData[cells.toCol];
+        const VLayoutStruct& r2 = (*rows)[cells.toRow];
         span.box.item->setGeometry(VRect(VPoint(c1.pos, r1.pos), VPoint(c2.pos + c2.size - 1, r2.pos + r2.size - 1)));
     }
 }
