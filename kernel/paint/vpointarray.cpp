@@ -236,8 +236,9 @@ void VPointArray::makeArc(int x, int y, int w, int h, int a1, int a2, const VWMa
     const VInt64 total = out - data();
     const double steps = double(VInt64(1) << shift);
     double s = a1 * std::numbers::pi / 2880;
+    // A start of a whole turn ends in the last quarter; rounding must not carry it past the four.
     int j = 0;
-    while (s > std::numbers::pi / 2) {
+    while (s > std::numbers::pi / 2 && j < 3) {
         s -= std::numbers::pi / 2;
         ++j;
     }
