@@ -9,11 +9,13 @@
 namespace {
 
 constexpr int FullTurn = 5760;
-constexpr VInt64 Fixed = 65536;
+constexpr int FixedShift = 16;
+constexpr VInt64 Fixed = VInt64(1) << FixedShift;
+constexpr VInt64 FixedHalf = Fixed / 2;
 constexpr VInt64 HalfPiFixed = 102944; // pi / 2 in 16.16 fixed point
 constexpr int LargestShift = 16;
 
-VInt64 quarterPoints(int shift) { return ((HalfPiFixed << shift) >> 16) + 1; }
+VInt64 quarterPoints(int shift) { return ((HalfPiFixed << shift) >> FixedShift) + 1; }
 
 struct DPoint {
     double x;
@@ -37,8 +39,8 @@ void appendQuarter(VPoint*& out, DPoint p, DPoint q, DPoint k, int shift, VInt64
 
     VInt64 vx = xK - xQ, ux = xK - xP;
     VInt64 vy = yK - yQ, uy = yK - yP;
-    const VInt64 xJ = xP - vx + 32768;
-    const VInt64 yJ = yP - vy + 32768;
+    const VInt64 xJ = xP - vx + FixedHalf;
+    const VInt64 yJ = yP - vy + FixedHalf;
 
     const auto cancelError = [shift](VInt64 u, VInt64 v) {
         const VInt64 r1 = u >> (2 * shift + 3);
@@ -50,7 +52,7 @@ void appendQuarter(VPoint*& out, DPoint p, DPoint q, DPoint k, int shift, VInt64
     uy = cancelError(uy, vy);
 
     for (VInt64 i = 0; i < count; ++i) {
-        *out++ = VPoint(int((xJ + vx) >> 16), int((yJ + vy) >> 16));
+        *out++ = VPoint(int((xJ + vx) >> FixedShift), int((yJ + vy) >> FixedShift));
         ux -= vx >> shift;
         vx += ux >> shift;
         uy -= vy >> shift;

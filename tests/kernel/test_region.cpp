@@ -62,6 +62,17 @@ TEST_CASE("an arc approximates the ellipse in four quarters")
     far.makeArc(100000, 100000, 100, 50, 0, 5760, VWMatrix());
     REQUIRE(far.size() == 52);
     CHECK(far.point(0) == VPoint(100099, 100025));
+
+    // An ellipse this large takes the finest steps, whose error terms shift by 32 bits and more.
+    VPointArray huge;
+    huge.makeArc(0, 0, 200000, 100000, 0, 5760, VWMatrix());
+    REQUIRE(huge.size() == 4 * 25737);
+    CHECK(huge.point(0) == VPoint(199999, 50000));
+    const VRect hugeBounds = huge.boundingRect();
+    CHECK(hugeBounds.left() >= -1);
+    CHECK(hugeBounds.right() <= 200000);
+    CHECK(hugeBounds.top() >= -1);
+    CHECK(hugeBounds.bottom() <= 100000);
 }
 
 TEST_CASE("arc angles far beyond a turn reduce to the same arc")
