@@ -274,15 +274,15 @@ private:
 };
 
 /// The item part that each concrete layout computes from its own items.
-#define V_LAYOUT_ITEM_PART                         \
-    VSize sizeHint() const override;               \
-    VSize minimumSize() const override;            \
-    VSize maximumSize() const override;            \
-    int expanding() const override;                \
-    void setGeometry(const VRect& r) override;     \
-    bool hasHeightForWidth() const override;       \
-    int heightForWidth(int w) const override;      \
-    void invalidate() override;                    \
+#define V_LAYOUT_ITEM_PART                                                                                             \
+    VSize sizeHint() const override;                                                                                   \
+    VSize minimumSize() const override;                                                                                \
+    VSize maximumSize() const override;                                                                                \
+    int expanding() const override;                                                                                    \
+    void setGeometry(const VRect& r) override;                                                                         \
+    bool hasHeightForWidth() const override;                                                                           \
+    int heightForWidth(int w) const override;                                                                          \
+    void invalidate() override;                                                                                        \
     VLayoutIterator iterator() override;
 
 /// Lines its items up in one row or one column. Every item gets the whole extent across the direction; along it,
