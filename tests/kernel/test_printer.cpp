@@ -5,6 +5,7 @@
 #include <vprinter.h>
 
 #include "paintsurface.h"
+#include "vfileprinter.h"
 #include "vtest.h"
 
 #include <windows.h>
@@ -15,83 +16,16 @@
 
 namespace {
 
-constexpr const char* PrinterName = "Velto Test PS";
-constexpr const char* DriverName = "Velto Test PS Driver";
-
-constexpr const char* Ppd = R"ppd(*PPD-Adobe: "4.3"
-*NickName: "Test PS"
-*LanguageLevel: "2"
-*ColorDevice: True
-*DefaultResolution: 300dpi
-*OpenUI *PageSize: PickOne
-*DefaultPageSize: A4
-*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
-*CloseUI: *PageSize
-*ImageableArea A4/A4: "18 18 577 824"
-*PaperDimension A4/A4: "595 842"
-*DefaultFont: Courier
-*Font Courier: Standard "(002.004S)" Standard ROM
-*Font Helvetica: Standard "(001.006S)" Standard ROM
-)ppd";
-
-// The Unix name of a Windows path, from Wine's own kernel32.
-std::string unixName(const std::string& path)
-{
-    using Convert = char* (*)(const wchar_t*);
-    const auto convert = reinterpret_cast<Convert>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
-    if (!convert)
-        return std::string();
-    std::wstring wide(path.begin(), path.end());
-    char* name = convert(wide.c_str());
-    if (!name)
-        return std::string();
-    std::string result = name;
-    HeapFree(GetProcessHeap(), 0, name);
-    return result;
-}
-
-void deletePrinter()
-{
-    HANDLE printer = nullptr;
-    PRINTER_DEFAULTSA access = {nullptr, nullptr, PRINTER_ALL_ACCESS};
-    if (OpenPrinterA(const_cast<char*>(PrinterName), &printer, &access)) {
-        DeletePrinter(printer);
-        ClosePrinter(printer);
-    }
-}
-
 // A PostScript printer of Wine's own driver whose jobs go to a file in the test's folder, made the default
 // printer while the object lives.
 class TestPrinter {
 public:
     explicit TestPrinter(const vtest::TempDir& dir) : m_output(dir.filePath("job.ps"))
     {
-        deletePrinter();
-        REQUIRE(dir.write("test.ppd", Ppd));
-        const std::string ppd = dir.filePath("test.ppd");
-        DRIVER_INFO_3A driver = {};
-        driver.cVersion = 3;
-        driver.pName = const_cast<char*>(DriverName);
-        driver.pDriverPath = const_cast<char*>("wineps.drv");
-        driver.pConfigFile = const_cast<char*>("wineps.drv");
-        driver.pDataFile = const_cast<char*>(ppd.c_str());
-        REQUIRE(AddPrinterDriverExA(nullptr, 3, reinterpret_cast<BYTE*>(&driver),
-                                    APD_COPY_NEW_FILES | APD_COPY_FROM_DIRECTORY));
-        m_port = unixName(m_output);
-        REQUIRE(!m_port.empty());
-        PRINTER_INFO_2A info = {};
-        info.pPrinterName = const_cast<char*>(PrinterName);
-        info.pPortName = const_cast<char*>(m_port.c_str());
-        info.pDriverName = const_cast<char*>(DriverName);
-        info.pPrintProcessor = const_cast<char*>("WinPrint");
-        info.pDatatype = const_cast<char*>("RAW");
-        HANDLE printer = AddPrinterA(nullptr, 2, reinterpret_cast<BYTE*>(&info));
-        REQUIRE(printer != nullptr);
-        ClosePrinter(printer);
-        REQUIRE(SetDefaultPrinterA(PrinterName));
+        REQUIRE(vtest::installFilePrinter(m_output));
+        m_port = vtest::unixName(m_output);
     }
-    ~TestPrinter() { deletePrinter(); }
+    ~TestPrinter() { vtest::removeFilePrinter(); }
 
     const std::string& output() const { return m_output; }
     const std::string& unixOutput() const { return m_port; }
@@ -130,7 +64,7 @@ private:
 std::string textOf(const vtest::TempDir& dir, const TestPrinter& printer, const char* lastLine)
 {
     std::string command = "Z:\\usr\\bin\\gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile=" +
-                          unixName(dir.filePath("job.txt")) + " " + printer.unixOutput();
+                          vtest::unixName(dir.filePath("job.txt")) + " " + printer.unixOutput();
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
@@ -154,8 +88,9 @@ std::string textOf(const vtest::TempDir& dir, const TestPrinter& printer, const 
 bool boundingBoxOf(const vtest::TempDir& dir, const TestPrinter& printer, int box[4])
 {
     std::string command = "Z:\\bin\\sh -c \"gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bbox " + printer.unixOutput() +
-                          " 2>" + unixName(dir.filePath("bbox.tmp")) + " && mv " + unixName(dir.filePath("bbox.tmp")) +
-                          " " + unixName(dir.filePath("bbox.txt")) + "\"";
+                          " 2>" + vtest::unixName(dir.filePath("bbox.tmp")) + " && mv " +
+                          vtest::unixName(dir.filePath("bbox.tmp")) + " " + vtest::unixName(dir.filePath("bbox.txt")) +
+                          "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
@@ -199,7 +134,7 @@ TEST_CASE("a printer job of several pages reaches the PostScript file with its t
     const TestPrinter installed(dir);
     VPrinter printer;
     REQUIRE(printer.handle() != nullptr);
-    CHECK(printer.printerName() == VString(PrinterName));
+    CHECK(printer.printerName() == VString(vtest::FilePrinterName));
     const VPaintDeviceMetrics metrics(&printer);
     CHECK(metrics.logicalDpiY() == 300);
     CHECK(metrics.width() > 0);
@@ -298,7 +233,7 @@ TEST_CASE("on Windows 95 the printer goes through the ANSI dialog and document c
     const vtest::WindowsVersionOverride windows95(2);
     VPrinter printer;
     REQUIRE(printer.handle() != nullptr);
-    CHECK(printer.printerName() == VString(PrinterName));
+    CHECK(printer.printerName() == VString(vtest::FilePrinterName));
     CHECK(printer.pageSize() == VPrinter::A4);
     printer.setDocName("Velto 95 job");
     VPainter p;
