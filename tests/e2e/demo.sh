@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# demo.sh WINE DEMO FOLDER: drives the demo text editor from outside, as a user would, with real key and mouse
+# demo.sh WINE DEMO PRINTER FOLDER: drives the demo text editor from outside, as a user would, with real key and mouse
 # input through the X server: typing, the system's open and save dialogs, the close question, the About boxes
-# and the window commands. Files go to FOLDER.
+# the window commands and printing (to a PostScript printer that PRINTER, a helper program, installs, read
+# back with Ghostscript). Files go to FOLDER.
 set -euo pipefail
-wine=$1 demo=$2 dir=$3
+wine=$1 demo=$2 printer=$3 dir=$4
 rm -rf "$dir"
 mkdir -p "$dir"
 cd "$dir"
@@ -42,7 +43,8 @@ focus() {
     sleep 0.3
 }
 keys() { xdotool key --clearmodifiers --delay 60 "$@"; }
-type_text() { xdotool type --clearmodifiers --delay 40 "$1"; }
+# Characters outside the keyboard map go through a key remapped for each, which needs time between them.
+type_text() { xdotool type --clearmodifiers --delay "${2:-40}" "$1"; }
 # Waits until the file exists and holds what it should, then compares it byte by byte.
 expect_file() {
     local name=$1 expected=$2
@@ -76,7 +78,7 @@ answer_file_dialog() {
     local dialog
     dialog=$(window "$1")
     focus "$dialog"
-    type_text "$2"
+    type_text "$2" 120
     keys Return
     gone "$1"
 }
@@ -122,6 +124,32 @@ expect_file utf16-saved.txt utf16.expected
 keys ctrl+q
 finish
 
+step "printing several pages, read back from the printed file"
+"$wine" "$printer" install "$(winpath job.ps)" || fail "the test printer could not be installed"
+trap '"$wine" "$printer" remove' EXIT
+seq -f 'printed line %g' 1 250 >long.txt
+start
+keys ctrl+o
+answer_file_dialog "Open" "$(winpath long.txt)"
+focus "$(window ".*long.txt")"
+keys ctrl+p
+focus "$(window "Print")"
+keys Return
+gone "Print"
+for _ in $(seq 150); do
+    [ -f job.ps ] && grep -q '%%EOF' job.ps && break
+    sleep 0.2
+done
+grep -q '%%EOF' job.ps || fail "the print job did not reach its end"
+pages=$(grep -c '^%%Page:' job.ps)
+[ "$pages" -ge 3 ] || fail "250 lines printed on $pages pages"
+gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile=job.txt job.ps
+# The driver names the space glyph, so spaces come back as no-break spaces.
+sed 's/\xc2\xa0/ /g' job.txt | grep -o 'printed line [0-9]*' >printed.txt
+cmp printed.txt long.txt || fail "the printed lines differ from the document's"
+keys ctrl+q
+finish
+
 step "New and Close, and each answer to the close question"
 start
 keys ctrl+n
@@ -154,6 +182,30 @@ keys Return
 answer_file_dialog "Save As" "$(winpath kept.txt)"
 printf 'keep me' >kept.expected
 expect_file kept.txt kept.expected
+finish
+
+step "a file that cannot be written, or a full disk, keeps the text and the question before closing"
+# A name below a plain file cannot be created, not even by root.
+printf 'old' >plain.txt
+start
+type_text "precious"
+keys ctrl+s
+answer_file_dialog "Save As" "$(winpath plain.txt/inner.txt)"
+[ "$(cat plain.txt)" = old ] || fail "the plain file was written"
+# A full disk: the writes fail, and the text stays edited.
+focus "$main"
+keys alt+f a
+answer_file_dialog "Save As" 'Z:\dev\full'
+focus "$main"
+keys ctrl+q
+window "Velto Application Example" >/dev/null
+# Save Now tries the full disk again and fails, so the window stays with its text.
+keys Return
+sleep 1
+window "Document 1" >/dev/null
+keys ctrl+q
+window "Velto Application Example" >/dev/null
+keys Tab Tab Return
 finish
 
 step "Leave Anyway drops the text"
