@@ -6,6 +6,7 @@
 #include <vmultilineedit.h>
 #include <vpopupmenu.h>
 
+#include "dragtest.h"
 #include "menufixture.h"
 #include "vmultilineedit_p.h"
 #include "vsignalrecorder.h"
@@ -669,8 +670,9 @@ TEST_CASE("a click in the selection places the cursor, and a small move never pr
     CHECK(e.text() == "drag this text around");
     CHECK(VMultiLineEditAccess::dragStarts == starts);
 
-    // Moving beyond the start-drag distance from inside the selection starts a drag.
+    // Moving beyond the start-drag distance from inside the selection starts a drag, cancelled here.
     const VPoint c = s.pointAt(0, 2);
+    dtest::cancelNextDrag(s.hwnd());
     vtest::mousePress(s.hwnd(), vtest::LeftButton, c.x(), c.y());
     vtest::mouseMove(s.hwnd(), c.x() + 20, c.y());
     vtest::mouseRelease(s.hwnd(), vtest::LeftButton, c.x() + 20, c.y());

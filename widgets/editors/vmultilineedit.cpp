@@ -3,6 +3,7 @@
 #include "vmultilineedit_p.h"
 
 #include <vapplication.h>
+#include <vclipboard.h>
 #include <vcursor.h>
 #include <vfontmetrics.h>
 #include <vscrollbar.h>
@@ -21,6 +22,16 @@ constexpr int HintColumns = 35;
 
 VString (*VEditClipboard::textHook)() = nullptr;
 void (*VEditClipboard::setTextHook)(const VString& text) = nullptr;
+
+VString VEditClipboard::text() { return textHook ? textHook() : VApplication::clipboard()->text(); }
+
+void VEditClipboard::setText(const VString& text)
+{
+    if (setTextHook)
+        setTextHook(text);
+    else
+        VApplication::clipboard()->setText(text);
+}
 
 const VString& emptyText()
 {

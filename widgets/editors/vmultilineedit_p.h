@@ -185,20 +185,15 @@ private:
     bool m_was;
 };
 
-/// Where the editor's clipboard transfer goes. Text exchange with the system clipboard is not part of the toolkit
-/// yet; until then both hooks stay null, copying does nothing and pasting finds an empty clipboard.
+/// Where the editor's clipboard transfer goes: the application's clipboard, unless a test sets the hooks.
 struct VEditClipboard {
     static VString (*textHook)();
     static void (*setTextHook)(const VString& text);
-    static VString text() { return textHook ? textHook() : VString(); }
-    static void setText(const VString& text)
-    {
-        if (setTextHook)
-            setTextHook(text);
-    }
+    static VString text();
+    static void setText(const VString& text);
 };
 
-/// Lets tests reach the drop handling, which needs a drag object the toolkit cannot make yet.
+/// Lets tests reach the drop handling without a drag.
 struct VMultiLineEditAccess {
     static void drop(VMultiLineEdit* editor, const VString& text, const VPoint& pos, bool moveFromHere)
     {

@@ -4,6 +4,8 @@
 #include "vmultilineedit_p.h"
 
 #include <vapplication.h>
+#include <vdragevent.h>
+#include <vdragobject.h>
 #include <vcursor.h>
 #include <vfontmetrics.h>
 #include <vpainter.h>
@@ -609,17 +611,33 @@ void VMultiLineEdit::dndTimeout() { startDrag(); }
 void VMultiLineEdit::startDrag()
 {
     d->dndTimer->stop();
-    // This is where the selected text would leave as a drag object, copied only from a read-only editor, and
-    // where a move onto another widget would delete the selection. The toolkit has no drag objects yet, so a
-    // drag ends here without taking the text anywhere.
     ++VMultiLineEditAccess::dragStarts;
-    d->dndPrimed = false;
+    auto* drag = new VTextDrag(markedText(), this);
+    const VLifeGuard guard(this);
+    if (m_readOnly) {
+        drag->dragCopy();
+    } else if (drag->drag() && guard) {
+        // Moved onto another widget: a drop here would have carried out the move itself.
+        m_textDirty = false;
+        del();
+        if (m_textDirty && !d->handlingEvent) {
+            m_textDirty = false;
+            textChanged();
+        }
+    }
+    if (guard)
+        d->dndPrimed = false;
 }
 
 namespace {
 
-// The dragged data as plain text; false while the toolkit cannot decode drag data.
-bool decodeDroppedText(VDropEvent*, VString*) { return false; }
+bool decodeDroppedText(VDropEvent* event, VString* text) { return VTextDrag::decode(event, *text); }
+
+// A move of this editor's own text.
+bool isOwnMove(const VMultiLineEdit* editor, const VDropEvent* event)
+{
+    return VDropEvent::source() == editor && event->action() == VDropEvent::Move;
+}
 
 } // namespace
 
@@ -635,6 +653,8 @@ void VMultiLineEdit::dragMoveEvent(VDragMoveEvent* event)
         return;
     VString text;
     event->accept(decodeDroppedText(event, &text));
+    if (isOwnMove(this, event))
+        event->acceptAction();
     d->dropCursor = true;
     setCursorPixelPosition(event->pos(), false);
     d->dropCursor = false;
@@ -658,7 +678,10 @@ void VMultiLineEdit::dropEvent(VDropEvent* event)
     VString text;
     if (m_readOnly || !decodeDroppedText(event, &text))
         return;
-    dropText(text, event->pos(), false);
+    const bool ownMove = isOwnMove(this, event);
+    if (ownMove)
+        event->acceptAction();
+    dropText(text, event->pos(), ownMove);
 }
 
 void VMultiLineEdit::dropText(const VString& dropped, const VPoint& pos, bool moveFromHere)
