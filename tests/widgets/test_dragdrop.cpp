@@ -64,6 +64,7 @@ protected:
 class OutsideTarget : public IDropTarget {
 public:
     volatile LONG entered = 0;
+    VWidget* deleteOnDrop = nullptr;
     std::vector<int> formats;
     HRESULT dibQuery = E_FAIL;
     HRESULT nextResult = E_FAIL;
@@ -118,6 +119,7 @@ public:
         data->AddRef();
         kept = data;
         *effect = DROPEFFECT_MOVE;
+        delete deleteOnDrop;
         return S_OK;
     }
 
@@ -209,6 +211,7 @@ private:
 // Drags a text when pressed, and hears how the drag ended.
 class DragSource : public VWidget {
 public:
+    static inline bool finished = false;
     explicit DragSource(VWidget* parent) : VWidget(parent) {}
     bool done = false;
     bool moved = false;
@@ -219,7 +222,12 @@ protected:
     void mousePressEvent(VMouseEvent*) override
     {
         auto* drag = new VTextDrag(VString("dragged out"), this);
-        moved = drag->drag();
+        const VLifeGuard guard(this);
+        const bool result = drag->drag();
+        finished = true;
+        if (!guard)
+            return;
+        moved = result;
         done = true;
     }
     bool event(VEvent* e) override
@@ -424,4 +432,29 @@ TEST_CASE("a widget deleted by its own drop leaves a drop target that answers no
     target->DragLeave();
     CHECK(data.count == 1);
     CHECK(target->Release() == 0);
+}
+
+TEST_CASE("a drag whose source widget, and with it the drag object, goes during the drop ends cleanly")
+{
+    vtest::application();
+    Window w;
+    auto* source = new DragSource(&w.top);
+    source->setGeometry(10, 10, 100, 100);
+    source->show();
+    OutsideWindow outside(300, 300);
+    outside.target.deleteOnDrop = source;
+    vtest::processEvents();
+    DragSource::finished = false;
+
+    dtest::PointerDrag drag;
+    drag.from = global(source, 50, 50);
+    drag.to = POINT{350, 350};
+    drag.arrived = &outside.target.entered;
+    drag.start();
+    CHECK(vtest::waitUntil([&] { return DragSource::finished; }, 15000));
+    drag.finish();
+    REQUIRE(outside.target.kept);
+    FORMATETC f = {CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    CHECK(outside.target.kept->QueryGetData(&f) == S_FALSE);
+    CHECK(outside.target.kept->Release() == 0);
 }
