@@ -5,6 +5,7 @@
 #include "vkernelcalls_p.h"
 
 #include "../font/vplatformfont_p.h"
+#include "../paint/vgdiobject_p.h"
 #include "../paint/vpainter_p.h"
 #include "../vkernel_p.h"
 #include "vwinapp_p.h"
@@ -253,6 +254,7 @@ void velto_cleanup()
     VCursor::cleanupStandard();
     VFont::cleanup();
     VColor::cleanup();
+    velto_release_display_dc();
     // Only a successful OleInitialize is to be balanced.
     if (oleInitialized) {
         OleUninitialize();

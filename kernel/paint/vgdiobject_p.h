@@ -84,7 +84,9 @@ private:
     void* m_data;
 };
 
-/// The screen's device context, taken once and kept for the life of the process.
+/// The screen's device context, taken on first use and kept until the platform clean-up.
 HDC velto_display_dc();
+/// Gives the screen device context back at the platform clean-up; a later velto_display_dc takes a new one.
+void velto_release_display_dc();
 
 #endif

@@ -20,10 +20,22 @@ int normalised(int optimization)
 
 } // namespace
 
+namespace {
+HDC screen = nullptr;
+}
+
 HDC velto_display_dc()
 {
-    static HDC screen = GetDC(nullptr);
+    if (!screen)
+        screen = GetDC(nullptr);
     return screen;
+}
+
+void velto_release_display_dc()
+{
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    screen = nullptr;
 }
 
 int VPixmap::defaultDepth()
