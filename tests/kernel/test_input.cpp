@@ -660,12 +660,17 @@ TEST_CASE("an accelerator follows its widget to a new window, also when a contai
         vtest::processEvents();
         REQUIRE(holder->isVisible());
         // Keys go to the active window's focus widget.
-        first->setActiveWindow();
-        REQUIRE(vtest::waitUntil([first] { return VApplication::activeWindow() == first; }));
+        // The window manager may take a moment, or a second request, to hand the activation over.
+        REQUIRE(vtest::waitUntil([first] {
+            first->setActiveWindow();
+            return VApplication::activeWindow() == first;
+        }));
         vtest::keyClick(first->winId(), VK_F2);
         CHECK(target.opened == 0);
-        second->setActiveWindow();
-        REQUIRE(vtest::waitUntil([second] { return VApplication::activeWindow() == second; }));
+        REQUIRE(vtest::waitUntil([second] {
+            second->setActiveWindow();
+            return VApplication::activeWindow() == second;
+        }));
         vtest::keyClick(second->winId(), VK_F2);
         CHECK(target.opened == 1);
 
