@@ -168,6 +168,59 @@ TEST_CASE("dragging a bar moves the boundary within the panes' limits")
     }
 }
 
+// Notes which of the watched widgets move or change size, in order.
+class GeometryOrder : public VObject {
+public:
+    std::vector<VObject*> order;
+    bool eventFilter(VObject* watched, VEvent* event) override
+    {
+        if ((event->type() == VEvent::Move || event->type() == VEvent::Resize) &&
+            (order.empty() || order.back() != watched))
+            order.push_back(watched);
+        return false;
+    }
+};
+
+TEST_CASE("a bar pushed along by a pane at its limit moves after the panes in its way have made room")
+{
+    vtest::application();
+    SplitWindow w;
+    w.splitter->setOpaqueResize(true);
+    w.show();
+    const std::vector<VWidget*> bars = w.bars();
+    REQUIRE(bars.size() == 2);
+    GeometryOrder watch;
+    for (VObject* child : w.splitter->children())
+        child->installEventFilter(&watch);
+
+    SUBCASE("left: each bar goes first, then the panes it moves over")
+    {
+        w.panes[1]->setMinimumSize(116, 0);
+        vtest::processEvents();
+        watch.order.clear();
+        w.drag(bars[1], -30);
+        CHECK(bars[1]->x() == 208);
+        CHECK(w.panes[1]->geometry() == VRect(92, 0, 116, 120));
+        CHECK(bars[0]->x() == 86);
+        CHECK(w.panes[0]->width() == 86);
+        const std::vector<VObject*> order = {bars[1], w.panes[2], w.panes[1], bars[0], w.panes[0]};
+        CHECK(watch.order == order);
+    }
+    SUBCASE("right: the panes ahead of each bar make room first")
+    {
+        w.panes[1]->setMaximumSize(116, 1000);
+        vtest::processEvents();
+        watch.order.clear();
+        w.drag(bars[1], 30);
+        CHECK(bars[1]->x() == 268);
+        CHECK(w.panes[1]->geometry() == VRect(152, 0, 116, 120));
+        CHECK(bars[0]->x() == 146);
+        CHECK(w.panes[0]->width() == 146);
+        const std::vector<VObject*> order = {w.panes[2], bars[1], w.panes[1], w.panes[0], bars[0]};
+        CHECK(watch.order == order);
+    }
+}
+
 TEST_CASE("without opaque resize a drag shows an outline and moves the panes on release")
 {
     vtest::application();

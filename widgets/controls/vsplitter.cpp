@@ -409,7 +409,8 @@ void VSplitter::placeBackwards(int position, int id, bool upLeft)
         if (isHidden(e.widget))
             continue;
         if (e.isBar) {
-            if (!upLeft) {
+            // Moving up or left, the panes before the bar make room after the bar has moved over them.
+            if (upLeft) {
                 place(e, position - e.size + 1, e.size);
                 position -= e.size;
                 continue;
