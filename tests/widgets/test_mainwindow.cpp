@@ -405,6 +405,15 @@ TEST_CASE("a tool bar knows its window after removal and re-adding, and changes 
     CHECK_FALSE(w.window.isDockEnabled(bar, VMainWindow::Bottom));
     other.show();
     CHECK(vtest::waitUntil([&] { return bar->x() == 0 && bar->orientation() == Vertical; }));
+    other.settle();
+    // Moved by its new window, its handle lights up, and goes back when the move ends.
+    const vtest::Grab still = vtest::grabWindow(bar->winId());
+    other.window.startMovingToolBar(bar);
+    const vtest::Grab lit = vtest::grabWindow(bar->winId());
+    other.window.endMovingToolBar(bar);
+    const vtest::Grab after = vtest::grabWindow(bar->winId());
+    CHECK(still.pixels != lit.pixels);
+    CHECK(still.pixels == after.pixels);
 
     // Without a window a tool bar warns and stands alone.
     {
@@ -696,12 +705,21 @@ TEST_CASE("a tool bar or window deleted during a move ends the move")
     vtest::mouseMove(a->winId(), 30, 60);
     CHECK_FALSE(w.central->isUpdatesEnabled());
     delete a;
+    // Ended at once, not only by the next press on some other tool bar.
+    CHECK(w.central->isUpdatesEnabled());
     vtest::mouseRelease(b->winId(), vtest::LeftButton, 5, 5);
     CHECK(w.central->isUpdatesEnabled());
     vtest::mousePress(b->winId(), vtest::LeftButton, 5, 5);
     CHECK(watcher.starts.size() == 2);
     CHECK(watcher.starts.back() == b);
+    vtest::mouseMove(b->winId(), 30, 60);
+    CHECK_FALSE(w.central->isUpdatesEnabled());
+    // Taken out by program while dragged: the move ends once, for that tool bar.
+    w.window.removeToolBar(b);
+    CHECK(w.central->isUpdatesEnabled());
+    CHECK(watcher.ends == std::vector<VToolBar*>{b});
     vtest::mouseRelease(b->winId(), vtest::LeftButton, 5, 5);
+    CHECK(watcher.ends.size() == 1);
     w.settle();
 
     // A slot of the start signal that deletes the window.

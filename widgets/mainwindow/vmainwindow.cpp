@@ -292,6 +292,11 @@ void VMainWindow::forgetEntry(VMainWindowToolBarEntry* entry)
 void VMainWindow::adoptToolBar(VToolBar* toolBar)
 {
     toolBar->m_mainWindow = this;
+    // The handle lights up while this window moves the tool bar, also for one made for another window or none.
+    disconnect(this, SIGNAL(startMovingToolBar(VToolBar*)), toolBar, SLOT(startMoving(VToolBar*)));
+    disconnect(this, SIGNAL(endMovingToolBar(VToolBar*)), toolBar, SLOT(endMoving(VToolBar*)));
+    connect(this, SIGNAL(startMovingToolBar(VToolBar*)), toolBar, SLOT(startMoving(VToolBar*)));
+    connect(this, SIGNAL(endMovingToolBar(VToolBar*)), toolBar, SLOT(endMoving(VToolBar*)));
     if (toolBar->parentWidget() == this)
         return;
     // A tool bar taken from another window must be laid out, and deleted, with this one.
@@ -514,12 +519,22 @@ void VMainWindow::removeEntry(const VObject* toolBar)
     if (!entry)
         return;
     forgetEntry(entry.get());
+    VToolBar* alive = entry->alive;
     // A dying tool bar is only forgotten.
-    if (VToolBar* alive = entry->alive) {
+    if (alive) {
         alive->m_mainWindow = nullptr;
         alive->removeEventFilter(this);
     }
+    // A tool bar that leaves in the middle of a drag sends no release: the band and the frozen central widget
+    // would stay until the next drag.
+    const bool wasMoving = d->moving && (!d->movingToolBar || d->movingToolBar.get() == alive);
     entry.reset();
+    const VLifeGuard guard(this);
+    if (wasMoving) {
+        endMove(alive);
+        if (!guard)
+            return;
+    }
     triggerLayout();
 }
 

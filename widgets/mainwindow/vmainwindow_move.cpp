@@ -507,7 +507,8 @@ void VMainWindow::finishMove(VToolBar* toolBar, VMouseEvent* e)
         // A click on the handle puts the tool bar away.
         moveToolBar(toolBar, Hidden);
     }
-    if (!guard)
+    // Taking the tool bar away on the way has ended the move already.
+    if (!guard || !d->moving)
         return;
     endMove(barGuard ? toolBar : nullptr);
 }
@@ -583,6 +584,9 @@ void VMainWindow::showToolBarMenu(VToolBar* toolBar, const VPoint& globalPos)
         if (!guard)
             return;
     }
+    // Taking the tool bar away during the menu has ended the move already.
+    if (!d->moving || d->movingToolBar.get() != bar.get())
+        return;
     d->moving = false;
     d->movingToolBar = nullptr;
     if (bar)
