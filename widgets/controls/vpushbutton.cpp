@@ -1,7 +1,6 @@
 #include <vapplication.h>
 #include <vbitmap.h>
 #include <vcommonstyle.h>
-#include <vdialog.h>
 #include <vevent.h>
 #include <vfontmetrics.h>
 #include <vguardedptr.h>
@@ -14,6 +13,8 @@
 
 #include <memory>
 #include <unordered_map>
+
+#include "vpushbutton_p.h"
 
 namespace {
 
@@ -65,11 +66,18 @@ Extra* ensureExtra(const VPushButton* button)
 // A button of a dialog tells the dialog (its top-level widget, which inherits VDialog) about its default state.
 void velto_dialog_set_default_button(VWidget* dialog, VPushButton* button)
 {
-    static_cast<VDialog*>(dialog)->setDefaultButton(button);
+    if (velto_default_button_calls.setDefaultButton)
+        velto_default_button_calls.setDefaultButton(dialog, button);
 }
-void velto_dialog_hide_default(VWidget* dialog) { static_cast<VDialog*>(dialog)->hideDefault(); }
+void velto_dialog_hide_default(VWidget* dialog)
+{
+    if (velto_default_button_calls.hideDefault)
+        velto_default_button_calls.hideDefault(dialog);
+}
 
 } // namespace
+
+VDefaultButtonCalls velto_default_button_calls;
 
 VPushButton::VPushButton(const VString& text, VWidget* parent, const char* name) : VButton(parent, name, 0)
 {
