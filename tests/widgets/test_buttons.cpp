@@ -1019,6 +1019,78 @@ TEST_CASE("a tool button held for the popup delay opens its menu, a quick click 
     CHECK(log.count("clicked") == 1);
 }
 
+TEST_CASE("a tool button's menu opens on the side of the window's middle that has room")
+{
+    vtest::application();
+    VMainWindow window(nullptr, "menu sides");
+    window.setGeometry(60, 60, 400, 300);
+    window.setCentralWidget(new VWidget(&window));
+    VToolBar* bar = new VToolBar(&window, "tools");
+    VToolButton* tool = new VToolButton(bar);
+    tool->setFixedSize(24, 24);
+    VPopupMenu* menu = new VPopupMenu(&window);
+    menu->insertItem("First");
+    menu->insertItem("Second");
+    tool->setPopup(menu);
+    tool->setPopupDelay(50);
+    window.show();
+    CHECK(vtest::waitUntil([&] { return tool->isVisible(); }));
+
+    // Where the menu opens while the button is held.
+    const auto opened = [&] {
+        bool shown = false;
+        VPoint at;
+        Later later;
+        later.after(300, [&] {
+            shown = menu->isVisible();
+            at = menu->pos();
+            menu->hide();
+        });
+        vtest::mousePress(hwnd(tool), vtest::LeftButton, 5, 5);
+        CHECK(vtest::waitUntil([&] { return shown; }));
+        CHECK(vtest::waitUntil([&] { return !tool->isDown(); }));
+        vtest::mouseRelease(hwnd(tool), vtest::LeftButton, 5, 5);
+        vtest::processEvents();
+        return at;
+    };
+    const VSize hint = menu->sizeHint();
+    const VPoint topLeft = tool->mapToGlobal(VPoint(0, 0));
+    SUBCASE("below a button in the upper half") { CHECK(opened() == tool->mapToGlobal(VPoint(0, 23))); }
+    SUBCASE("above a button in the lower half")
+    {
+        window.moveToolBar(bar, VMainWindow::Bottom);
+        CHECK(vtest::waitUntil([&] { return tool->mapToGlobal(VPoint(0, 0)).y() > topLeft.y() + 100; }));
+        CHECK(opened() == tool->mapToGlobal(VPoint(0, -hint.height())));
+    }
+    SUBCASE("right of a button in the left half of a vertical bar")
+    {
+        window.moveToolBar(bar, VMainWindow::Left);
+        CHECK(vtest::waitUntil([&] { return bar->orientation() == Vertical && tool->isVisible(); }));
+        CHECK(opened() == tool->mapToGlobal(VPoint(23, 0)));
+    }
+    SUBCASE("left of a button in the right half of a vertical bar")
+    {
+        window.moveToolBar(bar, VMainWindow::Right);
+        CHECK(vtest::waitUntil([&] { return tool->mapToGlobal(VPoint(0, 0)).x() > topLeft.x() + 200; }));
+        CHECK(opened() == tool->mapToGlobal(VPoint(-hint.width(), 0)));
+    }
+    SUBCASE("the middle is that of the window's inside, measured from its frame's corner")
+    {
+        // A button just below that middle, which lies above the middle of the whole frame. The main window
+        // leaves the bar where it is put.
+        window.moveToolBar(bar, VMainWindow::Unmanaged);
+        const int middle = window.y() + window.height() / 2;
+        const auto centre = [&] { return tool->mapToGlobal(tool->rect().center()).y(); };
+        const int shift = middle + 2 - centre();
+        bar->move(bar->x(), bar->y() + shift);
+        CHECK(vtest::waitUntil([&] { return centre() == middle + 2 && tool->isVisible(); }));
+        vtest::processEvents();
+        REQUIRE(centre() == middle + 2);
+        REQUIRE(bar->orientation() == Horizontal);
+        CHECK(opened() == tool->mapToGlobal(VPoint(0, -hint.height())));
+    }
+}
+
 namespace {
 
 // The text of the tool tip window on the screen, or the null string.

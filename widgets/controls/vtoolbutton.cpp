@@ -226,19 +226,20 @@ void VToolButton::popupTimerDone()
     d->repeatBeforePopup = autoRepeat();
     setAutoRepeat(false);
 
+    // The window's middle: its frame's corner plus half the size of its inside.
     const VWidget* window = topLevelWidget();
-    const VRect frame = window->frameGeometry();
+    const VPoint middle(window->x() + window->width() / 2, window->y() + window->height() / 2);
     const VPoint centre = mapToGlobal(rect().center());
     const VPoint topLeft = mapToGlobal(VPoint(0, 0));
     VPoint position = mapToGlobal(rect().bottomLeft());
     VWidget* parent = parentWidget();
     if (parent && parent->inherits("VToolBar")) {
         if (static_cast<VToolBar*>(parent)->orientation() == Vertical) {
-            if (centre.x() > frame.x() + frame.width() / 2)
+            if (centre.x() > middle.x())
                 position = VPoint(topLeft.x() - menu->sizeHint().width(), topLeft.y());
             else
                 position = mapToGlobal(rect().topRight());
-        } else if (centre.y() > frame.y() + frame.height() / 2) {
+        } else if (centre.y() > middle.y()) {
             position = VPoint(topLeft.x(), topLeft.y() - menu->sizeHint().height());
         }
     }
