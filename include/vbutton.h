@@ -11,6 +11,8 @@
 #include <vstring.h>
 #include <vwidget.h>
 
+#include <memory>
+
 class VButtonGroup;
 class VPixmap;
 
@@ -30,7 +32,7 @@ public:
     /// Shows \a text, dropping a pixmap; its '&' letter becomes the accelerator (Alt and the letter).
     virtual void setText(const VString& text);
     /// The label picture, or null.
-    const VPixmap* pixmap() const { return m_pixmap; }
+    const VPixmap* pixmap() const { return m_pixmap.get(); }
     /// Shows \a pixmap in place of the text. A depth-1 pixmap without a mask is its own mask.
     virtual void setPixmap(const VPixmap& pixmap);
     /// The accelerator key, 0 without one.
@@ -126,9 +128,9 @@ private:
     friend class VButtonGroup;
 
     VString m_text;
-    VPixmap* m_pixmap = nullptr;
+    std::unique_ptr<VPixmap> m_pixmap;
     uint m_flags = 0;
-    Private* d = nullptr;
+    std::unique_ptr<Private> d;
 };
 
 #endif

@@ -10,6 +10,8 @@
 #include <vframe.h>
 #include <vstring.h>
 
+#include <memory>
+
 class VAccel;
 class VMovie;
 class VPixmap;
@@ -27,9 +29,9 @@ public:
     /// The text shown, or the null string while a pixmap is shown.
     const VString& text() const { return m_text; }
     /// The pixmap shown, or null.
-    const VPixmap* pixmap() const { return m_pixmap; }
+    const VPixmap* pixmap() const { return m_pixmap.get(); }
     /// The animation shown, or null.
-    VMovie* movie() const { return m_movie; }
+    VMovie* movie() const { return m_movie.get(); }
     /// Alignment flags (Alignment values, WordBreak and the text flags of VPainter::drawText).
     int alignment() const { return m_alignment; }
     /// Space in pixels between the frame and the contents on the aligned sides; -1 chooses it from the font.
@@ -89,8 +91,8 @@ private:
     VRect indentedContents(const VFontMetrics& fm) const;
 
     VString m_text;
-    VPixmap* m_pixmap = nullptr;
-    VMovie* m_movie = nullptr;
+    std::unique_ptr<VPixmap> m_pixmap;
+    std::unique_ptr<VMovie> m_movie;
     VWidget* m_buddy = nullptr;
     int m_alignment;
     int m_indent = -1;

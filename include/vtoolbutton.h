@@ -9,6 +9,8 @@
 
 #include <vbutton.h>
 
+#include <memory>
+
 class VIconSet;
 class VPopupMenu;
 class VToolBar;
@@ -91,9 +93,9 @@ private:
     friend class VCommonStyle;
 
     VString m_textLabel;
-    Private* d = nullptr;
-    mutable VIconSet* m_offIconSet = nullptr;
-    VIconSet* m_onIconSet = nullptr;
+    std::unique_ptr<Private> d;
+    mutable std::unique_ptr<VIconSet> m_offIconSet;
+    std::unique_ptr<VIconSet> m_onIconSet;
     uint m_toolFlags = 0;
 };
 

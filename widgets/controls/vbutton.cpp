@@ -61,17 +61,15 @@ VButton::~VButton()
 {
     if (group())
         group()->remove(this);
-    delete m_pixmap;
-    delete d;
 }
 
 VButton::Private* VButton::ensurePrivate()
 {
     if (!d) {
-        d = new Private;
+        d = std::make_unique<Private>();
         connect(&d->repeatTimer, SIGNAL(timeout()), this, SLOT(autoRepeatTimeout()));
     }
-    return d;
+    return d.get();
 }
 
 void VButton::setFlag(uint bit, bool on)
@@ -107,8 +105,7 @@ void VButton::setText(const VString& text)
     if (m_text == text)
         return;
     m_text = text;
-    delete m_pixmap;
-    m_pixmap = nullptr;
+    m_pixmap.reset();
     if (autoResize())
         adjustSize();
     setAccel(VAccel::shortcutKey(text));
@@ -127,7 +124,7 @@ void VButton::setPixmap(const VPixmap& pixmap)
         sizeChanged = m_pixmap->width() != pixmap.width() || m_pixmap->height() != pixmap.height();
         *m_pixmap = pixmap;
     } else {
-        m_pixmap = new VPixmap(pixmap);
+        m_pixmap = std::make_unique<VPixmap>(pixmap);
     }
     if (m_pixmap->depth() == 1 && !m_pixmap->mask()) {
         VBitmap self;

@@ -50,16 +50,14 @@ VLabel::~VLabel() { clearContents(); }
 void VLabel::clearContents()
 {
     // Rich text is not shown by this label; a text is always plain.
-    delete m_pixmap;
-    m_pixmap = nullptr;
+    m_pixmap.reset();
     m_text = VString();
     if (m_accel)
         m_accel->clear();
     if (m_movie) {
         m_movie->disconnectSizeChanged(this, SLOT(movieResized(const VSize&)));
         m_movie->disconnectAreaChanged(this, SLOT(movieUpdated(const VRect&)));
-        delete m_movie;
-        m_movie = nullptr;
+        m_movie.reset();
     }
 }
 
@@ -99,14 +97,14 @@ void VLabel::setPixmap(const VPixmap& pixmap)
 {
     const VSize oldHint = sizeHint();
     // Copy first: \a pixmap may be the one this label holds.
-    VPixmap* copy = new VPixmap(pixmap);
+    auto copy = std::make_unique<VPixmap>(pixmap);
     clearContents();
     if (copy->depth() == 1 && !copy->mask()) {
         VBitmap self;
         self = *copy;
         copy->setMask(self);
     }
-    m_pixmap = copy;
+    m_pixmap = std::move(copy);
     updateLabel(oldHint);
 }
 
@@ -114,9 +112,9 @@ void VLabel::setMovie(const VMovie& movie)
 {
     const VSize oldHint = sizeHint();
     // Copy first: \a movie may be the one this label holds.
-    VMovie* copy = new VMovie(movie);
+    auto copy = std::make_unique<VMovie>(movie);
     clearContents();
-    m_movie = copy;
+    m_movie = std::move(copy);
     m_movie->connectSizeChanged(this, SLOT(movieResized(const VSize&)));
     m_movie->connectAreaChanged(this, SLOT(movieUpdated(const VRect&)));
     // A running movie reports its size through its signal.
@@ -321,7 +319,7 @@ void VLabel::drawContents(VPainter* p)
         p->drawPixmap(place.x(), place.y(), frame);
         return;
     }
-    style().drawItem(p, cr.x(), cr.y(), cr.width(), cr.height(), m_alignment, colorGroup(), isEnabled(), m_pixmap,
+    style().drawItem(p, cr.x(), cr.y(), cr.width(), cr.height(), m_alignment, colorGroup(), isEnabled(), m_pixmap.get(),
                      m_text);
 }
 

@@ -95,16 +95,13 @@ VToolButton::VToolButton(const VPixmap& pixmap, const VString& textLabel, const 
 VToolButton::~VToolButton()
 {
     // The popup timer is a child and dies with the button.
-    delete d;
-    delete m_offIconSet;
-    delete m_onIconSet;
     if (underMouse == this)
         underMouse = nullptr;
 }
 
 void VToolButton::init()
 {
-    d = new Private;
+    d = std::make_unique<Private>();
     setFocusPolicy(NoFocus);
     setBackgroundMode(PaletteButton);
 }
@@ -130,8 +127,7 @@ VIconSet VToolButton::iconSet(bool on) const
         return *m_onIconSet;
     const VPixmap* pm = pixmap();
     if (pm && (!m_offIconSet || m_offIconSet->pixmap().serialNumber() != pm->serialNumber())) {
-        delete m_offIconSet;
-        m_offIconSet = new VIconSet(*pm, VIconSet::Automatic);
+        m_offIconSet = std::make_unique<VIconSet>(*pm, VIconSet::Automatic);
     }
     if (m_offIconSet)
         return *m_offIconSet;
@@ -140,9 +136,8 @@ VIconSet VToolButton::iconSet(bool on) const
 
 void VToolButton::setIconSet(const VIconSet& set, bool on)
 {
-    VIconSet*& held = on ? m_onIconSet : m_offIconSet;
-    delete held;
-    held = new VIconSet(set);
+    std::unique_ptr<VIconSet>& held = on ? m_onIconSet : m_offIconSet;
+    held = std::make_unique<VIconSet>(set);
     if (isVisible())
         update();
 }
