@@ -350,7 +350,9 @@ bool VGIFFormat::imageDescriptor(VImage& image)
     }
 
     if (m_frame == -1 && (m_left != 0 || m_top != 0 || m_right != sw - 1 || m_bottom != sh - 1)) {
-        const int fill = m_background >= 0 ? m_background : m_transparent;
+        // The transparent index is checked against this frame's table only later: one beyond it fills nothing.
+        const int transparent = m_transparent < m_colors ? m_transparent : -1;
+        const int fill = m_background >= 0 ? m_background : transparent;
         if (fill >= 0) {
             fillArea(image, 0, 0, sw - 1, sh - 1, uchar(fill));
             drawn(0, 0, sw - 1, sh - 1);

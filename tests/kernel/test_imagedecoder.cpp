@@ -347,11 +347,18 @@ TEST_CASE("GIF frames smaller than the screen, without a global table and behind
     CHECK(image.color(0) == 0x00000000u);
     CHECK(image.color(2) == 0xffaaaaaau);
 
-    // A transparent index beyond the frame's table is no transparency.
+    // A transparent index beyond the frame's table is no transparency, and fills no screen with itself.
     frame.transparent = 7;
     VImageDecoder beyond(nullptr);
     feed(beyond, gif(3, 2, {}, {frame}));
     CHECK_FALSE(beyond.image().hasAlpha());
+    CHECK(pixels(beyond.image()) == std::string("\0\0\0\0\2\0", 6));
+    frame.localColors.clear();
+    frame.transparent = 200;
+    VImageDecoder beyondGlobal(nullptr);
+    feed(beyondGlobal, gif(3, 2, Gray4, {frame}));
+    REQUIRE(beyondGlobal.image().colorCount() == 4);
+    CHECK(pixels(beyondGlobal.image()) == std::string("\0\0\0\0\2\0", 6));
 }
 
 TEST_CASE("GIF disposal restores the background or the previous picture")
