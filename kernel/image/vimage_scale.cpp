@@ -51,8 +51,8 @@ struct Sum {
     }
 };
 
-// Factors below one would never complete a target pixel.
-int factor(int to, int from) { return std::max(1, int(double(to) / double(from) * double(Scale))); }
+// Factors below one would never complete a target pixel; a huge enlargement gives a factor beyond an int.
+VInt64 factor(int to, int from) { return std::max<VInt64>(1, VInt64(double(to) / double(from) * double(Scale))); }
 
 void scale32(const VImage& src, VImage& dst)
 {
@@ -61,13 +61,13 @@ void scale32(const VImage& src, VImage& dst)
     const int dw = dst.width();
     const int dh = dst.height();
     const bool alpha = src.hasAlpha();
-    const int sx = factor(dw, sw);
-    const int sy = factor(dh, sh);
+    const VInt64 sx = factor(dw, sw);
+    const VInt64 sy = factor(dh, sh);
     std::vector<Sum> columns(static_cast<size_t>(sw));
     std::vector<VRgb> line(static_cast<size_t>(sw));
     const VRgb* current = nullptr;
     int nextSourceLine = 0;
-    int yLeft = sy;
+    VInt64 yLeft = sy;
     bool needLine = true;
     auto readLine = [&] {
         if (needLine && nextSourceLine < sh) {
@@ -84,7 +84,7 @@ void scale32(const VImage& src, VImage& dst)
             while (yLeft < toFill) {
                 readLine();
                 for (int x = 0; x < sw; ++x)
-                    columns[size_t(x)].add(yLeft, current[x], alpha);
+                    columns[size_t(x)].add(int(yLeft), current[x], alpha);
                 toFill -= yLeft;
                 yLeft = sy;
                 needLine = true;
@@ -111,7 +111,7 @@ void scale32(const VImage& src, VImage& dst)
         int toFill = Scale;
         int x = 0;
         for (int i = 0; i < sw && x < dw; ++i) {
-            int left = sx;
+            VInt64 left = sx;
             while (left >= toFill && x < dw) {
                 sum.add(toFill, vertical[i], alpha);
                 out[x++] = sum.take(alpha);
@@ -119,8 +119,8 @@ void scale32(const VImage& src, VImage& dst)
                 toFill = Scale;
             }
             if (x < dw && left > 0) {
-                sum.add(left, vertical[i], alpha);
-                toFill -= left;
+                sum.add(int(left), vertical[i], alpha);
+                toFill -= int(left);
             }
         }
         // A truncated factor leaves the last pixels short: they take the rest from the last source pixel.

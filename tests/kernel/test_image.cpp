@@ -410,7 +410,7 @@ TEST_CASE("transparent pixels stay transparent when scaled and do not darken the
     CHECK(pixel32(mixed, 0, 0) == vRgba(200, 100, 50, 128));
 }
 
-TEST_CASE("extreme shrinking ends at the target size and completes every pixel")
+TEST_CASE("extreme shrinking and enlarging reach the target size and complete every pixel")
 {
     // Factors that truncate to 0, or fall short by several target pixels.
     const VImage tall = imageOf(1, 9000, [](int, int y) { return grayOf(y % 2 ? 255 : 0) | 0xff000000u; });
@@ -423,6 +423,15 @@ TEST_CASE("extreme shrinking ends at the target size and completes every pixel")
         CHECK(pixel32(shrunk, x, 0) == vRgba(10, 20, 30, 255));
     const VImage tiny = wide.smoothScaled(1, 1);
     CHECK(pixel32(tiny, 0, 0) == vRgba(10, 20, 30, 255));
+
+    // Enlarging more than half a million times: each source pixel still covers its half of the target.
+    const VImage pair = imageOf(2, 1, [](int x, int) { return x ? vRgba(0, 0, 255, 255) : vRgba(255, 0, 0, 255); });
+    const int far = 1 << 20;
+    const VImage stretched = pair.smoothScaled(2 * far, 1);
+    REQUIRE(stretched.width() == 2 * far);
+    CHECK(pixel32(stretched, 0, 0) == vRgba(255, 0, 0, 255));
+    CHECK(pixel32(stretched, far - 1, 0) == vRgba(255, 0, 0, 255));
+    CHECK(pixel32(stretched, far, 0) == vRgba(0, 0, 255, 255));
 }
 
 TEST_CASE("the background mask takes the corner colour that reaches the border and can grow the rest")
