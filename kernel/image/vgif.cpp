@@ -37,6 +37,19 @@ enum Disposal { NoDisposal = 0, KeepFrame = 1, RestoreBackground = 2, RestorePre
 
 constexpr int MaxCodes = 4096;
 constexpr int StackSize = 8192;
+constexpr int MaxMinCodeSize = 12;
+// Extension labels and the bits of the descriptors' packed bytes.
+constexpr uchar GraphicControlLabel = 0xf9;
+constexpr uchar ApplicationLabel = 0xff;
+constexpr uchar ColorTableFlag = 0x80;
+constexpr uchar InterlaceFlag = 0x40;
+constexpr uchar TableSizeBits = 0x07;
+constexpr uchar DisposalBits = 0x07;
+constexpr int DisposalShift = 2;
+constexpr uchar TransparentFlag = 0x01;
+
+// A colour table of 2, 4, ... 256 entries, by the size bits of a packed byte.
+int tableSize(uchar flags) { return 2 << (flags & TableSizeBits); }
 
 int le16(const uchar* p) { return p[0] | p[1] << 8; }
 
@@ -189,7 +202,7 @@ int VGIFFormat::decode(VImage& image, VImageConsumer* consumer, const uchar* buf
                 m_state = Error;
             break;
         case MinCodeSize:
-            if (byte > 12) {
+            if (byte > MaxMinCodeSize) {
                 m_state = Error;
             } else {
                 m_minCodeSize = byte;
@@ -219,7 +232,9 @@ int VGIFFormat::decode(VImage& image, VImageConsumer* consumer, const uchar* buf
             break;
         case ExtensionLabel:
             m_count = 0;
-            m_state = byte == 0xf9 ? GraphicControl : byte == 0xff ? ApplicationExtension : SkipBlockSize;
+            m_state = byte == GraphicControlLabel ? GraphicControl
+                      : byte == ApplicationLabel  ? ApplicationExtension
+                                                  : SkipBlockSize;
             break;
         case GraphicControl:
         case ApplicationExtension: {
@@ -278,8 +293,8 @@ void VGIFFormat::screenDescriptor(VImage&)
     m_screenWidth = le16(m_hold);
     m_screenHeight = le16(m_hold + 2);
     const uchar flags = m_hold[4];
-    m_globalTableFlag = flags & 0x80;
-    m_globalColors = 2 << (flags & 7);
+    m_globalTableFlag = flags & ColorTableFlag;
+    m_globalColors = tableSize(flags);
     m_background = m_globalTableFlag && m_hold[5] ? m_hold[5] : -1;
     m_transparent = -1;
     m_preserve = false;
@@ -338,10 +353,10 @@ bool VGIFFormat::imageDescriptor(VImage& image)
     m_right = left + width - 1;
     m_bottom = top + height - 1;
 
-    m_localTable = flags & 0x80;
-    m_pass = flags & 0x40 ? 1 : 0;
+    m_localTable = flags & ColorTableFlag;
+    m_pass = flags & InterlaceFlag ? 1 : 0;
     if (m_localTable) {
-        const int local = 2 << (flags & 7);
+        const int local = tableSize(flags);
         if (local > image.colorCount())
             image.setColorCount(local);
         m_colors = local;
@@ -416,9 +431,9 @@ void VGIFFormat::graphicControl(VImage& image)
     disposePrevious(image);
     const int got = m_count;
     const uchar packed = got >= 2 ? m_hold[1] : 0;
-    m_disposal = (packed >> 2) & 7;
+    m_disposal = (packed >> DisposalShift) & DisposalBits;
     const int delay = got >= 4 ? le16(m_hold + 2) : 0;
-    int transparent = (packed & 1) && got >= 5 ? m_hold[4] : -1;
+    int transparent = (packed & TransparentFlag) && got >= 5 ? m_hold[4] : -1;
     // Pixels turned to the new index must still lie in the table.
     if (transparent >= (image.isNull() ? 256 : image.colorCount()))
         transparent = -1;

@@ -45,6 +45,10 @@ struct VImage::Data {
 
 namespace {
 
+// The bits of the conversion flags that choose the colour and the alpha dithering.
+constexpr int ColorDitherMask = 0x30;
+constexpr int AlphaDitherMask = 0x0c;
+
 bool bitAt(const uchar* line, int x, int order)
 {
     return order == VImage::LittleEndian ? (line[x >> 3] >> (x & 7)) & 1 : (line[x >> 3] >> (7 - (x & 7))) & 1;
@@ -145,7 +149,7 @@ VImage convert32To8(const VImage& src, int flags)
         for (int g = 0; g < 6; ++g)
             for (int b = 0; b < 6; ++b)
                 dst.setColor(36 * r + 6 * g + b, vRgba(51 * r, 51 * g, 51 * b, 255));
-    switch (flags & 0x30) {
+    switch (flags & ColorDitherMask) {
     case VImage::ColorDitherThreshold:
         for (int y = 0; y < h; ++y) {
             const auto* in = reinterpret_cast<const VRgb*>(src.scanLine(y));
@@ -277,13 +281,13 @@ void velto_image_mono(const VImage& src, VImage& dst, int flags, bool alphaMode)
     dst.setColor(1, 0xff000000u);
     enum { Threshold, Ordered, Diffuse } method;
     if (alphaMode)
-        method = (flags & 0x0c) == VImage::AlphaDitherDiffuse   ? Diffuse
-                 : (flags & 0x0c) == VImage::AlphaDitherOrdered ? Ordered
-                                                                : Threshold;
+        method = (flags & AlphaDitherMask) == VImage::AlphaDitherDiffuse   ? Diffuse
+                 : (flags & AlphaDitherMask) == VImage::AlphaDitherOrdered ? Ordered
+                                                                           : Threshold;
     else
-        method = (flags & 0x30) == VImage::ColorDitherThreshold ? Threshold
-                 : (flags & 0x30) == VImage::ColorDitherOrdered ? Ordered
-                                                                : Diffuse;
+        method = (flags & ColorDitherMask) == VImage::ColorDitherThreshold ? Threshold
+                 : (flags & ColorDitherMask) == VImage::ColorDitherOrdered ? Ordered
+                                                                           : Diffuse;
     const bool wide = src.depth() == 32;
     // The grey value of a pixel; in alpha mode with 32-bit pixels the threshold and ordered methods compare
     // the alpha itself, with the sense of the comparison reversed.
