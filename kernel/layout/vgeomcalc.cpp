@@ -17,7 +17,7 @@ public:
     int count() const { return m_count; }
 
     void shrinkBelowHints(int space);
-    int growAboveHints(int space, int sumStretch, bool wannaGrow);
+    int growAboveHints(int space, VInt64 sumStretch, bool wannaGrow);
     void place(int pos, int extra, int spacer, int spacerCount);
 
 private:
@@ -72,7 +72,7 @@ void Distribution::shrinkBelowHints(int space)
 // Every hint fits: share what is left after the fixed records by stretch (or equally), fixing records
 // that fall below their hint or above their maximum until the balance holds. Returns the space that
 // no record could take.
-int Distribution::growAboveHints(int space, int sumStretch, bool wannaGrow)
+int Distribution::growAboveHints(int space, VInt64 sumStretch, bool wannaGrow)
 {
     int left = m_count;
     int sp = space;
@@ -150,9 +150,10 @@ void vGeomCalc(VArray<VLayoutStruct>& chain, int start, int count, int pos, int 
         return;
     Distribution records(chain, start, count);
 
+    // Sums in 64 bits: stretch factors and lengths of many records may add up beyond an int.
     VInt64 hints = 0;
     VInt64 minimums = 0;
-    int sumStretch = 0;
+    VInt64 sumStretch = 0;
     int nonEmpty = 0;
     bool wannaGrow = false;
     for (int i = 0; i < count; ++i) {

@@ -1,6 +1,7 @@
 #include <doctest.h>
 #include <vgeomcalc.h>
 
+#include <climits>
 #include <initializer_list>
 
 namespace {
@@ -104,6 +105,11 @@ TEST_CASE("space is shared out by hint, minimum, maximum and stretch")
 TEST_CASE("large stretches do not overflow")
 {
     auto chain = chainOf({{0, 0, 32767, 10000}, {0, 0, 32767, 10000}});
+    vGeomCalc(chain, 0, 2, 0, 2000, 0);
+    checkLayout(chain, {0, 1000}, {1000, 1000});
+
+    // Their sum may leave an int.
+    chain = chainOf({{0, 0, 32767, INT_MAX}, {0, 0, 32767, INT_MAX}});
     vGeomCalc(chain, 0, 2, 0, 2000, 0);
     checkLayout(chain, {0, 1000}, {1000, 1000});
 }
