@@ -10,6 +10,7 @@
 #include <vkeycode.h>
 #include <vmenubar.h>
 #include <vmessagebox.h>
+#include <vmime.h>
 #include <vmultilineedit.h>
 #include <vpainter.h>
 #include <vpaintdevice.h>
@@ -70,6 +71,8 @@ ApplicationWindow::ApplicationWindow()
         new VToolButton(printIcon, "Print File", VString(), this, SLOT(print()), fileTools, "print file");
     VWhatsThis::whatsThisButton(fileTools);
     VWhatsThis::add(fileOpen, openText);
+    // The open button's help text shows the open picture under this name.
+    VMimeSourceFactory::defaultFactory()->setPixmap("fileopen", openIcon);
     VWhatsThis::add(fileSave, saveText);
     VWhatsThis::add(filePrint, printText);
 
