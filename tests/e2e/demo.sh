@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # demo.sh WINE DEMO PRINTER FOLDER: drives the demo text editor from outside, as a user would, with real key and mouse
 # input through the X server: typing, the system's open and save dialogs, the close question, the About boxes
-# the window commands and printing (to a PostScript printer that PRINTER, a helper program, installs, read
+# the window commands, the clipboard with another program and printing (to a PostScript printer that PRINTER, a helper program, installs, read
 # back with Ghostscript). Files go to FOLDER.
 set -euo pipefail
 wine=$1 demo=$2 printer=$3 dir=$4
@@ -121,6 +121,28 @@ answer_file_dialog "Save As" "$(winpath utf16-saved.txt)"
 # Text the code page cannot hold is written as UTF-16 with a byte-order mark.
 { printf '\xff\xfe'; printf 'Gr\xc3\xbc\xc3\x9fe \xce\xa9' | iconv -f UTF-8 -t UTF-16LE; } >utf16.expected
 expect_file utf16-saved.txt utf16.expected
+keys ctrl+q
+finish
+
+step "cut and paste with another program"
+start
+type_text "copy me"
+keys shift+Home ctrl+x
+clipboard=""
+for _ in $(seq 50); do
+    clipboard=$(xclip -o -selection clipboard 2>/dev/null) || true
+    [ "$clipboard" = "copy me" ] && break
+    sleep 0.2
+done
+[ "$clipboard" = "copy me" ] || fail "another program read '$clipboard' from the clipboard"
+printf 'from outside' | xclip -selection clipboard
+sleep 0.5
+focus "$main"
+keys ctrl+v
+keys ctrl+s
+answer_file_dialog "Save As" "$(winpath pasted.txt)"
+printf 'from outside' >pasted.expected
+expect_file pasted.txt pasted.expected
 keys ctrl+q
 finish
 
