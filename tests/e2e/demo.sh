@@ -78,7 +78,9 @@ answer_file_dialog() {
     local dialog
     dialog=$(window "$1")
     focus "$dialog"
-    type_text "$2" 120
+    local delay=40
+    LC_ALL=C grep -q '[^ -~]' <<<"$2" && delay=120
+    type_text "$2" "$delay"
     keys Return
     gone "$1"
 }
