@@ -147,6 +147,25 @@ TEST_CASE("mouse input arrives as button, move and wheel messages at client posi
     CHECK(GET_WHEEL_DELTA_WPARAM(received[0].wParam) == -120);
 }
 
+// These two run in this order: a button left held by one test case is not held in the next.
+TEST_CASE("a button pressed and never released is reported held by the moves after it")
+{
+    const TestWindow window;
+    vtest::mousePress(window.handle(), vtest::LeftButton, 10, 10);
+    vtest::mouseMove(window.handle(), 20, 20);
+    REQUIRE(received.size() == 2);
+    CHECK(received[1].message == WM_MOUSEMOVE);
+    CHECK(received[1].wParam == MK_LBUTTON);
+}
+
+TEST_CASE("a new test case starts with no button held")
+{
+    const TestWindow window;
+    vtest::mouseMove(window.handle(), 20, 20);
+    REQUIRE(received.size() == 1);
+    CHECK(received[0].wParam == 0);
+}
+
 TEST_CASE("a grab gives the window's pixels as shown")
 {
     const TestWindow window;

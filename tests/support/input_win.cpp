@@ -2,6 +2,7 @@
 // toolkit's translation of the messages is tested along with the widget.
 
 #include "vtest.h"
+#include "vtest_p.h"
 
 #include <windows.h>
 
@@ -164,6 +165,8 @@ void sendButton(HWND window, vtest::MouseButton button, int x, int y, int modifi
 }
 
 } // namespace
+
+void vtest::forgetHeldButtons() { heldButtons = 0; }
 
 void vtest::keyPress(HWND window, int virtualKey, int modifiers)
 {

@@ -24,7 +24,7 @@ namespace {
     std::_Exit(1);
 }
 
-// Sees each test case start and end, for the hang watchdog and the heap check.
+// Sees each test case start and end, for the hang watchdog, the heap check and a clean mouse.
 struct CaseWatcher : doctest::IReporter {
     explicit CaseWatcher(const doctest::ContextOptions&) {}
 
@@ -33,10 +33,12 @@ struct CaseWatcher : doctest::IReporter {
     void test_run_end(const doctest::TestRunStats&) override {}
     void test_case_start(const doctest::TestCaseData& data) override
     {
+        vtest::forgetHeldButtons();
         vtest::watchTestCase(data.m_name, data.m_timeout);
     }
     void test_case_reenter(const doctest::TestCaseData& data) override
     {
+        vtest::forgetHeldButtons();
         vtest::watchTestCase(data.m_name, data.m_timeout);
     }
     void test_case_end(const doctest::CurrentTestCaseStats&) override

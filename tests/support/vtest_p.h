@@ -16,6 +16,9 @@ void startWatchdog();
 /// The watchdog's view of the test case now running (null: none), with its time limit in seconds.
 void watchTestCase(const char* name, double limitSeconds);
 
+/// Forgets the mouse buttons a test case pressed and never released, so that the next one starts with none.
+void forgetHeldButtons();
+
 /// Makes a crash end the program at once, naming the test case, instead of waiting on a dialog.
 void setQuietErrorMode();
 
