@@ -147,6 +147,7 @@ private:
     int m_maxPixmapWidth = 0;
     int m_columns = 1;
     int* m_execResult = nullptr; // the answer of the innermost exec() this menu runs
+    int m_execLevel = 0;         // the event-loop level that exec() waits in
 };
 
 #endif

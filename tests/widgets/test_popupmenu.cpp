@@ -486,6 +486,32 @@ TEST_CASE("an exec inside an item's slot keeps its own answer apart from the out
     CHECK(innerAnswer == two);
 }
 
+TEST_CASE("a menu deleted while a later exec waits inside its own ends its exec too" * doctest::timeout(20))
+{
+    vtest::application();
+    auto* outer = new Menu;
+    outer->insertItem("Outer");
+    Menu inner;
+    const int pick = inner.insertItem("Inner");
+    VGuardedPtr<VWidget> outerWatch(outer);
+    int innerAnswer = 0;
+    Step outerDriver;
+    Step innerDriver;
+    outerDriver.later([&] {
+        REQUIRE(shown(*outer));
+        innerDriver.later([&] {
+            REQUIRE(shown(inner));
+            delete outer;
+            click(&inner, inner.rowCentre(0));
+        });
+        innerAnswer = inner.exec(VPoint(400, 300));
+    });
+    // Without its end the outer loop would wait for ever.
+    CHECK(outer->exec(VPoint(300, 300)) == -1);
+    CHECK(outerWatch.isNull());
+    CHECK(innerAnswer == pick);
+}
+
 TEST_CASE("a tear-off handle copies the menu into a window of its own, which follows the menu")
 {
     vtest::application();

@@ -130,10 +130,12 @@ VPopupMenu::VPopupMenu(VWidget* parent, const char* name) : VFrame(parent, name,
 VPopupMenu::~VPopupMenu()
 {
     velto_menu::PopupShared& shared = popupShared();
-    if (shared.modalMenu == this) {
-        velto_app->exitLoop();
+    // The loop of an exec() that waits for this menu ends, also when an exec() started later runs inside it:
+    // nothing else would ever end it.
+    if (m_execResult)
+        velto_app->exitLoop(m_execLevel);
+    if (shared.modalMenu == this)
         shared.modalMenu = nullptr;
-    }
     if (shared.activatingMenu == this)
         shared.activatingMenu = nullptr;
     delete menuPrivate()->guarded.get();

@@ -535,9 +535,12 @@ int VPopupMenu::exec(const VPoint& pos, int indexAtPoint)
     // Each call keeps its own answer, so that an item's slot that runs another menu cannot overwrite it.
     int result = -1;
     int* outerResult = m_execResult;
+    const int outerLevel = m_execLevel;
     m_execResult = &result;
+    m_execLevel = VApplication::loopLevel() + 1;
     velto_menu::PopupShared& shared = popupShared();
-    VPopupMenu* previous = shared.modalMenu;
+    // The previous modal menu may be deleted while this one waits.
+    const VGuardedPtr<VPopupMenu> previous(shared.modalMenu);
     shared.modalMenu = this;
     setModalConnections(this, true);
 
@@ -546,7 +549,7 @@ int VPopupMenu::exec(const VPoint& pos, int indexAtPoint)
     if (guard && isVisible() && shared.modalMenu == this)
         velto_app->enterLoop();
     if (!guard) {
-        shared.modalMenu = previous;
+        shared.modalMenu = previous.get();
         return result;
     }
     if (shared.modalMenu == this) {
@@ -554,8 +557,9 @@ int VPopupMenu::exec(const VPoint& pos, int indexAtPoint)
         shared.modalMenu = nullptr;
     }
     setModalConnections(this, false);
-    shared.modalMenu = previous;
+    shared.modalMenu = previous.get();
     m_execResult = outerResult;
+    m_execLevel = outerLevel;
     return result;
 }
 
