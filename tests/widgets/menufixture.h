@@ -65,8 +65,8 @@ public:
     void runWith(int id);
 };
 
-/// Lets go of mouse buttons that an earlier test left held in the input helpers (moves would report them), by
-/// releases sent to a window of its own. Nothing while a popup is open: the popup would take them.
+/// Lets go of mouse buttons that an earlier step of the test left held in the input helpers (moves would report
+/// them), by releases sent to a window of its own. Nothing while a popup is open: the popup would take them.
 void releaseHeldButtons();
 /// Clicks at \a pos of \a widget: a move there, a press and a release, with no other button held.
 void click(VWidget* widget, const VPoint& pos);

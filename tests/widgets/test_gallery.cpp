@@ -374,8 +374,6 @@ TEST_CASE("an open menu with a submenu, from a window's menu bar")
     CHECK(vtest::waitUntil([&] { return bar->isVisible(); }));
 
     // Open File with the mouse and rest on the submenu's row until the submenu appears.
-    // A release first, in case an earlier test left the button held: the moves would carry it.
-    vtest::mouseRelease(window.winId(), vtest::LeftButton, -1, -1);
     const VFontMetrics fm = bar->fontMetrics();
     const int fileCenter = 2 + fm.boundingRect("&File").width() / 2;
     vtest::mouseClick(bar->winId(), vtest::LeftButton, fileCenter, bar->height() / 2);
