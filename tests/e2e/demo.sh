@@ -137,10 +137,14 @@ for _ in $(seq 50); do
     sleep 0.2
 done
 [ "$clipboard" = "copy me" ] || fail "another program read '$clipboard' from the clipboard"
-printf 'from outside' | xclip -selection clipboard
+# xclip serves the clipboard from the foreground until it is stopped, with no pipe of the caller's held open.
+printf 'from outside' | xclip -quiet -selection clipboard >/dev/null 2>&1 &
+xclip_pid=$!
 sleep 0.5
 focus "$main"
 keys ctrl+v
+sleep 0.5
+kill "$xclip_pid" 2>/dev/null || true
 keys ctrl+s
 answer_file_dialog "Save As" "$(winpath pasted.txt)"
 printf 'from outside' >pasted.expected
