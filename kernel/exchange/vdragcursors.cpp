@@ -13,22 +13,22 @@ namespace {
 const char* const arrow[] = {
     ".          ",
     "..         ",
-    ".X.        ",
-    ".XX.       ",
-    ".XXX.      ",
-    ".XXXX.     ",
-    ".XXXXX.    ",
-    ".XXXXXX.   ",
-    ".XXXXXXX.  ",
-    ".XXXXXXXX. ",
-    ".XXXXX.....",
-    ".XX.XX.    ",
-    ".X. .XX.   ",
-    "..  .XX.   ",
-    ".    .XX.  ",
-    "     .XX.  ",
-    "      .XX. ",
-    "      .XX. ",
+    ".o.        ",
+    ".oo.       ",
+    ".ooo.      ",
+    ".oooo.     ",
+    ".ooooo.    ",
+    ".oooooo.   ",
+    ".ooooooo.  ",
+    ".oooooooo. ",
+    ".ooooo.....",
+    ".oo.oo.    ",
+    ".o. .oo.   ",
+    "..  .oo.   ",
+    ".    .oo.  ",
+    "     .oo.  ",
+    "      .oo. ",
+    "      .oo. ",
     "       ..  ",
     "           ",
 };
@@ -36,27 +36,27 @@ const char* const arrow[] = {
 // 9 x 10, placed at (13, 20) of the larger pointers.
 const char* const plusBox[] = {
     ".........",
-    ".XXXXXXX.",
-    ".XXXXXXX.",
-    ".XXX.XXX.",
-    ".XXX.XXX.",
-    ".X.....X.",
-    ".XXX.XXX.",
-    ".XXX.XXX.",
-    ".XXXXXXX.",
+    ".ooooooo.",
+    ".ooooooo.",
+    ".ooo.ooo.",
+    ".ooo.ooo.",
+    ".o.....o.",
+    ".ooo.ooo.",
+    ".ooo.ooo.",
+    ".ooooooo.",
     ".........",
 };
 
 const char* const linkBox[] = {
     ".........",
-    ".XXXXXXX.",
-    ".XXXXXXX.",
-    ".XX....X.",
-    ".XXX...X.",
-    ".XX....X.",
-    ".X...X.X.",
-    ".X..XXXX.",
-    ".XXXXXXX.",
+    ".ooooooo.",
+    ".ooooooo.",
+    ".oo....o.",
+    ".ooo...o.",
+    ".oo....o.",
+    ".o...o.o.",
+    ".o..oooo.",
+    ".ooooooo.",
     ".........",
 };
 // clang-format on
@@ -72,7 +72,7 @@ VPixmap picture(int width, int height, const char* const* box)
     lines.push_back(std::to_string(width) + " " + std::to_string(height) + " 3 1");
     lines.push_back("  c None");
     lines.push_back(". c #000000");
-    lines.push_back("X c #ffffff");
+    lines.push_back("o c #ffffff");
     for (int y = 0; y < height; ++y) {
         std::string row(std::size_t(width), ' ');
         if (y < ArrowHeight)

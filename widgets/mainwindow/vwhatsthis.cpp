@@ -23,15 +23,15 @@
 
 namespace {
 
-// The what's-this cursor: an arrow with a question mark. 'X' is black, '.' white, ' ' transparent; the hot spot
+// The what's-this cursor: an arrow with a question mark. '#' is black, '.' white, ' ' transparent; the hot spot
 // is the arrow's tip at (1, 1).
 const char* const CursorRows[] = {
-    "                                ", " X                              ", " XX             .......         ",
-    " X.X           ..XXXXX..        ", " X..X         ..XXXXXXX..       ", " X...X        .XXX...XXX.       ",
-    " X....X       .XX.. ..XX.       ", " X.....X      ....  ..XX.       ", " X......X          ..XXX.       ",
-    " X.......X        ..XXX..       ", " X........X       .XXX..        ", " X.....XXXXX      .XX..         ",
-    " X..X..X          .XX.          ", " X.X X..X         ....          ", " XX  X..X         .XX.          ",
-    " X    X..X        .XX.          ", "      X..X        ....          ", "       XX                       ",
+    "                                ", " #                              ", " ##             .......         ",
+    " #.#           ..#####..        ", " #..#         ..#######..       ", " #...#        .###...###.       ",
+    " #....#       .##.. ..##.       ", " #.....#      ....  ..##.       ", " #......#          ..###.       ",
+    " #.......#        ..###..       ", " #........#       .###..        ", " #.....#####      .##..         ",
+    " #..#..#          .##.          ", " #.# #..#         ....          ", " ##  #..#         .##.          ",
+    " #    #..#        .##.          ", "      #..#        ....          ", "       ##                       ",
     "                                ", "                                ", "                                ",
     "                                ", "                                ", "                                ",
     "                                ", "                                ", "                                ",
@@ -60,7 +60,7 @@ VBitmap cursorBitmap(bool mask)
     for (int y = 0; y < CursorSize; ++y) {
         for (int x = 0; x < CursorSize; ++x) {
             const char c = CursorRows[y][x];
-            if (mask ? c != ' ' : c == 'X')
+            if (mask ? c != ' ' : c == '#')
                 bits[y * BytesPerRow + x / 8] |= uchar(1 << (x % 8));
         }
     }
