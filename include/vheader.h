@@ -10,8 +10,8 @@
 
 #include <vwidget.h>
 
-class VIconSet;
 class VHeaderData;
+class VIconSet;
 
 class VHeader : public VWidget {
     V_OBJECT(VHeader, VWidget)
@@ -93,6 +93,7 @@ private:
     enum State { Idle = 0, Resizing = 1, Pressed = 2, Moving = 3, Blocked = 4 };
 
     void init(int n);
+    int addSection(std::unique_ptr<VIconSet> icon, const VString& text, int size);
     int along(const VPoint& p) const { return m_orientation == Horizontal ? p.x() : p.y(); }
     int thickness() const { return m_orientation == Horizontal ? height() : width(); }
     int absolutePos(int index) const;

@@ -1,6 +1,7 @@
 #include "vsignalrecorder.h"
 
 #include <vmetaobject.h>
+#include <vpoint.h>
 #include <vstring.h>
 #include <vwidget.h>
 
@@ -22,6 +23,7 @@ std::string member(const char* signal)
 std::string str(const VString& s) { return s.isNull() ? "(null)" : s.toLatin1(); }
 
 std::string str(bool b) { return b ? "true" : "false"; }
+std::string str(const VPoint& p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); }
 
 } // namespace
 
@@ -54,6 +56,13 @@ void SignalRecorder::record(VWidget* a) { add({text(a)}); }
 void SignalRecorder::record(int a, int b) { add({std::to_string(a), std::to_string(b)}); }
 void SignalRecorder::record(int a, bool b) { add({std::to_string(a), str(b)}); }
 void SignalRecorder::record(const VString& a, int b) { add({str(a), std::to_string(b)}); }
+void SignalRecorder::record(int a, int b, int c) { add({std::to_string(a), std::to_string(b), std::to_string(c)}); }
+void SignalRecorder::record(VListViewItem* a) { add({text(a)}); }
+void SignalRecorder::record(VListViewItem* a, const VPoint& b, int c) { add({text(a), str(b), std::to_string(c)}); }
+void SignalRecorder::record(int a, VListViewItem* b, const VPoint& c, int d)
+{
+    add({std::to_string(a), text(b), str(c), std::to_string(d)});
+}
 
 } // namespace vtest
 
@@ -69,5 +78,9 @@ V_META_OBJECT(vtest::SignalRecorder,
     V_SLOT(record, (VWidget*)),
     V_SLOT(record, (int, int)),
     V_SLOT(record, (int, bool)),
-    V_SLOT(record, (const VString&, int)))
+    V_SLOT(record, (const VString&, int)),
+    V_SLOT(record, (int, int, int)),
+    V_SLOT(record, (VListViewItem*)),
+    V_SLOT(record, (VListViewItem*, const VPoint&, int)),
+    V_SLOT(record, (int, VListViewItem*, const VPoint&, int)))
 // clang-format on

@@ -9,9 +9,9 @@
 ///     CHECK(toggled.arguments(0) == vtest::SignalRecorder::Arguments{"true"});
 ///
 /// Arguments are written as a test would: ints as decimal numbers, bools as "true" or "false", strings as their
-/// Latin-1 text ("(null)" for a null string), pointers as SignalRecorder::text(pointer). A signal whose argument
-/// types the recorder does not know fails to connect with a warning: add a record() overload for them here.
-/// The order of emissions of different signals shows in their serial numbers:
+/// Latin-1 text ("(null)" for a null string), pointers as SignalRecorder::text(pointer), points as "x,y". A signal
+/// whose argument types the recorder does not know fails to connect with a warning: add a record() overload for them
+/// here. The order of emissions of different signals shows in their serial numbers:
 ///
 ///     CHECK(nextLine.at(0).serial < valueChanged.at(0).serial);
 
@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+class VListViewItem;
+class VPoint;
 class VString;
 class VWidget;
 
@@ -61,6 +63,10 @@ private:
     void record(int a, int b);
     void record(int a, bool b);
     void record(const VString& a, int b);
+    void record(int a, int b, int c);
+    void record(VListViewItem* a);
+    void record(VListViewItem* a, const VPoint& b, int c);
+    void record(int a, VListViewItem* b, const VPoint& c, int d);
 
     void add(Arguments arguments);
 
