@@ -10,6 +10,7 @@
 
 #include <vapplication.h>
 #include <vcolor.h>
+#include <vevent.h>
 #include <vpalette.h>
 #include <vstyle.h>
 #include <vwidget.h>
@@ -143,19 +144,98 @@ TEST_CASE("clean-up routines run the last registered first, and one registered m
     CHECK(result.exitCode == 0);
 }
 
+namespace {
+
+// A subclass of no registered class of its own, and one named as the tool tips are.
+class Panel : public VWidget {
+    V_OBJECT(Panel, VWidget)
+};
+
+class VTipLabel : public VWidget {
+    V_OBJECT(VTipLabel, VWidget)
+};
+
+V_META_OBJECT(Panel)
+V_META_OBJECT(VTipLabel)
+
+} // namespace
+
 TEST_CASE("class palettes go to widgets of that class and its subclasses, until the application palette is set")
 {
     widgetsReady();
     const VPalette original = VApplication::palette();
     VWidget plain;
+    Panel panel;
+    VTipLabel tip;
     VPalette special = original.copy();
     special.setColor(VPalette::Active, VColorGroup::Base, VColor(1, 2, 3));
     VApplication::setPalette(special, false, "VWidget");
     CHECK(VApplication::palette(&plain).active().base() == VColor(1, 2, 3));
+    CHECK(VApplication::palette(&panel).active().base() == VColor(1, 2, 3));
     VApplication::setPalette(original);
     CHECK(VApplication::palette(&plain).active().base() == original.active().base());
+    CHECK(VApplication::palette(&panel).active().base() == original.active().base());
     // The tool tips' palette is registered again each time.
+    CHECK(VApplication::palette(&tip).active().background() == VColor(255, 255, 220));
     CHECK(VApplication::palette(nullptr) == original);
+}
+
+namespace {
+
+// A window that counts its close requests and accepts them only when told to.
+class Closable : public VWidget {
+public:
+    bool accepting = false;
+    int requests = 0;
+
+protected:
+    void closeEvent(VCloseEvent* event) override
+    {
+        ++requests;
+        if (accepting)
+            event->accept();
+        else
+            event->ignore();
+    }
+};
+
+} // namespace
+
+// In a process of its own, so that no window of another test takes part.
+VTEST_CHILD("close all windows")
+{
+    int argc = 0;
+    VApplication app(argc, nullptr);
+    Closable windows[3];
+    Closable hidden;
+    hidden.accepting = true;
+    for (Closable& w : windows)
+        w.show();
+    app.closeAllWindows();
+    int requests = 0;
+    for (const Closable& w : windows) {
+        requests += w.requests;
+        if (!w.isVisible())
+            return 1;
+    }
+    if (requests != 1 || hidden.requests != 0)
+        return 2;
+
+    for (Closable& w : windows)
+        w.accepting = true;
+    app.closeAllWindows();
+    for (const Closable& w : windows) {
+        if (w.isVisible() || w.requests == 0)
+            return 3;
+    }
+    return hidden.requests == 0 ? 0 : 4;
+}
+
+TEST_CASE("closeAllWindows closes the shown windows in turn, stops at the first refusal and passes hidden ones by")
+{
+    const vtest::ProcessResult result = vtest::runChild("close all windows");
+    INFO(result.out);
+    CHECK(result.exitCode == 0);
 }
 
 TEST_CASE("installing the style already installed changes nothing")

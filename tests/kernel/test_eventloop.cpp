@@ -4,6 +4,7 @@
 #include <doctest.h>
 
 #include "application/vapplication_p.h"
+#include "object/vobject_p.h"
 #include "vtest.h"
 
 #include <vapplication.h>
@@ -450,6 +451,24 @@ TEST_CASE("VTimer::start keeps a running 0 ms timer only for the same interval a
     CHECK_FALSE(timer.isActive());
 }
 
+TEST_CASE("changeInterval restarts a single-shot timer as a single shot, and starts an idle one repeating")
+{
+    vtest::application();
+    VTimer timer;
+    int timeouts = 0;
+    Later counter;
+    counter.action = [&] { ++timeouts; };
+    VObject::connect(&timer, SIGNAL(timeout()), &counter, SLOT(run()));
+    timer.start(60000, true);
+    timer.changeInterval(10);
+    CHECK(turnUntil([&] { return timeouts == 1; }));
+    CHECK_FALSE(timer.isActive());
+    timeouts = 0;
+    timer.changeInterval(10);
+    CHECK(turnUntil([&] { return timeouts >= 2; }));
+    CHECK(timer.isActive());
+}
+
 TEST_CASE("a single shot calls its member once; one that cannot be connected starts nothing")
 {
     vtest::application();
@@ -468,4 +487,26 @@ TEST_CASE("a single shot calls its member once; one that cannot be connected sta
     turnUntil([&] { return !idle.types.empty(); });
     idle.killTimer(probe);
     CHECK(calls == 2);
+}
+
+TEST_CASE("single shots reuse their relays, after firing and after a member that could not be connected")
+{
+    vtest::application();
+    Later target;
+    int calls = 0;
+    target.action = [&] { ++calls; };
+    const auto parentless = [] { return VObjectAccess::parentless().count(); };
+    VTimer::singleShot(0, &target, SLOT(run()));
+    CHECK(turnUntil([&] { return calls == 1; }));
+    const int objects = parentless();
+    for (int round = 2; round <= 4; ++round) {
+        VTimer::singleShot(0, &target, SLOT(run()));
+        CHECK(turnUntil([&] { return calls == round; }));
+        CHECK(parentless() == objects);
+    }
+    vtest::ExpectWarning warning("VObject::connect", vtest::ExpectMessage::AnyNumber);
+    for (int round = 0; round < 3; ++round) {
+        VTimer::singleShot(0, &target, SLOT(missing()));
+        CHECK(parentless() == objects);
+    }
 }
