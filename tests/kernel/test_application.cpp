@@ -10,6 +10,7 @@
 
 #include <vapplication.h>
 #include <vcolor.h>
+#include <vcursor.h>
 #include <vevent.h>
 #include <vpalette.h>
 #include <vstyle.h>
@@ -130,6 +131,24 @@ TEST_CASE("the toolkit's options leave the argument vector, the rest stays in or
     CHECK(options.exitCode == 0);
     const vtest::ProcessResult session = vtest::runChild("application session option");
     CHECK(session.exitCode == 0);
+}
+
+VTEST_CHILD("override cursors at the end")
+{
+    {
+        int argc = 0;
+        VApplication app(argc, nullptr);
+        VApplication::setOverrideCursor(waitCursor);
+        VApplication::setOverrideCursor(ibeamCursor);
+    }
+    return VApplication::overrideCursor() == nullptr ? 0 : 1;
+}
+
+TEST_CASE("the end of the application frees the override cursors still set, once")
+{
+    const vtest::ProcessResult result = vtest::runChild("override cursors at the end");
+    INFO(result.out);
+    CHECK(result.exitCode == 0);
 }
 
 TEST_CASE("a second application object warns and becomes the application")

@@ -381,6 +381,30 @@ TEST_CASE("a filter that deletes itself while asked leaves the others asked")
     CHECK(laterAsked == 2);
 }
 
+TEST_CASE("a filter that removes the next and last filter is asked once, and the removed one not at all")
+{
+    Node watched;
+    Node last;
+    Node first;
+    int firstAsked = 0;
+    int lastAsked = 0;
+    last.filter = [&](VObject*, VEvent*) {
+        ++lastAsked;
+        return false;
+    };
+    first.filter = [&](VObject* object, VEvent*) {
+        ++firstAsked;
+        object->removeEventFilter(&last);
+        return false;
+    };
+    watched.installEventFilter(&last);
+    watched.installEventFilter(&first);
+    VEvent event(VEvent::User);
+    CHECK_FALSE(watched.event(&event));
+    CHECK(firstAsked == 1);
+    CHECK(lastAsked == 0);
+}
+
 TEST_CASE("a filter that deletes the watched object ends the filtering")
 {
     Node* watched = new Node;
