@@ -132,7 +132,7 @@ public:
     void activateSignal(const char* signal, bool value);
     void activateSignal(const char* signal, int value);
 
-    /// While blocked, no signal of this object reaches any receiver.
+    /// While blocked, no signal of this object reaches any receiver; only the destroyed() of its end always does.
     void blockSignals(bool block);
     bool signalsBlocked() const { return m_flags & SignalsBlocked; }
 

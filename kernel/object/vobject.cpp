@@ -80,6 +80,9 @@ VObject::~VObject()
     }
     m_guards = nullptr;
 
+    // Guarded pointers and the filter lists this object is in hear of its end only through destroyed(): blocked
+    // signals would leave them pointing at freed memory.
+    m_flags &= ~uint(SignalsBlocked);
     destroyed();
 
     delete[] m_name;

@@ -2,6 +2,7 @@
 #include <kernel/application/vapplication_p.h>
 #include <kernel/object/vobject_p.h>
 #include <vevent.h>
+#include <vguardedptr.h>
 #include <vmetaobject.h>
 #include <vobject.h>
 #include <vobjectlist.h>
@@ -424,6 +425,29 @@ TEST_CASE("a filter that deletes the watched object ends the filtering")
     VEvent event(VEvent::User);
     CHECK_FALSE(watched->activateFilters(&event));
     CHECK(bystanderAsked == 0);
+}
+
+TEST_CASE(
+    "an object deleted while its signals are blocked still clears its guarded pointers and leaves its filter lists")
+{
+    Node watched;
+    Witness witness;
+    Node* filter = new Node(nullptr, "filter");
+    int asked = 0;
+    filter->filter = [&](VObject*, VEvent*) {
+        ++asked;
+        return false;
+    };
+    watched.installEventFilter(filter);
+    witness.watch(filter);
+    const VGuardedPtr<Node> guarded(filter);
+    filter->blockSignals(true);
+    delete filter;
+    REQUIRE(guarded.isNull());
+    CHECK(witness.deaths == std::vector<std::string>{"filter without parent"});
+    VEvent event(VEvent::User);
+    CHECK_FALSE(watched.event(&event));
+    CHECK(asked == 0);
 }
 
 TEST_CASE("event dispatches timer and child events and refuses a null event")
