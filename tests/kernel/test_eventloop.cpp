@@ -92,6 +92,19 @@ public:
 
 V_META_OBJECT(Later, V_SLOT(run, ()))
 
+// A timer whose timeouts are counted.
+struct CountedTimer {
+    VTimer timer;
+    int timeouts = 0;
+    Later counter;
+
+    CountedTimer()
+    {
+        counter.action = [this] { ++timeouts; };
+        VObject::connect(&timer, SIGNAL(timeout()), &counter, SLOT(run()));
+    }
+};
+
 int appMessages = 0;
 int windowTimers = 0;
 int threadTimers = 0;
@@ -412,21 +425,18 @@ TEST_CASE("timers of other code on the thread fire in the toolkit's loop, not ou
 TEST_CASE("a single-shot VTimer times out once and is then inactive")
 {
     vtest::application();
-    VTimer timer;
-    int timeouts = 0;
-    Later counter;
-    counter.action = [&] { ++timeouts; };
-    VObject::connect(&timer, SIGNAL(timeout()), &counter, SLOT(run()));
+    CountedTimer counted;
+    VTimer& timer = counted.timer;
     CHECK_FALSE(timer.isActive());
     CHECK(timer.start(10, true) > 0);
     CHECK(timer.isActive());
-    CHECK(turnUntil([&] { return timeouts == 1; }));
+    CHECK(turnUntil([&] { return counted.timeouts == 1; }));
     CHECK_FALSE(timer.isActive());
     Recorder idle;
     const int probe = idle.startTimer(40);
     turnUntil([&] { return !idle.types.empty(); });
     idle.killTimer(probe);
-    CHECK(timeouts == 1);
+    CHECK(counted.timeouts == 1);
 }
 
 TEST_CASE("VTimer::start keeps a running 0 ms timer only for the same interval and kind")
@@ -454,18 +464,15 @@ TEST_CASE("VTimer::start keeps a running 0 ms timer only for the same interval a
 TEST_CASE("changeInterval restarts a single-shot timer as a single shot, and starts an idle one repeating")
 {
     vtest::application();
-    VTimer timer;
-    int timeouts = 0;
-    Later counter;
-    counter.action = [&] { ++timeouts; };
-    VObject::connect(&timer, SIGNAL(timeout()), &counter, SLOT(run()));
+    CountedTimer counted;
+    VTimer& timer = counted.timer;
     timer.start(60000, true);
     timer.changeInterval(10);
-    CHECK(turnUntil([&] { return timeouts == 1; }));
+    CHECK(turnUntil([&] { return counted.timeouts == 1; }));
     CHECK_FALSE(timer.isActive());
-    timeouts = 0;
+    counted.timeouts = 0;
     timer.changeInterval(10);
-    CHECK(turnUntil([&] { return timeouts >= 2; }));
+    CHECK(turnUntil([&] { return counted.timeouts >= 2; }));
     CHECK(timer.isActive());
 }
 
