@@ -187,6 +187,7 @@ void scanText(const VFontMetrics& fm, int w, int tf, const VString& text, int le
         bool store = true;
         bool opportunity = true;
         uint code = 0;
+        const bool broken = breakPending;
         cw += v;
         if (breakPending) {
             lineBreak = true;
@@ -242,7 +243,8 @@ void scanText(const VFontMetrics& fm, int w, int tf, const VString& text, int le
             }
             ++k;
         }
-        if (!lineBreak || ch.cell() == '\n')
+        // A broken word's next character is looked at again, on the new line.
+        if (!broken)
             ++index;
     }
     // The end of text stored its 0 code as the last line's end.

@@ -431,6 +431,12 @@ TEST_CASE_FIXTURE(PaintSystem, "text breaks at blanks, expands tabs and underlin
     const VString word(VString("w").leftJustify(150, 'w'));
     r = p.boundingRect(0, 0, 1, 10, WordBreak, word);
     CHECK(r.height() == 150 * lh);
+    // A character whose low byte is that of a line feed starts its own line like any other.
+    for (ushort code : {ushort('C'), ushort(0x010a), ushort(0x300a)}) {
+        CAPTURE(code);
+        const VString four = VString(VChar(code)) + VChar(code) + VChar(code) + VChar(code);
+        CHECK(p.boundingRect(0, 0, fm.width(VChar(code)), 10, WordBreak, four).height() == 4 * lh);
+    }
     // Text that only a control character separates from it stays on its own line.
     const VString glued = VString("x ab") + VChar(1) + "wwwwwwwwwwww";
     r = p.boundingRect(0, 0, fm.width(VString("wwww")), 10, WordBreak, glued);
