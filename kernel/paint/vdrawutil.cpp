@@ -187,11 +187,11 @@ void vDrawShadePanel(VPainter* p, int x, int y, int w, int h, const VColorGroup&
         return;
     if (w < 1 || h < 1 || lineWidth < 0)
         vWarning("vDrawShadePanel() Invalid parameters.");
-    const int lw = std::max(0, lineWidth);
+    const int lw = lineWidth;
     const VColor& first = sunken ? g.dark() : g.light();
     const VColor& second = sunken ? g.light() : g.dark();
     const SavedPen saved(p);
-    VPointArray a(lw * 4);
+    VPointArray a(std::max(0, lw) * 4);
     int n = 0;
     for (int k = 0; k < lw; ++k) {
         a.setPoint(uint(n++), x, y + k);

@@ -557,6 +557,14 @@ TEST_CASE_FIXTURE(PaintSystem, "shaded rectangles, panels and bevels use their r
     CHECK(s.pixel(5, 0) == 0x808080);
     CHECK(s.pixel(5, 9) == White);
     CHECK(s.count(Red) == 36);
+    {
+        // A negative line width warns, draws no lines and fills with the width given.
+        const vtest::ExpectWarning invalid("vDrawShadePanel() Invalid parameters.");
+        s.fill(0x123456);
+        vDrawShadePanel(&p, 5, 5, 10, 10, g, true, -1, &fill);
+        CHECK(s.inked(0x123456) == VRect(4, 4, 12, 12));
+        CHECK(s.count(Red) == 144);
+    }
 
     s.fill(0x123456);
     vDrawPlainRect(&p, 1, 1, 8, 8, VColor(0, 0, 255), 2, &fill);
