@@ -152,19 +152,26 @@ TEST_CASE_FIXTURE(PaintSystem, "pattern brushes fill with their pixmap, and with
     CHECK(solid.style() == NoBrush);
 }
 
-TEST_CASE_FIXTURE(PaintSystem, "a pattern on a bitmap fills exactly its rectangle")
+TEST_CASE_FIXTURE(PaintSystem, "a pattern on a bitmap paints its brush bits in exactly its rectangle")
 {
-    VBitmap bm(20, 20, true);
-    {
-        VPainter p(&bm);
-        p.setPen(NoPen);
-        p.setBrush(VBrush(color1, Dense4Pattern));
-        p.drawRect(2, 2, 8, 8);
+    // Dense1Pattern has 60 brush bits in 64; the other 4 leave the bitmap alone.
+    for (bool set : {true, false}) {
+        CAPTURE(set);
+        VBitmap bm(20, 20, true);
+        if (!set)
+            bm.fill(color1);
+        {
+            VPainter p(&bm);
+            p.setPen(NoPen);
+            p.setBrush(VBrush(set ? color1 : color0, Dense1Pattern));
+            p.drawRect(2, 2, 8, 8);
+        }
+        PaintSurface s(20, 20, Red);
+        bitBlt(&s, 0, 0, &bm);
+        const unsigned painted = set ? Black : White;
+        CHECK(s.inked(set ? White : Black) == VRect(2, 2, 8, 8));
+        CHECK(s.count(painted) == 60);
     }
-    PaintSurface s(20, 20);
-    bitBlt(&s, 0, 0, &bm);
-    CHECK(s.inked() == VRect(2, 2, 8, 8));
-    CHECK(s.count(Black) == 32);
 }
 
 TEST_CASE_FIXTURE(PaintSystem, "a painter's clip does not stay with the pixmap it painted")
@@ -307,8 +314,10 @@ public:
     bool cmd(int command, VPainter*, VPaintCommandParam* params) override
     {
         commands.push_back(command);
-        if (command == CmdDrawPixmap)
+        if (command == CmdDrawPixmap) {
             pixmapSize = params[1].pixmap->size();
+            picture = *params[1].pixmap;
+        }
         if (command == CmdDrawText)
             text = *params[1].str;
         return true;
@@ -317,6 +326,7 @@ public:
 
     std::vector<int> commands;
     VSize pixmapSize;
+    VPixmap picture;
     VString text;
 };
 
@@ -345,6 +355,11 @@ TEST_CASE_FIXTURE(PaintSystem, "an external device receives every operation as a
     bitBlt(&device, 0, 0, &pm, 2, 2, 4, 5);
     CHECK(device.commands.back() == D::CmdDrawPixmap);
     CHECK(device.pixmapSize == VSize(4, 5));
+    // The part goes as a pixmap of its own: opaque pixels red, transparent ones white.
+    PaintSurface s(4, 5, Blue);
+    bitBlt(&s, 0, 0, &device.picture);
+    CHECK(s.pixel(2, 0) == Red);
+    CHECK(s.pixel(3, 4) == White);
     device.commands.clear();
     CHECK(p.end());
     CHECK(device.commands == std::vector<int>{D::CmdEnd});
