@@ -207,22 +207,37 @@ TEST_CASE("a cancelled print dialog starts no job")
 TEST_CASE("pixmaps print scaled by the painter's transformation")
 {
     const PaintSystem system;
-    const vtest::TempDir dir;
-    const TestPrinter installed(dir);
-    VPrinter printer;
     VPixmap pm(100, 50);
     pm.fill(black);
-    VPainter p;
-    REQUIRE(p.begin(&printer));
-    p.scale(2, 3);
-    p.drawPixmap(150, 100, pm);
-    CHECK(p.end());
-    CHECK(vtest::waitUntil([&] { return dir.read("job.ps").find("%%EOF") != std::string::npos; }));
-    int box[4] = {};
-    REQUIRE(boundingBoxOf(dir, installed, box));
-    // 200 x 150 pixels at 300 dots per inch are 48 x 36 points (the box rounds outwards).
-    CHECK(vAbs(box[2] - box[0] - 48) <= 2);
-    CHECK(vAbs(box[3] - box[1] - 36) <= 2);
+    struct Case {
+        const char* name;
+        void (*transform)(VPainter&);
+        int width; // points, at 300 dots per inch
+        int height;
+    };
+    const Case cases[] = {
+        {"scaled by 2 and 3", [](VPainter& p) { p.scale(2, 3); }, 48, 36},
+        // A window without width or height leaves both axes unscaled.
+        {"an empty window", [](VPainter& p) { p.setWindow(0, 0, 0, 0); }, 24, 12},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.name;
+        CAPTURE(name);
+        const vtest::TempDir dir;
+        const TestPrinter installed(dir);
+        VPrinter printer;
+        VPainter p;
+        REQUIRE(p.begin(&printer));
+        c.transform(p);
+        p.drawPixmap(150, 100, pm);
+        CHECK(p.end());
+        CHECK(vtest::waitUntil([&] { return dir.read("job.ps").find("%%EOF") != std::string::npos; }));
+        int box[4] = {};
+        REQUIRE(boundingBoxOf(dir, installed, box));
+        // The box rounds outwards.
+        CHECK(vAbs(box[2] - box[0] - c.width) <= 2);
+        CHECK(vAbs(box[3] - box[1] - c.height) <= 2);
+    }
 }
 
 TEST_CASE("on Windows 95 the printer goes through the ANSI dialog and document calls")
@@ -246,4 +261,23 @@ TEST_CASE("on Windows 95 the printer goes through the ANSI dialog and document c
     const std::string text = textOf(dir, installed, "Velto old second");
     CHECK(text.find("Velto old first") != std::string::npos);
     CHECK(text.find("Velto old second") != std::string::npos);
+}
+
+TEST_CASE("a job the spooler cannot deliver ends with failure, and the printer is idle again")
+{
+    const PaintSystem system;
+    const vtest::TempDir dir;
+    const TestPrinter installed(dir);
+    // A folder where the job's file should go: the document cannot be written out when it ends.
+    REQUIRE(CreateDirectoryA(installed.output().c_str(), nullptr));
+    VPrinter printer;
+    VPainter p;
+    REQUIRE(p.begin(&printer));
+    p.drawText(200, 300, "Velto lost");
+    CHECK_FALSE(p.end());
+    CHECK_FALSE(p.isActive());
+    CHECK_FALSE(printer.aborted());
+    printer.setDocName("Velto again");
+    CHECK(printer.docName() == VString("Velto again"));
+    CHECK(RemoveDirectoryA(installed.output().c_str()));
 }
