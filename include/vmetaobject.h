@@ -115,7 +115,9 @@ public:
     /// Slot or signal by normalised signature without code character; a subclass's member hides its superclass's.
     VMetaData* slot(const char* name, bool searchSuperclasses = false) const;
     VMetaData* signal(const char* name, bool searchSuperclasses = false) const;
-    /// \a kind 1 for slots, 2 for signals; any other kind finds nothing.
+    /// The kinds of member; they are also the code characters of SLOT() ('1') and SIGNAL() ('2') texts.
+    enum MemberKind { SlotMember = 1, SignalMember = 2 };
+    /// \a kind a MemberKind; any other kind finds nothing.
     VMetaData* findMember(int kind, const char* name, bool searchSuperclasses) const;
     /// The first valid property of that name, in table order, then in the superclasses when asked.
     const VMetaProperty* property(const char* name, bool searchSuperclasses = false) const;

@@ -264,10 +264,10 @@ VMetaObject* VMetaObject::build(const char* className, const char* superclassNam
 
 VMetaData* VMetaObject::findMember(int kind, const char* name, bool searchSuperclasses) const
 {
-    if ((kind != 1 && kind != 2) || !name)
+    if ((kind != SlotMember && kind != SignalMember) || !name)
         return nullptr;
     for (const VMetaObject* meta = this; meta; meta = searchSuperclasses ? meta->m_superclass : nullptr) {
-        const auto& index = kind == 1 ? meta->d->slotByName : meta->d->signalByName;
+        const auto& index = kind == SlotMember ? meta->d->slotByName : meta->d->signalByName;
         const auto it = index.find(name);
         if (it != index.end())
             return it->second;
@@ -277,12 +277,12 @@ VMetaData* VMetaObject::findMember(int kind, const char* name, bool searchSuperc
 
 VMetaData* VMetaObject::slot(const char* name, bool searchSuperclasses) const
 {
-    return findMember(1, name, searchSuperclasses);
+    return findMember(SlotMember, name, searchSuperclasses);
 }
 
 VMetaData* VMetaObject::signal(const char* name, bool searchSuperclasses) const
 {
-    return findMember(2, name, searchSuperclasses);
+    return findMember(SignalMember, name, searchSuperclasses);
 }
 
 const VMetaProperty* VMetaObject::property(const char* name, bool searchSuperclasses) const

@@ -48,12 +48,20 @@ bool argumentsFit(const char* signal, const char* member)
     return std::strncmp(s, m, memberLength - 1) == 0 && s[memberLength - 1] == ',';
 }
 
+// The member kind a normalised SLOT() or SIGNAL() text names by its code character; 0 for neither.
+int memberKindOf(const char* text)
+{
+    const int kind = text[0] - '0';
+    return kind == VMetaObject::SlotMember || kind == VMetaObject::SignalMember ? kind : 0;
+}
+
 // Checks the code character of a normalised signal text, warning about a slot or a text without one.
 bool isSignalText(const char* function, const char* verb, const VObject* sender, const char* signal)
 {
-    if (signal[0] == '2')
+    const int kind = memberKindOf(signal);
+    if (kind == VMetaObject::SignalMember)
         return true;
-    if (signal[0] == '1')
+    if (kind == VMetaObject::SlotMember)
         vWarning("VObject::%s: Attempt to %s non-signal %s::%s", function, verb, sender->className(),
                  withoutCode(signal));
     else
@@ -64,7 +72,7 @@ bool isSignalText(const char* function, const char* verb, const VObject* sender,
 void badMember(const char* function, int kind, const VObject* object, const char* member, const VObject* sender,
                const VObject* receiver)
 {
-    const char* kindName = kind == 1 ? "slot" : "signal";
+    const char* kindName = kind == VMetaObject::SlotMember ? "slot" : "signal";
     if (std::strchr(member, ')'))
         vWarning("VObject::%s: No such %s %s::%s", function, kindName, object->className(), member);
     else
@@ -113,11 +121,11 @@ bool VObject::connect(const VObject* sender_, const char* signal_, const VObject
         return false;
     const VMetaData* signalData = senderMeta->signal(signal.get() + 1, true);
     if (!signalData) {
-        badMember("connect", 2, sender, signal.get() + 1, sender, receiver);
+        badMember("connect", VMetaObject::SignalMember, sender, signal.get() + 1, sender, receiver);
         return false;
     }
-    const int memberKind = member[0] - '0';
-    if (memberKind != 1 && memberKind != 2) {
+    const int memberKind = memberKindOf(member.get());
+    if (!memberKind) {
         vWarning("VObject::%s: Use the SLOT or SIGNAL macro to %s %s::%s", "connect", "connect", receiver->className(),
                  member.get());
         return false;
@@ -161,8 +169,8 @@ bool VObject::disconnect(const VObject* sender_, const char* signal_, const VObj
     Text member;
     if (member_) {
         member = normalized(member_);
-        const int memberKind = member[0] - '0';
-        if (memberKind != 1 && memberKind != 2) {
+        const int memberKind = memberKindOf(member.get());
+        if (!memberKind) {
             vWarning("VObject::%s: Use the SLOT or SIGNAL macro to %s %s::%s", "disconnect", "disconnect",
                      receiver->className(), member.get());
             return false;
@@ -219,7 +227,7 @@ VConnectionList* VObject::receivers(const char* signal) const
 {
     if (!m_connections || !signal)
         return nullptr;
-    if (*signal == '2') {
+    if (memberKindOf(signal) == VMetaObject::SignalMember) {
         const Text name = normalized(signal);
         return m_connections->find(name.get() + 1);
     }
