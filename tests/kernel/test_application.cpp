@@ -12,6 +12,7 @@
 #include <vcolor.h>
 #include <vcursor.h>
 #include <vevent.h>
+#include <vfont.h>
 #include <vpalette.h>
 #include <vstyle.h>
 #include <vwidget.h>
@@ -197,6 +198,80 @@ TEST_CASE("class palettes go to widgets of that class and its subclasses, until 
     // The tool tips' palette is registered again each time.
     CHECK(VApplication::palette(&tip).active().background() == VColor(255, 255, 220));
     CHECK(VApplication::palette(nullptr) == original);
+}
+
+namespace {
+
+// Writes down the application font and palette changes it is told of.
+class Listener : public VWidget {
+    V_OBJECT(Listener, VWidget)
+public:
+    using VWidget::VWidget;
+    std::vector<int> told;
+
+    bool event(VEvent* e) override
+    {
+        if (e->type() == VEvent::ApplicationFontChange || e->type() == VEvent::ApplicationPaletteChange)
+            told.push_back(e->type());
+        return VWidget::event(e);
+    }
+};
+
+class Marked : public Listener {
+    V_OBJECT(Marked, Listener)
+public:
+    using Listener::Listener;
+};
+
+V_META_OBJECT(Listener)
+V_META_OBJECT(Marked)
+
+} // namespace
+
+TEST_CASE("new application and class settings reach the top-level widgets, the class's widgets, or all once class "
+          "settings were dropped")
+{
+    widgetsReady();
+    const VFont originalFont = VApplication::font();
+    const VPalette originalPalette = VApplication::palette();
+    VApplication::setFont(originalFont); // no class fonts from here on
+    Listener top;
+    Listener child(&top);
+    Marked marked;
+    Listener* all[] = {&top, &child, &marked};
+    const auto told = [&] {
+        std::vector<std::vector<int>> result;
+        for (Listener* w : all) {
+            result.push_back(w->told);
+            w->told.clear();
+        }
+        return result;
+    };
+    constexpr int Font = VEvent::ApplicationFontChange;
+    constexpr int Palette = VEvent::ApplicationPaletteChange;
+    using Told = std::vector<std::vector<int>>;
+
+    const VFont big(VString::fromLatin1("Arial"), 20);
+    VApplication::setFont(big, true);
+    CHECK(told() == Told{{Font}, {}, {Font}});
+    const VFont small(VString::fromLatin1("Arial"), 7);
+    VApplication::setFont(small, true, "Marked");
+    CHECK(told() == Told{{}, {}, {Font}});
+    CHECK(VApplication::font(&marked).pointSize() == 7);
+    CHECK(VApplication::font(&top).pointSize() == 20);
+    VApplication::setFont(big, true);
+    CHECK(told() == Told{{Font}, {Font}, {Font}});
+    CHECK(VApplication::font(&marked).pointSize() == 20);
+    VApplication::setFont(originalFont, false);
+    CHECK(told() == Told{{}, {}, {}});
+
+    VPalette special = originalPalette.copy();
+    special.setColor(VPalette::Active, VColorGroup::Base, VColor(1, 2, 3));
+    VApplication::setPalette(special, true, "Marked");
+    CHECK(told() == Told{{}, {}, {Palette}});
+    // The tool tips' class palette is always there, so setting the application palette drops a class table.
+    VApplication::setPalette(originalPalette, true);
+    CHECK(told() == Told{{Palette}, {Palette}, {Palette}});
 }
 
 namespace {

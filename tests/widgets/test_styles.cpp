@@ -5,6 +5,7 @@
 #include <vpainter.h>
 #include <vpalette.h>
 #include <vpixmap.h>
+#include <vwidget.h>
 #include <vwindowsstyle.h>
 
 #include "vkernel_p.h"
@@ -13,6 +14,7 @@
 #include <doctest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -409,4 +411,99 @@ TEST_CASE("the tool bar handle of the Windows code")
     CHECK(c.at(5 + 2, 5 + 7) == Lt);
     CHECK(c.at(5 + 2, 5 + 9) == Dk);
     CHECK(c.at(5 + 0, 5 + 4) == Paper);
+}
+
+namespace {
+
+// The names of the recording styles alive, by address.
+std::map<const VStyle*, std::string> styleTags;
+
+// A Windows look that writes down what it is asked to do to the application and to one widget.
+class RecordingStyle : public VWindowsStyle {
+public:
+    RecordingStyle(std::vector<std::string>* journal, std::string tag, const VWidget* watched)
+        : m_journal(journal)
+        , m_tag(std::move(tag))
+        , m_watched(watched)
+    {
+        styleTags[this] = m_tag;
+    }
+    ~RecordingStyle() override
+    {
+        note("deleted");
+        styleTags.erase(this);
+    }
+
+    void polish(VPalette& palette) override
+    {
+        note("polish palette");
+        VWindowsStyle::polish(palette);
+    }
+    void polish(VApplication* application) override
+    {
+        note("polish application");
+        VWindowsStyle::polish(application);
+    }
+    void unPolish(VApplication* application) override
+    {
+        note("unpolish application");
+        VWindowsStyle::unPolish(application);
+    }
+    void polish(VWidget* widget) override
+    {
+        if (widget == m_watched)
+            note("polish widget");
+        VWindowsStyle::polish(widget);
+    }
+    void unPolish(VWidget* widget) override
+    {
+        if (widget == m_watched)
+            note("unpolish widget");
+        VWindowsStyle::unPolish(widget);
+    }
+
+private:
+    void note(const char* what) { m_journal->push_back(m_tag + " " + what); }
+    std::vector<std::string>* m_journal;
+    std::string m_tag;
+    const VWidget* m_watched;
+};
+
+class StyleWatcher : public VWidget {
+public:
+    std::vector<std::string>* journal = nullptr;
+
+protected:
+    void styleChange(VStyle& old) override
+    {
+        const auto tag = styleTags.find(&old);
+        journal->push_back("style change from " + (tag != styleTags.end() ? tag->second : std::string("windows")));
+        VWidget::styleChange(old);
+    }
+};
+
+} // namespace
+
+TEST_CASE("a new style unpolishes with the old one, polishes the palette, application and widgets, tells each "
+          "widget, and then deletes the old style")
+{
+    vtest::application();
+    std::vector<std::string> journal;
+    StyleWatcher widget;
+    widget.journal = &journal;
+    widget.show();
+    REQUIRE(vtest::waitUntil([&] { return widget.testWState(VWidget::StatePolished); }));
+
+    VApplication::setStyle(new RecordingStyle(&journal, "A", &widget));
+    CHECK(journal == std::vector<std::string>{"A polish palette", "A polish application", "A polish widget",
+                                              "style change from windows"});
+    journal.clear();
+    VApplication::setStyle(new RecordingStyle(&journal, "B", &widget));
+    CHECK(journal == std::vector<std::string>{"A unpolish widget", "A unpolish application", "B polish palette",
+                                              "B polish application", "B polish widget", "style change from A",
+                                              "A deleted"});
+    journal.clear();
+    VApplication::setStyle(new VWindowsStyle);
+    CHECK(journal ==
+          std::vector<std::string>{"B unpolish widget", "B unpolish application", "style change from B", "B deleted"});
 }
