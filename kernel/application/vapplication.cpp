@@ -231,7 +231,9 @@ VApplication::~VApplication()
 
     velto_cleanup();
 
-    // Children and connections go before the meta-objects, whose texts their disconnection reads.
+    // Children and connections go before the meta-objects, whose texts their disconnection reads. As for every
+    // dying object, destroyed() is emitted even with blocked signals, for the guarded pointers' sake.
+    setObjectFlag(SignalsBlocked, false);
     destroyed();
     VObjectAccess::dropConnections(this);
     VObjectAccess::deleteChildren(this);

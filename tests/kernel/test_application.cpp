@@ -13,6 +13,7 @@
 #include <vcursor.h>
 #include <vevent.h>
 #include <vfont.h>
+#include <vguardedptr.h>
 #include <vpalette.h>
 #include <vstyle.h>
 #include <vwidget.h>
@@ -148,6 +149,25 @@ VTEST_CHILD("override cursors at the end")
 TEST_CASE("the end of the application frees the override cursors still set, once")
 {
     const vtest::ProcessResult result = vtest::runChild("override cursors at the end");
+    INFO(result.out);
+    CHECK(result.exitCode == 0);
+}
+
+VTEST_CHILD("guarded application")
+{
+    VGuardedPtr<VApplication> guarded;
+    {
+        int argc = 0;
+        VApplication app(argc, nullptr);
+        guarded = &app;
+        app.blockSignals(true);
+    }
+    return guarded.isNull() ? 0 : 1;
+}
+
+TEST_CASE("a guarded pointer to the application turns null when it ends, even with its signals blocked")
+{
+    const vtest::ProcessResult result = vtest::runChild("guarded application");
     INFO(result.out);
     CHECK(result.exitCode == 0);
 }
