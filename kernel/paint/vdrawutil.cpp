@@ -1,5 +1,7 @@
 #include <vdrawutil.h>
 
+#include "vdrawutil_p.h"
+
 #include <algorithm>
 
 namespace {
@@ -316,14 +318,6 @@ void drawWindowsArrow(VPainter* p, int type, bool down, int x, int y, int w, int
     }
 }
 
-// The Motif arrow, pointing right with its base on x = 0: three sets of segments and a fill.
-struct MotifArrow {
-    VPointArray base;
-    VPointArray upper;
-    VPointArray lower;
-    VPointArray fill;
-};
-
 void addSegment(VPointArray& a, int x1, int y1, int x2, int y2)
 {
     const uint n = a.size();
@@ -332,9 +326,58 @@ void addSegment(VPointArray& a, int x1, int y1, int x2, int y2)
     a.setPoint(n + 1, x2, y2);
 }
 
-MotifArrow motifArrow(int d)
+void drawMotifArrow(VPainter* p, int type, bool down, int x, int y, int w, int h, const VColorGroup& g)
 {
-    MotifArrow arrow;
+    const int d = std::min(w, h);
+    if (d <= 1)
+        return;
+    const VMotifArrowShape arrow = velto_motif_arrow_shape(d);
+
+    // Each step applies before those already in the matrix: the shape is turned first, then moved.
+    VWMatrix m;
+    m.translate(x, y);
+    switch (type) {
+    case UpArrow:
+        m.translate(0, h - 1);
+        m.rotate(-90);
+        break;
+    case LeftArrow:
+        m.translate(w - 1, h - 1);
+        m.rotate(180);
+        break;
+    case DownArrow:
+        m.translate(w - 1, 0);
+        m.rotate(90);
+        break;
+    default:
+        break;
+    }
+
+    const VMotifArrowRoles roles = velto_motif_arrow_roles(type, down);
+
+    const SavedPen saved(p, true);
+    const VWMatrix old = p->worldMatrix();
+    p->setWorldMatrix(m, true);
+    if (arrow.fill.size() > 0) {
+        p->setPen(NoPen);
+        p->setBrush(g.brush(VColorGroup::Button));
+        p->drawPolygon(arrow.fill);
+    }
+    p->setBrush(NoBrush);
+    p->setPen(g.color(roles.base));
+    p->drawLineSegments(arrow.base);
+    p->setPen(g.color(roles.upper));
+    p->drawLineSegments(arrow.upper);
+    p->setPen(g.color(roles.lower));
+    p->drawLineSegments(arrow.lower);
+    p->setWorldMatrix(old, false);
+}
+
+} // namespace
+
+VMotifArrowShape velto_motif_arrow_shape(int d)
+{
+    VMotifArrowShape arrow;
     const int half = d / 2;
     const bool odd = d % 2 != 0;
     if (d == 2) {
@@ -378,60 +421,17 @@ MotifArrow motifArrow(int d)
     return arrow;
 }
 
-void drawMotifArrow(VPainter* p, int type, bool down, int x, int y, int w, int h, const VColorGroup& g)
+VMotifArrowRoles velto_motif_arrow_roles(int type, bool down)
 {
-    const int d = std::min(w, h);
-    if (d <= 1)
-        return;
-    const MotifArrow arrow = motifArrow(d);
-
-    // Each step applies before those already in the matrix: the shape is turned first, then moved.
-    VWMatrix m;
-    m.translate(x, y);
-    switch (type) {
-    case UpArrow:
-        m.translate(0, h - 1);
-        m.rotate(-90);
-        break;
-    case LeftArrow:
-        m.translate(w - 1, h - 1);
-        m.rotate(180);
-        break;
-    case DownArrow:
-        m.translate(w - 1, 0);
-        m.rotate(90);
-        break;
-    default:
-        break;
-    }
-
-    // Colours of base, upper and lower edge, released and pressed.
-    const VColor* colors[4][2][3] = {
-        {{&g.dark(), &g.light(), &g.dark()}, {&g.light(), &g.dark(), &g.light()}},  // up
-        {{&g.light(), &g.dark(), &g.light()}, {&g.dark(), &g.light(), &g.dark()}},  // down
-        {{&g.dark(), &g.dark(), &g.light()}, {&g.light(), &g.light(), &g.dark()}},  // left
-        {{&g.light(), &g.light(), &g.dark()}, {&g.dark(), &g.dark(), &g.light()}}}; // right
-    const VColor* const* c = colors[type][down ? 1 : 0];
-
-    const SavedPen saved(p, true);
-    const VWMatrix old = p->worldMatrix();
-    p->setWorldMatrix(m, true);
-    if (arrow.fill.size() > 0) {
-        p->setPen(NoPen);
-        p->setBrush(g.brush(VColorGroup::Button));
-        p->drawPolygon(arrow.fill);
-    }
-    p->setBrush(NoBrush);
-    p->setPen(*c[0]);
-    p->drawLineSegments(arrow.base);
-    p->setPen(*c[1]);
-    p->drawLineSegments(arrow.upper);
-    p->setPen(*c[2]);
-    p->drawLineSegments(arrow.lower);
-    p->setWorldMatrix(old, false);
+    constexpr VColorGroup::ColorRole L = VColorGroup::Light;
+    constexpr VColorGroup::ColorRole D = VColorGroup::Dark;
+    // Base, upper and lower edge per ArrowType, released and pressed: light falls from the top left.
+    constexpr VMotifArrowRoles roles[4][2] = {{{D, L, D}, {L, D, L}},  // up
+                                              {{L, D, L}, {D, L, D}},  // down
+                                              {{D, D, L}, {L, L, D}},  // left
+                                              {{L, L, D}, {D, D, L}}}; // right
+    return roles[type][down ? 1 : 0];
 }
-
-} // namespace
 
 void vDrawArrow(VPainter* p, int type, int guiStyle, bool down, int x, int y, int w, int h, const VColorGroup& g,
                 bool enabled)

@@ -73,6 +73,8 @@ int main(int argc, char** argv)
         return childExit;
 
     vtest::startWatchdog();
+    // "-style=motif" and the like choose the look of every window the tests open (the gallery's screenshots).
+    vtest::takeToolkitArguments(argc, argv);
     doctest::Context context(argc, argv);
     // scripts/test's second argument: only the test cases whose names match (doctest wildcards).
     // It is not passed on to the programs the tests start.

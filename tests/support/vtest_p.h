@@ -22,6 +22,10 @@ void forgetHeldButtons();
 /// Makes a crash end the program at once, naming the test case, instead of waiting on a dialog.
 void setQuietErrorMode();
 
+/// Keeps the toolkit's look options of the test program's command line ("-style=motif", "-style cde") for the
+/// application object, and takes them out of the arguments that the test framework reads.
+void takeToolkitArguments(int& argc, char** argv);
+
 } // namespace vtest
 
 #endif

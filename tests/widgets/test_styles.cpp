@@ -6,6 +6,13 @@
 #include <vpalette.h>
 #include <vpixmap.h>
 #include <vwidget.h>
+#include <vcdestyle.h>
+#include <vdialog.h>
+#include <vmotifstyle.h>
+#include <vplatinumstyle.h>
+#include <vpopupmenu.h>
+#include <vpushbutton.h>
+#include <vscrollbar.h>
 #include <vwindowsstyle.h>
 
 #include "vkernel_p.h"
@@ -13,6 +20,7 @@
 
 #include <doctest.h>
 
+#include <climits>
 #include <functional>
 #include <map>
 #include <memory>
@@ -104,56 +112,226 @@ VWindowsStyle& windowsStyle()
     return style;
 }
 
+VMotifStyle& motifStyle()
+{
+    static VMotifStyle style;
+    return style;
+}
+
+VCDEStyle& cdeStyle()
+{
+    static VCDEStyle style;
+    return style;
+}
+
+VPlatinumStyle& platinumStyle()
+{
+    static VPlatinumStyle style;
+    return style;
+}
+
 } // namespace
 
-TEST_CASE("the application's default style is the Windows look, made by name")
+TEST_CASE("the application's default style is the Windows look, and each look is made by name")
 {
     vtest::application();
     VStyle& style = VApplication::style();
-    CHECK(style.inherits("VWindowsStyle"));
-    CHECK(style.inherits("VCommonStyle"));
     CHECK(std::string(style.className()) == "VWindowsStyle");
-    CHECK(style.guiStyle() == WindowsStyle);
-    CHECK(style.defaultButtonIndicatorWidth() == 1);
 
-    std::unique_ptr<VStyle> made(velto_create_style("windows"));
-    REQUIRE(made);
-    CHECK(made->inherits("VWindowsStyle"));
-    // The other looks are not part of the library: the application keeps the style it has.
-    CHECK(velto_create_style("motif") == nullptr);
-    CHECK(velto_create_style("cde") == nullptr);
-    CHECK(velto_create_style("platinum") == nullptr);
+    const struct {
+        const char* name;
+        const char* className;
+        const char* superClass;
+        GUIStyle code;
+        int indicatorWidth;
+    } looks[] = {
+        {"windows", "VWindowsStyle", "VCommonStyle", WindowsStyle, 1},
+        {"motif", "VMotifStyle", "VCommonStyle", MotifStyle, 3},
+        {"cde", "VCDEStyle", "VMotifStyle", MotifStyle, 3},
+        {"platinum", "VPlatinumStyle", "VWindowsStyle", WindowsStyle, 3},
+    };
+    for (const auto& look : looks) {
+        CAPTURE(look.name);
+        std::unique_ptr<VStyle> made(velto_create_style(look.name));
+        REQUIRE(made);
+        CHECK(std::string(made->className()) == look.className);
+        CHECK(std::string(made->metaObject()->superClassName()) == look.superClass);
+        CHECK(made->inherits("VCommonStyle"));
+        CHECK(made->guiStyle() == look.code);
+        CHECK(made->defaultButtonIndicatorWidth() == look.indicatorWidth);
+    }
     CHECK(velto_create_style("nonsense") == nullptr);
+    CHECK(velto_create_style("Motif") == nullptr);
+    // The Motif looks come without highlight colours, as the application asks for them.
+    std::unique_ptr<VStyle> motif(velto_create_style("motif"));
+    CHECK_FALSE(static_cast<VMotifStyle*>(motif.get())->useHighlightColors());
 }
 
-TEST_CASE("style measurements")
+TEST_CASE("style measurements across the four looks")
 {
     vtest::application();
-    VWindowsStyle& style = windowsStyle();
-    CHECK(style.buttonRect(0, 0, 10, 10) == VRect(VPoint(2, 2), VPoint(7, 7)));
-    CHECK(style.toolButtonRect(5, 5, 10, 10) == VRect(VPoint(7, 7), VPoint(12, 12)));
-    CHECK(style.scrollBarExtent() == VSize(16, 16));
-    CHECK(style.toolBarHandleExtent() == 11);
-    CHECK(style.exclusiveIndicatorSize() == VSize(12, 12));
-    CHECK(style.indicatorSize() == VSize(13, 13));
-    CHECK(style.sliderLength() == 11);
-    CHECK(style.maximumSliderDragDistance() == 20);
-    CHECK(style.splitterWidth() == 6);
-    CHECK(style.defaultFrameWidth() == 2);
-    int dx = 0, dy = 0;
-    style.getButtonShift(dx, dy);
-    CHECK((dx == 1 && dy == 1));
-    CHECK(style.comboButtonRect(10, 0, 100, 20) == VRect(VPoint(12, 2), VPoint(91, 17)));
-    CHECK(style.comboButtonFocusRect(10, 0, 100, 20) == VRect(VPoint(13, 3), VPoint(90, 16)));
     const VFontMetrics fm(VApplication::font());
-    CHECK(style.popupSubmenuIndicatorWidth(fm) == fm.ascent() + 6);
+    VPopupMenu menu(nullptr, "measured menu");
+    const int tabbed = menu.insertItem("&Open\tCtrl+O");
+    const int separator = menu.insertSeparator();
+
+    // A bar 100 long and 16 wide whose page is about a fifth of its range.
+    VWidget holder(nullptr, "holder");
+    VScrollBar bar(Horizontal, &holder, "measured bar");
+    bar.resize(100, 16);
+    bar.setRange(0, 100);
+    bar.setSteps(1, 43);
+
+    struct ScrollMetrics {
+        int buttonSize, sliderMin, sliderMax, sliderLength;
+    };
+    const struct {
+        VStyle& style;
+        VRect buttonRect, toolButtonRect;
+        int frameWidth, handleExtent;
+        VSize radio, check;
+        int sliderLength, dragDistance, splitterWidth, shift;
+        VRect combo, comboFocus; // of a combo box at (10, 0), 100 x 24
+        int menuWidth;           // besides the text of a checkable menu's item with an accelerator
+        ScrollMetrics scroll;
+        VStyle::ScrollControl over[6]; // at x = 0, 10, 20, 50, 70, 90 with the slider at its start
+        int hugeRangeSlider, halfRangeSlider;
+    } looks[] = {
+        {windowsStyle(),
+         VRect(VPoint(2, 2), VPoint(7, 7)),
+         VRect(VPoint(7, 7), VPoint(12, 12)),
+         2,
+         11,
+         VSize(12, 12),
+         VSize(13, 13),
+         11,
+         20,
+         6,
+         1,
+         VRect(VPoint(12, 2), VPoint(91, 21)),
+         VRect(VPoint(13, 3), VPoint(90, 20)),
+         48,
+         {16, 16, 64, 20},
+         {VStyle::SubLine, VStyle::SubLine, VStyle::Slider, VStyle::AddPage, VStyle::AddPage, VStyle::AddLine},
+         9,
+         34},
+        {motifStyle(),
+         VRect(VPoint(2, 2), VPoint(7, 7)),
+         VRect(VPoint(7, 7), VPoint(12, 12)),
+         2,
+         9,
+         VSize(13, 13),
+         VSize(13, 13),
+         30,
+         -1,
+         10,
+         0,
+         VRect(VPoint(13, 3), VPoint(91, 20)),
+         VRect(VPoint(93, 2), VPoint(106, 19)),
+         36,
+         {12, 14, 65, 21},
+         {VStyle::SubLine, VStyle::SubLine, VStyle::Slider, VStyle::AddPage, VStyle::AddPage, VStyle::AddLine},
+         9,
+         36},
+        {cdeStyle(),
+         VRect(VPoint(1, 1), VPoint(8, 8)),
+         VRect(VPoint(6, 6), VPoint(13, 13)),
+         1,
+         9,
+         VSize(13, 13),
+         VSize(13, 13),
+         30,
+         -1,
+         10,
+         0,
+         VRect(VPoint(12, 2), VPoint(91, 21)),
+         VRect(VPoint(93, 2), VPoint(107, 20)),
+         36,
+         {14, 15, 64, 21},
+         {VStyle::SubLine, VStyle::SubLine, VStyle::Slider, VStyle::AddPage, VStyle::AddPage, VStyle::AddLine},
+         9,
+         35},
+        {platinumStyle(),
+         VRect(VPoint(3, 3), VPoint(6, 6)),
+         VRect(VPoint(7, 7), VPoint(12, 12)),
+         2,
+         11,
+         VSize(18, 18),
+         VSize(15, 13),
+         17,
+         -1,
+         6,
+         0,
+         VRect(VPoint(13, 3), VPoint(90, 20)),
+         VRect(VPoint(14, 4), VPoint(89, 19)),
+         48,
+         {16, 1, 48, 20},
+         {VStyle::SubPage, VStyle::Slider, VStyle::Slider, VStyle::AddPage, VStyle::SubLine, VStyle::AddLine},
+         9,
+         33},
+    };
+    for (const auto& look : looks) {
+        VStyle& style = look.style;
+        CAPTURE(std::string(style.className()));
+        CHECK(style.buttonRect(0, 0, 10, 10) == look.buttonRect);
+        CHECK(style.toolButtonRect(5, 5, 10, 10) == look.toolButtonRect);
+        CHECK(style.defaultFrameWidth() == look.frameWidth);
+        CHECK(style.scrollBarExtent() == VSize(16, 16));
+        CHECK(style.toolBarHandleExtent() == look.handleExtent);
+        CHECK(style.exclusiveIndicatorSize() == look.radio);
+        CHECK(style.indicatorSize() == look.check);
+        CHECK(style.sliderLength() == look.sliderLength);
+        CHECK(style.maximumSliderDragDistance() == look.dragDistance);
+        CHECK(style.splitterWidth() == look.splitterWidth);
+        int dx = -1, dy = -1;
+        style.getButtonShift(dx, dy);
+        CHECK((dx == look.shift && dy == look.shift));
+        CHECK(style.comboButtonRect(10, 0, 100, 24) == look.combo);
+        CHECK(style.comboButtonFocusRect(10, 0, 100, 24) == look.comboFocus);
+        CHECK(style.popupSubmenuIndicatorWidth(fm) == fm.ascent() + 6);
+        CHECK(style.extraPopupMenuItemWidth(true, 0, menu.findItem(tabbed), fm) == look.menuWidth);
+        CHECK(style.extraPopupMenuItemWidth(true, 0, menu.findItem(separator), fm) == 10);
+        CHECK(style.popupMenuItemHeight(false, menu.findItem(tabbed), fm) == fm.height() + 8);
+        CHECK(style.popupMenuItemHeight(false, menu.findItem(separator), fm) == 2);
+
+        bar.setRange(0, 100);
+        bar.setSteps(1, 43);
+        int sliderMin = 0, sliderMax = 0, sliderLength = 0, buttonSize = 0;
+        style.scrollBarMetrics(&bar, sliderMin, sliderMax, sliderLength, buttonSize);
+        CHECK(buttonSize == look.scroll.buttonSize);
+        CHECK(sliderMin == look.scroll.sliderMin);
+        CHECK(sliderMax == look.scroll.sliderMax);
+        CHECK(sliderLength == look.scroll.sliderLength);
+        const int xs[] = {0, 10, 20, 50, 70, 90};
+        for (int i = 0; i < 6; ++i) {
+            CAPTURE(xs[i]);
+            CHECK(style.scrollBarPointOver(&bar, sliderMin, VPoint(xs[i], 8)) == look.over[i]);
+        }
+        CHECK(style.scrollBarPointOver(&bar, sliderMin, VPoint(100, 8)) == VStyle::NoScrollControl);
+        CHECK(style.scrollBarPointOver(&bar, sliderMin, VPoint(50, -1)) == VStyle::NoScrollControl);
+
+        // The whole int range with a page of one, and half of it with a page as long: no overflow, no division
+        // by zero, the same clamps.
+        bar.setRange(INT_MIN, INT_MAX);
+        bar.setSteps(1, 1);
+        style.scrollBarMetrics(&bar, sliderMin, sliderMax, sliderLength, buttonSize);
+        CHECK(sliderLength == look.hugeRangeSlider);
+        bar.setRange(0, 0x3fffffff);
+        bar.setSteps(1, 0x40000000);
+        style.scrollBarMetrics(&bar, sliderMin, sliderMax, sliderLength, buttonSize);
+        CHECK(sliderLength == look.halfRangeSlider);
+        // An empty range gives the slider the whole room.
+        bar.setRange(5, 5);
+        style.scrollBarMetrics(&bar, sliderMin, sliderMax, sliderLength, buttonSize);
+        CHECK(sliderMax == sliderMin);
+    }
 
     const struct {
         int height, width;
     } indicator[] = {{-10, 12}, {0, 12}, {20, 12}, {42, 12}, {43, 13}, {45, 13}, {46, 14}};
     for (const auto& c : indicator) {
         CAPTURE(c.height);
-        CHECK(style.menuButtonIndicatorWidth(c.height) == c.width);
+        CHECK(windowsStyle().menuButtonIndicatorWidth(c.height) == c.width);
     }
 }
 
@@ -411,6 +589,179 @@ TEST_CASE("the tool bar handle of the Windows code")
     CHECK(c.at(5 + 2, 5 + 7) == Lt);
     CHECK(c.at(5 + 2, 5 + 9) == Dk);
     CHECK(c.at(5 + 0, 5 + 4) == Paper);
+}
+
+namespace {
+
+VPalette distinctPalette()
+{
+    const VColorGroup g = distinctGroup();
+    return VPalette(g, g, g);
+}
+
+struct Pixel {
+    int x, y;
+    VRgb rgb;
+};
+
+} // namespace
+
+TEST_CASE("telling pixels of the four looks")
+{
+    vtest::application();
+    const VColorGroup g = distinctGroup();
+    const VPalette palette = distinctPalette();
+    const VRgb Wht = 0xffffff;
+    const VRgb Dk2 = VColor(Dk, 0xffffffff).dark().rgb() & 0xffffffu;
+    const VRgb Md2 = VColor(Md, 0xffffffff).dark().rgb() & 0xffffffu;
+
+    // Only a dialog's buttons can be its default.
+    VDialog dialog(nullptr, "dialog");
+    VPushButton defaultButton("Default", &dialog, "default button");
+    defaultButton.setPalette(palette);
+    defaultButton.resize(80, 25);
+    defaultButton.setDefault(true);
+    VWidget holder(nullptr, "holder");
+    VScrollBar bar(Horizontal, &holder, "drawn bar");
+    bar.setPalette(palette);
+    bar.resize(100, 16);
+    bar.setRange(0, 100);
+    bar.setSteps(1, 43);
+
+    VStyle* styles[] = {&windowsStyle(), &motifStyle(), &cdeStyle(), &platinumStyle()};
+    enum { W, M, C, P };
+    const struct {
+        const char* what;
+        std::function<void(VStyle&, VPainter*)> draw;
+        std::vector<Pixel> expected[4];
+    } rows[] = {
+        {"raised button (2, 2, 12, 10)",
+         [&](VStyle& s, VPainter* p) { s.drawButton(p, 2, 2, 12, 10, g, false); },
+         {{{2, 2, Lt}, {3, 3, Btn}, {5, 5, Btn}, {12, 10, Dk}, {13, 11, Shd}},
+          {{2, 2, Lt}, {3, 3, Lt}, {5, 5, Btn}, {12, 10, Dk}, {13, 11, Dk}},
+          {{2, 2, Lt}, {3, 3, Btn}, {5, 5, Btn}, {12, 10, Btn}, {13, 11, Dk}},
+          {{2, 2, Bg}, {3, 3, Shd}, {4, 4, Btn}, {5, 5, Wht}, {6, 6, Btn}, {12, 10, Shd}, {13, 11, Bg}}}},
+        {"sunken button (2, 2, 12, 10)",
+         [&](VStyle& s, VPainter* p) { s.drawButton(p, 2, 2, 12, 10, g, true); },
+         {{{2, 2, Shd}, {3, 3, Dk}, {5, 5, Btn}, {12, 10, Btn}, {13, 11, Lt}},
+          {{2, 2, Dk}, {3, 3, Dk}, {5, 5, Md}, {12, 10, Lt}, {13, 11, Lt}},
+          {{2, 2, Dk}, {3, 3, Md}, {5, 5, Md}, {12, 10, Md}, {13, 11, Lt}},
+          {{2, 2, Bg}, {3, 3, Shd}, {4, 3, Dk2}, {4, 4, Dk}, {12, 10, Shd}, {11, 9, Dk}, {13, 11, Bg}}}},
+        {"small raised bevel button (2, 2, 12, 10)",
+         [&](VStyle& s, VPainter* p) { s.drawBevelButton(p, 2, 2, 12, 10, g, false); },
+         {{{2, 2, Lt}, {3, 3, Btn}, {13, 11, Shd}},
+          {{2, 2, Lt}, {3, 3, Lt}, {13, 11, Dk}},
+          {{2, 2, Lt}, {3, 3, Btn}, {13, 11, Dk}},
+          {{2, 2, Dk}, {3, 3, Lt}, {12, 10, Md}, {13, 11, Dk2}, {4, 4, Btn}}}},
+        {"large sunken bevel button (0, 0, 40, 40)",
+         [&](VStyle& s, VPainter* p) { s.drawBevelButton(p, 0, 0, 40, 40, g, true); },
+         {{{0, 0, Shd}, {39, 39, Lt}},
+          {{0, 0, Dk}, {1, 1, Dk}, {2, 2, Md}, {39, 39, Lt}},
+          {{0, 0, Dk}, {1, 1, Md}, {39, 39, Lt}},
+          {{1, 1, Dk2}, {38, 38, Mlt}, {37, 37, Btn}, {39, 39, Dk}, {10, 10, Md}}}},
+        {"right arrow (2, 2, 9, 9)",
+         [&](VStyle& s, VPainter* p) { s.drawArrow(p, RightArrow, false, 2, 2, 9, 9, g, true); },
+         {{{8, 6, BtnTxt}, {2, 6, Paper}},
+          {{2, 6, Lt}, {3, 2, Lt}, {3, 10, Dk}, {8, 6, Dk}, {4, 6, Btn}},
+          {{2, 6, Lt}, {3, 2, Lt}, {3, 10, Dk}, {8, 6, Btn}, {4, 6, Btn}},
+          {{8, 6, BtnTxt}, {2, 6, Paper}}}},
+        {"disabled right arrow (2, 2, 9, 9)",
+         [&](VStyle& s, VPainter* p) { s.drawArrow(p, RightArrow, false, 2, 2, 9, 9, g, false); },
+         {{{8, 6, Md}, {9, 7, Lt}},
+          {{2, 6, Btn}, {3, 10, Btn}, {4, 6, Md}},
+          {{2, 6, Btn}, {3, 10, Btn}, {4, 6, Md}},
+          {{8, 6, Md}, {9, 7, Lt}}}},
+        {"pressed down arrow (2, 2, 9, 9)",
+         [&](VStyle& s, VPainter* p) { s.drawArrow(p, DownArrow, true, 2, 2, 9, 9, g, true); },
+         {{{7, 6, BtnTxt}},
+          {{6, 2, Dk}, {2, 3, Dk}, {10, 3, Lt}},
+          {{6, 2, Dk}, {2, 3, Dk}, {10, 3, Lt}},
+          {{7, 6, BtnTxt}}}},
+        {"check box on (0, 0, 13, 13)",
+         [&](VStyle& s, VPainter* p) { s.drawIndicator(p, 0, 0, 13, 13, g, 2); },
+         {{{0, 0, Dk}, {1, 1, Shd}, {3, 5, Txt}, {12, 12, Lt}},
+          {{0, 0, Dk}, {1, 1, Dk}, {3, 5, Md}, {12, 12, Lt}},
+          {{0, 0, Dk}, {1, 1, Btn}, {3, 5, Fg}, {12, 12, Lt}},
+          {{0, 0, Shd}, {1, 1, Lt}, {3, 5, Fg}, {9, 11, Dk}, {12, 12, Bg}}}},
+        {"check box off and pressed (0, 0, 13, 13)",
+         [&](VStyle& s, VPainter* p) { s.drawIndicator(p, 0, 0, 13, 13, g, 0, true); },
+         {{{2, 2, Btn}, {3, 5, Btn}},
+          {{0, 0, Dk}, {2, 2, Md}},
+          {{0, 0, Dk}, {2, 2, Md}},
+          {{0, 0, Shd}, {1, 1, Md2}, {2, 2, Dk}}}},
+        {"check box unchanged (0, 0, 13, 13)",
+         [&](VStyle& s, VPainter* p) { s.drawIndicator(p, 0, 0, 13, 13, g, 1); },
+         {{{3, 5, Dk}},
+          {{0, 0, Txt}, {12, 0, Txt}, {6, 6, Txt}, {2, 2, Btn}},
+          {{0, 0, Dk}, {3, 5, Dk}, {2, 2, Btn}},
+          {{3, 5, Fg}, {9, 6, Fg}, {10, 7, Dk}, {3, 7, Btn}}}},
+        {"radio button on (2, 2)",
+         [&](VStyle& s, VPainter* p) {
+             p->setBackgroundColor(VColor(Bg, 0xffffffff));
+             const VSize size = s.exclusiveIndicatorSize();
+             s.drawExclusiveIndicator(p, 2, 2, size.width(), size.height(), g, true);
+         },
+         {{{8, 8, Txt}, {2, 8, Dk}, {13, 8, Lt}},
+          {{8, 8, Md}, {2, 8, Dk}, {13, 8, Lt}, {2, 2, Bg}},
+          {{8, 8, Dk}, {2, 8, Dk}, {13, 8, Lt}, {2, 2, Bg}},
+          {{8, 8, Fg}, {2, 8, Shd}, {13, 8, Dk}, {2, 2, Bg}}}},
+        {"active popup-menu row (2, 2, 12, 10)",
+         [&](VStyle& s, VPainter* p) {
+             s.drawPopupMenuItem(p, false, 0, 0, nullptr, palette, true, true, 2, 2, 12, 10);
+         },
+         {{{2, 2, Hl}, {5, 5, Hl}, {13, 11, Hl}},
+          {{2, 2, Lt}, {3, 3, Lt}, {5, 5, Btn}, {12, 10, Dk}, {13, 11, Dk}},
+          {{2, 2, Btn}, {3, 3, Dk}, {5, 5, Btn}, {12, 10, Lt}, {13, 11, Btn}},
+          {{2, 2, Hl}, {5, 5, Hl}, {13, 11, Hl}}}},
+        {"default push button 80 x 25",
+         [&](VStyle& s, VPainter* p) { s.drawPushButton(&defaultButton, p); },
+         {{{0, 0, Shd}, {1, 1, Lt}, {3, 3, Btn}, {7, 7, Btn}},
+          {{0, 0, Dk}, {1, 1, Paper}, {3, 3, Lt}, {4, 4, Lt}, {79, 24, Lt}, {7, 7, Btn}},
+          {{0, 0, Dk}, {1, 1, Paper}, {3, 3, Lt}, {4, 4, Btn}, {79, 24, Lt}, {7, 7, Btn}},
+          {{0, 0, Paper}, {1, 1, Bg}, {3, 3, Md}, {4, 4, Bg}, {5, 5, Shd}, {7, 7, Wht}}}},
+        {"scroll bar 100 x 16 at its minimum",
+         [&](VStyle& s, VPainter* p) {
+             int sliderMin = 0, sliderMax = 0, sliderLength = 0, buttonSize = 0;
+             s.scrollBarMetrics(&bar, sliderMin, sliderMax, sliderLength, buttonSize);
+             s.drawScrollBarControls(p, &bar, sliderMin, VStyle::AllScrollControls, VStyle::NoScrollControl);
+         },
+         {{{0, 0, Mlt}, {1, 1, Lt}, {16, 0, Mlt}, {35, 15, Shd}},
+          {{0, 0, Dk}, {99, 15, Lt}, {13, 8, Dk}, {14, 2, Lt}, {15, 3, Lt}, {50, 8, Md}, {85, 8, Md}, {86, 8, Lt}},
+          {{0, 0, Dk}, {99, 15, Lt}, {14, 8, Dk}, {15, 1, Lt}, {16, 2, Btn}, {50, 8, Md}, {85, 8, Lt}},
+          {{0, 0, Paper},
+           {1, 0, Shd},
+           {21, 0, Shd},
+           {30, 0, Dk2},
+           {50, 8, Md},
+           {68, 0, Shd},
+           {84, 0, Shd},
+           {99, 15, Shd}}}},
+        {"slider handle (2, 2, 17, 24), horizontal",
+         [&](VStyle& s, VPainter* p) { s.drawSlider(p, 2, 2, 17, 24, g, Horizontal, false, false); },
+         {{{2, 2, Lt}, {18, 25, Shd}},
+          {{2, 2, Lt}, {3, 3, Lt}, {9, 5, Dk}, {10, 5, Lt}, {18, 25, Dk}},
+          {{2, 2, Lt}, {3, 3, Btn}, {9, 5, Dk}, {10, 5, Lt}, {18, 25, Dk}},
+          {{2, 2, Paper}, {3, 2, Shd}, {3, 3, Lt}, {10, 25, Shd}, {2, 25, Paper}}}},
+        {"splitter handle (0, 0, 60, 10), vertical",
+         [&](VStyle& s, VPainter* p) { s.drawSplitter(p, 0, 0, 60, 10, g, Vertical); },
+         {{{0, 0, Mlt}, {59, 9, Shd}},
+          {{5, 4, Dk}, {5, 5, Lt}, {40, 1, Lt}, {47, 7, Dk}, {44, 3, Btn}, {50, 4, Dk}, {0, 0, Paper}},
+          {{5, 4, Dk}, {5, 5, Lt}, {40, 1, Lt}, {47, 7, Dk}, {44, 3, Btn}, {50, 4, Dk}, {0, 0, Paper}},
+          {{0, 0, Mlt}, {59, 9, Shd}}}},
+    };
+    for (const auto& row : rows) {
+        CAPTURE(std::string(row.what));
+        for (int i = 0; i < 4; ++i) {
+            CAPTURE(std::string(styles[i]->className()));
+            Canvas c(110, 45);
+            row.draw(*styles[i], c.painter());
+            for (const Pixel& px : row.expected[i]) {
+                CAPTURE(px.x);
+                CAPTURE(px.y);
+                CHECK(c.at(px.x, px.y) == px.rgb);
+            }
+        }
+    }
 }
 
 namespace {

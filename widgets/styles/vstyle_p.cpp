@@ -1,6 +1,17 @@
 #include "vstyle_p.h"
 
+#include <vdrawutil.h>
+#include <vfontmetrics.h>
+#include <viconset.h>
+#include <vmenudata.h>
+#include <vpalette.h>
+#include <vpixmap.h>
 #include <vscrollbar.h>
+#include <vwmatrix.h>
+
+#include "../../kernel/paint/vdrawutil_p.h"
+
+#include <algorithm>
 
 #include <cstdint>
 
@@ -67,6 +78,124 @@ int proportionalSliderLength(const VScrollBar* bar, int room)
     if (length < MinimumSliderLength || std::uint32_t(span) > HugeRange)
         length = MinimumSliderLength;
     return length > room ? room : length;
+}
+
+void drawTurnedArrow(VPainter* p, int type, bool down, int x, int y, int w, int h, const VColorGroup& g, bool enabled,
+                     VMotifArrowShape (*shape)(int s))
+{
+    if (type < UpArrow || type > RightArrow)
+        return;
+    const int s = std::min(w, h);
+    if (s < 2)
+        return;
+    const int x0 = s < w ? x + (w - s) / 2 : x;
+    const int y0 = s < h ? y + (h - s) / 2 : y;
+    const VMotifArrowShape arrow = shape(s);
+
+    // The shape is turned first, then moved into its square; each step applies before those already made.
+    VWMatrix m;
+    switch (type) {
+    case UpArrow:
+        m.translate(x0, y0 + s - 1);
+        m.rotate(-90);
+        break;
+    case DownArrow:
+        m.translate(x0 + s - 1, y0);
+        m.rotate(90);
+        break;
+    case LeftArrow:
+        m.translate(x0 + s - 1, y0 + s - 1);
+        m.rotate(180);
+        break;
+    default:
+        m.translate(x0, y0);
+        break;
+    }
+
+    const SavedPenAndBrush saved(p);
+    const VWMatrix old = p->worldMatrix();
+    p->setWorldMatrix(m, true);
+    if (arrow.fill.size() > 0) {
+        p->setPen(NoPen);
+        p->setBrush(g.brush(enabled ? VColorGroup::Button : VColorGroup::Mid));
+        p->drawPolygon(arrow.fill);
+    }
+    p->setBrush(NoBrush);
+    const VMotifArrowRoles roles = velto_motif_arrow_roles(type, down);
+    const auto edge = [&](const VPointArray& segments, VColorGroup::ColorRole role) {
+        p->setPen(enabled ? g.color(role) : g.button());
+        p->drawLineSegments(segments);
+    };
+    edge(arrow.base, roles.base);
+    edge(arrow.upper, roles.upper);
+    edge(arrow.lower, roles.lower);
+    p->setWorldMatrix(old, false);
+}
+
+void drawRoundedTabBelow(VPainter* p, const VRect& r, const VColorGroup& g, bool selected, const VColor* outer)
+{
+    int x1 = r.left(), y1 = r.top(), x2 = r.right(), y2 = r.bottom();
+    const auto line = [p](const VColor& color, int ax, int ay, int bx, int by) {
+        p->setPen(color);
+        p->drawLine(ax, ay, bx, by);
+    };
+    const auto dot = [p](const VColor& color, int ax, int ay) {
+        p->setPen(color);
+        p->drawPoint(ax, ay);
+    };
+    if (selected) {
+        p->fillRect(VRect(VPoint(x1 + 1, y1), VPoint(x2 - 2, y1)), g.brush(VColorGroup::Background));
+        line(g.background(), x1 + 1, y1, x1 + 1, y2 - 2);
+    } else {
+        line(g.dark(), x1, y1, x2, y1);
+        x1 += 2;
+        x2 -= 2;
+        y2 -= 2;
+    }
+    line(g.dark(), x2 - 1, y1, x2 - 1, y2 - 2);
+    dot(g.dark(), x2 - 2, y2 - 2);
+    line(g.dark(), x2 - 2, y2 - 1, x1 + 1, y2 - 1);
+    dot(g.dark(), x1 + 1, y2 - 2);
+    if (outer) {
+        line(*outer, x2, y1, x2, y2 - 1);
+        dot(*outer, x2 - 1, y2 - 1);
+        line(*outer, x2 - 1, y2, x1 + 2, y2);
+    }
+    line(g.light(), x1, y1, x1, y2 - 2);
+}
+
+int menuItemHeight(VMenuItem* item, const VFontMetrics& fm)
+{
+    constexpr int SeparatorHeight = 2;
+    constexpr int TextPadding = 8;
+    constexpr int PixmapPadding = 4;
+    int h = SeparatorHeight;
+    if (!item->isSeparator()) {
+        h = item->pixmap() ? item->pixmap()->height() + PixmapPadding : fm.height() + TextPadding;
+        if (item->iconSet()) {
+            const int iconHeight = item->iconSet()->pixmap(VIconSet::Small, VIconSet::Normal).height() + PixmapPadding;
+            h = std::max(h, iconHeight);
+        }
+    }
+    if (item->custom()) {
+        const int customHeight = item->custom()->sizeHint().height() + TextPadding;
+        h = std::max(h, customHeight);
+    }
+    return h;
+}
+
+SplitLabel splitAtTab(const VString& text)
+{
+    const int tab = text.find(VChar('\t'));
+    if (tab < 0)
+        return {text, VString()};
+    return {text.left(tab), text.mid(tab + 1)};
+}
+
+void setMaskPenAndBrush(VPainter* p)
+{
+    p->setPen(color1);
+    p->setBrush(color1);
 }
 
 } // namespace velto_style

@@ -8,8 +8,14 @@
 #include <vpainter.h>
 #include <vpointarray.h>
 #include <vrect.h>
+#include <vstring.h>
 
+class VColorGroup;
+class VFontMetrics;
+class VMenuItem;
 class VScrollBar;
+class VString;
+struct VMotifArrowShape;
 
 namespace velto_style {
 
@@ -63,6 +69,30 @@ int barBreadth(const VScrollBar* bar);
 /// The slider length of \a bar when the slider may move within \a room pixels: its share of \a room as the page is
 /// of the whole range, at least 9 and at most \a room; the whole room when the range is empty.
 int proportionalSliderLength(const VScrollBar* bar, int room);
+
+/// An arrow whose \a shape, built pointing right in a square of side s, is turned to the ArrowType \a type in the
+/// s x s square centred in (x, y, w, h), s = min(w, h). The shape's fill takes the button brush (mid when disabled),
+/// its edges light and dark by direction and \a down (all button-coloured when disabled). Nothing below s = 2.
+void drawTurnedArrow(VPainter* p, int type, bool down, int x, int y, int w, int h, const VColorGroup& g, bool enabled,
+                     VMotifArrowShape (*shape)(int s));
+
+/// A rounded tab hanging below the pages in r: dark inner edges, \a outer (null: none) on the outer right and
+/// bottom edges, light on the left.
+void drawRoundedTabBelow(VPainter* p, const VRect& r, const VColorGroup& g, bool selected, const VColor* outer);
+
+/// The height of a popup-menu row in the Windows manner: 2 for a separator, else the pixmap's height + 4 or the
+/// font's + 8, raised for a taller icon or custom item.
+int menuItemHeight(VMenuItem* item, const VFontMetrics& fm);
+
+/// A menu label split at its first tab: the label before it and the accelerator text after it (null without one).
+struct SplitLabel {
+    VString label;
+    VString accelerator;
+};
+SplitLabel splitAtTab(const VString& text);
+
+/// Pen and brush colour 1 and fill: what a mask is drawn with.
+void setMaskPenAndBrush(VPainter* p);
 
 } // namespace velto_style
 

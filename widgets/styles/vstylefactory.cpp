@@ -1,3 +1,6 @@
+#include <vcdestyle.h>
+#include <vmotifstyle.h>
+#include <vplatinumstyle.h>
 #include <vstring.h>
 #include <vwindowsstyle.h>
 
@@ -5,11 +8,19 @@
 
 #include <cstring>
 
-// The application makes its styles by name; the looks not built here give null, and the application keeps
-// the style it has.
+// The application makes its styles by name; an unknown name gives null, and the application keeps the style it has.
+// The Motif looks are made with inverse-video selections, as the application asks for them.
 VStyle* velto_create_style(const char* name)
 {
-    if (name && std::strcmp(name, "windows") == 0)
+    if (!name)
+        return nullptr;
+    if (std::strcmp(name, "windows") == 0)
         return new VWindowsStyle;
+    if (std::strcmp(name, "motif") == 0)
+        return new VMotifStyle(false);
+    if (std::strcmp(name, "cde") == 0)
+        return new VCDEStyle(false);
+    if (std::strcmp(name, "platinum") == 0)
+        return new VPlatinumStyle;
     return nullptr;
 }

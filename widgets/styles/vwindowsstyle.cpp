@@ -375,29 +375,6 @@ void drawTabAbove(VPainter* p, const VTabBar* bar, VRect r, const VColorGroup& g
     line(p, g.shadow(), x2, y1 + 2, x2, selected ? y2 - 1 : y2 - 2);
 }
 
-// A rounded tab hanging below the pages: the same edges turned upside down, dark and shadow at the bottom.
-void drawTabBelow(VPainter* p, VRect r, const VColorGroup& g, bool selected)
-{
-    int x1 = r.left(), y1 = r.top(), x2 = r.right(), y2 = r.bottom();
-    if (selected) {
-        p->fillRect(VRect(VPoint(x1 + 1, y1), VPoint(x2 - 2, y1)), g.brush(VColorGroup::Background));
-        line(p, g.background(), x1 + 1, y1, x1 + 1, y2 - 2);
-    } else {
-        line(p, g.dark(), x1, y1, x2, y1);
-        x1 += 2;
-        x2 -= 2;
-        y2 -= 2;
-    }
-    line(p, g.dark(), x2 - 1, y1, x2 - 1, y2 - 2);
-    point(p, g.dark(), x2 - 2, y2 - 2);
-    line(p, g.dark(), x2 - 2, y2 - 1, x1 + 1, y2 - 1);
-    point(p, g.dark(), x1 + 1, y2 - 2);
-    line(p, g.shadow(), x2, y1, x2, y2 - 1);
-    point(p, g.shadow(), x2 - 1, y2 - 1);
-    line(p, g.shadow(), x2 - 1, y2, x1 + 2, y2);
-    line(p, g.light(), x1, y1, x1, y2 - 2);
-}
-
 } // namespace
 
 void VWindowsStyle::drawTab(VPainter* p, const VTabBar* bar, VTab* tab, bool selected)
@@ -409,7 +386,7 @@ void VWindowsStyle::drawTab(VPainter* p, const VTabBar* bar, VTab* tab, bool sel
         drawTabAbove(p, bar, tab->r, g, selected);
         break;
     case VTabBar::RoundedBelow:
-        drawTabBelow(p, tab->r, g, selected);
+        velto_style::drawRoundedTabBelow(p, tab->r, g, selected, &g.shadow());
         break;
     default:
         VCommonStyle::drawTab(p, bar, tab, selected);

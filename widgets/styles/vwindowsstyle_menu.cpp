@@ -8,38 +8,23 @@
 #include <vpopupmenu.h>
 #include <vwindowsstyle.h>
 
+#include "vstyle_p.h"
+
 // The popup-menu rows of the Windows look: a check or icon column at the left, the label, the accelerator
 // column at the right and the submenu arrow.
 
 namespace {
 
 constexpr int PopupLineWidth = 2;
-constexpr int SeparatorHeight = 2;
 constexpr int ItemMargin = 10;
 constexpr int TabGap = 12;
 constexpr int IconGap = 6;
 constexpr int CheckColumn = 12;
 constexpr int TrailingSpaceWithColumn = 14;
 constexpr int TrailingSpace = 12;
-constexpr int TextPadding = 8;
-constexpr int PixmapPadding = 4;
 constexpr int LabelGap = 5;
 constexpr int AcceleratorGap = 17;
 constexpr int MenuTextFlags = AlignVCenter | SingleLine | DontClip | ShowPrefix;
-
-// The part of a label before its first tab, and the accelerator text after it (null without a tab).
-struct SplitLabel {
-    VString label;
-    VString accelerator;
-};
-
-SplitLabel splitAtTab(const VString& text)
-{
-    const int tab = text.find(VChar('\t'));
-    if (tab < 0)
-        return {text, VString()};
-    return {text.left(tab), text.mid(tab + 1)};
-}
 
 void drawLabel(VPainter* p, const VRect& r, const VString& text, bool embossed, const VColorGroup& g)
 {
@@ -81,19 +66,7 @@ int VWindowsStyle::extraPopupMenuItemWidth(bool checkable, int maxpmw, VMenuItem
 
 int VWindowsStyle::popupMenuItemHeight(bool, VMenuItem* item, const VFontMetrics& fm)
 {
-    int h = SeparatorHeight;
-    if (!item->isSeparator()) {
-        h = item->pixmap() ? item->pixmap()->height() + PixmapPadding : fm.height() + TextPadding;
-        if (item->iconSet()) {
-            const int iconHeight = item->iconSet()->pixmap(VIconSet::Small, VIconSet::Normal).height() + PixmapPadding;
-            h = std::max(h, iconHeight);
-        }
-    }
-    if (item->custom()) {
-        const int customHeight = item->custom()->sizeHint().height() + TextPadding;
-        h = std::max(h, customHeight);
-    }
-    return h;
+    return velto_style::menuItemHeight(item, fm);
 }
 
 void VWindowsStyle::drawPopupMenuItem(VPainter* p, bool checkable, int maxpmw, int tab, VMenuItem* item,
@@ -157,7 +130,7 @@ void VWindowsStyle::drawPopupMenuItem(VPainter* p, bool checkable, int maxpmw, i
     }
 
     if (!item->text().isNull()) {
-        const SplitLabel parts = splitAtTab(item->text());
+        const velto_style::SplitLabel parts = velto_style::splitAtTab(item->text());
         if (!parts.accelerator.isNull())
             drawLabel(p, VRect(x + w - tab - AcceleratorGap, y + 2, tab, h - 4), parts.accelerator, embossed, ig);
         drawLabel(p, VRect(x + xm, y + 2, w - xm - tab + 1, h - 4), parts.label, embossed, ig);
