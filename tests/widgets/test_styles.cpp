@@ -2,6 +2,7 @@
 #include <vdrawutil.h>
 #include <vfontmetrics.h>
 #include <vimage.h>
+#include <vlayout.h>
 #include <vpainter.h>
 #include <vpalette.h>
 #include <vpixmap.h>
@@ -13,6 +14,7 @@
 #include <vpopupmenu.h>
 #include <vpushbutton.h>
 #include <vscrollbar.h>
+#include <vtabbar.h>
 #include <vwindowsstyle.h>
 
 #include "vkernel_p.h"
@@ -627,6 +629,9 @@ TEST_CASE("telling pixels of the four looks")
     bar.resize(100, 16);
     bar.setRange(0, 100);
     bar.setSteps(1, 43);
+    VTabBar tabs(&holder, "drawn tabs");
+    tabs.setPalette(palette);
+    tabs.resize(200, 24);
 
     VStyle* styles[] = {&windowsStyle(), &motifStyle(), &cdeStyle(), &platinumStyle()};
     enum { W, M, C, P };
@@ -742,6 +747,27 @@ TEST_CASE("telling pixels of the four looks")
           {{2, 2, Lt}, {3, 3, Lt}, {9, 5, Dk}, {10, 5, Lt}, {18, 25, Dk}},
           {{2, 2, Lt}, {3, 3, Btn}, {9, 5, Dk}, {10, 5, Lt}, {18, 25, Dk}},
           {{2, 2, Paper}, {3, 2, Shd}, {3, 3, Lt}, {10, 25, Shd}, {2, 25, Paper}}}},
+        {"check mark (0, 0, 16, 16)",
+         [&](VStyle& s, VPainter* p) { s.drawCheckMark(p, 0, 0, 16, 16, g, false, false); },
+         {{{3, 7, Txt}, {3, 9, Txt}, {9, 5, Txt}, {4, 10, Txt}},
+          {{4, 5, Dk}, {9, 10, Lt}, {6, 7, Md}, {3, 7, Paper}},
+          {{4, 8, Txt}, {2, 3, Dk}, {11, 14, Lt}, {5, 7, Paper}},
+          {{3, 7, Txt}, {3, 9, Txt}, {9, 5, Txt}, {4, 10, Txt}}}},
+        {"combo box 100 x 24",
+         [&](VStyle& s, VPainter* p) { s.drawComboButton(p, 0, 0, 100, 24, g); },
+         {{{0, 0, Mlt}, {5, 5, Bse}, {82, 2, Mlt}},
+          {{0, 0, Lt}, {1, 1, Lt}, {5, 5, Btn}, {89, 4, Lt}, {85, 16, Lt}, {90, 18, Dk}, {90, 17, Btn}},
+          {{0, 0, Lt}, {1, 1, Btn}, {89, 4, Lt}, {90, 17, Lt}, {90, 19, Dk}, {90, 18, Btn}},
+          {{0, 0, Bg}, {1, 1, Shd}, {3, 3, Wht}, {82, 5, Lt}, {80, 5, Md}, {90, 10, Fg}}}},
+        {"selected rounded tab above (0, 0, 64, 24)",
+         [&](VStyle& s, VPainter* p) {
+             VTab tab{VRect(0, 0, 64, 24)};
+             s.drawTab(p, &tabs, &tab, true);
+         },
+         {{{1, 10, Mlt}, {30, 0, Lt}, {30, 1, Mlt}, {62, 10, Dk}, {63, 10, Shd}, {30, 23, Bg}},
+          {{1, 10, Lt}, {30, 0, Lt}, {30, 1, Lt}, {62, 10, Dk}, {63, 10, Dk}, {30, 22, Bg}, {30, 23, Bg}},
+          {{1, 10, Bg}, {30, 0, Lt}, {30, 1, Paper}, {62, 10, Dk}, {63, 10, Paper}, {30, 23, Bg}},
+          {{1, 10, Mlt}, {30, 0, Lt}, {30, 1, Mlt}, {62, 10, Dk}, {63, 10, Shd}, {30, 23, Bg}}}},
         {"splitter handle (0, 0, 60, 10), vertical",
          [&](VStyle& s, VPainter* p) { s.drawSplitter(p, 0, 0, 60, 10, g, Vertical); },
          {{{0, 0, Mlt}, {59, 9, Shd}},
@@ -762,6 +788,171 @@ TEST_CASE("telling pixels of the four looks")
             }
         }
     }
+}
+
+TEST_CASE("Motif and CDE arrows keep to the square centred in their rectangle, and fill from size 7")
+{
+    vtest::application();
+    const VColorGroup g = distinctGroup();
+    VStyle* styles[] = {&motifStyle(), &cdeStyle()};
+    for (VStyle* style : styles) {
+        CAPTURE(std::string(style->className()));
+        for (int type = UpArrow; type <= RightArrow; ++type) {
+            CAPTURE(type);
+            for (int s = 1; s <= 12; ++s) {
+                CAPTURE(s);
+                // Taller than wide: the square is centred vertically.
+                const int x = 3, y = 4, w = s, h = s + 5;
+                const VRect square(x, y + (h - s) / 2, s, s);
+                for (const bool enabled : {true, false}) {
+                    Canvas c(24, 30);
+                    style->drawArrow(c.painter(), type, false, x, y, w, h, g, enabled);
+                    int inked = 0, filled = 0, outside = 0;
+                    for (int py = 0; py < 30; ++py) {
+                        for (int px = 0; px < 24; ++px) {
+                            const VRgb rgb = c.at(px, py);
+                            if (rgb == Paper)
+                                continue;
+                            ++inked;
+                            outside += !square.contains(VPoint(px, py));
+                            filled += rgb == (enabled ? Btn : Md);
+                        }
+                    }
+                    CHECK(outside == 0);
+                    CHECK((inked > 0) == (s >= 2));
+                    if (enabled)
+                        CHECK((filled > 0) == (s >= 7));
+                }
+            }
+        }
+    }
+    // Up and down arrows stand on their base: dark at the bottom of an up arrow, light at the top of a down one.
+    Canvas up(20, 20);
+    cdeStyle().drawArrow(up.painter(), UpArrow, false, 0, 0, 10, 10, g, true);
+    CHECK(up.at(5, 9) == Dk);
+    Canvas left(20, 20);
+    motifStyle().drawArrow(left.painter(), LeftArrow, false, 0, 0, 10, 10, g, true);
+    CHECK(left.at(9, 5) == Dk);
+    CHECK(left.at(0, 5) == Dk);
+}
+
+TEST_CASE("the Motif looks adjust the palette: a light colour apart from the base colour, inverse-video selections")
+{
+    vtest::application();
+    VColorGroup g = distinctGroup();
+    g.setColor(VColorGroup::Light, white);
+    g.setColor(VColorGroup::Base, white);
+    VColorGroup disabled = g;
+    disabled.setColor(VColorGroup::Text, VColor(0x0000ff, 0xffffffff));
+    disabled.setColor(VColorGroup::Base, VColor(0x00ff00, 0xffffffff));
+    const VPalette original(g, disabled, g);
+    const VColor darkened = white.dark(108);
+    CHECK(darkened != white);
+
+    for (VMotifStyle* style : {static_cast<VMotifStyle*>(&motifStyle()), static_cast<VMotifStyle*>(&cdeStyle())}) {
+        CAPTURE(std::string(style->className()));
+        VPalette p = original.copy();
+        style->polish(p);
+        CHECK(p.active().light() == darkened);
+        CHECK(p.disabled().light() == darkened);
+        CHECK(p.inactive().light() == darkened);
+        CHECK(p.active().highlight() == g.text());
+        CHECK(p.active().highlightedText() == g.base());
+        CHECK(p.disabled().highlight() == disabled.text());
+        CHECK(p.disabled().highlightedText() == disabled.base());
+        CHECK(p.inactive().highlight() == g.text());
+        CHECK(p.active().button() == g.button());
+    }
+
+    VMotifStyle colourful(true);
+    VPalette p = original.copy();
+    colourful.polish(p);
+    CHECK(p.active().light() == darkened);
+    CHECK(p.active().highlight() == g.highlight());
+    CHECK(p.active().highlightedText() == g.highlightedText());
+
+    // The Windows looks leave the palette alone.
+    VPalette q = original.copy();
+    platinumStyle().polish(q);
+    CHECK(q == original);
+}
+
+namespace {
+
+// Counts the widgets a style polishes and unpolishes.
+class CountingStyle : public VMotifStyle {
+public:
+    using VMotifStyle::polish;
+    void polish(VWidget* w) override
+    {
+        ++polished;
+        VMotifStyle::polish(w);
+    }
+    void unPolish(VWidget* w) override
+    {
+        ++unpolished;
+        VMotifStyle::unPolish(w);
+    }
+    static inline int polished = 0;
+    static inline int unpolished = 0;
+};
+
+// Puts the Windows look back, whatever a test case left installed.
+struct RestoreWindowsStyle {
+    ~RestoreWindowsStyle() { VApplication::setStyle(new VWindowsStyle); }
+};
+
+} // namespace
+
+TEST_CASE("changing the style while windows are open repolishes, recolours and lays them out again")
+{
+    vtest::application();
+    const RestoreWindowsStyle restore;
+    const VColor windowsHighlight = VApplication::palette().active().highlight();
+    const VColor text = VApplication::palette().active().text();
+    REQUIRE(windowsHighlight != text);
+
+    VWidget window(nullptr, "restyled window");
+    window.setGeometry(100, 100, 240, 120);
+    auto* layout = new VVBoxLayout(&window, 4);
+    auto* button = new VPushButton("Button", &window, "restyled button");
+    layout->addWidget(button);
+    auto* bar = new VScrollBar(Horizontal, &window, "restyled bar");
+    layout->addWidget(bar);
+    layout->addStretch();
+    VPopupMenu menu(&window, "restyled menu");
+    menu.insertItem("Item");
+    window.show();
+    REQUIRE(vtest::waitUntil([&] { return window.isVisible() && button->height() == button->sizeHint().height(); }));
+    const int windowsHeight = button->height();
+    CHECK(bar->backgroundMode() == VWidget::PaletteBackground);
+    CHECK(menu.isCheckable());
+
+    CountingStyle::polished = CountingStyle::unpolished = 0;
+    VApplication::setStyle(new CountingStyle);
+    CHECK(CountingStyle::polished > 0);
+    CHECK(VApplication::palette().active().highlight() == text);
+    CHECK(window.palette().active().highlight() == text);
+    CHECK(bar->backgroundMode() == VWidget::PaletteMid);
+    // The Motif button has no Windows height to snap to, and the layout gives it its new size.
+    const int motifHeight = button->sizeHint().height();
+    CHECK(motifHeight != windowsHeight);
+    CHECK(vtest::waitUntil([&] { return button->height() == motifHeight; }));
+    CHECK(menu.lineWidth() == 2);
+    CHECK_FALSE(menu.hasMouseTracking());
+
+    const int polishedByFirst = CountingStyle::polished;
+    VApplication::setStyle(new VCDEStyle);
+    // The old style let go of every widget it had polished before it went.
+    CHECK(CountingStyle::unpolished >= polishedByFirst);
+    CHECK(VApplication::style().guiStyle() == MotifStyle);
+    CHECK(bar->backgroundMode() == VWidget::PaletteMid);
+
+    VApplication::setStyle(new VPlatinumStyle);
+    CHECK(VApplication::palette().active().highlight() == windowsHighlight);
+    CHECK(bar->backgroundMode() == VWidget::PaletteBackground);
+    CHECK(vtest::waitUntil([&] { return button->height() == windowsHeight; }));
+    CHECK(menu.hasMouseTracking());
 }
 
 namespace {

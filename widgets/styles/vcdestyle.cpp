@@ -51,17 +51,6 @@ VMotifArrowShape cdeArrowShape(int s)
     return arrow;
 }
 
-// The round radio indicator: a light and a dark arc and the dot inside them.
-constexpr int radioUpper[] = {1, 9, 1, 8, 0, 7, 0, 4, 1, 3, 1, 2, 2, 1, 3, 1, 4, 0, 7, 0, 8, 1, 9, 1};
-constexpr int radioLower[] = {2, 10, 3, 10, 4, 11, 7, 11, 8, 10, 9, 10, 10, 9, 10, 8, 11, 7, 11, 4, 10, 3, 10, 2};
-constexpr int radioDot[] = {4, 2, 7, 2, 9, 4, 9, 7, 7, 9, 4, 9, 2, 7, 2, 4};
-
-template <std::size_t N>
-constexpr int pointCount(const int (&)[N])
-{
-    return int(N / 2);
-}
-
 } // namespace
 
 VCDEStyle::VCDEStyle(bool useHighlightColors) : VMotifStyle(useHighlightColors) {}
@@ -82,14 +71,13 @@ void VCDEStyle::drawExclusiveIndicator(VPainter* p, int x, int y, int w, int h, 
     const SavedPenAndBrush saved(p);
     p->fillRect(x, y, w, h, VBrush(p->backgroundColor()));
     const bool sunken = on || down;
-    drawPolylineTable(p, sunken ? g.dark() : g.light(), radioUpper, pointCount(radioUpper), x, y);
-    drawPolylineTable(p, sunken ? g.light() : g.dark(), radioLower, pointCount(radioLower), x, y);
+    // The outer arcs of the round radio indicator, and its octagon as the dot.
+    drawPolylineTable(p, sunken ? g.dark() : g.light(), velto_style::roundRadioUpperArc, x, y);
+    drawPolylineTable(p, sunken ? g.light() : g.dark(), velto_style::roundRadioLowerArc, x, y);
     const VColor& dot = on ? g.dark() : p->backgroundColor();
-    VPointArray a(pointCount(radioDot), radioDot);
-    a.translate(x, y);
     p->setPen(dot);
     p->setBrush(dot);
-    p->drawPolygon(a);
+    p->drawPolygon(velto_style::pointTable(velto_style::roundRadioOctagon, x, y));
 }
 
 void VCDEStyle::drawIndicator(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, int state, bool down, bool)

@@ -25,9 +25,6 @@ constexpr int SubmenuIndicatorPadding = 6;
 constexpr int TabHorizontalFrame = 24;
 constexpr int TabOverlap = 3;
 constexpr int RoundedTabVerticalFrame = 10;
-// Room between a push button's icon and its label, and the icon's distance from the contents' left edge.
-constexpr int IconLeftMargin = 2;
-constexpr int IconLabelGap = 4;
 constexpr int MenuArrowInset = 2;
 
 // The Windows versions whose flat tool buttons show a one-line bevel (Windows 98, NT 5 and later).
@@ -94,18 +91,9 @@ void VCommonStyle::drawPushButtonLabel(VPushButton* button, VPainter* p)
                   button->isEnabled());
         w -= d;
     }
-    const VIconSet* icons = button->iconSet();
-    if (icons && !icons->isNull()) {
-        VIconSet::Mode mode = VIconSet::Normal;
-        if (!button->isEnabled())
-            mode = VIconSet::Disabled;
-        else if (button->hasFocus())
-            mode = VIconSet::Active;
-        const VPixmap icon = icons->pixmap(VIconSet::Small, mode);
-        p->drawPixmap(x + IconLeftMargin, y + h / 2 - icon.height() / 2, icon);
-        x += icon.width() + IconLabelGap;
-        w -= icon.width() + IconLabelGap;
-    }
+    const int iconWidth = velto_style::drawButtonIcon(p, button, x, y, h);
+    x += iconWidth;
+    w -= iconWidth;
     drawItem(p, x, y, w, h, AlignCenter | ShowPrefix, g, button->isEnabled(), button->pixmap(), button->text(), -1,
              &g.buttonText());
 }

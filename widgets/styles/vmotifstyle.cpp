@@ -32,12 +32,6 @@ constexpr int diamondUpper[] = {0, 6, 6, 0, 11, 5, 10, 5, 6, 1, 1, 6, 2, 6, 6, 2
 constexpr int diamondLower[] = {1, 7, 6, 12, 12, 6, 11, 6, 6, 11, 2, 7, 3, 7, 6, 10, 10, 6};
 constexpr int diamondMask[] = {0, 6, 6, 0, 12, 6, 6, 12};
 
-template <std::size_t N>
-constexpr int pointCount(const int (&)[N])
-{
-    return int(N / 2);
-}
-
 void line(VPainter* p, const VColor& color, int x1, int y1, int x2, int y2)
 {
     p->setPen(color);
@@ -131,23 +125,19 @@ void VMotifStyle::drawExclusiveIndicator(VPainter* p, int x, int y, int w, int h
     const SavedPenAndBrush saved(p);
     p->fillRect(x, y, w, h, VBrush(p->backgroundColor()));
     const bool sunken = on != down;
-    VPointArray well(pointCount(diamondWell), diamondWell);
-    well.translate(x, y);
     p->setPen(NoPen);
     p->setBrush(g.brush(sunken ? VColorGroup::Mid : VColorGroup::Button));
-    p->drawPolygon(well);
+    p->drawPolygon(velto_style::pointTable(diamondWell, x, y));
     p->setBrush(NoBrush);
-    drawPolylineTable(p, sunken ? g.dark() : g.light(), diamondUpper, pointCount(diamondUpper), x, y);
-    drawPolylineTable(p, sunken ? g.light() : g.dark(), diamondLower, pointCount(diamondLower), x, y);
+    drawPolylineTable(p, sunken ? g.dark() : g.light(), diamondUpper, x, y);
+    drawPolylineTable(p, sunken ? g.light() : g.dark(), diamondLower, x, y);
 }
 
 void VMotifStyle::drawExclusiveIndicatorMask(VPainter* p, int x, int y, int, int, bool)
 {
     const SavedPenAndBrush saved(p);
-    VPointArray a(pointCount(diamondMask), diamondMask);
-    a.translate(x, y);
     velto_style::setMaskPenAndBrush(p);
-    p->drawPolygon(a);
+    p->drawPolygon(velto_style::pointTable(diamondMask, x, y));
 }
 
 VSize VMotifStyle::indicatorSize() const { return VSize(IndicatorSize, IndicatorSize); }

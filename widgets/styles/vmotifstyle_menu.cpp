@@ -16,8 +16,6 @@
 namespace {
 
 constexpr int PopupLineWidth = 2;
-constexpr int ItemMargin = 10;
-constexpr int TabGap = 12;
 constexpr int CheckColumn = 12;
 constexpr int ColumnGap = 2;
 constexpr int IconSetExtraHeight = 2;
@@ -40,12 +38,8 @@ void VMotifStyle::polishPopupMenu(VPopupMenu* menu)
 int VMotifStyle::extraPopupMenuItemWidth(bool checkable, int maxpmw, VMenuItem* item, const VFontMetrics&)
 {
     if (item->isSeparator())
-        return ItemMargin;
-    int w = ItemMargin;
-    if (item->pixmap())
-        w += item->pixmap()->width();
-    if (!item->text().isNull() && item->text().find(VChar('\t')) >= 0)
-        w += TabGap;
+        return velto_style::menuItemBaseWidth(item);
+    int w = velto_style::menuItemBaseWidth(item);
     if (checkable && maxpmw < CheckColumn)
         maxpmw = CheckColumn;
     if (maxpmw > 0 || checkable)
@@ -68,10 +62,7 @@ void VMotifStyle::drawPopupMenuItem(VPainter* p, bool checkable, int maxpmw, int
         maxpmw = CheckColumn;
 
     if (item && item->isSeparator()) {
-        p->setPen(g.dark());
-        p->drawLine(x, y, x + w, y);
-        p->setPen(g.light());
-        p->drawLine(x, y + 1, x + w, y + 1);
+        velto_style::drawMenuSeparator(p, g, x, y, w);
         return;
     }
     const VBrush& button = g.brush(VColorGroup::Button);
@@ -116,11 +107,7 @@ void VMotifStyle::drawPopupMenuItem(VPainter* p, bool checkable, int maxpmw, int
             p->drawText(x + w - tab - AcceleratorGap, y + 2, tab, h - 4, MenuTextFlags, parts.accelerator);
         p->drawText(x + xm, y + 2, w - xm - tab + 1, h - 4, MenuTextFlags, parts.label);
     } else if (const VPixmap* pixmap = item->pixmap()) {
-        const BGMode mode = p->backgroundMode();
-        if (pixmap->depth() == 1)
-            p->setBackgroundMode(OpaqueMode);
-        p->drawPixmap(x + xm, y + 2, *pixmap);
-        p->setBackgroundMode(mode);
+        velto_style::drawMenuPixmap(p, *pixmap, x + xm, y + 2);
     }
 
     if (item->popup()) {

@@ -14,6 +14,9 @@
 using velto_style::alongBar;
 using velto_style::barBreadth;
 using velto_style::barLength;
+using velto_style::drawPolylineTable;
+using velto_style::drawSegmentTable;
+using velto_style::pointTable;
 using velto_style::SavedPenAndBrush;
 
 namespace {
@@ -201,20 +204,6 @@ constexpr int checkOn[] = {3,  5, 5,  5, 4,  6, 5,  6, 5,  7, 6,  7, 5,  8, 6,  
                            11, 5, 10, 4, 11, 4, 10, 3, 12, 3, 11, 2, 12, 2, 11, 1,  13, 1, 12, 0,  13, 0};
 constexpr int checkNoChange[] = {3, 5, 9, 5, 3, 6, 9, 6};
 
-template <std::size_t N>
-constexpr int pointCount(const int (&)[N])
-{
-    return int(N / 2);
-}
-
-void drawSegmentTable(VPainter* p, const VColor& color, const int* xy, int count, int dx, int dy)
-{
-    VPointArray a(count, xy);
-    a.translate(dx, dy);
-    p->setPen(color);
-    p->drawLineSegments(a);
-}
-
 bool isLargeBevel(int w, int h) { return w * h >= LargeBevelArea && std::abs(w - h) <= LargeBevelSkew; }
 
 void fillInside(VPainter* p, const VRect& r, int inset, const VBrush& fill)
@@ -384,21 +373,19 @@ void VPlatinumStyle::drawExclusiveIndicator(VPainter* p, int x, int y, int w, in
     p->setBrush(g.brush(sunken ? VColorGroup::Dark : VColorGroup::Button));
     p->drawEllipse(x, y, 15, 15);
     p->setBrush(NoBrush);
-    velto_style::drawPolylineTable(p, g.shadow(), radioOutline, pointCount(radioOutline), x, y);
-    drawSegmentTable(p, sunken ? g.dark().dark() : g.light(), radioUpper, pointCount(radioUpper), x, y);
+    drawPolylineTable(p, g.shadow(), radioOutline, x, y);
+    drawSegmentTable(p, sunken ? g.dark().dark() : g.light(), radioUpper, x, y);
     if (sunken)
-        drawSegmentTable(p, g.light(), radioLowerSunken, pointCount(radioLowerSunken), x, y);
+        drawSegmentTable(p, g.light(), radioLowerSunken, x, y);
     else
-        drawSegmentTable(p, g.dark(), radioLowerRaised, pointCount(radioLowerRaised), x, y);
+        drawSegmentTable(p, g.dark(), radioLowerRaised, x, y);
     if (!on)
         return;
-    VPointArray a(pointCount(radioDot), radioDot);
-    a.translate(x + 1, y + 1);
     p->setPen(g.foreground());
     p->setBrush(g.foreground());
-    p->drawPolygon(a);
+    p->drawPolygon(pointTable(radioDot, x + 1, y + 1));
     p->setBrush(NoBrush);
-    drawSegmentTable(p, g.dark(), radioDotCorners, pointCount(radioDotCorners), x + 1, y + 1);
+    drawSegmentTable(p, g.dark(), radioDotCorners, x + 1, y + 1);
 }
 
 VSize VPlatinumStyle::indicatorSize() const { return VSize(CheckWidth, CheckHeight); }
@@ -420,7 +407,7 @@ void VPlatinumStyle::drawIndicator(VPainter* p, int x, int y, int w, int h, cons
     const int oy = down ? y + 1 : y;
     // The mark with its shadow one pixel right and below.
     const int* mark = state == NoChange ? checkNoChange : checkOn;
-    const int count = state == NoChange ? pointCount(checkNoChange) : pointCount(checkOn);
+    const int count = state == NoChange ? velto_style::pointCount(checkNoChange) : velto_style::pointCount(checkOn);
     drawSegmentTable(p, g.dark(), mark, count, ox + 1, oy + 1);
     drawSegmentTable(p, g.foreground(), mark, count, ox, oy);
 }
@@ -539,18 +526,9 @@ void VPlatinumStyle::drawPushButtonLabel(VPushButton* button, VPainter* p)
         drawArrow(p, DownArrow, false, x + w - d - 1, y + 2, d, h - 4, g, button->isEnabled());
         w -= d;
     }
-    const VIconSet* icons = button->iconSet();
-    if (icons && !icons->isNull()) {
-        VIconSet::Mode mode = VIconSet::Normal;
-        if (!button->isEnabled())
-            mode = VIconSet::Disabled;
-        else if (button->hasFocus())
-            mode = VIconSet::Active;
-        const VPixmap icon = icons->pixmap(VIconSet::Small, mode);
-        p->drawPixmap(x + 2, y + h / 2 - icon.height() / 2, icon);
-        x += icon.width() + 4;
-        w -= icon.width() + 4;
-    }
+    const int iconWidth = velto_style::drawButtonIcon(p, button, x, y, h);
+    x += iconWidth;
+    w -= iconWidth;
     drawItem(p, x, y, w, h, AlignCenter | ShowPrefix, g, button->isEnabled(), button->pixmap(), button->text(), -1,
              pressed ? &g.brightText() : &g.buttonText());
 }

@@ -6,6 +6,7 @@
 #include <vmenudata.h>
 #include <vpalette.h>
 #include <vpixmap.h>
+#include <vpushbutton.h>
 #include <vscrollbar.h>
 #include <vwmatrix.h>
 
@@ -44,6 +45,14 @@ void drawPolylineTable(VPainter* p, const VColor& color, const int* xy, int coun
     a.translate(dx, dy);
     p->setPen(color);
     p->drawPolyline(a);
+}
+
+void drawSegmentTable(VPainter* p, const VColor& color, const int* xy, int count, int dx, int dy)
+{
+    VPointArray a(count, xy);
+    a.translate(dx, dy);
+    p->setPen(color);
+    p->drawLineSegments(a);
 }
 
 void drawCheckColumns(VPainter* p, int x, int y, const VColor& color)
@@ -190,6 +199,54 @@ SplitLabel splitAtTab(const VString& text)
     if (tab < 0)
         return {text, VString()};
     return {text.left(tab), text.mid(tab + 1)};
+}
+
+int menuItemBaseWidth(VMenuItem* item)
+{
+    constexpr int ItemMargin = 10;
+    constexpr int TabGap = 12;
+    int w = ItemMargin;
+    if (item->isSeparator())
+        return w;
+    if (item->pixmap())
+        w += item->pixmap()->width();
+    if (!item->text().isNull() && item->text().find(VChar('\t')) >= 0)
+        w += TabGap;
+    return w;
+}
+
+void drawMenuSeparator(VPainter* p, const VColorGroup& g, int x, int y, int w)
+{
+    p->setPen(g.dark());
+    p->drawLine(x, y, x + w, y);
+    p->setPen(g.light());
+    p->drawLine(x, y + 1, x + w, y + 1);
+}
+
+void drawMenuPixmap(VPainter* p, const VPixmap& pixmap, int x, int y)
+{
+    const BGMode mode = p->backgroundMode();
+    if (pixmap.depth() == 1)
+        p->setBackgroundMode(OpaqueMode);
+    p->drawPixmap(x, y, pixmap);
+    p->setBackgroundMode(mode);
+}
+
+int drawButtonIcon(VPainter* p, const VPushButton* button, int x, int y, int h)
+{
+    constexpr int IconLeftMargin = 2;
+    constexpr int IconLabelGap = 4;
+    const VIconSet* icons = button->iconSet();
+    if (!icons || icons->isNull())
+        return 0;
+    VIconSet::Mode mode = VIconSet::Normal;
+    if (!button->isEnabled())
+        mode = VIconSet::Disabled;
+    else if (button->hasFocus())
+        mode = VIconSet::Active;
+    const VPixmap icon = icons->pixmap(VIconSet::Small, mode);
+    p->drawPixmap(x + IconLeftMargin, y + h / 2 - icon.height() / 2, icon);
+    return icon.width() + IconLabelGap;
 }
 
 void setMaskPenAndBrush(VPainter* p)

@@ -10,9 +10,13 @@
 #include <vrect.h>
 #include <vstring.h>
 
+#include <cstddef>
+
 class VColorGroup;
 class VFontMetrics;
 class VMenuItem;
+class VPixmap;
+class VPushButton;
 class VScrollBar;
 class VString;
 struct VMotifArrowShape;
@@ -51,6 +55,42 @@ void drawShades(VPainter* p, int x, int y, int w, int h, const Shades& shades, c
 
 /// A polyline through \a count points given as x, y pairs, moved by (dx, dy), in \a color.
 void drawPolylineTable(VPainter* p, const VColor& color, const int* xy, int count, int dx, int dy);
+/// Line segments between the pairs of \a count points given as x, y pairs, moved by (dx, dy), in \a color.
+void drawSegmentTable(VPainter* p, const VColor& color, const int* xy, int count, int dx, int dy);
+
+/// The number of points in a table of x, y pairs.
+template <std::size_t N>
+constexpr int pointCount(const int (&)[N])
+{
+    return int(N / 2);
+}
+
+template <std::size_t N>
+void drawPolylineTable(VPainter* p, const VColor& color, const int (&xy)[N], int dx, int dy)
+{
+    drawPolylineTable(p, color, xy, pointCount(xy), dx, dy);
+}
+
+template <std::size_t N>
+void drawSegmentTable(VPainter* p, const VColor& color, const int (&xy)[N], int dx, int dy)
+{
+    drawSegmentTable(p, color, xy, pointCount(xy), dx, dy);
+}
+
+/// A polygon of the points of \a xy moved by (dx, dy).
+template <std::size_t N>
+VPointArray pointTable(const int (&xy)[N], int dx, int dy)
+{
+    VPointArray a(pointCount(xy), xy);
+    a.translate(dx, dy);
+    return a;
+}
+
+/// The 12 x 12 round radio indicator: its outer arcs, upper left and lower right, and the octagon inside them.
+inline constexpr int roundRadioUpperArc[] = {1, 9, 1, 8, 0, 7, 0, 4, 1, 3, 1, 2, 2, 1, 3, 1, 4, 0, 7, 0, 8, 1, 9, 1};
+inline constexpr int roundRadioLowerArc[] = {2,  10, 3,  10, 4,  11, 7,  11, 8,  10, 9,  10,
+                                             10, 9,  10, 8,  11, 7,  11, 4,  10, 3,  10, 2};
+inline constexpr int roundRadioOctagon[] = {4, 2, 7, 2, 9, 4, 9, 7, 7, 9, 4, 9, 2, 7, 2, 4};
 
 /// The check mark of seven three-pixel columns whose first column starts at (x, y).
 void drawCheckColumns(VPainter* p, int x, int y, const VColor& color);
@@ -90,6 +130,20 @@ struct SplitLabel {
     VString accelerator;
 };
 SplitLabel splitAtTab(const VString& text);
+
+/// The width a popup-menu item needs besides its text and its check and icon column: margins, its pixmap, the
+/// accelerator gap. A separator needs the margins only.
+int menuItemBaseWidth(VMenuItem* item);
+
+/// A separator row of a popup menu: a dark line above a light one.
+void drawMenuSeparator(VPainter* p, const VColorGroup& g, int x, int y, int w);
+
+/// The pixmap of an item without text, a bitmap in opaque mode.
+void drawMenuPixmap(VPainter* p, const VPixmap& pixmap, int x, int y);
+
+/// Draws the small icon of \a button's icon set, if it has one, at the left of (x, y, ?, h), and returns the
+/// width it takes with the gap after it (0 without an icon).
+int drawButtonIcon(VPainter* p, const VPushButton* button, int x, int y, int h);
 
 /// Pen and brush colour 1 and fill: what a mask is drawn with.
 void setMaskPenAndBrush(VPainter* p);

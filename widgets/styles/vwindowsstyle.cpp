@@ -55,18 +55,9 @@ void drawArrowAt(VPainter* p, int type, int cx, int cy, const VColor& color)
     p->drawPoint(a.point(6));
 }
 
-// The round radio indicator: four arcs of shading and the well inside them.
-constexpr int radioDark[] = {1, 9, 1, 8, 0, 7, 0, 4, 1, 3, 1, 2, 2, 1, 3, 1, 4, 0, 7, 0, 8, 1, 9, 1};
+// The round radio indicator: four arcs of shading (the outer two shared) and the well inside them.
 constexpr int radioShadow[] = {2, 8, 1, 7, 1, 4, 2, 3, 2, 2, 3, 2, 4, 1, 7, 1, 8, 2, 9, 2};
 constexpr int radioMidlight[] = {2, 9, 3, 9, 4, 10, 7, 10, 8, 9, 9, 9, 9, 8, 10, 7, 10, 4, 9, 3};
-constexpr int radioLight[] = {2, 10, 3, 10, 4, 11, 7, 11, 8, 10, 9, 10, 10, 9, 10, 8, 11, 7, 11, 4, 10, 3, 10, 2};
-constexpr int radioWell[] = {4, 2, 7, 2, 9, 4, 9, 7, 7, 9, 4, 9, 2, 7, 2, 4};
-
-template <std::size_t N>
-constexpr int pointCount(const int (&)[N])
-{
-    return int(N / 2);
-}
 
 } // namespace
 
@@ -143,16 +134,14 @@ void VWindowsStyle::drawExclusiveIndicator(VPainter* p, int x, int y, int w, int
                                            bool down, bool)
 {
     p->fillRect(x, y, w, h, VBrush(p->backgroundColor()));
-    drawPolylineTable(p, g.dark(), radioDark, pointCount(radioDark), x, y);
-    drawPolylineTable(p, g.shadow(), radioShadow, pointCount(radioShadow), x, y);
-    drawPolylineTable(p, g.midlight(), radioMidlight, pointCount(radioMidlight), x, y);
-    drawPolylineTable(p, g.light(), radioLight, pointCount(radioLight), x, y);
+    drawPolylineTable(p, g.dark(), velto_style::roundRadioUpperArc, x, y);
+    drawPolylineTable(p, g.shadow(), radioShadow, x, y);
+    drawPolylineTable(p, g.midlight(), radioMidlight, x, y);
+    drawPolylineTable(p, g.light(), velto_style::roundRadioLowerArc, x, y);
     const VColor& well = down ? g.button() : g.base();
-    VPointArray a(pointCount(radioWell), radioWell);
-    a.translate(x, y);
     p->setPen(well);
     p->setBrush(well);
-    p->drawPolygon(a);
+    p->drawPolygon(velto_style::pointTable(velto_style::roundRadioOctagon, x, y));
     if (on) {
         p->setPen(NoPen);
         p->setBrush(g.text());

@@ -16,8 +16,6 @@
 namespace {
 
 constexpr int PopupLineWidth = 2;
-constexpr int ItemMargin = 10;
-constexpr int TabGap = 12;
 constexpr int IconGap = 6;
 constexpr int CheckColumn = 12;
 constexpr int TrailingSpaceWithColumn = 14;
@@ -49,13 +47,9 @@ void VWindowsStyle::polishPopupMenu(VPopupMenu* menu)
 
 int VWindowsStyle::extraPopupMenuItemWidth(bool checkable, int maxpmw, VMenuItem* item, const VFontMetrics&)
 {
+    int w = velto_style::menuItemBaseWidth(item);
     if (item->isSeparator())
-        return ItemMargin;
-    int w = ItemMargin;
-    if (item->pixmap())
-        w += item->pixmap()->width();
-    if (!item->text().isNull() && item->text().find(VChar('\t')) >= 0)
-        w += TabGap;
+        return w;
     if (maxpmw)
         w += maxpmw + IconGap;
     if (checkable && maxpmw < CheckColumn)
@@ -78,10 +72,7 @@ void VWindowsStyle::drawPopupMenuItem(VPainter* p, bool checkable, int maxpmw, i
         maxpmw = CheckColumn;
 
     if (item && item->isSeparator()) {
-        p->setPen(g.dark());
-        p->drawLine(x, y, x + w, y);
-        p->setPen(g.light());
-        p->drawLine(x, y + 1, x + w, y + 1);
+        velto_style::drawMenuSeparator(p, g, x, y, w);
         return;
     }
     const VBrush& rowFill = g.brush(active ? VColorGroup::Highlight : VColorGroup::Button);
@@ -135,11 +126,7 @@ void VWindowsStyle::drawPopupMenuItem(VPainter* p, bool checkable, int maxpmw, i
             drawLabel(p, VRect(x + w - tab - AcceleratorGap, y + 2, tab, h - 4), parts.accelerator, embossed, ig);
         drawLabel(p, VRect(x + xm, y + 2, w - xm - tab + 1, h - 4), parts.label, embossed, ig);
     } else if (const VPixmap* pixmap = item->pixmap()) {
-        const BGMode mode = p->backgroundMode();
-        if (pixmap->depth() == 1)
-            p->setBackgroundMode(OpaqueMode);
-        p->drawPixmap(x + xm, y + 2, *pixmap);
-        p->setBackgroundMode(mode);
+        velto_style::drawMenuPixmap(p, *pixmap, x + xm, y + 2);
     }
 
     if (item->popup()) {
