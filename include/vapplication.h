@@ -174,7 +174,7 @@ public:
     /// True from the start of the destructor on.
     static bool closingDown();
     static void beep();
-    /// Milliseconds of a full caret blink.
+    /// Milliseconds of a full caret blink; 0 when the desktop does not blink the caret.
     static int cursorFlashTime();
     static int doubleClickInterval();
     /// Lines scrolled per wheel notch.

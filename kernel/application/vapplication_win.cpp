@@ -37,7 +37,12 @@ void VApplication::beep() { MessageBeep(MB_OK); }
 int VApplication::cursorFlashTime()
 {
     const UINT blink = GetCaretBlinkTime();
-    return blink == 0 ? 1000 : int(blink) * 2;
+    if (blink == 0)
+        return 1000;
+    // A desktop set not to blink the caret answers INFINITE, which doubled as an int would be a negative time.
+    if (blink == INFINITE)
+        return 0;
+    return int(blink) * 2;
 }
 
 int VApplication::doubleClickInterval()

@@ -172,6 +172,24 @@ TEST_CASE("a guarded pointer to the application turns null when it ends, even wi
     CHECK(result.exitCode == 0);
 }
 
+// The blink time is the desktop's: a process of its own changes it and puts it back.
+VTEST_CHILD("no caret blinking")
+{
+    const UINT blink = GetCaretBlinkTime();
+    if (!SetCaretBlinkTime(INFINITE))
+        return 1;
+    const int flash = VApplication::cursorFlashTime();
+    SetCaretBlinkTime(blink);
+    return flash == 0 ? 0 : 2;
+}
+
+TEST_CASE("a desktop that does not blink the caret gives a flash time of 0, not a negative one")
+{
+    const vtest::ProcessResult result = vtest::runChild("no caret blinking");
+    INFO(result.out);
+    CHECK(result.exitCode == 0);
+}
+
 TEST_CASE("a second application object warns and becomes the application")
 {
     CHECK(vtest::runChild("second application object").exitCode == 0);
