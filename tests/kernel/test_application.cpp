@@ -64,6 +64,36 @@ VTEST_CHILD("application options")
     return 0;
 }
 
+namespace {
+
+// Makes the application from "prog", \a option, \a name (unless null) and "file": the look the option names is
+// installed, and only the file stays.
+int styleOption(const char* option, const char* name, const char* expectedClass)
+{
+    std::vector<std::string> texts{"prog", option};
+    if (name)
+        texts.emplace_back(name);
+    texts.emplace_back("file");
+    std::vector<char*> argv;
+    for (std::string& text : texts)
+        argv.push_back(text.data());
+    int argc = int(argv.size());
+    argv.push_back(nullptr);
+    VApplication app(argc, argv.data());
+    if (arguments(argc, argv.data()) != std::vector<std::string>{"prog", "file"})
+        return 1;
+    std::printf("%s\n", VApplication::style().className());
+    return std::strcmp(VApplication::style().className(), expectedClass) == 0 ? 0 : 2;
+}
+
+} // namespace
+
+VTEST_CHILD("style option motif") { return styleOption("-style", "Motif", "VMotifStyle"); }
+
+VTEST_CHILD("style option cde") { return styleOption("-STYLE=CDE", nullptr, "VCDEStyle"); }
+
+VTEST_CHILD("style option platinum") { return styleOption("-style=platinum", nullptr, "VPlatinumStyle"); }
+
 VTEST_CHILD("application session option")
 {
     char a0[] = "prog", a1[] = "-session", a2[] = "abc123";
@@ -133,6 +163,11 @@ TEST_CASE("the toolkit's options leave the argument vector, the rest stays in or
     CHECK(options.exitCode == 0);
     const vtest::ProcessResult session = vtest::runChild("application session option");
     CHECK(session.exitCode == 0);
+    for (const char* child : {"style option motif", "style option cde", "style option platinum"}) {
+        const vtest::ProcessResult result = vtest::runChild(child);
+        INFO(child, " ", result.out);
+        CHECK(result.exitCode == 0);
+    }
 }
 
 VTEST_CHILD("override cursors at the end")
