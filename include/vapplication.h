@@ -54,7 +54,7 @@ public:
     /// The application style. Only valid once the application has been constructed.
     static VStyle& style();
     /// Installs \a style, which the application then owns, and deletes the old one after telling every polished
-    /// widget. Installing the current style again does nothing.
+    /// widget. Installing the current style again, or a null one, does nothing.
     static void setStyle(VStyle* style);
     /// 0: colours are allocated normally.
     static int colorSpec() { return 0; }

@@ -254,7 +254,8 @@ VStyle& VApplication::style() { return *settings.style; }
 void VApplication::setStyle(VStyle* style)
 {
     VStyle* old = settings.style;
-    if (style == old)
+    // Widgets always have a style to ask, so none at all is no request.
+    if (!style || style == old)
         return;
     settings.style = style;
     if (!running) {
@@ -270,8 +271,6 @@ void VApplication::setStyle(VStyle* style)
         }
         old->unPolish(velto_app);
     }
-    if (!style)
-        return;
     if (!settings.standardPalette)
         velto_create_standard_palette();
     VPalette adjusted = settings.standardPalette->copy();

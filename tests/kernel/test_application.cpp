@@ -405,13 +405,16 @@ TEST_CASE("closeAllWindows closes the shown windows in turn, stops at the first 
     CHECK(result.exitCode == 0);
 }
 
-TEST_CASE("installing the style already installed changes nothing")
+TEST_CASE("installing the style already installed, or none, changes nothing")
 {
     vtest::application();
     VStyle* current = &VApplication::style();
     VApplication::setStyle(current);
     CHECK(&VApplication::style() == current);
     CHECK(current->guiStyle() == WindowsStyle);
+    // No style at all would leave every widget without one: the request is ignored too.
+    VApplication::setStyle(nullptr);
+    CHECK(&VApplication::style() == current);
 }
 
 TEST_CASE("translate gives the key as Latin-1 text, and null for null")
