@@ -33,6 +33,7 @@
 #include <doctest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,11 +60,14 @@ protected:
         s.drawItem(&p, 4, 4, 75, 23, AlignCenter, g, true, nullptr, "Raised");
         s.drawItem(&p, 85, 5, 75, 23, AlignCenter, g, true, nullptr, "Sunken");
         s.drawItem(&p, 164, 4, 75, 23, AlignCenter, g, true, nullptr, "Default");
+        // Each look's indicators in their own sizes.
+        const VSize check = s.indicatorSize();
         for (int state = 0; state < 3; ++state)
-            s.drawIndicator(&p, 4 + 20 * state, 34, 13, 13, g, state);
+            s.drawIndicator(&p, 4 + 20 * state, 34, check.width(), check.height(), g, state);
         p.setBackgroundColor(g.background());
-        s.drawExclusiveIndicator(&p, 70, 34, 12, 12, g, false);
-        s.drawExclusiveIndicator(&p, 90, 34, 12, 12, g, true);
+        const VSize radio = s.exclusiveIndicatorSize();
+        s.drawExclusiveIndicator(&p, 70, 32, radio.width(), radio.height(), g, false);
+        s.drawExclusiveIndicator(&p, 90, 32, radio.width(), radio.height(), g, true);
         for (int type = UpArrow; type <= RightArrow; ++type) {
             s.drawArrow(&p, type, false, 110 + 16 * type, 32, 16, 16, g, true);
             s.drawArrow(&p, type, false, 110 + 16 * type, 50, 16, 16, g, false);
@@ -332,6 +336,11 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
     const vtest::Grab grab = vtest::grabWindow(window.winId());
     REQUIRE(!grab.isNull());
     const VColorGroup& g = window.colorGroup();
+    if (const char* path = std::getenv("VELTO_GALLERY_PPM"))
+        CHECK(grab.savePpm(path));
+    // Screenshots in the other looks (-style=motif) need not match the Windows look's pixels below.
+    if (std::string(VApplication::style().className()) != "VWindowsStyle")
+        return;
     // The raised button's outer corner and the sunken one's; the sunken Windows panel frame.
     CHECK(grab.pixel(4, 4) == g.light().rgb());
     CHECK(grab.pixel(84, 4) == g.shadow().rgb());
@@ -341,8 +350,6 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
     CHECK(grab.pixel(editor->x(), editor->y()) == g.dark().rgb());
     const VPoint permanentCorner = window.mapFromGlobal(permanent->mapToGlobal(VPoint(-1, -1)));
     CHECK(grab.pixel(permanentCorner.x(), permanentCorner.y()) == g.dark().rgb());
-    if (const char* path = std::getenv("VELTO_GALLERY_PPM"))
-        CHECK(grab.savePpm(path));
 }
 
 TEST_CASE("an open menu with a submenu, from a window's menu bar")
