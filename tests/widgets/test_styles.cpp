@@ -169,6 +169,40 @@ TEST_CASE("the application's default style is the Windows look, and each look is
     CHECK_FALSE(static_cast<VMotifStyle*>(motif.get())->useHighlightColors());
 }
 
+namespace {
+
+// A program started with \a option (and \a value, when given) runs in the look of \a className, its palette
+// polished by it.
+int startInLook(const char* option, const char* value, const char* className)
+{
+    char program[] = "prog";
+    std::string first(option), second(value ? value : "");
+    char* argv[] = {program, first.data(), value ? second.data() : nullptr, nullptr};
+    int argc = value ? 3 : 2;
+    VApplication app(argc, argv);
+    if (argc != 1)
+        return 1;
+    if (std::string(VApplication::style().className()) != className)
+        return 2;
+    VPalette polished = VApplication::palette();
+    VApplication::style().polish(polished);
+    return polished == VApplication::palette() ? 0 : 3;
+}
+
+} // namespace
+
+VTEST_CHILD("motif look option") { return startInLook("-style=motif", nullptr, "VMotifStyle"); }
+VTEST_CHILD("cde look option") { return startInLook("-style", "CDE", "VCDEStyle"); }
+VTEST_CHILD("platinum look option") { return startInLook("-style=Platinum", nullptr, "VPlatinumStyle"); }
+
+TEST_CASE("the -style option starts a program in the look it names")
+{
+    for (const char* child : {"motif look option", "cde look option", "platinum look option"}) {
+        CAPTURE(std::string(child));
+        CHECK(vtest::runChild(child).exitCode == 0);
+    }
+}
+
 TEST_CASE("style measurements across the four looks")
 {
     vtest::application();
@@ -1048,4 +1082,29 @@ TEST_CASE("a new style unpolishes with the old one, polishes the palette, applic
     VApplication::setStyle(new VWindowsStyle);
     CHECK(journal ==
           std::vector<std::string>{"B unpolish widget", "B unpolish application", "style change from B", "B deleted"});
+}
+
+TEST_CASE("disabled labels: embossed in the Windows looks, flat in the Motif looks")
+{
+    vtest::application();
+    const VColorGroup g = distinctGroup();
+    const struct {
+        VStyle& style;
+        bool embossed;
+    } looks[] = {{windowsStyle(), true}, {motifStyle(), false}, {cdeStyle(), false}, {platinumStyle(), true}};
+    for (const auto& look : looks) {
+        CAPTURE(std::string(look.style.className()));
+        Canvas c(60, 24);
+        const VColor pen(Fg, 0xffffffff);
+        look.style.drawItem(c.painter(), 2, 2, 56, 20, AlignCenter, g, false, nullptr, "WWW", -1, &pen);
+        int light = 0, text = 0;
+        for (int y = 0; y < 24; ++y) {
+            for (int x = 0; x < 60; ++x) {
+                light += c.at(x, y) == Lt;
+                text += c.at(x, y) == Txt || c.at(x, y) == Fg;
+            }
+        }
+        CHECK(text > 0);
+        CHECK((light > 0) == look.embossed);
+    }
 }
