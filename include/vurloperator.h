@@ -37,6 +37,8 @@ public:
     /// Releases the protocol object (after its handler has returned, when one runs).
     ~VUrlOperator() override;
     VUrlOperator& operator=(const VUrlOperator& url);
+    /// Resets the URL and parses \a url; a protocol object for the new protocol replaces the old one.
+    VUrlOperator& operator=(const VString& url);
 
     /// Lists the directory; its entries arrive through newChildren(). Null when the URL is invalid or the
     /// protocol cannot list (reported through finished()). The same holds for the other requests.
@@ -95,9 +97,13 @@ private:
     void continueCopy(VNetworkOperation* operation);
     void finishedCopy();
     void addEntry(const VValueList<VUrlInfo>& entries);
+    void putFinished(VNetworkOperation* operation);
 
     void attachProtocol();
     void releaseProtocol();
+    void adoptProtocol(VNetworkProtocol* protocol);
+    void abandonCopies();
+    VUrl resolved(const VString& location) const;
     VNetworkOperation* startOperation(VNetworkOperation* operation, const char* unsupportedFormat);
     void failOperation(VNetworkOperation* operation, const char* format);
 
