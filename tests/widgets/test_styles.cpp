@@ -728,6 +728,12 @@ TEST_CASE("telling pixels of the four looks")
           {{0, 0, Dk}, {2, 2, Md}},
           {{0, 0, Dk}, {2, 2, Md}},
           {{0, 0, Shd}, {1, 1, Md2}, {2, 2, Dk}}}},
+        {"check box off (0, 0, 13, 13)",
+         [&](VStyle& s, VPainter* p) { s.drawIndicator(p, 0, 0, 13, 13, g, 0); },
+         {{{0, 0, Dk}, {2, 2, Bse}},
+          {{0, 0, Lt}, {1, 1, Lt}, {2, 2, Btn}, {12, 12, Dk}},
+          {{0, 0, Lt}, {1, 1, Btn}, {12, 12, Dk}},
+          {{0, 0, Shd}, {1, 1, Lt}, {2, 2, Btn}}}},
         {"check box unchanged (0, 0, 13, 13)",
          [&](VStyle& s, VPainter* p) { s.drawIndicator(p, 0, 0, 13, 13, g, 1); },
          {{{3, 5, Dk}},
@@ -1113,4 +1119,59 @@ TEST_CASE("disabled labels: embossed in the Windows looks, flat in the Motif loo
         CHECK(text > 0);
         CHECK((light > 0) == look.embossed);
     }
+}
+
+TEST_CASE("Platinum bevels by size, and its push buttons by kind")
+{
+    vtest::application();
+    const VColorGroup g = distinctGroup();
+    const VRgb deepest = VColor(Dk, 0xffffffff).dark().dark().rgb() & 0xffffffu;
+    // The deep bevel is for areas from 1600 pixels on that are no more than 10 pixels from square.
+    const struct {
+        int w, h;
+        VRgb corner;
+    } bevels[] = {{39, 41, VRgb(VColor(Dk, 0xffffffff).dark().rgb() & 0xffffffu)},
+                  {40, 40, deepest},
+                  {60, 40, VRgb(VColor(Dk, 0xffffffff).dark().rgb() & 0xffffffu)},
+                  {45, 50, deepest}};
+    for (const auto& b : bevels) {
+        CAPTURE(b.w);
+        CAPTURE(b.h);
+        Canvas c(70, 60);
+        platinumStyle().drawBevelButton(c.painter(), 0, 0, b.w, b.h, g, true);
+        CHECK(c.at(0, 0) == b.corner);
+    }
+
+    VDialog dialog(nullptr, "dialog");
+    VPushButton button("Button", &dialog, "button");
+    button.setPalette(distinctPalette());
+    button.resize(80, 25);
+    // Buttons in dialogs start out auto-default.
+    button.setAutoDefault(false);
+    const auto corner = [&](int x, int y) {
+        Canvas c(90, 30);
+        platinumStyle().drawPushButton(&button, c.painter());
+        return c.at(x, y);
+    };
+    // A plain button has the soft-cornered bevel; as a toggle button the small bevel with a dark corner.
+    CHECK(corner(0, 0) == Bg);
+    button.setToggleButton(true);
+    CHECK(corner(0, 0) == Dk);
+    button.setToggleButton(false);
+    // An auto-default button that is not the default keeps room for the ring but draws none.
+    button.setAutoDefault(true);
+    CHECK_FALSE(button.isDefault());
+    CHECK(corner(1, 1) == Paper);
+    CHECK(corner(3, 3) == Bg);
+    CHECK(corner(4, 4) == Shd);
+}
+
+TEST_CASE("a Motif combo button 16 pixels high inside its bevel has an arrow 8 high in an area 12 wide")
+{
+    vtest::application();
+    // buttonRect (10, 0, 100, 20) is (12, 2) to (107, 17), 16 high.
+    CHECK(motifStyle().comboButtonRect(10, 0, 100, 20) == VRect(VPoint(13, 3), VPoint(107 - 12 - 1, 16)));
+    const VRect focus = motifStyle().comboButtonFocusRect(10, 0, 100, 20);
+    CHECK(focus.width() == 8 + 4);
+    CHECK(focus.right() <= 109);
 }
