@@ -304,8 +304,12 @@ bool VObject::event(VEvent* event)
         vWarning("VObject::event: Null events are not permitted");
         return false;
     }
-    if (m_filters && activateFilters(event))
-        return true;
+    if (m_filters) {
+        // A filter may delete the object; then no handler of it runs.
+        const VLifeGuard guard(this);
+        if (activateFilters(event) || !guard)
+            return true;
+    }
     switch (event->type()) {
     case VEvent::Timer:
         timerEvent(static_cast<VTimerEvent*>(event));

@@ -16,7 +16,9 @@ constexpr int PopupCloseLimit = 1024;
 
 bool VWidget::event(VEvent* e)
 {
-    if (activateFilters(e))
+    // A filter may delete the widget; then no handler of it runs.
+    const VLifeGuard guard(this);
+    if (activateFilters(e) || !guard)
         return true;
 
     switch (e->type()) {

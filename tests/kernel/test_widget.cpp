@@ -13,6 +13,7 @@
 #include <vpixmap.h>
 #include <vfocusdata.h>
 #include <vregion.h>
+#include <vkeycode.h>
 #include <vmetaobject.h>
 #include <vtest.h>
 #include <vwidget.h>
@@ -109,6 +110,26 @@ bool nativelyVisible(const VWidget* w) { return IsWindowVisible(w->winId()) != 0
 } // namespace
 
 V_META_OBJECT(Counter, V_SLOT(hit, ()))
+
+TEST_CASE("a filter that deletes its widget ends the event there")
+{
+    vtest::application();
+    struct Deleter : VObject {
+        bool eventFilter(VObject* watched, VEvent*) override
+        {
+            delete watched;
+            return false;
+        }
+    };
+    Deleter deleter;
+    auto* widget = new Probe;
+    bool deleted = false;
+    widget->onDelete = [&](VWidget*) { deleted = true; };
+    widget->installEventFilter(&deleter);
+    VKeyEvent key(VEvent::KeyPress, Key_A, 'a', 0);
+    CHECK(velto_app->notify(widget, &key));
+    CHECK(deleted);
+}
 
 TEST_CASE("a child window is 100 by 30 at its parent's corner and is found from its handle until deleted")
 {
