@@ -17,7 +17,8 @@ class VIconSet;
 class VListView;
 class VListViewPrivate;
 class VPixmap;
-struct VListViewItemColumn;
+struct VListViewItemCell;
+struct VListViewItemCells;
 
 /// One row of a list view: per-column texts and pixmaps, a place in the tree, open and selected states, and the
 /// code that measures, sorts and paints the row and its tree branches. Subclasses override the virtual operations.
@@ -114,13 +115,12 @@ private:
     friend class VListViewRootItem;
     friend class VListViewItemIterator;
 
-    // The root item of a view.
-    explicit VListViewItem(VListView* view, bool isRoot);
-    void init();
-    VListViewItemColumn* column(int index, bool create) const;
-    void detach();
-    void sortChildren(int column, bool ascending);
-    void configure();
+    // The root item of a view, or (NoRoot) an item made in no view yet.
+    enum RootTag { NoRoot, Root };
+    explicit VListViewItem(RootTag tag);
+    VListViewItemCell* cell(int column, bool create) const;
+    void configure() const;
+    VListViewItem* lastChild() const;
 
     int m_ownHeight = 0;
     mutable int m_totalHeight = -1;
@@ -137,7 +137,7 @@ private:
     VListViewItem* m_next = nullptr;
     VListViewItem* m_prev = nullptr; // back link, so that taking and walking up stay cheap
     mutable VListViewItem* m_firstChild = nullptr;
-    mutable VListViewItemColumn* m_columns = nullptr;
+    mutable VListViewItemCells* m_cells = nullptr;
 };
 
 /// Walks the items of a view in pre-order. An iterator standing on an item that is removed moves on to a
@@ -165,7 +165,7 @@ private:
     friend class VListViewPrivate;
     void attach(VListView* view);
     void detach();
-    void currentRemoved();
+    void currentRemoved(VListViewItem* removed);
 
     VListViewItem* m_current = nullptr;
     VListView* m_view = nullptr;

@@ -1,0 +1,538 @@
+#include <vapplication.h>
+#include <vfontmetrics.h>
+#include <vheader.h>
+#include <vlistview.h>
+#include <vscrollbar.h>
+
+#include "vsignalrecorder.h"
+#include "vtest.h"
+#include "widgettest.h"
+
+#include <doctest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace {
+
+using Args = vtest::SignalRecorder::Arguments;
+using vtest::SignalRecorder;
+
+VListViewItem* addItem(VListView* view, const char* text, const char* second = nullptr)
+{
+    auto* item = new VListViewItem(view);
+    item->setText(0, VString(text));
+    if (second)
+        item->setText(1, VString(second));
+    return item;
+}
+
+// A child of \a parent: items are made in the view and then moved under their parent.
+VListViewItem* addChild(VListViewItem* parent, const char* text)
+{
+    auto* item = new VListViewItem(parent->listView());
+    item->setText(0, VString(text));
+    parent->insertItem(item);
+    return item;
+}
+
+// The texts of column 0 in the order the view shows its rows.
+std::string rows(VListView* view)
+{
+    std::string out;
+    for (VListViewItem* item = view->firstChild(); item; item = item->itemBelow()) {
+        if (!out.empty())
+            out += ' ';
+        out += item->text(0).toLatin1();
+    }
+    return out;
+}
+
+std::string selected(VListView* view)
+{
+    std::string out;
+    for (VListViewItemIterator it(view); it.current(); ++it) {
+        if (it.current()->isSelected()) {
+            if (!out.empty())
+                out += ' ';
+            out += it.current()->text(0).toLatin1();
+        }
+    }
+    return out;
+}
+
+// A shown view with two columns and items "a" to "f" in that order from the top.
+struct Fixture {
+    std::unique_ptr<VListView> view = std::make_unique<VListView>(nullptr, "list");
+    std::vector<VListViewItem*> items;
+
+    Fixture()
+    {
+        view->addColumn(VString("Name"), 120);
+        view->addColumn(VString("Size"), 80);
+        view->setSorting(-1);
+        for (const char* text : {"f", "e", "d", "c", "b", "a"})
+            items.insert(items.begin(), addItem(view.get(), text, "1"));
+        view->setGeometry(100, 100, 260, 220);
+        view->show();
+        view->setActiveWindow();
+        vtest::waitUntil([&] { return view->isActiveWindow(); });
+        view->setFocus();
+        vtest::waitUntil([&] { return view->hasFocus(); });
+        vtest::processEvents();
+    }
+    HWND viewport() const { return view->viewport()->winId(); }
+    HWND focus() const { return view->winId(); }
+    // The middle of the row's text in viewport coordinates.
+    VPoint at(const VListViewItem* item) const
+    {
+        const VRect r = view->itemRect(item);
+        return VPoint(40, r.y() + r.height() / 2);
+    }
+    void click(const VListViewItem* item, int modifiers = vtest::NoModifier)
+    {
+        const VPoint p = at(item);
+        vtest::mouseClick(viewport(), vtest::LeftButton, p.x(), p.y(), modifiers);
+    }
+};
+
+// Deletes an item, or clears a view, when a signal reaches it.
+class Wrecker : public VObject {
+    V_OBJECT(Wrecker, VObject)
+public:
+    VListView* view = nullptr;
+    int calls = 0;
+    void deleteItem(VListViewItem* item)
+    {
+        ++calls;
+        delete item;
+    }
+    void clearView()
+    {
+        ++calls;
+        view->clear();
+    }
+    void deleteView()
+    {
+        ++calls;
+        delete view;
+        view = nullptr;
+    }
+};
+
+} // namespace
+
+// clang-format off
+V_META_OBJECT(Wrecker,
+    V_SLOT(deleteItem, (VListViewItem*)),
+    V_SLOT(clearView, ()),
+    V_SLOT(deleteView, ()))
+// clang-format on
+
+TEST_CASE("list view items form a tree that is walked in display order and sorted on demand")
+{
+    vtest::application();
+    VListView view;
+    view.addColumn(VString("Name"));
+    view.setSorting(-1);
+    VListViewItem* b = addItem(&view, "B");
+    VListViewItem* a = addItem(&view, "a");
+    VListViewItem* c = addItem(&view, "c");
+    CHECK(rows(&view) == "c a B"); // newest first while unsorted
+    VListViewItem* c1 = addChild(c, "c1");
+    VListViewItem* c2 = addChild(c, "c2");
+    CHECK(c->childCount() == 2);
+    CHECK(c1->parent() == c);
+    CHECK(c1->depth() == 1);
+    CHECK(a->parent() == nullptr);
+    CHECK(a->depth() == 0);
+    CHECK(rows(&view) == "c a B"); // c is closed
+    c->setOpen(true);
+    CHECK(rows(&view) == "c c2 c1 a B");
+    CHECK(b->itemAbove() == a);
+    CHECK(a->itemAbove() == c1);
+    CHECK(c2->itemAbove() == c);
+    CHECK(c->itemAbove() == nullptr);
+
+    view.setSorting(0);
+    CHECK(rows(&view) == "B a c c1 c2"); // by character code
+    view.setSorting(0, false);
+    CHECK(rows(&view) == "c c2 c1 a B");
+    a->setText(0, VString("z")); // a changed text does not move its row
+    CHECK(rows(&view) == "c c2 c1 z B");
+
+    // The iterator walks in pre-order into closed items too.
+    c->setOpen(false);
+    std::string walked;
+    for (VListViewItemIterator it(&view); it.current(); ++it)
+        walked += it.current()->text(0).toLatin1();
+    CHECK(walked == "cc2c1zB");
+
+    view.takeItem(a);
+    CHECK(view.childCount() == 2);
+    CHECK(a->listView() == nullptr);
+    c->takeItem(c1);
+    CHECK(c->childCount() == 1);
+    delete a;
+    delete c1;
+}
+
+TEST_CASE("iterators on removed items move on")
+{
+    vtest::application();
+    VListView view;
+    view.addColumn(VString("Name"));
+    view.setSorting(-1);
+    VListViewItem* second = addItem(&view, "second");
+    VListViewItem* first = addItem(&view, "first");
+    VListViewItem* child = addChild(first, "child");
+    VListViewItem* grandchild = addChild(child, "grandchild");
+
+    VListViewItemIterator onChild(child);
+    VListViewItemIterator onGrandchild(grandchild);
+    VListViewItemIterator onFirst(first);
+    delete child; // the iterator on its child goes where that on the item goes: to the parent
+    CHECK(onChild.current() == first);
+    CHECK(onGrandchild.current() == first);
+    delete first; // a top-level item has no parent: the next sibling
+    CHECK(onChild.current() == second);
+    CHECK(onFirst.current() == second);
+    VListViewItemIterator last(second);
+    delete second;
+    CHECK(last.current() == nullptr);
+}
+
+TEST_CASE("rows are of even height and automatic columns grow to their widest text")
+{
+    vtest::application();
+    VListView view;
+    const int name = view.addColumn(VString("N"));
+    const int fixed = view.addColumn(VString("Fixed"), 30);
+    VListViewItem* item = addItem(&view, "a fairly long text", "another long text");
+    const VFontMetrics fm = view.fontMetrics();
+    int expected = fm.height() + 2 * view.itemMargin();
+    expected += expected % 2;
+    CHECK(item->height() == expected);
+    CHECK(view.columnWidth(name) >= fm.width(VString("a fairly long text")));
+    CHECK(view.columnWidth(fixed) == 30);
+    const int wide = view.columnWidth(name);
+    item->setText(0, VString("x"));
+    CHECK(view.columnWidth(name) == wide); // never narrows
+
+    // Columns outside the view are ignored.
+    view.setColumnWidth(-1, 500);
+    view.setColumnWidth(7, 500);
+    CHECK(view.columnWidth(fixed) == 30);
+    {
+        vtest::ExpectWarning warning("out of range");
+        view.setColumnWidthMode(5, VListView::Maximum);
+    }
+
+    item->setSelected(true);
+    item->setSelectable(false);
+    item->setSelected(true);
+    CHECK_FALSE(item->isSelected());
+}
+
+TEST_CASE("an empty list view asks for the header's height and 140 pixels")
+{
+    vtest::application();
+    VListView view;
+    view.addColumn(VString("Name"), 200);
+    const VSize hint = view.sizeHint();
+    CHECK(hint.width() == 200 + view.style().scrollBarExtent().width() + 2 * view.frameWidth());
+    CHECK(hint.height() == view.header()->sizeHint().height() + 2 * view.frameWidth() + 140);
+}
+
+TEST_CASE("clicking a column header sorts by it, and again reverses the order")
+{
+    vtest::application();
+    Fixture f;
+    VListView* view = f.view.get();
+    const char* sizes[] = {"3", "1", "2", "4", "5", "6"};
+    for (size_t i = 0; i < f.items.size(); ++i)
+        f.items[i]->setText(1, VString(sizes[i]));
+    view->setSorting(0);
+    HWND header = view->header()->winId();
+    const int sizeX = view->header()->cellPos(1) + 20;
+
+    vtest::mouseClick(header, vtest::LeftButton, sizeX, 5);
+    CHECK(rows(view) == "b c a d e f");
+    vtest::mouseClick(header, vtest::LeftButton, sizeX, 5);
+    CHECK(rows(view) == "f e d a c b");
+    vtest::mouseClick(header, vtest::LeftButton, 20, 5);
+    CHECK(rows(view) == "a b c d e f");
+
+    // With sorting off a click leaves the order alone.
+    view->setSorting(-1);
+    vtest::mouseClick(header, vtest::LeftButton, 20, 5);
+    CHECK(rows(view) == "a b c d e f");
+
+    // Dragging the border of a column resizes it and the contents with it.
+    const int border = view->header()->cellPos(1);
+    vtest::mousePress(header, vtest::LeftButton, border - 1, 5);
+    vtest::mouseMove(header, border + 30, 5);
+    vtest::mouseRelease(header, vtest::LeftButton, border + 30, 5);
+    CHECK(view->columnWidth(0) == 150);
+    CHECK(vtest::waitUntil([&] { return view->contentsWidth() == 230; }));
+}
+
+TEST_CASE("mouse selection in each selection mode")
+{
+    vtest::application();
+    enum Step { Plain, Control, Shift };
+    struct Case {
+        const char* name;
+        VListView::SelectionMode mode;
+        std::vector<std::pair<int, Step>> clicks;
+        const char* selected;
+    } cases[] = {
+        {"single keeps the last", VListView::Single, {{1, Plain}, {3, Plain}}, "d"},
+        {"single ignores modifiers", VListView::Single, {{1, Plain}, {3, Control}}, "d"},
+        {"multi toggles", VListView::Multi, {{1, Plain}, {3, Plain}, {1, Plain}}, "d"},
+        {"extended replaces", VListView::Extended, {{1, Plain}, {3, Plain}}, "d"},
+        {"extended adds with control", VListView::Extended, {{1, Plain}, {3, Control}, {4, Control}}, "b d e"},
+        {"extended removes with control", VListView::Extended, {{1, Plain}, {3, Control}, {1, Control}}, "d"},
+        {"extended ranges with shift", VListView::Extended, {{1, Plain}, {4, Shift}}, "b c d e"},
+        {"extended ranges upwards", VListView::Extended, {{4, Plain}, {2, Shift}}, "c d e"},
+        {"no selection", VListView::NoSelection, {{1, Plain}, {3, Control}}, ""},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        Fixture f;
+        f.view->setSelectionMode(c.mode);
+        for (const auto& [row, step] : c.clicks)
+            f.click(f.items[size_t(row)], step == Control ? vtest::ControlModifier
+                                          : step == Shift ? vtest::ShiftModifier
+                                                          : vtest::NoModifier);
+        CHECK(selected(f.view.get()) == c.selected);
+        CHECK(f.view->currentItem() == f.items[size_t(c.clicks.back().first)]);
+    }
+}
+
+TEST_CASE("in extended mode a press on a selected row keeps the selection until the release")
+{
+    vtest::application();
+    Fixture f;
+    f.view->setSelectionMode(VListView::Extended);
+    f.click(f.items[1]);
+    f.click(f.items[3], vtest::ShiftModifier);
+    CHECK(selected(f.view.get()) == "b c d");
+    const VPoint p = f.at(f.items[2]);
+    vtest::mousePress(f.viewport(), vtest::LeftButton, p.x(), p.y());
+    CHECK(selected(f.view.get()) == "b c d");
+    vtest::mouseRelease(f.viewport(), vtest::LeftButton, p.x(), p.y());
+    CHECK(selected(f.view.get()) == "c");
+
+    // Dragging from a row selects the rows passed.
+    const VPoint from = f.at(f.items[0]);
+    const VPoint to = f.at(f.items[2]);
+    vtest::mousePress(f.viewport(), vtest::LeftButton, from.x(), from.y());
+    vtest::mouseMove(f.viewport(), to.x(), to.y());
+    vtest::mouseRelease(f.viewport(), vtest::LeftButton, to.x(), to.y());
+    CHECK(selected(f.view.get()) == "a b c");
+    CHECK(f.view->currentItem() == f.items[2]);
+}
+
+TEST_CASE("keys move the current item and select in each mode")
+{
+    vtest::application();
+    struct Case {
+        const char* name;
+        VListView::SelectionMode mode;
+        std::vector<std::pair<int, int>> keys; // virtual key and modifiers
+        const char* current;
+        const char* selected;
+    } cases[] = {
+        {"single follows the current item", VListView::Single, {{VK_DOWN, 0}, {VK_DOWN, 0}}, "c", "c"},
+        {"end and home", VListView::Single, {{VK_END, 0}, {VK_HOME, 0}}, "a", "a"},
+        {"multi shift flips what it passes",
+         VListView::Multi,
+         {{VK_DOWN, vtest::ShiftModifier}, {VK_DOWN, vtest::ShiftModifier}},
+         "c",
+         "b c"},
+        {"multi shift home on the first row flips nothing",
+         VListView::Multi,
+         {{VK_HOME, vtest::ShiftModifier}},
+         "a",
+         ""},
+        {"multi space toggles", VListView::Multi, {{VK_DOWN, 0}, {VK_SPACE, 0}, {VK_DOWN, 0}}, "c", "b"},
+        {"extended moves the selection", VListView::Extended, {{VK_DOWN, 0}, {VK_DOWN, 0}}, "c", "c"},
+        {"extended shift ranges from the anchor",
+         VListView::Extended,
+         {{VK_DOWN, 0}, {VK_DOWN, vtest::ShiftModifier}, {VK_DOWN, vtest::ShiftModifier}},
+         "d",
+         "b c d"},
+        {"control A selects every row", VListView::Multi, {{'A', vtest::ControlModifier}}, "a", "a b c d e f"},
+        {"no selection: no key selects",
+         VListView::NoSelection,
+         {{VK_SPACE, 0}, {'A', vtest::ControlModifier}, {VK_DOWN, vtest::ShiftModifier}},
+         "b",
+         ""},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        Fixture f;
+        f.view->setSelectionMode(c.mode);
+        f.view->setCurrentItem(f.items[0]);
+        if (c.mode == VListView::Single)
+            f.view->setSelected(f.items[0], true);
+        for (const auto& [key, modifiers] : c.keys)
+            vtest::keyClick(f.focus(), key, modifiers);
+        REQUIRE(f.view->currentItem());
+        CHECK(f.view->currentItem()->text(0).toLatin1() == std::string(c.current));
+        CHECK(selected(f.view.get()) == c.selected);
+    }
+}
+
+TEST_CASE("typing finds rows by the start of their text")
+{
+    vtest::application();
+    Fixture f;
+    const char* texts[] = {"alpha", "abacus", "abbey", "beta", "cedar", "abc"};
+    for (size_t i = 0; i < f.items.size(); ++i)
+        f.items[i]->setText(0, VString(texts[i]));
+    f.view->setCurrentItem(f.items[0]);
+    vtest::typeText(f.focus(), u"ab");
+    CHECK(f.view->currentItem() == f.items[1]);
+    vtest::typeText(f.focus(), u"b");
+    CHECK(f.view->currentItem() == f.items[2]);
+    // "abbc" matches nothing, and without a pause the search does not start again.
+    vtest::typeText(f.focus(), u"c");
+    CHECK(f.view->currentItem() == f.items[2]);
+    vtest::waitUntil([] { return false; }, 1600); // a pause, not a wait for the window system
+    vtest::typeText(f.focus(), u"c");
+    CHECK(f.view->currentItem() == f.items[4]);
+}
+
+TEST_CASE("the open box toggles a row without press signals and swallows the double click")
+{
+    vtest::application();
+    Fixture f;
+    f.view->setRootIsDecorated(true);
+    VListViewItem* parent = f.items[0];
+    addChild(parent, "child");
+    vtest::processEvents();
+    SignalRecorder pressed(f.view.get(), SIGNAL(pressed(VListViewItem*)));
+    SignalRecorder clicked(f.view.get(), SIGNAL(clicked(VListViewItem*)));
+    SignalRecorder expanded(f.view.get(), SIGNAL(expanded(VListViewItem*)));
+    SignalRecorder doubleClicked(f.view.get(), SIGNAL(doubleClicked(VListViewItem*)));
+    const VPoint box(f.view->treeStepSize() / 2, f.at(parent).y());
+    vtest::mouseDoubleClick(f.viewport(), vtest::LeftButton, box.x(), box.y());
+    CHECK(parent->isOpen());
+    CHECK(expanded.count() == 1);
+    CHECK(pressed.isEmpty());
+    CHECK(clicked.isEmpty());
+    CHECK(doubleClicked.isEmpty());
+
+    // A press in the indentation left of the text selects the row but reports no item.
+    VListViewItem* child = parent->firstChild();
+    vtest::processEvents();
+    const VPoint indent(f.view->treeStepSize() + 4, f.at(child).y());
+    vtest::mouseClick(f.viewport(), vtest::LeftButton, indent.x(), indent.y());
+    CHECK(child->isSelected());
+    REQUIRE(pressed.count() == 1);
+    CHECK(pressed.arguments(0) == Args{SignalRecorder::text(nullptr)});
+    REQUIRE(clicked.count() == 1);
+    CHECK(clicked.arguments(0) == Args{SignalRecorder::text(nullptr)});
+
+    // A double click on the text opens and closes too, and is reported.
+    vtest::mouseDoubleClick(f.viewport(), vtest::LeftButton, 60, f.at(parent).y());
+    CHECK_FALSE(parent->isOpen());
+    CHECK(doubleClicked.count() == 1);
+}
+
+TEST_CASE("a slot that deletes the pressed row or clears the view ends the signals about it")
+{
+    vtest::application();
+    {
+        Fixture f;
+        Wrecker wrecker;
+        VObject::connect(f.view.get(), SIGNAL(pressed(VListViewItem*)), &wrecker, SLOT(deleteItem(VListViewItem*)));
+        SignalRecorder later(f.view.get(), SIGNAL(mouseButtonPressed(int, VListViewItem*, const VPoint&, int)));
+        SignalRecorder clicked(f.view.get(), SIGNAL(clicked(VListViewItem*)));
+        f.click(f.items[2]);
+        CHECK(wrecker.calls == 1);
+        REQUIRE(later.count() == 1);
+        CHECK(later.arguments(0)[1] == SignalRecorder::text(nullptr));
+        CHECK(rows(f.view.get()) == "a b d e f");
+        CHECK(f.view->currentItem() == f.items[3]);
+        // The row under the mouse went too; moving on reports the next row.
+        SignalRecorder onItem(f.view.get(), SIGNAL(onItem(VListViewItem*)));
+        const VPoint p = f.at(f.items[4]);
+        vtest::mouseMove(f.viewport(), p.x(), p.y());
+        CHECK(onItem.count() == 1);
+    }
+    {
+        Fixture f;
+        Wrecker wrecker;
+        wrecker.view = f.view.get();
+        VObject::connect(f.view.get(), SIGNAL(clicked(VListViewItem*)), &wrecker, SLOT(clearView()));
+        SignalRecorder later(f.view.get(), SIGNAL(mouseButtonClicked(int, VListViewItem*, const VPoint&, int)));
+        SignalRecorder changed(f.view.get(), SIGNAL(currentChanged(VListViewItem*)));
+        f.view->setSelectionMode(VListView::Extended);
+        f.click(f.items[1]);
+        CHECK(wrecker.calls == 1);
+        CHECK(f.view->childCount() == 0);
+        CHECK(f.view->currentItem() == nullptr);
+        REQUIRE(later.count() == 1);
+        CHECK(later.arguments(0)[1] == SignalRecorder::text(nullptr));
+        // Clearing announced nothing, and left no anchor behind for Shift and the arrows.
+        const int changes = changed.count();
+        addItem(f.view.get(), "x");
+        addItem(f.view.get(), "y");
+        vtest::keyClick(f.focus(), VK_UP, vtest::ShiftModifier);
+        CHECK(changed.count() > changes);
+        CHECK(selected(f.view.get()) == "y");
+    }
+    {
+        Fixture f;
+        Wrecker wrecker;
+        wrecker.view = f.view.release();
+        VObject::connect(wrecker.view, SIGNAL(pressed(VListViewItem*)), &wrecker, SLOT(deleteView()));
+        const HWND viewport = wrecker.view->viewport()->winId();
+        vtest::mouseClick(viewport, vtest::LeftButton, 40, 5);
+        CHECK(wrecker.view == nullptr);
+    }
+}
+
+TEST_CASE("taking the current row moves the current item and keeps a null current item refused")
+{
+    vtest::application();
+    Fixture f;
+    VListView* view = f.view.get();
+    view->setCurrentItem(f.items[5]);
+    SignalRecorder changed(view, SIGNAL(currentChanged(VListViewItem*)));
+    view->setCurrentItem(nullptr);
+    CHECK(view->currentItem() == f.items[5]);
+    delete f.items[5];
+    CHECK(view->currentItem() == f.items[4]); // no next sibling: the row above
+    REQUIRE(changed.count() == 1);
+    delete f.items[2];
+    CHECK(view->currentItem() == f.items[4]);
+}
+
+TEST_CASE("the selected row is highlighted in the first column, or across when all columns show focus")
+{
+    vtest::application();
+    Fixture f;
+    f.view->setPalette(wtest::distinctPalette());
+    f.view->setSelected(f.items[1], true);
+    const VPoint row = f.at(f.items[1]);
+    const VPoint origin = f.view->viewport()->pos();
+    vtest::Grab grab;
+    CHECK(wtest::waitForGrab(f.view.get(), grab, [&](const vtest::Grab& g) {
+        return g.pixel(origin.x() + 100, origin.y() + row.y()) == wtest::Highlight;
+    }));
+    CHECK(grab.pixel(origin.x() + 180, origin.y() + row.y()) == wtest::Base);
+    f.view->setAllColumnsShowFocus(true);
+    f.view->triggerUpdate();
+    CHECK(wtest::waitForGrab(f.view.get(), grab, [&](const vtest::Grab& g) {
+        return g.pixel(origin.x() + 180, origin.y() + row.y()) == wtest::Highlight;
+    }));
+    // Below the last row and right of the last column only the base colour shows.
+    const int below = f.view->itemRect(f.items[5]).bottom() + 5;
+    CHECK(grab.pixel(origin.x() + 40, origin.y() + below) == wtest::Base);
+}
