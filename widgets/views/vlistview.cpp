@@ -550,7 +550,11 @@ void VListView::updateContents()
 
 void VListView::repaintItem(const VListViewItem* item) const
 {
-    if (!item || !isVisible())
+    if (!item || !isVisible() || d->clearing)
+        return;
+    // A pending full update repaints every row, and a row that is not laid out is not shown: neither needs to be
+    // remembered, which keeps selecting every row of a large view cheap.
+    if (d->updateTimer->isActive() || (d->drawnValid && !d->drawnRowOf(item)))
         return;
     d->dirty.insert(item);
     if (!d->dirtyTimer->isActive())
