@@ -4,10 +4,12 @@
 #include <vfontmetrics.h>
 #include <vframe.h>
 #include <vgroupbox.h>
+#include <vheader.h>
 #include <vhbox.h>
 #include <vkeycode.h>
 #include <vlabel.h>
 #include <vlineedit.h>
+#include <vlistview.h>
 #include <vmainwindow.h>
 #include <vmenubar.h>
 #include <vmultilineedit.h>
@@ -453,5 +455,64 @@ TEST_CASE("a main window shows tool bars in every dock, a hidden one's handle an
     // The central widget lies between the side docks.
     CHECK(grab.pixel(central->x() + 5, central->y() + 5) == 0xffffff);
     if (const char* path = std::getenv("VELTO_DOCKS_PPM"))
+        CHECK(grab.savePpm(path));
+}
+
+TEST_CASE("a header of sections and a list view of a small tree with columns")
+{
+    vtest::application();
+    VWidget window(nullptr, "views");
+    window.setCaption("Velto views");
+    window.setGeometry(60, 60, 420, 300);
+    // A header with a pressed-looking sort arrow in its second section and an unlabelled third one.
+    auto* header = new VHeader(&window, "header");
+    header->addLabel("Name", 120);
+    header->addLabel("Size", 80);
+    header->addLabel(VString(), 70);
+    header->setSortIndicator(1, false);
+    header->setGeometry(4, 4, 412, header->sizeHint().height());
+    // A tree: folders open and closed, a selected current row, a text too long for its column, a right-aligned
+    // column of sizes.
+    auto* view = new VListView(&window, "tree");
+    view->setGeometry(4, header->height() + 10, 412, 300 - header->height() - 14);
+    view->addColumn("Name", 150);
+    view->addColumn("Size", 60);
+    view->addColumn("Kind", 100);
+    view->setColumnAlignment(1, AlignRight);
+    view->setRootIsDecorated(true);
+    view->setAllColumnsShowFocus(true);
+    const auto add = [&](VListViewItem* parent, const char* name, const char* size, const char* kind) {
+        auto* item = new VListViewItem(view);
+        item->setText(0, name);
+        item->setText(1, size);
+        item->setText(2, kind);
+        if (parent)
+            parent->insertItem(item);
+        return item;
+    };
+    VListViewItem* docs = add(nullptr, "Documents", "", "Folder");
+    VListViewItem* letters = add(docs, "Letters", "", "Folder");
+    add(letters, "to the bank.txt", "2 KB", "Text");
+    add(letters, "a letter with a name much too long for its column.txt", "5 KB", "Text");
+    VListViewItem* report = add(docs, "Report.txt", "12 KB", "Text");
+    VListViewItem* pictures = add(nullptr, "Pictures", "", "Folder");
+    add(pictures, "Holiday.png", "640 KB", "Image");
+    add(nullptr, "Readme.txt", "1 KB", "Text");
+    docs->setOpen(true);
+    letters->setOpen(true);
+    window.show();
+    view->setFocus();
+    view->setCurrentItem(report);
+    view->setSelected(report, true);
+    CHECK(vtest::waitUntil([&] { return view->isVisible() && view->itemRect(report).isValid(); }));
+    vtest::Grab grab;
+    const VPoint row = view->viewport()->mapToGlobal(VPoint(40, view->itemRect(report).center().y()));
+    const VPoint inWindow = window.mapFromGlobal(row);
+    CHECK(vtest::waitUntil([&] {
+        vtest::processEvents();
+        grab = vtest::grabWindow(window.winId());
+        return !grab.isNull() && grab.pixel(inWindow.x() + 100, inWindow.y()) == window.colorGroup().highlight().rgb();
+    }));
+    if (const char* path = std::getenv("VELTO_VIEWS_PPM"))
         CHECK(grab.savePpm(path));
 }
