@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include "benchclock.h"
+
 #include <commctrl.h>
 
 #include <chrono>
@@ -20,14 +22,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsOf(const std::function<void()>& work)
-{
-    const Clock::time_point start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::ratio;
+using bench::report;
+using bench::secondsOf;
 
 struct Row {
     VString name;
@@ -184,13 +182,6 @@ SystemFigures measureSystemListView(const std::vector<Row>& rows)
     return f;
 }
 
-bool report(const char* what, double value, double bound, const char* unit)
-{
-    const bool ok = value <= bound;
-    std::printf("%-58s %10.2f %s  (bound %.2f)%s\n", what, value, unit, bound, ok ? "" : "  SHORT");
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -213,7 +204,6 @@ int main(int argc, char** argv)
     bool ok = true;
     ok &= report("fill and show 100,000 rows (no slower than the system's)", (large.fill + large.show) * 1e3,
                  (system.fill + system.show) * 1e3, "ms");
-    const auto ratio = [](double a, double b) { return a / (b > 1e-6 ? b : 1e-6); };
     ok &= report("fill, 100,000 rows against 10,000", ratio(large.fill, little.fill), 15, "x");
     ok &= report("show, 100,000 rows against 10,000", ratio(large.show, little.show), 15, "x");
     ok &= report("sort, 100,000 rows against 10,000", ratio(large.sort, little.sort), 15, "x");

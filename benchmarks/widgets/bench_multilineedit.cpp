@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include "benchclock.h"
+
 #include <psapi.h>
 
 #include <chrono>
@@ -20,24 +22,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double secondsOf(const std::function<void()>& work)
-{
-    const Clock::time_point start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double bestOf(int rounds, const std::function<void()>& work)
-{
-    double best = 1e300;
-    for (int i = 0; i < rounds; ++i) {
-        const double s = secondsOf(work);
-        best = s < best ? s : best;
-    }
-    return best;
-}
+using bench::bestOf;
+using bench::ratio;
+using bench::report;
+using bench::secondsOf;
 
 // Lines of 60 to 80 characters: words of letters and digits.
 std::vector<VString> makeLines(int count)
@@ -210,13 +198,6 @@ LongLineFigures measureLongLine()
     return f;
 }
 
-bool report(const char* what, double value, double bound, const char* unit)
-{
-    const bool ok = value <= bound;
-    std::printf("%-58s %10.2f %s  (bound %.2f)%s\n", what, value, unit, bound, ok ? "" : "  SHORT");
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -237,7 +218,6 @@ int main(int argc, char** argv)
     ok &= report("one typed character mid-document (1/10 of EDIT's)", large.key * 1e3, edit.key * 1e3 / 10, "ms");
     ok &= report("Page Down (no slower than EDIT)", large.pageDown * 1e3, edit.pageDown * 1e3, "ms");
     ok &= report("memory for the document", large.megabytes, 30, "MB");
-    const auto ratio = [](double a, double b) { return a / (b > 1e-6 ? b : 1e-6); };
     ok &= report("load, 100,000 lines against 10,000", ratio(large.load, little.load), 15, "x");
     ok &= report("select all with copy, 100,000 against 10,000", ratio(large.selectCopy, little.selectCopy), 15, "x");
     ok &= report("paste over the selection, 100,000 against 10,000", ratio(large.paste, little.paste), 15, "x");
