@@ -46,6 +46,13 @@ struct VPainterAccess {
     static const VWMatrix& combinedMatrix(const VPainter* p) { return p->m_xmat; }
     static int transformationType(const VPainter* p) { return p->m_txop; }
     static void deviceDestroyed(VPainter* p) { p->deviceDestroyed(); }
+    /// \a point in device coordinates, rounded as the painter's own drawing rounds.
+    static VPoint mapPoint(const VPainter* p, const VPoint& point)
+    {
+        int x, y;
+        p->map(point.x(), point.y(), &x, &y);
+        return VPoint(x, y);
+    }
     static void mapRect(const VPainter* p, const VRect& r, VRect* result) { *result = p->xForm(r); }
     static VRect mapRect(const VPainter* p, const VRect& r) { return p->xForm(r); }
     /// Puts \a region back as the clip region without selecting it.

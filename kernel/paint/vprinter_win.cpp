@@ -6,6 +6,7 @@
 #include <vwmatrix.h>
 
 #include "../../tools/vwindows_p.h"
+#include "vpainter_p.h"
 #include "vpixmap_p.h"
 
 #include <commdlg.h>
@@ -311,28 +312,23 @@ bool VPrinter::printPicture(int command, VPainter* painter, VPaintCommandParam* 
     if (w == 0 || h == 0 || depth == 0)
         return false;
 
-    double x = point.x();
-    double y = point.y();
+    VPoint target = point;
+    if (painter && (painter->hasWorldXForm() || painter->hasViewXForm()))
+        target = VPainterAccess::mapPoint(painter, point);
     double sx = 1;
     double sy = 1;
     if (painter && painter->hasWorldXForm()) {
-        const VWMatrix& m = painter->worldMatrix();
-        m.map(x, y, &x, &y);
-        sx = m.m11();
-        sy = m.m22();
+        sx = painter->worldMatrix().m11();
+        sy = painter->worldMatrix().m22();
     }
     if (painter && painter->hasViewXForm()) {
         const VRect win = painter->window();
         const VRect view = painter->viewport();
         // A window without width or height would scale to infinity: that axis stays unscaled.
-        if (win.width() != 0) {
-            x = view.left() + (x - win.left()) * view.width() / win.width();
+        if (win.width() != 0)
             sx *= double(view.width()) / win.width();
-        }
-        if (win.height() != 0) {
-            y = view.top() + (y - win.top()) * view.height() / win.height();
+        if (win.height() != 0)
             sy *= double(view.height()) / win.height();
-        }
     }
     const int tw = roundAway(w * sx);
     const int th = roundAway(h * sy);
@@ -371,12 +367,12 @@ bool VPrinter::printPicture(int command, VPainter* painter, VPaintCommandParam* 
     const int caps = GetDeviceCaps(m_hdc, RASTERCAPS);
     const auto* bmi = reinterpret_cast<const BITMAPINFO*>(&info);
     if (caps & RC_STRETCHDIB) {
-        StretchDIBits(m_hdc, int(x), int(y), tw, th, 0, 0, w, h, pixels, bmi, DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(m_hdc, target.x(), target.y(), tw, th, 0, 0, w, h, pixels, bmi, DIB_RGB_COLORS, SRCCOPY);
     } else if (caps & RC_STRETCHBLT) {
         const VScopedMemoryDC memory(m_hdc);
         const VScopedGdiObject bitmap(CreateDIBitmap(m_hdc, &info.header, CBM_INIT, pixels, bmi, DIB_RGB_COLORS));
         const VScopedSelection selected(memory.get(), bitmap.get());
-        StretchBlt(m_hdc, int(x), int(y), tw, th, memory.get(), 0, 0, w, h, SRCCOPY);
+        StretchBlt(m_hdc, target.x(), target.y(), tw, th, memory.get(), 0, 0, w, h, SRCCOPY);
     }
     return true;
 }

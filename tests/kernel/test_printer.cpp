@@ -11,6 +11,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -84,8 +85,9 @@ std::string textOf(const vtest::TempDir& dir, const TestPrinter& printer, const 
     return text;
 }
 
-// The bounding box Ghostscript finds on the first page, in points: x0, y0, x1, y1.
-bool boundingBoxOf(const vtest::TempDir& dir, const TestPrinter& printer, int box[4])
+// The bounding box Ghostscript finds on the first page, in points: x0, y0, x1, y1; \a fine receives the
+// same in fractions of a point when given.
+bool boundingBoxOf(const vtest::TempDir& dir, const TestPrinter& printer, int box[4], double* fine = nullptr)
 {
     std::string command = "Z:\\bin\\sh -c \"gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=bbox " + printer.unixOutput() +
                           " 2>" + vtest::unixName(dir.filePath("bbox.tmp")) + " && mv " +
@@ -100,7 +102,11 @@ bool boundingBoxOf(const vtest::TempDir& dir, const TestPrinter& printer, int bo
     std::string text;
     if (!vtest::waitUntil([&] { return !(text = dir.read("bbox.txt")).empty(); }, 20000))
         return false;
-    return std::sscanf(text.c_str(), "%%%%BoundingBox: %d %d %d %d", &box[0], &box[1], &box[2], &box[3]) == 4;
+    if (std::sscanf(text.c_str(), "%%%%BoundingBox: %d %d %d %d", &box[0], &box[1], &box[2], &box[3]) != 4)
+        return false;
+    const size_t at = text.find("%%HiResBoundingBox:");
+    return !fine || (at != std::string::npos && std::sscanf(text.c_str() + at, "%%%%HiResBoundingBox: %lf %lf %lf %lf",
+                                                            &fine[0], &fine[1], &fine[2], &fine[3]) == 4);
 }
 
 } // namespace
@@ -237,6 +243,39 @@ TEST_CASE("pixmaps print scaled by the painter's transformation")
         // The box rounds outwards.
         CHECK(vAbs(box[2] - box[0] - c.width) <= 2);
         CHECK(vAbs(box[3] - box[1] - c.height) <= 2);
+    }
+}
+
+TEST_CASE("a printed pixmap lands where the painter maps its position, rounded half away from zero")
+{
+    const PaintSystem system;
+    // Scaled by 1.5, (101, 101) maps to 151.5, which rounds to 152: the same corner as a pixmap of the scaled
+    // size drawn at (152, 152) without a transformation.
+    double corner[2][4] = {};
+    for (int scaled = 0; scaled < 2; ++scaled) {
+        CAPTURE(scaled);
+        const vtest::TempDir dir;
+        const TestPrinter installed(dir);
+        VPrinter printer;
+        VPixmap pm(scaled ? 10 : 15, scaled ? 10 : 15);
+        pm.fill(black);
+        VPainter p;
+        REQUIRE(p.begin(&printer));
+        if (scaled) {
+            p.scale(1.5, 1.5);
+            p.drawPixmap(101, 101, pm);
+        } else {
+            p.drawPixmap(152, 152, pm);
+        }
+        CHECK(p.end());
+        CHECK(vtest::waitUntil([&] { return dir.read("job.ps").find("%%EOF") != std::string::npos; }));
+        int box[4] = {};
+        REQUIRE(boundingBoxOf(dir, installed, box, corner[scaled]));
+    }
+    // A printer pixel is 0.24 points.
+    for (int i = 0; i < 4; ++i) {
+        CAPTURE(i);
+        CHECK(std::fabs(corner[1][i] - corner[0][i]) < 0.1);
     }
 }
 
