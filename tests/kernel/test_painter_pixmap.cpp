@@ -75,6 +75,14 @@ TEST_CASE_FIXTURE(PaintSystem, "a bitmap that is its own mask is drawn in the pe
     p.drawPixmap(0, 0, shape);
     CHECK(s.count(Blue) == 8);
     CHECK(s.pixel(5, 5) == Blue);
+    // Scaled, its ink is still the pen's.
+    s.fill(White);
+    p.setWorldMatrix(VWMatrix());
+    p.scale(2, 2);
+    p.setPen(VColor(255, 0, 0));
+    p.drawPixmap(0, 0, shape);
+    CHECK(s.count(Red) == 16);
+    CHECK(s.inked() == VRect(2, 2, 4, 4));
 }
 
 TEST_CASE_FIXTURE(PaintSystem, "drawPixmap takes parts, moves for negative offsets and scales")
