@@ -72,8 +72,10 @@ VRect vItemRect(VPainter* p, int guiStyle, int x, int y, int w, int h, int flags
     return VRect(x, y, w, h);
 }
 
-void vDrawItem(VPainter* p, int guiStyle, int x, int y, int w, int h, int flags, const VColorGroup& g, bool enabled,
-               const VPixmap* pixmap, const VString& text, int len, const VColor* penColor)
+namespace {
+
+void drawItemContents(VPainter* p, int guiStyle, int x, int y, int w, int h, int flags, const VColorGroup& g,
+                      bool enabled, const VPixmap* pixmap, const VString& text, int len, const VColor* penColor)
 {
     p->setPen(penColor ? *penColor : g.foreground());
     if (pixmap) {
@@ -116,4 +118,14 @@ void vDrawItem(VPainter* p, int guiStyle, int x, int y, int w, int h, int flags,
         p->setPen(g.text());
     }
     p->drawText(x, y, w, h, flags, text, len);
+}
+
+} // namespace
+
+void vDrawItem(VPainter* p, int guiStyle, int x, int y, int w, int h, int flags, const VColorGroup& g, bool enabled,
+               const VPixmap* pixmap, const VString& text, int len, const VColor* penColor)
+{
+    const VPen pen = p->pen();
+    drawItemContents(p, guiStyle, x, y, w, h, flags, g, enabled, pixmap, text, len, penColor);
+    p->setPen(pen);
 }

@@ -706,9 +706,11 @@ TEST_CASE_FIXTURE(PaintSystem, "disabled text items: offset in light under the W
     g.setColor(VColorGroup::Text, VColor(0, 0, 255));
     PaintSurface s(80, 40);
     VPainter p(&s);
+    p.setPen(VColor(1, 2, 3));
     vDrawItem(&p, WindowsStyle, 0, 0, 80, 40, 0, g, false, nullptr, "I");
     CHECK(s.count(Red) > 0);
     CHECK(s.count(Blue) > 0);
+    CHECK(p.pen().color() == VColor(1, 2, 3));
     s.fill(White);
     const VColor green(0, 255, 0);
     vDrawItem(&p, MotifStyle, 0, 0, 80, 40, 0, g, false, nullptr, "I", -1, &green);
