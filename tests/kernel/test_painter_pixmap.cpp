@@ -182,7 +182,7 @@ TEST_CASE_FIXTURE(PaintSystem, "a pattern on a bitmap paints its brush bits in e
     }
 }
 
-TEST_CASE_FIXTURE(PaintSystem, "a painter's clip does not stay with the pixmap it painted")
+TEST_CASE_FIXTURE(PaintSystem, "a painter's clip and brush origin do not stay with the pixmap it painted")
 {
     VPixmap pm(10, 10);
     pm.fill(white);
@@ -199,6 +199,21 @@ TEST_CASE_FIXTURE(PaintSystem, "a painter's clip does not stay with the pixmap i
     PaintSurface s(10, 10);
     bitBlt(&s, 0, 0, &pm);
     CHECK(s.count(Blue) == 100);
+    // The next painter's patterns start at the pixmap's corner: Dense1Pattern leaves (1, 1) and every fourth
+    // pixel from it in both directions to the background.
+    {
+        VPainter p(&pm);
+        p.setBrushOrigin(3, 3);
+    }
+    {
+        VPainter p(&pm);
+        p.fillRect(0, 0, 10, 10, VBrush(VColor(0, 0, 255), Dense1Pattern));
+    }
+    bitBlt(&s, 0, 0, &pm);
+    CHECK(s.count(Blue) == 91);
+    CHECK(s.pixel(1, 1) != Blue);
+    CHECK(s.pixel(5, 5) != Blue);
+    CHECK(s.pixel(4, 4) == Blue);
 }
 
 TEST_CASE_FIXTURE(PaintSystem, "items draw pixmaps aligned and disabled in their shape, keeping the caller's clip")
