@@ -506,12 +506,13 @@ TEST_CASE("a header of sections and a list view of a small tree with columns")
     view->setSelected(report, true);
     CHECK(vtest::waitUntil([&] { return view->isVisible() && view->itemRect(report).isValid(); }));
     vtest::Grab grab;
-    const VPoint row = view->viewport()->mapToGlobal(VPoint(40, view->itemRect(report).center().y()));
-    const VPoint inWindow = window.mapFromGlobal(row);
     CHECK(vtest::waitUntil([&] {
         vtest::processEvents();
+        // Where the selected row's middle is now, right of its text.
+        const VPoint row = view->viewport()->mapToGlobal(VPoint(140, view->itemRect(report).center().y()));
+        const VPoint inWindow = window.mapFromGlobal(row);
         grab = vtest::grabWindow(window.winId());
-        return !grab.isNull() && grab.pixel(inWindow.x() + 100, inWindow.y()) == window.colorGroup().highlight().rgb();
+        return !grab.isNull() && grab.pixel(inWindow.x(), inWindow.y()) == view->colorGroup().highlight().rgb();
     }));
     if (const char* path = std::getenv("VELTO_VIEWS_PPM"))
         CHECK(grab.savePpm(path));
