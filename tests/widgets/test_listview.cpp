@@ -536,3 +536,62 @@ TEST_CASE("the selected row is highlighted in the first column, or across when a
     const int below = f.view->itemRect(f.items[5]).bottom() + 5;
     CHECK(grab.pixel(origin.x() + 40, origin.y() + below) == wtest::Base);
 }
+
+TEST_CASE("dragging below the rows scrolls the view and selects the rows passed until the release")
+{
+    vtest::application();
+    Fixture f;
+    VListView* view = f.view.get();
+    f.view->setSelectionMode(VListView::Extended);
+    for (int i = 0; i < 60; ++i)
+        addItem(view, "z");
+    view->setSorting(0);
+    vtest::processEvents();
+    REQUIRE(rows(view).substr(0, 3) == "a b");
+    const VPoint from = f.at(f.items[1]);
+    vtest::mousePress(f.viewport(), vtest::LeftButton, from.x(), from.y());
+    vtest::mouseMove(f.viewport(), from.x(), view->visibleHeight() + 30);
+    CHECK(vtest::waitUntil([&] { return view->contentsY() > 0; }));
+    CHECK(vtest::waitUntil([&] {
+        vtest::mouseMove(f.viewport(), from.x(), view->visibleHeight() + 30);
+        return view->currentItem()->itemPos() > view->visibleHeight();
+    }));
+    vtest::mouseRelease(f.viewport(), vtest::LeftButton, from.x(), view->visibleHeight() + 30);
+    const int selectedAtRelease = int(selected(view).size());
+    CHECK(f.items[0]->isSelected() == false);
+    CHECK(f.items[1]->isSelected());
+    CHECK(f.items[5]->isSelected());
+    CHECK(view->currentItem()->isSelected());
+    // Once released, the view stops following the pointer.
+    const int y = view->contentsY();
+    vtest::mouseMove(f.viewport(), from.x(), view->visibleHeight() + 40);
+    vtest::processEvents();
+    CHECK(view->contentsY() == y);
+    CHECK(int(selected(view).size()) == selectedAtRelease);
+}
+
+TEST_CASE("a column dragged to the front of the header is painted first")
+{
+    vtest::application();
+    Fixture f;
+    VListView* view = f.view.get();
+    view->setPalette(wtest::distinctPalette());
+    view->setColumnAlignment(1, AlignRight);
+    HWND header = view->header()->winId();
+    const int sizeMiddle = view->header()->cellPos(1) + 40;
+    vtest::mousePress(header, vtest::LeftButton, sizeMiddle, 5);
+    vtest::mouseMove(header, sizeMiddle - 20, 5);
+    vtest::mouseMove(header, 10, 5);
+    vtest::mouseRelease(header, vtest::LeftButton, 10, 5);
+    REQUIRE(view->header()->mapToSection(0) == 1);
+    // The right-aligned sizes now end at the first column's right edge, and the names start after it.
+    f.view->setSelected(f.items[0], true);
+    const VPoint origin = view->viewport()->pos();
+    const int y = f.at(f.items[0]).y();
+    vtest::Grab grab;
+    CHECK(wtest::waitForGrab(view, grab, [&](const vtest::Grab& g) {
+        // Name's column, now second, shows the highlight of the selected row from its start.
+        return g.pixel(origin.x() + 80 + 100, origin.y() + y) == wtest::Highlight;
+    }));
+    CHECK(grab.pixel(origin.x() + 40, origin.y() + y) == wtest::Base);
+}

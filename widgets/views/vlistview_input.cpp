@@ -504,18 +504,31 @@ void VListView::doAutoScroll()
         return;
     const VPoint pos = viewport()->mapFromGlobal(VCursor::pos());
     const int vh = visibleHeight();
-    const VRect currentRect = itemRect(current);
-    int y = pos.y();
-    if (pos.y() > vh && (!currentRect.isValid() || pos.y() > currentRect.bottom()))
-        y = vh - 1;
+    // Beyond an edge the target is the first row past it, so that each tick brings one more row into view.
+    int y = pos.y() + contentsY();
+    if (pos.y() > vh)
+        y = contentsY() + vh;
     else if (pos.y() < 0)
-        y = 0;
-    VListViewItem* target = itemAt(VPoint(0, std::clamp(y, 0, std::max(vh - 1, 0))));
-    if (!target) {
-        // Below the last row: the last row reached walking down.
-        target = current;
-        while (VListViewItem* below = target->itemBelow())
+        y = contentsY() - 1;
+    VListViewItem* target = current;
+    const int currentTop = current->itemPos();
+    int top = currentTop;
+    if (y >= top + current->height()) {
+        while (y >= top + target->height()) {
+            VListViewItem* below = target->itemBelow();
+            if (!below)
+                break;
+            top += target->height();
             target = below;
+        }
+    } else {
+        while (y < top) {
+            VListViewItem* above = target->itemAbove();
+            if (!above)
+                break;
+            target = above;
+            top -= above->height();
+        }
     }
     if (target == current)
         return;
@@ -523,9 +536,7 @@ void VListView::doAutoScroll()
     const VLifeGuard guard(this);
     VListViewItemGuard targetGuard(d.get(), target);
     if (d->mode == Multi || (d->mode == Extended && !(current == d->pressed && d->selectOnRelease))) {
-        const VRect targetRect = itemRect(target);
-        const bool down = currentRect.isValid() && targetRect.isValid() ? targetRect.y() > currentRect.y()
-                                                                        : target->itemPos() > current->itemPos();
+        const bool down = top > currentTop;
         for (VListViewItem* item = current; item && guard;) {
             if (item->isSelectable())
                 setSelected(item, d->pressSelect);
