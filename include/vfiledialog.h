@@ -10,6 +10,8 @@
 
 #include <vdialog.h>
 
+class VFileIconProvider;
+
 class VFileDialog : public VDialog {
     V_OBJECT(VFileDialog, VDialog)
 public:
@@ -24,6 +26,8 @@ public:
     /// Asks for a name to save under, as getOpenFileName does; the file need not exist yet.
     static VString getSaveFileName(const VString& startWith = VString(), const VString& filter = VString(),
                                    VWidget* parent = nullptr, const char* name = nullptr);
+    /// The process-wide provider of the entries' pictures: the system's icons for file types.
+    static VFileIconProvider* iconProvider();
 };
 
 #endif

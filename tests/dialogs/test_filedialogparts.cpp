@@ -1,0 +1,202 @@
+// The file dialog's copy progress window and its providers of entry pictures.
+
+#include <vapplication.h>
+#include <vcstring.h>
+#include <vfileiconprovider.h>
+#include <vfileinfo.h>
+#include <vimage.h>
+#include <vlabel.h>
+#include <vobjectlist.h>
+#include <vprogressbar.h>
+#include <vpushbutton.h>
+
+#include "vsignalrecorder.h"
+#include "vtest.h"
+
+#include "dialogs/filedialog/vfiledialog_p.h"
+
+#include <doctest.h>
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string text(const VString& s)
+{
+    const VCString utf8 = s.toUtf8();
+    return utf8.data() ? utf8.data() : "";
+}
+
+// Whether every opaque pixel of \a picture shows on the grab with its top-left corner at (x, y).
+bool drawnAt(const vtest::Grab& grab, const VPixmap& picture, int x, int y)
+{
+    const VImage image = picture.convertToImage().convertDepth(32);
+    int opaque = 0;
+    for (int row = 0; row < image.height(); ++row) {
+        for (int column = 0; column < image.width(); ++column) {
+            const unsigned argb = reinterpret_cast<const unsigned*>(image.scanLine(row))[column];
+            if (image.hasAlpha() && (argb >> 24) == 0)
+                continue;
+            ++opaque;
+            if (grab.pixel(x + column, y + row) != (argb & 0xffffff))
+                return false;
+        }
+    }
+    return opaque > 0;
+}
+
+std::vector<VWidget*> childrenOf(VWidget* parent, const char* className)
+{
+    std::vector<VWidget*> found;
+    VObjectList* list = parent->queryList(className);
+    for (VObject* object = list->first(); object; object = list->next())
+        found.push_back(static_cast<VWidget*>(object));
+    delete list;
+    return found;
+}
+
+} // namespace
+
+TEST_CASE("the copy animation starts on its first frame and moves the sheet between the folders")
+{
+    vtest::application();
+    VWidget window;
+    window.resize(320, 70);
+    auto* animation = new VFDProgressAnimation(&window);
+    animation->move(10, 10);
+    window.show();
+    REQUIRE(vtest::waitUntil([&] { return IsWindowVisible(animation->winId()); }));
+    vtest::processEvents();
+    CHECK(animation->step() == 0);
+    CHECK(animation->size() == VSize(300, 50));
+
+    vtest::Grab grab = vtest::grabWindow(animation->winId());
+    CHECK(drawnAt(grab, *startCopyIcon, 5, (50 - startCopyIcon->height()) / 2));
+    CHECK(drawnAt(grab, *openFolderIcon, 300 - openFolderIcon->width() - 5, (50 - openFolderIcon->height()) / 2));
+
+    for (int i = 0; i < 5; ++i)
+        animation->next();
+    vtest::processEvents();
+    grab = vtest::grabWindow(animation->winId());
+    const int folder = openFolderIcon->width();
+    const int sheetX = ((300 - 2 * folder - 20) / 9) * 5 + folder + 10;
+    CHECK(drawnAt(grab, *fileIcon, sheetX, (50 - fileIcon->height()) / 2 - fileIcon->height()));
+    CHECK(drawnAt(grab, *openFolderIcon, 5, (50 - openFolderIcon->height()) / 2));
+
+    for (int i = 0; i < 5; ++i)
+        animation->next();
+    CHECK(animation->step() == 10);
+    vtest::processEvents();
+    grab = vtest::grabWindow(animation->winId());
+    CHECK(drawnAt(grab, *endCopyIcon, 300 - endCopyIcon->width() - 5, (50 - endCopyIcon->height()) / 2));
+    animation->next();
+    CHECK(animation->step() == 0);
+
+    // Once started, the frames follow each other by themselves.
+    animation->start();
+    CHECK(vtest::waitUntil([&] { return animation->step() == 2; }));
+}
+
+TEST_CASE("the progress window shows what is read and written, and Cancel keeps its size and reports")
+{
+    vtest::application();
+    VFDProgressDialog dialog(nullptr, VString::fromUtf8("a#b Жук.txt"), 1000);
+    CHECK(text(dialog.caption()) == "Copy or Move a File");
+    const std::vector<VWidget*> labels = childrenOf(&dialog, "VLabel");
+    REQUIRE(labels.size() == 2);
+    CHECK(text(static_cast<VLabel*>(labels[0])->text()) == "Read: a#b Жук.txt");
+    CHECK(text(static_cast<VLabel*>(labels[1])->text()) == "Write: ");
+    dialog.setWriteLabel(VString("copy.txt"));
+    CHECK(text(static_cast<VLabel*>(labels[1])->text()) == "Write: copy.txt");
+
+    const std::vector<VWidget*> bars = childrenOf(&dialog, "VProgressBar");
+    REQUIRE(bars.size() == 2);
+    CHECK(static_cast<VProgressBar*>(bars[0])->totalSteps() == 1000);
+    dialog.setReadProgress(300);
+    dialog.setWriteProgress(200);
+    CHECK(static_cast<VProgressBar*>(bars[0])->progress() == 300);
+    CHECK(static_cast<VProgressBar*>(bars[1])->progress() == 200);
+
+    const std::vector<VWidget*> buttons = childrenOf(&dialog, "VPushButton");
+    REQUIRE(buttons.size() == 1);
+    VWidget* cancel = buttons[0];
+    dialog.show();
+    REQUIRE(vtest::waitUntil([&] { return IsWindowVisible(cancel->winId()); }));
+    dialog.resize(dialog.width() + 200, dialog.height());
+    vtest::processEvents();
+    CHECK(cancel->size() == cancel->sizeHint());
+
+    vtest::SignalRecorder cancelled(&dialog, SIGNAL(cancelled()));
+    vtest::mouseClick(cancel->winId(), vtest::LeftButton, cancel->width() / 2, cancel->height() / 2);
+    CHECK(cancelled.count() == 1);
+}
+
+TEST_CASE("the built-in provider gives each kind of entry its picture")
+{
+    vtest::application();
+    const vtest::TempDir folder;
+    REQUIRE(folder.write("file.txt", "x"));
+    VFileIconProvider provider;
+    CHECK(provider.pixmap(VFileInfo(VString(folder.path().c_str()))) == closedFolderIcon);
+    CHECK(provider.pixmap(VFileInfo(VString(folder.filePath("file.txt").c_str()))) == fileIcon);
+    const VPixmap* special = provider.pixmap(VFileInfo(VString(folder.filePath("missing").c_str())));
+    CHECK(special == fifo);
+    CHECK(special->height() == 1);
+    CHECK(special->width() == closedFolderIcon->width());
+}
+
+TEST_CASE("the system's icons are looked up once per extension, whatever its case")
+{
+    vtest::application();
+    VFileIconProvider* provider = VFileDialog::iconProvider();
+    REQUIRE(provider != nullptr);
+    CHECK(VFileDialog::iconProvider() == provider);
+    const vtest::TempDir folder;
+    for (const char* name : {"a.ZZQ", "b.zzq", "c.tar.zzq", "d.TAR.ZZQ", "plain", "sub\\x"})
+        REQUIRE(folder.write(name, "x"));
+    const auto icon = [&](const char* name) {
+        return provider->pixmap(VFileInfo(VString(folder.filePath(name).c_str())));
+    };
+
+    const VPixmap* zzq = icon("a.ZZQ");
+    REQUIRE(zzq != nullptr);
+    CHECK(icon("b.zzq") == zzq);
+    const VPixmap* tarZzq = icon("c.tar.zzq");
+    CHECK(tarZzq != zzq);
+    CHECK(icon("d.TAR.ZZQ") == tarZzq);
+    CHECK(icon("plain") != nullptr);
+    CHECK(icon("sub") == provider->pixmap(VFileInfo(VString(folder.path().c_str()))));
+
+    // Programs show their own last icon, or the program picture when they have none.
+    const VPixmap* program = provider->pixmap(VFileInfo(VString(vtest::programPath().c_str())));
+    REQUIRE(program != nullptr);
+    CHECK(!program->isNull());
+    const std::string notepad = "C:\\windows\\notepad.exe";
+    if (ExtractIconExA(notepad.c_str(), -1, nullptr, nullptr, 0) > 0) {
+        const VPixmap* withIcons = provider->pixmap(VFileInfo(VString(notepad.c_str())));
+        CHECK(withIcons->width() == GetSystemMetrics(SM_CXSMICON));
+        CHECK(withIcons->height() == GetSystemMetrics(SM_CYSMICON));
+    }
+}
+
+TEST_CASE("a registry text stops at the bytes its value holds, even without a final zero")
+{
+    HKEY key = nullptr;
+    REQUIRE(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\VeltoTest\\IconText", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &key, nullptr) == ERROR_SUCCESS);
+    const std::string shortText = "shell32.dll,3";
+    RegSetValueExA(key, "short", 0, REG_SZ, reinterpret_cast<const BYTE*>(shortText.data()), DWORD(shortText.size()));
+    const std::string longText(700, 'L');
+    RegSetValueExA(key, "long", 0, REG_SZ, reinterpret_cast<const BYTE*>(longText.data()), DWORD(longText.size()));
+    CHECK(text(velto_win_reg_query_default(key, "short")) == shortText);
+    CHECK(text(velto_win_reg_query_default(key, "long")) == longText);
+    CHECK(velto_win_reg_query_default(key, "missing").isNull());
+    RegCloseKey(key);
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\VeltoTest\\IconText");
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\VeltoTest");
+}
