@@ -48,6 +48,7 @@ protected:
 
 private:
     friend class VListBox;
+    friend class VComboBox; // paints the current item on its face
     friend struct VListBoxPrivate;
 
     VString m_text;
@@ -267,6 +268,7 @@ private:
     void doLayout() const;
     void measureItems() const;
     void fitLayout(bool vertical, int n) const;
+    void scrollToItem(int index, bool bottom);
     void tryGeometry(int rows, int columns) const;
     void announceCurrent();
     void emitItemSignals(bool selecting);

@@ -63,6 +63,9 @@ void SignalRecorder::record(int a, VListViewItem* b, const VPoint& c, int d)
 {
     add({std::to_string(a), text(b), str(c), std::to_string(d)});
 }
+void SignalRecorder::record(VListBoxItem* a) { add({text(a)}); }
+void SignalRecorder::record(VListBoxItem* a, const VPoint& b) { add({text(a), str(b)}); }
+void SignalRecorder::record(int a, VListBoxItem* b, const VPoint& c) { add({std::to_string(a), text(b), str(c)}); }
 
 } // namespace vtest
 
@@ -82,5 +85,8 @@ V_META_OBJECT(vtest::SignalRecorder,
     V_SLOT(record, (int, int, int)),
     V_SLOT(record, (VListViewItem*)),
     V_SLOT(record, (VListViewItem*, const VPoint&, int)),
-    V_SLOT(record, (int, VListViewItem*, const VPoint&, int)))
+    V_SLOT(record, (int, VListViewItem*, const VPoint&, int)),
+    V_SLOT(record, (VListBoxItem*)),
+    V_SLOT(record, (VListBoxItem*, const VPoint&)),
+    V_SLOT(record, (int, VListBoxItem*, const VPoint&)))
 // clang-format on

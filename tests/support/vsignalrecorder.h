@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+class VListBoxItem;
 class VListViewItem;
 class VPoint;
 class VString;
@@ -67,6 +68,9 @@ private:
     void record(VListViewItem* a);
     void record(VListViewItem* a, const VPoint& b, int c);
     void record(int a, VListViewItem* b, const VPoint& c, int d);
+    void record(VListBoxItem* a);
+    void record(VListBoxItem* a, const VPoint& b);
+    void record(int a, VListBoxItem* b, const VPoint& c);
 
     void add(Arguments arguments);
 

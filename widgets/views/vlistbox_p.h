@@ -1,0 +1,98 @@
+#ifndef VLISTBOX_P_H
+#define VLISTBOX_P_H
+
+// The list box's private state, shared by its item code (vlistbox.cpp), its layout and painting
+// (vlistbox_layout.cpp) and its selection and input handling (vlistbox_input.cpp).
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include <vlistbox.h>
+#include <vrect.h>
+#include <vsize.h>
+#include <vstring.h>
+
+class VTimer;
+
+// Remembers one item across a signal emission: a slot may delete the item (or clear the list), and the list box
+// then nulls every guard that points at it. Guards live on the stack; a list box that is itself deleted lets go
+// of them all.
+class VListBoxItemGuard {
+public:
+    VListBoxItemGuard(VListBoxPrivate* d, VListBoxItem* item);
+    ~VListBoxItemGuard();
+    VListBoxItemGuard(const VListBoxItemGuard&) = delete;
+    VListBoxItemGuard& operator=(const VListBoxItemGuard&) = delete;
+
+    // The item, or null once it has left the list.
+    VListBoxItem* item() const { return m_item; }
+
+private:
+    friend struct VListBoxPrivate;
+    VListBoxPrivate* m_d;
+    VListBoxItem* m_item;
+    VListBoxItemGuard* m_next = nullptr;
+};
+
+struct VListBoxPrivate {
+    ~VListBoxPrivate();
+
+    // The chain is kept beside an index so that item(i), index(item) and appending cost no walk. Items before
+    // `renumberFrom` know their own position; the rest are renumbered on demand.
+    VListBoxItem* head = nullptr;
+    std::vector<VListBoxItem*> items;
+    mutable std::size_t renumberFrom = 0;
+
+    VListBoxItem* current = nullptr;
+    VListBoxItem* underMouse = nullptr;
+    VListBoxItem* savedCurrent = nullptr; // put aside while a rubber band is dragged
+    bool layoutDirty = true;
+    bool mustPaintAll = true;
+    bool variableHeight = true;
+    bool variableWidth = false;
+    // Left edges of the columns and top edges of the rows, each ending with the total; one empty cell at first.
+    std::vector<int> columnPos{0, 0};
+    std::vector<int> rowPos{0, 0};
+    bool rowModeWins = false;
+    VListBox::LayoutMode rowMode = VListBox::FixedNumber;
+    VListBox::LayoutMode columnMode = VListBox::FixedNumber;
+    int fixedRows = 1;
+    int fixedColumns = 1;
+    int currentRow = 0;
+    int currentColumn = 0;
+    int pressRow = -1;
+    int pressColumn = -1;
+    int dragRow = -1;
+    int dragColumn = -1;
+    VTimer* autoScrollTimer = nullptr; // made on the first drag outside the viewport; stopped, not deleted, when done
+    VTimer* updateTimer = nullptr;
+    VTimer* visibleTimer = nullptr;
+    VTimer* resizeTimer = nullptr;
+    VTimer* inputTimer = nullptr;
+    int scrollX = 0;
+    int scrollY = 0;
+    VListBox::SelectionMode selectionMode = VListBox::Single;
+    bool ignoreMoves = false;
+    bool clearing = false;
+    VString typedText;
+    VListBoxItem* pressedItem = nullptr;
+    VListBoxItem* selectAnchor = nullptr;
+    bool dragSelects = false;
+    bool pressedSelected = false;
+    std::optional<VRect> rubber;
+    std::unordered_map<const VListBoxItem*, bool> selectable;
+    // Item sizes measured once per layout: every trial geometry of a fit layout reads them.
+    mutable std::vector<VSize> sizes;
+    VListBoxItemGuard* guards = nullptr;
+
+    int rows() const { return int(rowPos.size()) - 1; }
+    int columns() const { return int(columnPos.size()) - 1; }
+    // Renumbers the items whose cached positions are out of date.
+    void renumber() const;
+    // Nulls every pointer into the list that names \a item: it is leaving.
+    void forget(const VListBoxItem* item);
+    void forgetAll();
+};
+
+#endif
