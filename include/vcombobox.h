@@ -11,6 +11,7 @@
 
 class VLineEdit;
 class VListBox;
+class VListBoxItem;
 class VPixmap;
 class VValidator;
 struct VComboBoxPrivate;
@@ -107,6 +108,8 @@ private:
     void showMore();
 
     void configureListBox();
+    void itemInserted(int index);
+    VListBoxItem* shownItem() const;
     bool checkIndex(const char* method, int index, bool inserting = false) const;
     void placeEditField();
     void currentChanged();
