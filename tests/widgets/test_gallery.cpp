@@ -1,5 +1,6 @@
 #include <vapplication.h>
 #include <vbuttongroup.h>
+#include <vcombobox.h>
 #include <vdrawutil.h>
 #include <vfontmetrics.h>
 #include <vframe.h>
@@ -9,6 +10,7 @@
 #include <vkeycode.h>
 #include <vlabel.h>
 #include <vlineedit.h>
+#include <vlistbox.h>
 #include <vlistview.h>
 #include <vmainwindow.h>
 #include <vmenubar.h>
@@ -324,6 +326,25 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
         "more than one row.\nA second paragraph.\n\tIndented by a tab.");
     editor->setCursorPosition(0, 3);
     editor->setCursorPosition(1, 10, true);
+    // A list box with two items selected and a picture item; an editable and a read-only combo box.
+    auto* list = new VListBox(&window, "list");
+    list->setGeometry(424, 232, 110, 172);
+    list->setSelectionMode(VListBox::Extended);
+    VPixmap picture(12, 12);
+    picture.fill(VColor(0x2060c0, 0xffffffff));
+    for (const char* text : {"First", "Second", "Third", "Fourth", "Fifth", "Sixth", "Seventh", "Eighth"})
+        list->insertItem(VString(text));
+    list->insertItem(picture, "Picture", 3);
+    list->setSelected(1, true);
+    list->setSelected(2, true);
+    auto* editable = new VComboBox(true, &window, "editable");
+    editable->setGeometry(540, 232, 108, 22);
+    editable->insertItem("Editable");
+    editable->insertItem("Another");
+    auto* readOnly = new VComboBox(false, &window, "read-only");
+    readOnly->setGeometry(540, 260, 108, 22);
+    readOnly->insertItem(picture, "Read-only");
+    readOnly->insertItem("Second");
     // A status bar with a message over its normal item, a permanent item and the size grip.
     auto* status = new VStatusBar(&window, "status");
     status->setGeometry(0, 526, 652, 26);
@@ -352,6 +373,10 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
     CHECK(grab.pixel(editor->x(), editor->y()) == g.dark().rgb());
     const VPoint permanentCorner = window.mapFromGlobal(permanent->mapToGlobal(VPoint(-1, -1)));
     CHECK(grab.pixel(permanentCorner.x(), permanentCorner.y()) == g.dark().rgb());
+    // The list box's second item is selected; the read-only combo box shows its picture.
+    const VPoint second = window.mapFromGlobal(list->viewport()->mapToGlobal(list->itemRect(list->item(1)).topLeft()));
+    CHECK(grab.pixel(second.x() + 1, second.y() + 1) == g.highlight().rgb());
+    CHECK(grab.pixel(readOnly->x() + 10, readOnly->y() + 11) == 0x2060c0);
 }
 
 TEST_CASE("an open menu with a submenu, from a window's menu bar")
