@@ -595,3 +595,45 @@ TEST_CASE("a column dragged to the front of the header is painted first")
     }));
     CHECK(grab.pixel(origin.x() + 40, origin.y() + y) == wtest::Base);
 }
+
+TEST_CASE("keys open, close and walk a tree")
+{
+    vtest::application();
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        const char* current;
+        bool open;
+    } cases[] = {
+        {"right opens a closed row", {VK_RIGHT}, "b", true},
+        {"right again enters it", {VK_RIGHT, VK_RIGHT}, "b1", true},
+        {"left from a child goes to its parent", {VK_RIGHT, VK_RIGHT, VK_LEFT}, "b", true},
+        {"left closes an open row", {VK_RIGHT, VK_LEFT}, "b", false},
+        {"plus opens and minus closes", {VK_ADD, VK_DOWN, VK_UP, VK_SUBTRACT}, "b", false},
+        {"down enters an open row", {VK_ADD, VK_DOWN, VK_DOWN}, "b2", true},
+        {"page down goes to the last row that fits", {VK_NEXT}, "f", false},
+        {"end goes to the last row", {VK_ADD, VK_END}, "f", true},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        Fixture f;
+        VListViewItem* b = f.items[1];
+        addChild(b, "b2");
+        addChild(b, "b1");
+        f.view->setSorting(0);
+        f.view->setCurrentItem(b);
+        for (int key : c.keys)
+            vtest::keyClick(f.focus(), key);
+        REQUIRE(f.view->currentItem());
+        CHECK(f.view->currentItem()->text(0).toLatin1() == std::string(c.current));
+        CHECK(b->isOpen() == c.open);
+    }
+
+    // Return reports the current row.
+    Fixture f;
+    f.view->setCurrentItem(f.items[3]);
+    SignalRecorder returned(f.view.get(), SIGNAL(returnPressed(VListViewItem*)));
+    vtest::keyClick(f.focus(), VK_RETURN);
+    REQUIRE(returned.count() == 1);
+    CHECK(returned.arguments(0) == Args{SignalRecorder::text(f.items[3])});
+}

@@ -1,8 +1,10 @@
 #include <vapplication.h>
 #include <vlineedit.h>
+#include <vmotifstyle.h>
 #include <vpainter.h>
 #include <vscrollbar.h>
 #include <vscrollview.h>
+#include <vwindowsstyle.h>
 
 #include "vsignalrecorder.h"
 #include "vtest.h"
@@ -369,4 +371,32 @@ TEST_CASE("the frame is drawn around the bars and the corner widget fills the sq
 
     view->setCornerWidget(nullptr);
     CHECK_FALSE(corner->isVisible());
+}
+
+TEST_CASE("in a look other than the Windows one the bars lie outside the frame")
+{
+    vtest::application();
+    VApplication::setStyle(new VMotifStyle);
+    struct Restore {
+        ~Restore() { VApplication::setStyle(new VWindowsStyle); }
+    } restore;
+    auto view = shownCanvas(200, 150, 1000, 1000);
+    auto* corner = new VWidget(nullptr, "corner");
+    view->setCornerWidget(corner);
+    const int fw = view->frameWidth();
+    const VScrollBar* vbar = view->verticalScrollBar();
+    const VScrollBar* hbar = view->horizontalScrollBar();
+    const int vw = vbar->sizeHint().width();
+    const int hh = hbar->sizeHint().height();
+    CHECK(hbar->geometry() == VRect(0, 150 - hh, 200 - vw, hh));
+    CHECK(vbar->geometry() == VRect(200 - vw, 0, vw, 150 - hh));
+    CHECK(corner->geometry() == VRect(200 - vw, 150 - hh, vw, hh));
+    CHECK(view->frameRect() == VRect(0, 0, 200 - vw, 150 - hh));
+    CHECK(view->viewport()->geometry() == VRect(fw, fw, 200 - vw - 2 * fw, 150 - hh - 2 * fw));
+
+    // Without the horizontal bar the frame reaches the bottom.
+    view->setCornerWidget(nullptr);
+    view->resizeContents(100, 1000);
+    CHECK_FALSE(hbar->isVisible());
+    CHECK(view->frameRect() == VRect(0, 0, 200 - vw, 150));
 }
