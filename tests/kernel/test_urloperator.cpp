@@ -600,6 +600,35 @@ TEST_CASE("a file that shrinks while it is read fails the copy, which then neith
     CHECK(folder.tree() == expected);
 }
 
+TEST_CASE("a file of 2 GiB or more fails its read instead of arriving cut short")
+{
+    vtest::application();
+    const Folder folder;
+    folder.dir("dest");
+    {
+        const HANDLE h =
+            CreateFileW(wide(folder.path("huge")).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        REQUIRE(h != INVALID_HANDLE_VALUE);
+        LARGE_INTEGER size;
+        size.QuadPart = 0x80000000LL;
+        SetFilePointerEx(h, size, nullptr, FILE_BEGIN);
+        REQUIRE(SetEndOfFile(h));
+        CloseHandle(h);
+    }
+    VUrlOperator url(folder.root() + "/");
+    OperationLog log(&url);
+    url.copy(folder.path("huge"), folder.path("dest"), true);
+    REQUIRE(waitFor(log, VNetworkProtocol::GetData));
+    CHECK(log.lastOutcome(VNetworkProtocol::GetData)->error == VNetworkProtocol::ReadError);
+    CHECK(log.bytes.empty());
+    CHECK(log.finishedCount(VNetworkProtocol::PutData) == 0);
+    CHECK(log.finishedCount(VNetworkProtocol::RemoveEntry) == 0);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    REQUIRE(GetFileAttributesExW(wide(folder.path("huge")).c_str(), GetFileExInfoStandard, &data));
+    CHECK(data.nFileSizeLow == 0x80000000u);
+    CHECK(GetFileAttributesW(wide(folder.path("dest/huge")).c_str()) == INVALID_FILE_ATTRIBUTES);
+}
+
 TEST_CASE("stopping in mid-copy keeps the source, and the operator may go inside the transfer")
 {
     vtest::application();
