@@ -299,3 +299,24 @@ TEST_CASE("a slot that deletes the combo box when an item is activated ends the 
     vtest::processEvents();
     CHECK(!c.combo);
 }
+
+TEST_CASE("a read-only combo box with the focus shows its item on the highlight, sized to its widest item")
+{
+    Combo c(false, {"short", "a much longer item"});
+    c.combo->setPalette(wtest::distinctPalette());
+    const VSize hint = c.combo->sizeHint();
+    const int widest = c.list()->item(1)->width(c.list());
+    // The Windows look's button keeps 28 pixels beside the widest item.
+    CHECK(hint.width() == widest + 28);
+    vtest::Grab grab;
+    CHECK(wtest::waitForGrab(c.combo.get(), grab, [&](const vtest::Grab& g) {
+        return g.pixel(c.combo->width() - 24, c.combo->height() / 2) == wtest::Highlight;
+    }));
+
+    auto* replacement = new VListBox(nullptr, "replacement");
+    c.combo->setListBox(replacement);
+    CHECK(c.combo->count() == 0);
+    CHECK(c.list() == replacement);
+    c.combo->insertItem("new");
+    CHECK(latin(replacement->text(0)) == "new");
+}

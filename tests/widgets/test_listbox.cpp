@@ -711,3 +711,25 @@ TEST_CASE("focus from the keyboard makes the first item current")
     CHECK(box.currentItem() == 0);
     CHECK(current.count() == 1);
 }
+
+TEST_CASE("a list box that fits its items to the view lays them out again only when resizing pauses")
+{
+    Box b(0);
+    VListBox& box = *b.box;
+    box.setColumnMode(VListBox::FitToWidth);
+    for (int i = 0; i < 12; ++i)
+        box.insertItem(new Block(50, 20));
+    CHECK(vtest::waitUntil([&] { return box.numColumns() == box.visibleWidth() / 50; }));
+    const int before = box.numColumns();
+    box.resize(box.width() + 120, box.height());
+    VTimer* resize = nullptr;
+    for (VObject* child : box.children()) {
+        if (std::string(child->name()) == "listbox resize timer")
+            resize = static_cast<VTimer*>(child);
+    }
+    REQUIRE(resize);
+    CHECK(vtest::waitUntil([&] { return box.width() == 320; }));
+    // While the timer runs the old layout stands; then the wider view takes more columns.
+    CHECK((resize->isActive() ? box.numColumns() == before : true));
+    CHECK(vtest::waitUntil([&] { return !resize->isActive() && box.numColumns() > before; }));
+}
