@@ -15,6 +15,7 @@
 class VAccel;
 class VMovie;
 class VPixmap;
+class VSimpleRichText;
 
 class VLabel : public VFrame {
     V_OBJECT(VLabel, VFrame)
@@ -89,8 +90,13 @@ private:
     VSize sizeForWidth(int w) const;
     /// The contents rectangle less the indent on the aligned sides.
     VRect indentedContents(const VFontMetrics& fm) const;
+    /// Lays the rich text out for \a cr and paints it there by the alignment with \a cg.
+    void drawRichText(VPainter* p, const VRect& cr, const VColorGroup& cg);
 
     VString m_text;
+    std::unique_ptr<VSimpleRichText> m_richText;
+    /// The width the rich text uses when laid out at width 10.
+    int m_minimumRichWidth = 0;
     std::unique_ptr<VPixmap> m_pixmap;
     std::unique_ptr<VMovie> m_movie;
     VWidget* m_buddy = nullptr;

@@ -234,3 +234,38 @@ TEST_CASE("a label draws its pixmap inside the frame and the automatic indent")
     CHECK(g.pixel(m + 10, m) == Bg);
     CHECK(g.pixel(0, 0) == Fg);
 }
+
+TEST_CASE("a label shows markup as rich text unless told the text is plain")
+{
+    vtest::application();
+    VWidget window;
+    window.setPalette(labelPalette());
+    window.setGeometry(60, 60, 300, 100);
+    Probe* label = new Probe(&window);
+    label->setAlignment(AlignLeft | AlignTop);
+    label->setGeometry(0, 0, 300, 100);
+    label->setText("<font color=#c01010>Red</font> and plain");
+    const VFontMetrics fm = label->fontMetrics();
+    // As rich text the tags take no room; the size policy asks for a height for the width.
+    CHECK(label->sizeHint().width() < fm.width("<font color=#c01010>"));
+    // Its narrowest width is that of its widest word.
+    CHECK(label->minimumSizeHint().width() >= fm.width("plain"));
+    CHECK(label->minimumSizeHint().width() < fm.width("Red and"));
+    CHECK(label->sizePolicy().hasHeightForWidth());
+    CHECK(label->heightForWidth(40) > label->heightForWidth(300));
+    window.show();
+    CHECK(vtest::waitUntil([&] { return label->paints > 0; }));
+    vtest::processEvents();
+    vtest::Grab g = vtest::grabWindow(label->winId());
+    int red = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < fm.width("Red"); ++x)
+            red += g.pixel(x, y) == Dot;
+    CHECK(red > 10);
+
+    // The same markup as plain text is measured and drawn literally, tags included.
+    label->setTextFormat(PlainText);
+    label->setText("<b>x</b>");
+    CHECK(label->sizeHint().width() == fm.width("<b>x</b>"));
+    CHECK(label->minimumSizeHint() == VSize(-1, -1));
+}

@@ -5,6 +5,8 @@
 #include <vapplication.h>
 #include <vfontmetrics.h>
 #include <vkeycode.h>
+#include <vpalette.h>
+#include <vsimplerichtext.h>
 #include <vtoolbutton.h>
 #include <vwhatsthis.h>
 #include <vwidget.h>
@@ -295,4 +297,25 @@ TEST_CASE("the title bar's help button enters the mode, and an accelerator in th
     CHECK(!VWhatsThis::inWhatsThisMode());
     CHECK(activated.count() == 0);
     CHECK(vtest::waitUntil(popupShown));
+}
+
+TEST_CASE("markup help is laid out as rich text in a shape of its own")
+{
+    HelpWindow f;
+    VWhatsThis::enterWhatsThisMode();
+    VWhatsThis::leaveWhatsThisMode("<b>Bold</b> help with <i>some</i> words in it", VPoint(300, 300));
+    REQUIRE(vtest::waitUntil(popupShown));
+    VSimpleRichText expected("<b>Bold</b> help with <i>some</i> words in it", popup()->font());
+    expected.adjustSize();
+    CHECK(popup()->width() == expected.width() + 30);
+    CHECK(popup()->height() == expected.height() + 22);
+    vtest::processEvents();
+    const vtest::Grab grab = vtest::grabWindow(popup()->winId());
+    saveShot(grab, "whatsthis-rich");
+    const VColorGroup& g = popup()->colorGroup();
+    int ink = 0;
+    for (int y = 8; y < 8 + expected.height(); ++y)
+        for (int x = 12; x < 12 + expected.width(); ++x)
+            ink += grab.pixel(x, y) == g.foreground().rgb();
+    CHECK(ink > 20);
 }

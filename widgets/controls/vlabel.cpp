@@ -8,8 +8,11 @@
 #include <vpainter.h>
 #include <vpalette.h>
 #include <vpixmap.h>
+#include <vregion.h>
+#include <vsimplerichtext.h>
 #include <vsizepolicy.h>
 #include <vstyle.h>
+#include <vstylesheet.h>
 
 namespace {
 
@@ -18,6 +21,8 @@ constexpr int DefaultAlignment = AlignLeft | AlignVCenter | ExpandTabs;
 constexpr int TryWidthInX = 80;
 constexpr int UnboundedWidth = 2000;
 constexpr int UnboundedHeight = 2000;
+// The width rich text is laid out at to find the width it cannot do without.
+constexpr int NarrowRichWidth = 10;
 
 // Colour 1 for every role but background, for drawing the contents into a mask.
 VColorGroup maskColorGroup()
@@ -49,7 +54,7 @@ VLabel::~VLabel() { clearContents(); }
 
 void VLabel::clearContents()
 {
-    // Rich text is not shown by this label; a text is always plain.
+    m_richText.reset();
     m_pixmap.reset();
     m_text = VString();
     if (m_accel)
@@ -79,6 +84,11 @@ void VLabel::setText(const VString& text)
     clearContents();
     m_text = text;
     insertAccelerator();
+    if (m_textFormat == RichText || (m_textFormat == AutoText && VStyleSheet::mightBeRichText(text))) {
+        m_richText = std::make_unique<VSimpleRichText>(text, font());
+        m_richText->setWidth(NarrowRichWidth);
+        m_minimumRichWidth = m_richText->widthUsed();
+    }
     updateLabel(oldHint);
 }
 
@@ -246,6 +256,12 @@ VSize VLabel::sizeForWidth(int w) const
     } else if (m_movie) {
         const VPixmap& frame = m_movie->framePixmap();
         br = VRect(0, 0, frame.width(), frame.height());
+    } else if (m_richText) {
+        if (w < 0)
+            m_richText->adjustSize();
+        else
+            m_richText->setWidth(w - 2 * fw - extra);
+        br = VRect(0, 0, m_richText->widthUsed(), m_richText->height());
     } else {
         const bool tryWidth = w < 0 && (m_alignment & WordBreak);
         if (tryWidth)
@@ -274,18 +290,18 @@ VSize VLabel::sizeForWidth(int w) const
 
 VSize VLabel::sizeHint() const { return sizeForWidth(-1); }
 
-VSize VLabel::minimumSizeHint() const { return VSize(-1, -1); }
+VSize VLabel::minimumSizeHint() const { return m_richText ? VSize(m_minimumRichWidth, -1) : VSize(-1, -1); }
 
 int VLabel::heightForWidth(int width) const
 {
-    if (m_alignment & WordBreak)
+    if (m_richText || (m_alignment & WordBreak))
         return sizeForWidth(width).height();
     return VFrame::heightForWidth(width);
 }
 
 VSizePolicy VLabel::sizePolicy() const
 {
-    if (m_alignment & WordBreak)
+    if (m_richText || (m_alignment & WordBreak))
         return VSizePolicy(VSizePolicy::Preferred, VSizePolicy::Preferred, true);
     return VSizePolicy(VSizePolicy::Minimum, VSizePolicy::Minimum);
 }
@@ -319,8 +335,39 @@ void VLabel::drawContents(VPainter* p)
         p->drawPixmap(place.x(), place.y(), frame);
         return;
     }
+    if (m_richText) {
+        drawRichText(p, cr, colorGroup());
+        return;
+    }
     style().drawItem(p, cr.x(), cr.y(), cr.width(), cr.height(), m_alignment, colorGroup(), isEnabled(), m_pixmap.get(),
                      m_text);
+}
+
+void VLabel::drawRichText(VPainter* p, const VRect& cr, const VColorGroup& cg)
+{
+    m_richText->setWidth(p, cr.width());
+    const int rw = m_richText->widthUsed();
+    const int rh = m_richText->height();
+    int y = 0;
+    if (m_alignment & AlignVCenter)
+        y = (cr.height() - rh) / 2;
+    else if (m_alignment & AlignBottom)
+        y = cr.height() - rh;
+    int x = 0;
+    if (m_alignment & AlignRight)
+        x = cr.width() - rw;
+    else if (m_alignment & AlignHCenter)
+        x = (cr.width() - rw) / 2;
+    const VRegion clip(cr);
+    p->save();
+    p->setClipRect(cr);
+    if (style().guiStyle() == WindowsStyle && !isEnabled()) {
+        VColorGroup embossed = cg;
+        embossed.setColor(VColorGroup::Text, cg.light());
+        m_richText->draw(p, cr.x() + x + 1, cr.y() + y + 1, clip, embossed);
+    }
+    m_richText->draw(p, cr.x() + x, cr.y() + y, clip, cg);
+    p->restore();
 }
 
 void VLabel::drawContentsMask(VPainter* p)
@@ -336,6 +383,10 @@ void VLabel::drawContentsMask(VPainter* p)
         } else {
             p->fillRect(place, VBrush(color1));
         }
+        return;
+    }
+    if (m_richText) {
+        drawRichText(p, cr, maskColorGroup());
         return;
     }
     const VPixmap* shape = nullptr;

@@ -9,6 +9,9 @@
 #include <vkeycode.h>
 #include <vpainter.h>
 #include <vpixmap.h>
+#include <vregion.h>
+#include <vsimplerichtext.h>
+#include <vstylesheet.h>
 #include <vtoolbutton.h>
 #include <vtooltip.h>
 #include <vwidget.h>
@@ -18,6 +21,7 @@
 #include "../../kernel/vkernel_p.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -299,10 +303,17 @@ void VWhatsThisPrivate::say(VWidget* widget, const VString& text, const VPoint& 
         m_popup->installEventFilter(this);
     }
 
-    // Rich text is not laid out by this toolkit: every text is measured and drawn as plain text.
     const VWidget* desktop = VApplication::desktop();
-    const int sw = std::clamp(desktop->width() / 3, MinTextWidth, MaxTextWidth);
-    const VRect r = m_popup->fontMetrics().boundingRect(0, 0, sw, MeasureHeight, PlainTextFlags, text);
+    std::unique_ptr<VSimpleRichText> rich;
+    VRect r;
+    if (VStyleSheet::mightBeRichText(text)) {
+        rich = std::make_unique<VSimpleRichText>(text, m_popup->font());
+        rich->adjustSize();
+        r = VRect(0, 0, rich->width(), rich->height());
+    } else {
+        const int sw = std::clamp(desktop->width() / 3, MinTextWidth, MaxTextWidth);
+        r = m_popup->fontMetrics().boundingRect(0, 0, sw, MeasureHeight, PlainTextFlags, text);
+    }
     const int w = r.width();
     const int h = r.height();
     const int boxW = w + BoxExtraW;
@@ -328,10 +339,10 @@ void VWhatsThisPrivate::say(VWidget* widget, const VString& text, const VPoint& 
 
     m_popup->setGeometry(x, y, boxW + ShadowWidth, boxH + ShadowWidth);
     m_popup->show();
-    paintPopup(w, h, text);
+    paintPopup(w, h, text, rich.get());
 }
 
-void VWhatsThisPrivate::paintPopup(int w, int h, const VString& text)
+void VWhatsThisPrivate::paintPopup(int w, int h, const VString& text, const VSimpleRichText* rich)
 {
     const VColorGroup& g = m_popup->colorGroup();
     VPainter p(m_popup);
@@ -341,7 +352,16 @@ void VWhatsThisPrivate::paintPopup(int w, int h, const VString& text)
     p.setBrush(g.background());
     p.drawRect(1, 1, w + BoxExtraW - 2, h + BoxExtraH - 2);
     p.setPen(g.foreground());
-    p.drawText(TextLeft, TextTop, w, h, PlainTextFlags, text);
+    if (rich) {
+        VColorGroup inForeground = g;
+        inForeground.setColor(VColorGroup::Text, g.foreground());
+        p.save();
+        p.setClipRect(VRect(TextLeft, TextTop, w, h));
+        rich->draw(&p, TextLeft, TextTop, VRegion(TextLeft, TextTop, w, h), inForeground);
+        p.restore();
+    } else {
+        p.drawText(TextLeft, TextTop, w, h, PlainTextFlags, text);
+    }
 
     // A hatched shadow six pixels wide along the right and bottom edges.
     p.setPen(g.shadow());

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+class VSimpleRichText;
 class VToolButton;
 class VWidget;
 
@@ -57,7 +58,8 @@ private:
     void unwatchIfUnused(VWidget* widget);
     /// The widget's entry, or null.
     VWhatsThisEntry* entryOf(VWidget* widget) const;
-    void paintPopup(int w, int h, const VString& text);
+    /// Paints the box and \a text, through \a rich when the text is markup.
+    void paintPopup(int w, int h, const VString& text, const VSimpleRichText* rich);
 
     VWidget* m_popup = nullptr;
     std::unordered_map<VWidget*, VWhatsThisEntry*> m_entries;
