@@ -8,6 +8,8 @@
 #include <vobjectlist.h>
 #include <vpalette.h>
 #include <vpushbutton.h>
+#include <vsimplerichtext.h>
+#include <vfontmetrics.h>
 #include <vcommonstyle.h>
 #include <vstyle.h>
 #include <vwindowsstyle.h>
@@ -379,4 +381,20 @@ TEST_CASE("under the Motif GUI code the buttons spread with equal gaps and the i
         CHECK(pixelOf(&icon, 5, 15) == g.base().rgb());
     }
     VApplication::setStyle(new VWindowsStyle);
+}
+
+TEST_CASE("a message box lays out a markup text as rich text")
+{
+    messageBoxReady();
+    const VString markup("<h3>Heading</h3><p>A paragraph of text.</p>");
+    VMessageBox box("Rich", markup, VMessageBox::NoIcon, VMessageBox::Ok, 0, 0, nullptr, "rich", false);
+    const std::unique_ptr<VObjectList> labels{box.queryList("VLabel", "text", false, false)};
+    const auto* label = static_cast<const VLabel*>(labels->first());
+    REQUIRE(label);
+    VSimpleRichText expected(markup, label->font());
+    expected.adjustSize();
+    CHECK(label->sizeHint() == VSize(expected.widthUsed(), expected.height()));
+    box.setTextFormat(PlainText);
+    box.setText("<b>plain</b>");
+    CHECK(label->sizeHint().width() == label->fontMetrics().width("<b>plain</b>"));
 }
