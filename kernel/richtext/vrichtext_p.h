@@ -217,6 +217,8 @@ public:
     VTextFlow* textFlow() const { return flow; }
     VTextFormatCollection* formatCollection() const { return m_formats.get(); }
     bool isValid() const { return valid; }
+    /// Forgets every measured width, so that the next layout measures for its device again.
+    void forgetMeasures();
 
     bool valid = true;
     VString context;
@@ -228,6 +230,9 @@ public:
 
 private:
     friend class VTextParser;
+    /// The scales of the device laid out for last; -1 before the first layout.
+    double m_layoutScaleX = -1;
+    double m_layoutScaleY = -1;
     std::unique_ptr<VTextFormatCollection> m_formats;
     std::unique_ptr<VTextFlow> m_flow;
 };
@@ -368,6 +373,12 @@ private:
     int m_placement = PlaceInline;
     VRect m_gridRect;
     bool m_placed = true;
+    struct Measures {
+        int cellSpacing;
+        int border;
+        int innerBorder;
+        int outerBorder;
+    } m_given = {};
 };
 
 #endif

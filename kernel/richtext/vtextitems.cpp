@@ -146,8 +146,7 @@ VTextHorizontalLine::VTextHorizontalLine() { height = RuleHeight; }
 void VTextHorizontalLine::realize(VPainter* p)
 {
     width = 0;
-    if (velto_rich_text_on_printer(p))
-        height = int(height * velto_rich_text_scale_y(p));
+    height = velto_rich_text_on_printer(p) ? int(RuleHeight * velto_rich_text_scale_y(p)) : RuleHeight;
 }
 
 void VTextHorizontalLine::draw(VPainter* p, int x, int y, int offsetX, int offsetY, int, int, int, int, VRegion&,

@@ -344,18 +344,48 @@ bool VTextLayoutCursor::nextLine()
 
 // ---- The document ----
 
-void VRichTextDocument::doLayout(VPainter* p, int width)
+namespace {
+
+// Every paragraph under \a root, \a root first, in document order, without recursion.
+template <typename Visit>
+void forEachParagraph(VTextParagraph* root, Visit visit)
 {
-    for (VTextParagraph* para = this; para;) {
-        para->dirty = true;
+    for (VTextParagraph* para = root; para;) {
+        visit(para);
         if (para->child) {
             para = para->child;
             continue;
         }
-        while (para && para != this && !para->next)
+        while (para && para != root && !para->next)
             para = para->parent;
-        para = para && para != this ? para->next : nullptr;
+        para = para && para != root ? para->next : nullptr;
     }
+}
+
+} // namespace
+
+void VRichTextDocument::forgetMeasures()
+{
+    forEachParagraph(this, [](VTextParagraph* para) {
+        for (VTextItem& item : para->items) {
+            item.width = -1;
+            if (VTextCustomItem* custom = item.format->customItem())
+                custom->width = -1;
+        }
+    });
+}
+
+void VRichTextDocument::doLayout(VPainter* p, int width)
+{
+    // Widths measured for one device do not hold on another: a printer scales every pixel measure.
+    const bool onPrinter = velto_rich_text_on_printer(p);
+    const double scaleX = onPrinter ? velto_rich_text_scale_x(p) : 1.0;
+    const double scaleY = onPrinter ? velto_rich_text_scale_y(p) : 1.0;
+    if (m_layoutScaleX >= 0 && (scaleX != m_layoutScaleX || scaleY != m_layoutScaleY))
+        forgetMeasures();
+    m_layoutScaleX = scaleX;
+    m_layoutScaleY = scaleY;
+    forEachParagraph(this, [](VTextParagraph* para) { para->dirty = true; });
     flow->width = width;
     flow->widthUsed = 0;
     flow->height = 0;

@@ -125,6 +125,7 @@ VTextTable::VTextTable(const VTextAttributes& attr) : m_attributes(attr)
         m_cellSpacing += 2;
     m_outerBorder = m_border + m_cellSpacing;
     m_grid.reset(new VGridLayout(1, 1, m_cellSpacing));
+    m_given = {m_cellSpacing, m_border, m_innerBorder, m_outerBorder};
     if (attr.contains("width")) {
         const VString width = attribute(attr, "width");
         const int fixed = wholeNumber(width);
@@ -221,14 +222,16 @@ void VTextTable::readRows(VTextParser& parser, const VString& text, int& pos, co
 void VTextTable::realize(VPainter* p)
 {
     m_painter = p;
-    if (velto_rich_text_on_printer(p)) {
-        const double scale = velto_rich_text_scale_x(p);
-        m_cellSpacing = int(m_cellSpacing * scale);
-        m_border = int(m_border * scale);
-        m_innerBorder = int(m_innerBorder * scale);
-        m_outerBorder = int(m_outerBorder * scale);
-    }
+    // From the measures the markup gave, so that a table laid out for the screen after the printer is right.
+    const double scale = velto_rich_text_on_printer(p) ? velto_rich_text_scale_x(p) : 1.0;
+    m_cellSpacing = int(m_given.cellSpacing * scale);
+    m_border = int(m_given.border * scale);
+    m_innerBorder = int(m_given.innerBorder * scale);
+    m_outerBorder = int(m_given.outerBorder * scale);
+    m_grid->setSpacing(m_cellSpacing);
+    m_cachedWidth = -1;
     for (VTextTableCell* cell : m_cells) {
+        cell->m_heights.clear();
         if (cell->m_fixedWidth)
             continue;
         VRichTextDocument* doc = cell->document();

@@ -550,9 +550,16 @@ TEST_CASE("images are scaled to their attributes, and a missing one takes its pl
         CHECK(image->width == c.width);
         CHECK(image->height == c.height);
     }
-    vtest::ExpectWarning missing("VTextImage: no mimesource for missing");
-    Painted painted("<img src=missing>", 100, 60);
-    CHECK(painted.surface.count(testColors().dark().rgb()) == 50 * 50);
+    {
+        vtest::ExpectWarning missing("VTextImage: no mimesource for missing");
+        Painted painted("<img src=missing>", 100, 60);
+        CHECK(painted.surface.count(testColors().dark().rgb()) == 50 * 50);
+    }
+    // A name longer than any warning is cut to fit.
+    const std::string longName(5000, 'n');
+    vtest::ExpectWarning cut("VTextImage: no mimesource for nnnn");
+    VRichTextDocument doc(VString::fromLatin1(("<img src=" + longName + ">").c_str()), baseFont());
+    CHECK(doc.items[0].format->customItem() != nullptr);
 }
 
 TEST_CASE("painting draws links in the link colour, the last letter of a line, bullets and the paper")
