@@ -1142,6 +1142,15 @@ TEST_CASE("Platinum bevels by size, and its push buttons by kind")
         CHECK(c.at(0, 0) == b.corner);
     }
 
+    // Drawn at x = 10, the combo box's arrow button still sits 20 pixels from the right edge of a widget as wide as
+    // the button, counted from the widget's left edge.
+    Canvas combo(60, 24);
+    platinumStyle().drawComboButton(combo.painter(), 10, 0, 40, 20, g);
+    CHECK(combo.at(40 - 20, 5) == Md);
+    CHECK(combo.at(40 - 18, 5) == Lt);
+    CHECK(combo.at(10, 0) == Bg);
+    CHECK(combo.at(11, 1) == Shd);
+
     VDialog dialog(nullptr, "dialog");
     VPushButton button("Button", &dialog, "button");
     button.setPalette(distinctPalette());
