@@ -723,6 +723,40 @@ TEST_CASE("a protocol runs its queue one operation at a time and reports the lat
     CHECK(folder.tree().empty());
 }
 
+namespace {
+
+// A protocol whose connection is never ready: its first operation waits at the head of the queue, in progress.
+class ClosedProtocol : public VNetworkProtocol {
+protected:
+    bool checkConnection(VNetworkOperation*) override { return false; }
+};
+
+} // namespace
+
+TEST_CASE("stopping a protocol ends the operation that waits for its connection, and nothing else")
+{
+    vtest::application();
+    ClosedProtocol protocol;
+    VUrlOperator listener;
+    OperationLog log(&listener);
+    protocol.setUrl(&listener);
+    protocol.stop();
+    CHECK(log.events.empty());
+
+    auto* waiting = new VNetworkOperation(VNetworkProtocol::GetData, u8("x"), VString(), VString());
+    VGuardedPtr<VNetworkOperation> guard(waiting);
+    protocol.addOperation(waiting);
+    REQUIRE(vtest::waitUntil([&] { return protocol.operationInProgress() == waiting; }));
+    protocol.stop();
+    REQUIRE_FALSE(guard.isNull());
+    CHECK(guard->state() == VNetworkProtocol::Stopped);
+    CHECK(str(guard->protocolDetail()) == "Operation stopped by the user");
+    CHECK(log.events == std::vector<std::string>{"finished 32"});
+    CHECK(protocol.operationInProgress() == nullptr);
+    CHECK(protocol.url() == nullptr);
+    CHECK(vtest::waitUntil([&] { return guard.isNull(); }, 3000));
+}
+
 TEST_CASE("an idle protocol with auto-delete deletes its operator, and work postpones that")
 {
     vtest::application();
