@@ -14,6 +14,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -84,14 +85,19 @@ ViewFigures measureView(VApplication& app, const std::vector<Row>& rows)
     view.setSorting(-1);
     view.setSelectionMode(VListView::Extended);
 
-    f.fill = secondsOf([&] {
-        for (const Row& row : rows) {
-            auto* item = new VListViewItem(&view);
-            item->setText(0, row.name);
-            item->setText(1, row.size);
-            item->setText(2, row.date);
-        }
-    });
+    // The best of three fills, each into the emptied view, so that one slow round of the heap does not decide.
+    f.fill = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        view.clear();
+        f.fill = std::min(f.fill, secondsOf([&] {
+                              for (const Row& row : rows) {
+                                  auto* item = new VListViewItem(&view);
+                                  item->setText(0, row.name);
+                                  item->setText(1, row.size);
+                                  item->setText(2, row.date);
+                              }
+                          }));
+    }
     f.show = secondsOf([&] {
         view.show();
         paintNow(view);

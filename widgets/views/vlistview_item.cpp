@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,36 @@ VPoint activatedAt;
 
 constexpr int BoxHalf = 4; // an open box is 9 by 9 pixels around the branch
 constexpr int BoxMark = 2; // half the length of its minus and plus strokes
+
+// A child's sort key with its first eight codes packed into two words, so that most comparisons of a large sort
+// are settled without reaching into the strings' scattered memory. Shorter keys are padded with 0, which orders
+// them before their extensions, and a null key packs to all ones, after every other: as VString::compare does.
+struct SortEntry {
+    uint64_t high;
+    uint64_t low;
+    VString key;
+    VListViewItem* item;
+
+    static SortEntry of(VString key, VListViewItem* item)
+    {
+        uint64_t packed[2] = {~uint64_t(0), ~uint64_t(0)};
+        if (!key.isNull()) {
+            packed[0] = packed[1] = 0;
+            const uint n = std::min(key.length(), 8u);
+            for (uint i = 0; i < n; ++i)
+                packed[i / 4] |= uint64_t(key.unicode()[i].code()) << (48 - 16 * (i % 4));
+        }
+        return {packed[0], packed[1], std::move(key), item};
+    }
+    bool operator<(const SortEntry& other) const
+    {
+        if (high != other.high)
+            return high < other.high;
+        if (low != other.low)
+            return low < other.low;
+        return key.compare(other.key) < 0;
+    }
+};
 
 } // namespace
 
@@ -356,16 +387,16 @@ void VListViewItem::sortChildItems(int column, bool ascending)
     if (m_childCount == 1)
         return;
 
-    std::vector<std::pair<VString, VListViewItem*>> keyed;
+    std::vector<SortEntry> keyed;
     keyed.reserve(size_t(m_childCount));
     for (VListViewItem* child = m_firstChild; child; child = child->m_next)
-        keyed.emplace_back(child->key(column, ascending), child);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+        keyed.push_back(SortEntry::of(child->key(column, ascending), child));
+    std::stable_sort(keyed.begin(), keyed.end());
     if (!ascending)
         std::reverse(keyed.begin(), keyed.end());
     VListViewItem* prev = nullptr;
-    for (auto& [key, child] : keyed) {
+    for (const SortEntry& entry : keyed) {
+        VListViewItem* child = entry.item;
         child->m_prev = prev;
         if (prev)
             prev->m_next = child;
