@@ -637,3 +637,41 @@ TEST_CASE("keys open, close and walk a tree")
     REQUIRE(returned.count() == 1);
     CHECK(returned.arguments(0) == Args{SignalRecorder::text(f.items[3])});
 }
+
+TEST_CASE("a text too long for its cell shows its longest fitting start and three dots")
+{
+    vtest::application();
+    // Each view shows one row in one column; the cell of the first is drawn as the second's with the text given.
+    const auto grabCell = [](const VString& text, int width) {
+        VListView view(nullptr, "cell");
+        view.setPalette(wtest::distinctPalette());
+        view.addColumn(VString("Name"), width);
+        addItem(&view, "")->setText(0, text);
+        view.setGeometry(100, 100, 200, 120);
+        view.show();
+        vtest::Grab grab;
+        const VPoint origin = view.viewport()->pos();
+        wtest::waitForGrab(&view, grab, [&](const vtest::Grab& g) {
+            return g.pixel(origin.x() + 150, origin.y() + 5) == wtest::Base;
+        });
+        vtest::processEvents();
+        grab = vtest::grabWindow(view.winId());
+        std::vector<unsigned> cell;
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < width; ++x)
+                cell.push_back(grab.pixel(origin.x() + x, origin.y() + y));
+        return cell;
+    };
+    VListView probe;
+    const VFontMetrics fm = probe.fontMetrics();
+    const VString text("Wonderfully long name");
+    const int width = 70;
+    const int room = width - probe.itemMargin();
+    uint fits = 1;
+    while (fits + 1 < text.length() && fm.width(text, int(fits + 1)) + fm.width(VString("...")) < room)
+        ++fits;
+    CAPTURE(fits);
+    CHECK(grabCell(text, width) == grabCell(text.left(fits) + VString("..."), width));
+    // Narrower than one character and the dots: the first character and the dots, cut off at the cell's edge.
+    CHECK(grabCell(text, 12) == grabCell(VString("W..."), 12));
+}
