@@ -609,6 +609,54 @@ TEST_CASE("painting draws links in the link colour, the last letter of a line, b
     }
 }
 
+TEST_CASE("lettered lists run out of letters after z, and a selection is highlighted")
+{
+    vtest::application();
+    std::string markup = "<ol type=a>";
+    for (int i = 0; i < 30; ++i)
+        markup += "<li>x";
+    VRichTextDocument doc(VString::fromLatin1(markup.c_str()), baseFont());
+    doc.doLayout(nullptr, 200);
+    const int height = doc.textFlow()->height;
+    PaintSurface surface(200, height);
+    {
+        VPainter p(&surface);
+        VRegion unpainted(0, 0, 200, height);
+        doc.draw(&p, 0, 0, 0, 0, 0, 0, 200, height, unpainted, testColors(), VTextPaintOptions());
+    }
+    // The label column of each item: "z. " for the 26th, ". " alone for the 27th and on.
+    std::vector<int> ink;
+    for (VTextParagraph* item = doc.firstLeaf(); item; item = item->nextLeaf()) {
+        int n = 0;
+        for (int y = item->y; y < item->y + item->height; ++y)
+            for (int x = 0; x < 36; ++x)
+                n += surface.pixel(x, y) != White;
+        ink.push_back(n);
+    }
+    REQUIRE(ink.size() == 30);
+    CHECK(ink[26] < ink[25]);
+    CHECK(ink[26] == ink[29]);
+    CHECK(ink[26] > 0);
+
+    VRichTextDocument text("one two three", baseFont());
+    text.doLayout(nullptr, 300);
+    const VColorGroup cg = testColors();
+    const auto highlighted = [&](const VTextPaintOptions& options) {
+        PaintSurface s(300, 40);
+        VPainter p(&s);
+        VRegion unpainted(0, 0, 300, 40);
+        text.draw(&p, 0, 0, 0, 0, 0, 0, 300, 40, unpainted, cg, options);
+        p.end();
+        return s.count(cg.highlight().rgb());
+    };
+    CHECK(highlighted(VTextPaintOptions()) == 0);
+    VTextPaintOptions word;
+    word.selStartParagraph = word.selEndParagraph = text.id;
+    word.selStartIndex = 1;
+    word.selEndIndex = 2;
+    CHECK(highlighted(word) > 0);
+}
+
 TEST_CASE("simple rich text chooses a pleasant width by itself")
 {
     vtest::application();
