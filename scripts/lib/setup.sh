@@ -9,13 +9,15 @@ velto_packages_test="doctest-dev xdotool xclip ghostscript imagemagick netpbm gi
 velto_packages_fuzz="clang libclang-rt-14-dev libpng-dev cmake ninja-build ccache"
 velto_packages_format="clang-format"
 velto_packages_demo="imagemagick xdotool"
+# The codec tables come from the locales' charmaps, and their test references from iconv (libc-bin).
+velto_packages_codecs="python3 locales libc-bin"
 
 velto_is_debian12() {
     [ -r /etc/os-release ] && (. /etc/os-release && [ "${ID:-}" = debian ] && [ "${VERSION_ID:-}" = 12 ])
 }
 
 # Installs the packages the named tasks need that are missing (on Debian 12; elsewhere it names them and
-# fails). Tasks: build run test fuzz format demo.
+# fails). Tasks: build run test fuzz format demo codecs.
 velto_require_packages() {
     local wanted="" missing="" pkg task
     for task in "$@"; do

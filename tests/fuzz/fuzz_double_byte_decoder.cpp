@@ -1,5 +1,6 @@
-// The double-byte decoders over arbitrary bytes: whole, and fed in pieces to one decoder. Neither
-// makes more characters than bytes, and a decoded text encodes back within two bytes a character.
+// The multi-byte decoders (Korean, Chinese, Japanese) over arbitrary bytes: whole, and fed in pieces
+// to one decoder. Neither makes more characters than bytes, and a decoded text encodes back within
+// the codec's longest form of a character, with a 0 after it.
 #include <vcstring.h>
 #include <vstring.h>
 #include <vtextcodec.h>
@@ -10,11 +11,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const int mibs[] = {38, 2027};
+    struct Codec {
+        int mib;
+        int perChar; // bytes a character may take at most
+        int closing; // bytes the encoding may add at the end
+    };
+    // EUC-KR, GBK, Big5, EUC-JP, Shift_JIS, and JIS7, which may switch sets before each character.
+    static const Codec codecs[] = {{38, 2, 0}, {2027, 2, 0}, {2026, 2, 0}, {18, 3, 0}, {17, 2, 0}, {16, 6, 3}};
     const char* bytes = reinterpret_cast<const char*>(data);
     const int len = int(size);
-    for (const int mib : mibs) {
-        VTextCodec* codec = VTextCodec::codecForMib(mib);
+    for (const Codec& c : codecs) {
+        VTextCodec* codec = VTextCodec::codecForMib(c.mib);
         const VString whole = codec->toUnicode(bytes, len);
         if (whole.length() > size)
             __builtin_trap();
@@ -28,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         int encodedLength = int(whole.length());
         const VCString encoded = codec->fromUnicode(whole, encodedLength);
-        if (encodedLength < 0 || encodedLength > 2 * int(whole.length()) || encoded.data()[encodedLength] != 0)
+        if (encodedLength < 0 || encodedLength > c.perChar * int(whole.length()) + c.closing ||
+            encoded.data()[encodedLength] != 0)
             __builtin_trap();
         codec->heuristicContentMatch(bytes, len);
     }

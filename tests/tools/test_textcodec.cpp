@@ -3,6 +3,7 @@
 #include "cjk_reference_generated.h"
 #include "codec_reference_generated.h"
 #include "messagelog.h"
+#include "../../tools/codecs/vjpunicode_p.h"
 
 #include <vbytearray.h>
 #include <vchar.h>
@@ -625,19 +626,47 @@ TEST_CASE("the visual codecs drop marks, encode decompositions and score only hi
 
 namespace {
 
+// Every code decoded, whole and byte by byte, to the character \a want gives it; every character the
+// codec decodes encodes to its code, unless \a encodesElsewhere says it has another. A code of
+// U+FFFD gives just that one character.
+void checkCodes(const char* name, const std::vector<std::vector<uchar>>& codes, const std::vector<ushort>& want,
+                bool (*encodesElsewhere)(int code, ushort value))
+{
+    CAPTURE(name);
+    VTextCodec* codec = byName(name);
+    std::vector<uchar> all;
+    for (const std::vector<uchar>& code : codes)
+        all.insert(all.end(), code.begin(), code.end());
+    CHECK(decodeWhole(codec, all) == want);
+    CHECK(decodeBytewise(codec, all) == want);
+    for (size_t i = 0; i < want.size(); ++i) {
+        if (want[i] == Replacement)
+            continue;
+        // The last three bytes name the code.
+        int code = 0;
+        for (const uchar byte : codes[i])
+            code = ((code << 8) | byte) & 0xFFFFFF;
+        if (encodesElsewhere && encodesElsewhere(code, want[i]))
+            continue;
+        CAPTURE(code);
+        int len = 1;
+        const VCString encoded = codec->fromUnicode(fromCodes({want[i]}), len);
+        std::vector<uchar> terminated = codes[i];
+        terminated.push_back(0);
+        CHECK_OR_RETURN(bytes(encoded, len + 1) == terminated);
+    }
+}
+
 struct PairRange {
     const char* name;
     const unsigned short* reference;
     int firstLead, lastLead, firstTrail, lastTrail;
 };
 
-// Every code of the ranges decoded, whole and byte by byte, as iconv does; every character that
-// iconv knows encodes to its code, unless \a encodesElsewhere says it has another.
+// checkCodes over every lead and trail byte of the ranges, \a reference giving the characters row by row.
 void checkPairs(const PairRange& range, bool (*encodesElsewhere)(int code, ushort value))
 {
-    CAPTURE(range.name);
-    VTextCodec* codec = byName(range.name);
-    std::vector<uchar> all;
+    std::vector<std::vector<uchar>> codes;
     std::vector<ushort> want;
     const int trails = range.lastTrail - range.firstTrail + 1;
     for (int lead = range.firstLead; lead <= range.lastLead; ++lead) {
@@ -645,31 +674,18 @@ void checkPairs(const PairRange& range, bool (*encodesElsewhere)(int code, ushor
             // DEL trails no lead byte: it stands for itself (see the broken pairs below).
             if (trail == 0x7F)
                 continue;
-            all.push_back(uchar(lead));
-            all.push_back(uchar(trail));
+            codes.push_back({uchar(lead), uchar(trail)});
             want.push_back(range.reference[(lead - range.firstLead) * trails + trail - range.firstTrail]);
         }
     }
-    CHECK(decodeWhole(codec, all) == want);
-    CHECK(decodeBytewise(codec, all) == want);
-    for (size_t i = 0; i < want.size(); ++i) {
-        if (want[i] == Replacement)
-            continue;
-        const int code = (all[2 * i] << 8) | all[2 * i + 1];
-        if (encodesElsewhere && encodesElsewhere(code, want[i]))
-            continue;
-        CAPTURE(code);
-        int len = 1;
-        const VCString encoded = codec->fromUnicode(fromCodes({want[i]}), len);
-        CHECK_OR_RETURN((bytes(encoded, len + 1) == std::vector<uchar>{all[2 * i], all[2 * i + 1], 0}));
-    }
+    checkCodes(range.name, codes, want, encodesElsewhere);
 }
 
 } // namespace
 
 TEST_CASE("EUC-KR decodes and encodes every KS X 1001 code as iconv does")
 {
-    checkPairs({"eucKR", iconv_euckr_pairs, 0xA1, 0xFE, 0xA1, 0xFE}, nullptr);
+    checkPairs({"eucKR", iconv_euckr, 0xA1, 0xFE, 0xA1, 0xFE}, nullptr);
     VTextCodec* korean = byName("eucKR");
     CHECK(VTextCodec::codecForMib(38) == korean);
     CHECK(decodeWhole(korean, {0xB0, 0xA1, 0xA1, 0xA1, 'a'}) == std::vector<ushort>{0xAC00, 0x3000, 'a'});
@@ -681,7 +697,7 @@ TEST_CASE("EUC-KR decodes and encodes every KS X 1001 code as iconv does")
 
 TEST_CASE("GBK decodes and encodes every code as iconv does, but for its own few")
 {
-    std::vector<ushort> reference(iconv_gbk_pairs, iconv_gbk_pairs + 126 * 191);
+    std::vector<ushort> reference(iconv_gbk, iconv_gbk + 126 * 191);
     // The older order of the two dashes, and private-use characters for codes iconv leaves undefined.
     struct Range {
         int first, last;
@@ -736,6 +752,13 @@ TEST_CASE("double-byte decoders give U+FFFD for a broken pair and keep the text 
         {"GBK", {0xB0, 0x7F, 'a'}, {Replacement, 0x7F, 'a'}, {Replacement, 0x7F, 'a'}},
         {"GBK", {0xB0, 0xFF, 'a'}, {Replacement, Replacement, 'a'}, {Replacement, 'a'}},
         {"GBK", {0xFE, 0xA1}, {Replacement}, {Replacement}},
+        {"Big5", {0xA4, '\n', 'a'}, {Replacement, '\n', 'a'}, {Replacement, '\n', 'a'}},
+        {"Big5", {0xA4, 0x40, 0xA4, 0xFF, 'a'}, {0x4E00, Replacement, Replacement, 'a'}, {0x4E00, Replacement, 'a'}},
+        {"Big5",
+         {0xA4, 0x7F, 0x80, 0xFF},
+         {Replacement, Replacement, Replacement},
+         {Replacement, Replacement, Replacement}},
+        {"Big5", {'a', 0xA4}, {'a', Replacement}, {'a'}},
     };
     for (const Case& c : cases) {
         CAPTURE(c.codec);
@@ -752,13 +775,20 @@ TEST_CASE("double-byte decoders give U+FFFD for a broken pair and keep the text 
 
 TEST_CASE("double-byte encoders zero what follows the text and encode nothing for a negative length")
 {
-    for (const char* name : {"eucKR", "GBK"}) {
-        CAPTURE(name);
-        VTextCodec* codec = byName(name);
+    struct Case {
+        const char* name;
+        int length; // of 'a' and U+4E00
+    };
+    const Case cases[] = {{"eucKR", 3}, {"GBK", 3}, {"Big5", 3}, {"eucJP", 3}, {"SJIS", 3}, {"JIS7", 9}};
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        VTextCodec* codec = byName(c.name);
         int len = 2;
         const VCString encoded = codec->fromUnicode(fromCodes({'a', 0x4E00, 'b'}), len);
-        CHECK(len == 3);
-        CHECK(bytes(encoded, 5) == std::vector<uchar>{'a', uchar(encoded.data()[1]), uchar(encoded.data()[2]), 0, 0});
+        CHECK(len == c.length);
+        CHECK_OR_RETURN(int(encoded.size()) > len);
+        const std::vector<uchar> all = bytes(encoded, int(encoded.size()));
+        CHECK(std::all_of(all.begin() + len, all.end(), [](uchar b) { return b == 0; }));
         len = -1;
         const VCString none = codec->fromUnicode(VString("abc"), len);
         CHECK(len == 0);
@@ -790,4 +820,630 @@ TEST_CASE("the Korean codec scores names and content")
     CHECK(korean->heuristicContentMatch("\xB0\n", 2) == -1);
     CHECK(korean->heuristicContentMatch("\x90", 1) == -1);
     CHECK(korean->heuristicContentMatch("a\0b", 3) == -1);
+}
+
+namespace {
+
+bool isIdeograph(ushort c) { return c >= 0x4E00 && c <= 0x9FA5; }
+
+// Big5 characters that encode to another code than their own: the second code of each.
+bool big5EncodesElsewhere(int code, ushort)
+{
+    static const int second[] = {0xA2CC, 0xA2CD, 0xA2CE, 0xC94A, 0xDDFC, 0xF9E9, 0xF9EA,
+                                 0xF9EB, 0xF9FA, 0xF9FB, 0xF9FC, 0xF9FD, 0xF9FE};
+    return std::find(std::begin(second), std::end(second), code) != std::end(second);
+}
+
+} // namespace
+
+TEST_CASE("Big5 decodes and encodes every code as iconv does, but for its own")
+{
+    VTextCodec* big5 = byName("Big5");
+    CHECK_OR_RETURN(VTextCodec::codecForMib(2026) == big5);
+    const int trails = 0xFE - 0x40 + 1;
+    const auto at = [&](int code) { return size_t(((code >> 8) - 0x81) * trails + (code & 0xFF) - 0x40); };
+    std::vector<ushort> reference(iconv_big5, iconv_big5 + 126 * trails);
+
+    // Where Big5 differs from iconv's: older assignments, and its own blocks. A value of 0 stands for
+    // an ideograph that iconv's Big5 lacks; a range takes consecutive values.
+    struct Own {
+        int first, last;
+        ushort value;
+    };
+    const Own own[] = {
+        {0xA156, 0xA156, 0x2015}, {0xA1C2, 0xA1C2, 0x203E}, {0xA2A4, 0xA2A4, 0x2501}, {0xA3C0, 0xA3DF, 0x2400},
+        {0xA3E0, 0xA3E0, 0x2421}, {0xA3E1, 0xA3E1, 0x532C}, {0xA3E2, 0xA3FE, 0},      {0xC255, 0xC255, 0x5F5E},
+        {0xC6A1, 0xC6AA, 0x2460}, {0xC6AB, 0xC6B4, 0x2474}, {0xC6B5, 0xC6BE, 0x2170}, {0xC6BF, 0xC6D8, 0},
+        {0xC6D9, 0xC6D9, 0x02C6}, {0xC6DA, 0xC6DB, 0x30FD}, {0xC6DC, 0xC6DD, 0x309D}, {0xC6DE, 0xC6DF, 0x309B},
+        {0xC6E0, 0xC6E2, 0x3005}, {0xC6E3, 0xC6E3, 0x30FC}, {0xC6E4, 0xC6E4, 0xFF3B}, {0xC6E5, 0xC6E5, 0xFF3D},
+        {0xC6E6, 0xC6E6, 0x273D}, {0xC6E7, 0xC6FE, 0x3041}, {0xC740, 0xC77A, 0x3059}, {0xC77B, 0xC77E, 0x30A1},
+        {0xC7A1, 0xC7F2, 0x30A5}, {0xC7F3, 0xC7FE, 0},      {0xC840, 0xC87E, 0},      {0xC8A1, 0xC8FE, 0},
+        {0xC94A, 0xC94A, 0x5140}, {0xDDFC, 0xDDFC, 0x55C0}, {0xF9FA, 0xF9FA, 0x2554}, {0xF9FB, 0xF9FB, 0x2557},
+        {0xF9FC, 0xF9FC, 0x255A}, {0xF9FD, 0xF9FD, 0x255D}, {0xF9FE, 0xF9FE, 0x2588}, {0x8140, 0x8140, 0x8488},
+        {0x818F, 0x818F, 0x5344},
+    };
+    std::vector<bool> known(0x10000, false);
+    for (const ushort value : reference)
+        known[value] = true;
+    // C255 holds U+5F5E, so the ideograph iconv has there needs a code of its own.
+    known[0x5F5D] = false;
+    std::vector<bool> taken(0x10000, false);
+    const auto ownIdeograph = [&](int code) {
+        CAPTURE(code);
+        const ushort value = decodeWhole(big5, {uchar(code >> 8), uchar(code)}).at(0);
+        CHECK(isIdeograph(value));
+        CHECK_FALSE(known[value]);
+        CHECK_FALSE(taken[value]);
+        taken[value] = true;
+        reference[at(code)] = value;
+    };
+    for (const Own& o : own) {
+        for (int code = o.first; code <= o.last; ++code) {
+            if (o.value)
+                reference[at(code)] = ushort(o.value + code - o.first);
+            else
+                ownIdeograph(code);
+        }
+    }
+    // The extension area: lead bytes 0x81-0xA0, and trail bytes 0x80-0xA0 under the others. It holds
+    // nothing that iconv knows, and the ideographs that nothing else holds.
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            const int code = (lead << 8) | trail;
+            const bool extension = lead <= 0xA0 ? trail != 0x7F : trail >= 0x80 && trail <= 0xA0;
+            if (!extension || code == 0x8140 || code == 0x818F)
+                continue;
+            CHECK(reference[at(code)] == Replacement);
+            if (decodeWhole(big5, {uchar(lead), uchar(trail)}).at(0) != Replacement)
+                ownIdeograph(code);
+        }
+    }
+    checkPairs({"Big5", reference.data(), 0x81, 0xFE, 0x40, 0xFE}, big5EncodesElsewhere);
+
+    // Every ideograph has a code that gives it back; those past the last one take F9FE.
+    std::vector<ushort> ideographs;
+    for (ushort c = 0x4E00; c <= 0x9FFF; ++c)
+        ideographs.push_back(c);
+    int len = int(ideographs.size());
+    const VCString encoded = big5->fromUnicode(fromCodes(ideographs), len);
+    CHECK_OR_RETURN(len == 2 * int(ideographs.size()));
+    std::vector<ushort> back = codes(big5->toUnicode(encoded.data(), len));
+    CHECK_OR_RETURN(back.size() == ideographs.size());
+    CHECK(std::equal(ideographs.begin(), ideographs.begin() + (0x9FA6 - 0x4E00), back.begin()));
+    CHECK(std::all_of(back.begin() + (0x9FA6 - 0x4E00), back.end(), [](ushort c) { return c == 0x2588; }));
+
+    // Doubled characters, and iconv's characters that Big5 has elsewhere or not at all.
+    struct Encoded {
+        ushort value;
+        std::vector<uchar> bytes;
+    };
+    const Encoded encodings[] = {
+        {0x5341, {0xA4, 0x51}}, {0x5344, {0x81, 0x8F}}, {0x5345, {0xA4, 0xCA}}, {0x5140, {0xA4, 0x61}},
+        {0x55C0, {0xDC, 0xD1}}, {0x2554, {0xF9, 0xDD}}, {0x2557, {0xF9, 0xDF}}, {0x255A, {0xF9, 0xE3}},
+        {0x255D, {0xF9, 0xE5}}, {0x2588, {0xA2, 0x69}}, {0x2550, {0xF9, 0xF9}}, {0x9FA6, {0xF9, 0xFE}},
+        {0x2013, {'?'}},        {0x00AF, {'?'}},        {0x20AC, {'?'}},        {0x2593, {'?'}},
+        {0xFA0C, {'?'}},        {0x0410, {'?'}},
+    };
+    for (const Encoded& e : encodings) {
+        CAPTURE(e.value);
+        int one = 1;
+        const VCString bytesOut = big5->fromUnicode(fromCodes({e.value}), one);
+        CHECK(bytes(bytesOut, one) == e.bytes);
+    }
+    int one = 1;
+    const VCString older = big5->fromUnicode(fromCodes({0x5F5D}), one);
+    CHECK(one == 2);
+    CHECK(codes(big5->toUnicode(older.data(), 2)) == std::vector<ushort>{0x5F5D});
+}
+
+TEST_CASE("the Big5 codec scores names and content")
+{
+    VTextCodec* big5 = byName("Big5");
+    struct Case {
+        const char* hint;
+        int score;
+    };
+    const Case names[] = {
+        {"zh_TW.Big5", 10}, {"zh_tw.big5-hkscs", 10}, {"Big5", 4}, {"big5hkscs", 4}, {"BIG-5", 4}, {"zh_TW", 0},
+        {nullptr, 0}};
+    for (const Case& c : names) {
+        CAPTURE(c.hint ? c.hint : "(null)");
+        CHECK(big5->heuristicNameMatch(c.hint) == c.score);
+    }
+    CHECK(VTextCodec::codecForName("zh_TW.Big5") == big5);
+
+    CHECK(big5->heuristicContentMatch("ab", 2) == 2);
+    CHECK(big5->heuristicContentMatch("\xA4\x40", 2) == 3);
+    CHECK(big5->heuristicContentMatch("\xA4\x0A", 2) == -1);
+    CHECK(big5->heuristicContentMatch("a\xA4", 2) == 2);
+    CHECK(big5->heuristicContentMatch("ab\x01", 3) == 1);
+    CHECK(big5->heuristicContentMatch("\x80", 1) == -1);
+    CHECK(big5->heuristicContentMatch("\xA4\xFF", 2) == -1);
+    CHECK(big5->heuristicContentMatch("a\0b", 3) == -1);
+}
+
+namespace {
+
+// The codes of JIS X 0208 (after 0x8F: JIS X 0212) in EUC form, row by row, with iconv's characters.
+void addEucCodes(std::vector<std::vector<uchar>>& codes, std::vector<ushort>& want, const unsigned short* reference,
+                 bool jisx0212)
+{
+    for (int row = 0xA1; row <= 0xFE; ++row) {
+        for (int cell = 0xA1; cell <= 0xFE; ++cell) {
+            std::vector<uchar> code{uchar(row), uchar(cell)};
+            if (jisx0212)
+                code.insert(code.begin(), 0x8F);
+            codes.push_back(code);
+            want.push_back(reference[(row - 0xA1) * 94 + cell - 0xA1]);
+        }
+    }
+}
+
+} // namespace
+
+TEST_CASE("EUC-JP decodes and encodes every JIS X 0208, JIS X 0212 and katakana code as iconv does")
+{
+    CHECK(VTextCodec::codecForMib(18) == byName("eucJP"));
+    std::vector<std::vector<uchar>> codes;
+    std::vector<ushort> want;
+    addEucCodes(codes, want, iconv_eucjp_jisx0208, false);
+    addEucCodes(codes, want, iconv_eucjp_jisx0212, true);
+    for (int byte = 0xA1; byte <= 0xDF; ++byte) {
+        codes.push_back({0x8E, uchar(byte)});
+        want.push_back(iconv_eucjp_kana[byte - 0xA1]);
+    }
+    checkCodes("eucJP", codes, want, nullptr);
+}
+
+TEST_CASE("Shift_JIS decodes and encodes every code as iconv does")
+{
+    VTextCodec* sjis = byName("SJIS");
+    CHECK(VTextCodec::codecForMib(17) == sjis);
+    std::vector<std::vector<uchar>> codes;
+    std::vector<ushort> want;
+    for (int byte = 0; byte <= 0xFF; ++byte) {
+        const bool lead = (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+        if (lead) {
+            // A lead byte alone is a broken character.
+            CHECK(decodeWhole(sjis, {uchar(byte)}) == std::vector<ushort>{Replacement});
+            CHECK(iconv_sjis_bytes[byte] == Replacement);
+            continue;
+        }
+        codes.push_back({uchar(byte)});
+        want.push_back(iconv_sjis_bytes[byte]);
+    }
+    int index = 0;
+    for (int lead = 0x81; lead <= 0xEF; ++lead) {
+        if (lead > 0x9F && lead < 0xE0)
+            continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail, ++index) {
+            if (trail == 0x7F)
+                continue;
+            codes.push_back({uchar(lead), uchar(trail)});
+            want.push_back(iconv_sjis_pairs[index]);
+        }
+    }
+    checkCodes("SJIS", codes, want, nullptr);
+}
+
+TEST_CASE("JIS7 decodes and encodes every JIS X 0208, JIS X 0212 and katakana code")
+{
+    CHECK(VTextCodec::codecForMib(16) == byName("JIS7"));
+    // Each character alone is written in its set and ends in ASCII again.
+    const auto wrap = [](std::vector<std::vector<uchar>>& codes, size_t from, const char* escape) {
+        for (size_t i = from; i < codes.size(); ++i) {
+            std::vector<uchar> code(escape, escape + std::strlen(escape));
+            for (const uchar byte : codes[i])
+                code.push_back(byte & 0x7F);
+            code.insert(code.end(), {0x1B, '(', 'B'});
+            codes[i] = code;
+        }
+    };
+    std::vector<std::vector<uchar>> codes;
+    std::vector<ushort> want;
+    addEucCodes(codes, want, iconv_eucjp_jisx0208, false);
+    wrap(codes, 0, "\033$B");
+    const size_t jisx0212 = codes.size();
+    addEucCodes(codes, want, iconv_eucjp_jisx0212, false);
+    wrap(codes, jisx0212, "\033$(D");
+    const size_t kana = codes.size();
+    for (int byte = 0xA1; byte <= 0xDF; ++byte) {
+        codes.push_back({uchar(byte)});
+        want.push_back(iconv_eucjp_kana[byte - 0xA1]);
+    }
+    wrap(codes, kana, "\033(I");
+    checkCodes("JIS7", codes, want, nullptr);
+
+    // A set stays selected from one character to the next.
+    std::vector<uchar> run{0x1B, '$', 'B'};
+    std::vector<ushort> runWant;
+    for (int cell = 0x21; cell <= 0x7E; ++cell) {
+        run.insert(run.end(), {0x30, uchar(cell)});
+        runWant.push_back(iconv_eucjp_jisx0208[(0x30 - 0x21) * 94 + cell - 0x21]);
+    }
+    CHECK(decodeWhole(byName("JIS7"), run) == runWant);
+    CHECK(decodeBytewise(byName("JIS7"), run) == runWant);
+}
+
+TEST_CASE("the Japanese decoders give U+FFFD for a broken character and keep the text after it")
+{
+    struct Case {
+        const char* codec;
+        std::vector<uchar> in;
+        std::vector<ushort> whole;    // the codec's own conversion
+        std::vector<ushort> bytewise; // a decoder fed one byte at a time
+    };
+    const Case cases[] = {
+        {"eucJP", {0xB0, 0xA1, 0x8E, 0xB1, 0x8F, 0xB0, 0xA1}, {0x4E9C, 0xFF71, 0x4E02}, {0x4E9C, 0xFF71, 0x4E02}},
+        {"eucJP", {0x8E, 0x41}, {Replacement, 'A'}, {Replacement, 'A'}},
+        {"eucJP", {0xB0, '\n', 'a'}, {Replacement, '\n', 'a'}, {Replacement, '\n', 'a'}},
+        {"eucJP", {0x8F, 0xB0, '\n'}, {Replacement, '\n'}, {Replacement, '\n'}},
+        {"eucJP", {0xB0, 0xFF, 'a'}, {Replacement, 'a'}, {Replacement, 'a'}},
+        {"eucJP",
+         {0x8E, 0xE0, 0x80, 0xAD, 0xA1},
+         {Replacement, Replacement, Replacement},
+         {Replacement, Replacement, Replacement}},
+        {"eucJP", {'a', 0x8F, 0xB0}, {'a', Replacement}, {'a'}},
+        {"SJIS",
+         {0x88, 0x9F, 0x5C, 0x7E, 0xB1, 0x00},
+         {0x4E9C, 0x00A5, 0x203E, 0xFF71, 0},
+         {0x4E9C, 0x00A5, 0x203E, 0xFF71, 0}},
+        {"SJIS", {0x88, '\n', 'a'}, {Replacement, '\n', 'a'}, {Replacement, '\n', 'a'}},
+        {"SJIS", {0x88, 0x7F}, {Replacement, 0x7F}, {Replacement, 0x7F}},
+        {"SJIS",
+         {0x88, 0xFD, 0xF0, 0x40, 0x80, 0xA0},
+         {Replacement, Replacement, Replacement, Replacement},
+         {Replacement, Replacement, Replacement, Replacement}},
+        {"SJIS", {'a', 0x88}, {'a', Replacement}, {'a'}},
+        {"JIS7", {0x1B, '$', 'B', 0x30, 0x21, 0x1B, '(', 'B', 'a'}, {0x4E9C, 'a'}, {0x4E9C, 'a'}},
+        {"JIS7", {0x1B, '$', '(', 'D', 0x30, 0x21}, {0x4E02}, {0x4E02}},
+        {"JIS7", {0x1B, '$', '@', 0x30, 0x21}, {0x4E9C}, {0x4E9C}},
+        {"JIS7", {0x1B, '(', 'J', 0x5C, 0x7E, 'a'}, {0x00A5, 0x203E, 'a'}, {0x00A5, 0x203E, 'a'}},
+        {"JIS7",
+         {0x1B, '(', 'I', 0x31, 0x0E, 0x32, 0x0F, 'a', 0xB1},
+         {0xFF71, 0xFF72, 'a', 0xFF71},
+         {0xFF71, 0xFF72, 'a', 0xFF71}},
+        {"JIS7", {0x1B, '(', 'J', 0x0E, 0x31, 0x0F, 0x5C}, {0xFF71, 0x00A5}, {0xFF71, 0x00A5}},
+        {"JIS7", {0x1B, '$', 'B', 0x30, '\n', 0x21, 0x21}, {Replacement, '\n', 0x3000}, {Replacement, '\n', 0x3000}},
+        {"JIS7", {0x1B, '$', 'B', 0x30, 0x1B, '(', 'B', 'a'}, {Replacement, 'a'}, {Replacement, 'a'}},
+        {"JIS7", {0x1B, '$', 'B', 0x30}, {Replacement}, {}},
+        {"JIS7",
+         {0x1B, '(', 'Z', 'a', 0x1B, '$', 'A', 'b', 0x1B, '(', 'B', 'c'},
+         {Replacement, Replacement, 'c'},
+         {Replacement, Replacement, 'c'}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.codec);
+        CAPTURE(c.in.size());
+        VTextCodec* codec = byName(c.codec);
+        CHECK(decodeWhole(codec, c.in) == c.whole);
+        CHECK(decodeBytewise(codec, c.in) == c.bytewise);
+    }
+}
+
+TEST_CASE("the Japanese encoders choose the set of each character")
+{
+    struct Case {
+        const char* codec;
+        std::vector<ushort> text;
+        std::vector<uchar> bytes;
+    };
+    const Case cases[] = {
+        {"eucJP",
+         {'a', 0x4E9C, 0xFF71, 0x4E02, 0x00A5, 0x0E01},
+         {'a', 0xB0, 0xA1, 0x8E, 0xB1, 0x8F, 0xB0, 0xA1, 0x5C, '?'}},
+        {"SJIS", {'a', 0x4E9C, 0xFF71, 0x4E02, 0x00A5, 0x0E01}, {'a', 0x88, 0x9F, 0xB1, 0x81, 0xA0, 0x5C, '?'}},
+        {"JIS7", {'a', 0x4E9C, 'b'}, {'a', 0x1B, '$', 'B', 0x30, 0x21, 0x1B, '(', 'B', 'b'}},
+        {"JIS7", {0x00A5}, {0x1B, '(', 'J', 0x5C, 0x1B, '(', 'B'}},
+        // As iconv writes it: Roman stays selected for ASCII but for the backslash and the tilde.
+        {"JIS7",
+         {'a', 0x00A5, 'b', 0x4E9C, '~', '\\'},
+         {'a', 0x1B, '(', 'J', 0x5C, 'b', 0x1B, '$', 'B', 0x30, 0x21, 0x1B, '(', 'B', '~', '\\'}},
+        {"JIS7", {0xFF71, 0x4E02}, {0x1B, '(', 'I', 0x31, 0x1B, '$', '(', 'D', 0x30, 0x21, 0x1B, '(', 'B'}},
+        {"JIS7", {0x0E01, 'a'}, {0x1B, '(', 'B', '?', 0x1B, '(', 'B', 'a'}},
+        {"JIS7", {0x0E01}, {0x1B, '(', 'B', '?', 0x1B, '(', 'B'}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.codec);
+        CAPTURE(c.text.size());
+        int len = int(c.text.size());
+        const VCString encoded = byName(c.codec)->fromUnicode(fromCodes(c.text), len);
+        const std::vector<uchar> got = bytes(encoded, len);
+        CAPTURE(std::string(got.begin(), got.end()));
+        CHECK(got == c.bytes);
+    }
+}
+
+namespace {
+
+enum JpOp { AsciiTo, LatinTo, Jisx0208To, Jisx0212To, ToAsciiOp, ToLatin, ToJisx0208, ToJisx0212, SjisTo, ToSjis };
+
+uint convert(const VJpUnicodeConv& conv, JpOp op, uint code)
+{
+    const uint h = code >> 8;
+    const uint l = code & 0xFF;
+    switch (op) {
+    case AsciiTo:
+        return conv.asciiToUnicode(h, l);
+    case LatinTo:
+        return conv.jisx0201LatinToUnicode(h, l);
+    case Jisx0208To:
+        return conv.jisx0208ToUnicode(h, l);
+    case Jisx0212To:
+        return conv.jisx0212ToUnicode(h, l);
+    case ToAsciiOp:
+        return conv.unicodeToAscii(h, l);
+    case ToLatin:
+        return conv.unicodeToJisx0201Latin(h, l);
+    case ToJisx0208:
+        return conv.unicodeToJisx0208(h, l);
+    case ToJisx0212:
+        return conv.unicodeToJisx0212(h, l);
+    case SjisTo:
+        return conv.sjisToUnicode(h, l);
+    case ToSjis:
+        return conv.unicodeToSjis(h, l);
+    }
+    return 0;
+}
+
+void setUnicodeMap(const char* value)
+{
+    std::string assignment = std::string("UNICODEMAP_JP=") + (value ? value : "");
+#ifdef _WIN32
+    _putenv(assignment.c_str());
+#else
+    if (value)
+        setenv("UNICODEMAP_JP", value, 1);
+    else
+        unsetenv("UNICODEMAP_JP");
+#endif
+}
+
+} // namespace
+
+TEST_CASE("each Japanese conversion rule maps its own way")
+{
+    constexpr int Default = 2, Nec = VJpUnicodeConv::NecVdc, Udc = VJpUnicodeConv::Udc, Ibm = VJpUnicodeConv::IbmVdc;
+    struct Case {
+        int word;
+        JpOp op;
+        uint code;
+        uint want;
+    };
+    const Case cases[] = {
+        // The default: the backslash and the tilde of the sets are the full-width forms; JIS X 0201
+        // Roman has the yen sign and the overline.
+        {Default, Jisx0208To, 0x2140, 0xFF3C},
+        {Default, ToJisx0208, 0x005C, 0},
+        {Default, ToJisx0208, 0xFF3C, 0x2140},
+        {Default, Jisx0212To, 0x2237, 0xFF5E},
+        {Default, ToJisx0212, 0x007E, 0},
+        {Default, ToJisx0212, 0xFF5E, 0x2237},
+        {Default, LatinTo, 0x5C, 0x00A5},
+        {Default, LatinTo, 0x7E, 0x203E},
+        {Default, ToLatin, 0x005C, 0},
+        {Default, ToLatin, 0x00A5, 0x5C},
+        {Default, AsciiTo, 0x5C, 0x5C},
+        {Default, ToAsciiOp, 0x00A5, 0},
+        {Default, Jisx0208To, 0x3021, 0x4E9C},
+        {Default, Jisx0208To, 0x2D21, 0},
+        {Default, ToJisx0208, 0x2460, 0},
+        {Default, Jisx0208To, 0x7521, 0},
+        {Default, Jisx0212To, 0x7373, 0},
+        {Default, ToJisx0212, 0x2170, 0},
+        {Default, Jisx0212To, 0x3021, 0x4E02},
+        {Default, ToJisx0212, 0x2116, 0x2271},
+        {Default, SjisTo, 0x889F, 0x4E9C},
+        {Default, SjisTo, 0x00B1, 0xFF71},
+        {Default, SjisTo, 0x005C, 0x00A5},
+        {Default, SjisTo, 0xF040, 0},
+        {Default, SjisTo, 0x8830, 0},
+        {Default, ToSjis, 0x4E9C, 0x889F},
+        {Default, ToSjis, 0xFF71, 0xB1},
+        {Default, ToSjis, 0x3000, 0x8140},
+        {Default, ToSjis, 0x4E02, 0},
+        // unicode-0.9: the sets as the standard has them.
+        {1, Jisx0208To, 0x2140, 0x005C},
+        {1, ToJisx0208, 0x005C, 0x2140},
+        {1, Jisx0212To, 0x2237, 0x007E},
+        {1, ToJisx0212, 0x007E, 0x2237},
+        {1, ToJisx0208, 0xFF3C, 0},
+        // jisx0221-1995: ASCII is JIS X 0201 Roman, and 0x213D the em dash.
+        {3, AsciiTo, 0x5C, 0x00A5},
+        {3, ToAsciiOp, 0x00A5, 0x5C},
+        {3, ToAsciiOp, 0x005C, 0},
+        {3, Jisx0208To, 0x213D, 0x2014},
+        {3, ToJisx0208, 0x2015, 0},
+        {3, ToJisx0208, 0x2014, 0x213D},
+        {3, Jisx0208To, 0x2140, 0x005C},
+        // open-ascii: JIS X 0201 Roman is ASCII, and JIS X 0208 has the yen sign and the overline.
+        {4, LatinTo, 0x5C, 0x5C},
+        {4, ToLatin, 0x00A5, 0},
+        {4, ToLatin, 0x5C, 0x5C},
+        {4, Jisx0208To, 0x2131, 0x203E},
+        {4, Jisx0208To, 0x216F, 0x00A5},
+        {4, Jisx0208To, 0x2140, 0xFF3C},
+        {4, ToJisx0208, 0x00A5, 0x216F},
+        {4, ToJisx0208, 0x203E, 0x2131},
+        {4, ToJisx0208, 0xFFE5, 0},
+        {4, ToJisx0208, 0xFFE3, 0},
+        {4, ToJisx0208, 0x2014, 0x213D},
+        {4, Jisx0212To, 0x2237, 0xFF5E},
+        {4, SjisTo, 0x005C, 0x005C},
+        // jdk1.1.7: the yen sign and the overline are written as ASCII.
+        {5, ToAsciiOp, 0x00A5, 0x5C},
+        {5, ToAsciiOp, 0x203E, 0x7E},
+        {5, LatinTo, 0x7E, 0x7E},
+        {5, ToJisx0208, 0x00A5, 0},
+        {5, ToJisx0208, 0xFF3C, 0x2140},
+        {5, Jisx0208To, 0x2140, 0xFF3C},
+        // cp932: the full-width forms of the vendor.
+        {6, Jisx0208To, 0x2141, 0xFF5E},
+        {6, Jisx0208To, 0x2142, 0x2225},
+        {6, Jisx0208To, 0x215D, 0xFF0D},
+        {6, Jisx0208To, 0x2171, 0xFFE0},
+        {6, Jisx0208To, 0x224C, 0xFFE2},
+        {6, ToJisx0208, 0x301C, 0},
+        {6, ToJisx0208, 0x2212, 0},
+        {6, ToJisx0208, 0xFF5E, 0x2141},
+        {6, ToJisx0208, 0xFFE2, 0x224C},
+        {6, Jisx0212To, 0x2243, 0xFFE4},
+        {6, ToJisx0212, 0xFFE4, 0x2243},
+        {6, ToJisx0212, 0x00A6, 0},
+        {6, ToJisx0212, 0xFF5E, 0x2237},
+        {6, LatinTo, 0x5C, 0x5C},
+        // The flags: user-defined rows, and the vendors' rows, whose repetitions map to the standard codes.
+        {6 | Udc, ToJisx0208, 0xE000, 0x7521},
+        {Udc, Jisx0208To, 0x7E7E, 0xE3AB},
+        {Udc, ToJisx0208, 0xE3AC, 0},
+        {Udc, Jisx0212To, 0x7521, 0xE3AC},
+        {Udc, ToJisx0212, 0xE757, 0x7E7E},
+        {Udc, SjisTo, 0xEB40, 0xE000},
+        {Udc, SjisTo, 0xF040, 0},
+        {Udc, ToSjis, 0xE000, 0xEB40},
+        {Nec, Jisx0208To, 0x2D21, 0x2460},
+        {Nec, ToJisx0208, 0x2460, 0x2D21},
+        {Nec, ToJisx0208, 0x2252, 0x2262},
+        {Nec, ToJisx0208, 0x2116, 0x2D62},
+        {Nec, Jisx0208To, 0x2D70, 0x2252},
+        {Ibm, Jisx0212To, 0x7373, 0x2170},
+        {Ibm, ToJisx0212, 0x2170, 0x7373},
+        {Ibm, Jisx0212To, 0x742C, 0x2116},
+        {Ibm, ToJisx0212, 0x2116, 0x2271},
+        {Ibm, Jisx0208To, 0x2D21, 0},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.word);
+        CAPTURE(int(c.op));
+        CAPTURE(c.code);
+        const std::unique_ptr<VJpUnicodeConv> conv(VJpUnicodeConv::newConverter(c.word));
+        CHECK(convert(*conv, c.op, c.code) == c.want);
+    }
+}
+
+TEST_CASE("UNICODEMAP_JP names the rule: the last rule token wins and the flags add up")
+{
+    struct Case {
+        const char* value;
+        JpOp op;
+        uint code;
+        uint want;
+    };
+    // The codecs have read the variable already; what follows changes only new converters.
+    CHECK(VTextCodec::codecForMib(17) != nullptr);
+    const Case cases[] = {
+        {nullptr, Jisx0208To, 0x2140, 0xFF3C},
+        {" open-ascii ,nec-vdc, unicode-0.9", Jisx0208To, 0x2140, 0x005C},
+        {" open-ascii ,nec-vdc, unicode-0.9", Jisx0208To, 0x2D21, 0x2460},
+        {"cp932, udc", ToJisx0208, 0xE000, 0x7521},
+        {"cp932, udc", Jisx0208To, 0x2141, 0xFF5E},
+        {"CP932", Jisx0208To, 0x2141, 0xFF5E},
+        {"udc,JDK1.1.7", ToAsciiOp, 0x00A5, 0x5C},
+        {"udc,JDK1.1.7", Jisx0212To, 0x7521, 0xE3AC},
+        {"ibm-vdc,open-19970715-0201", AsciiTo, 0x5C, 0x00A5},
+        {"ibm-vdc,open-19970715-0201", Jisx0212To, 0x7373, 0x2170},
+        {"nonsense,,unicode-ascii", Jisx0208To, 0x2140, 0xFF3C},
+        {"open-ms,unicode-ascii", Jisx0208To, 0x2141, 0x301C},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.value ? c.value : "(unset)");
+        CAPTURE(c.code);
+        setUnicodeMap(c.value);
+        const std::unique_ptr<VJpUnicodeConv> conv(VJpUnicodeConv::newConverter(0));
+        CHECK(convert(*conv, c.op, c.code) == c.want);
+    }
+    // A rule word of its own ignores the variable.
+    setUnicodeMap("unicode-0.9");
+    const std::unique_ptr<VJpUnicodeConv> own(VJpUnicodeConv::newConverter(6));
+    CHECK(own->jisx0208ToUnicode(0x21, 0x41) == 0xFF5E);
+    setUnicodeMap(nullptr);
+}
+
+TEST_CASE("the Japanese codecs keep the rule that UNICODEMAP_JP named when the registry was set up")
+{
+    // The test program runs once more with UNICODEMAP_JP=cp932.
+    const char* map = std::getenv("UNICODEMAP_JP");
+    const bool cp932 = map && std::strcmp(map, "cp932") == 0;
+    CAPTURE(cp932);
+    const std::vector<ushort> yen = cp932 ? std::vector<ushort>{'\\', 0xFF5E} : std::vector<ushort>{0x00A5, 0x301C};
+    CHECK(decodeWhole(byName("SJIS"), {0x5C, 0x81, 0x60}) == yen);
+    CHECK(decodeWhole(byName("eucJP"), {0xA1, 0xC1}) == std::vector<ushort>{yen[1]});
+    CHECK(decodeWhole(byName("JIS7"), {0x1B, '$', 'B', 0x21, 0x41}) == std::vector<ushort>{yen[1]});
+}
+
+TEST_CASE("the Japanese codecs score names and content")
+{
+    VTextCodec* euc = byName("eucJP");
+    VTextCodec* sjis = byName("SJIS");
+    VTextCodec* jis7 = byName("JIS7");
+    struct Case {
+        VTextCodec* codec;
+        const char* hint;
+        int score;
+    };
+    const Case names[] = {
+        {euc, "ja_JP.eucJP", 7},  {euc, "ja_JP", 3},        {euc, "japanese", 3},    {euc, "ja_JP.ujis", 7},
+        {euc, "ja_JP.euc", 7},    {euc, "ja.AJEC", 6},      {euc, "ja", 2},          {euc, "euc", 1},
+        {euc, "EUCJP", 4},        {euc, "euc-jp", 5},       {euc, "ja_JP.SJIS", 0},  {euc, nullptr, 0},
+        {sjis, "ja_JP", 2},       {sjis, "ja_JP.SJIS", 7},  {sjis, "ja.PCK", 6},     {sjis, "ja", 1},
+        {sjis, "ShiftJIS", 4},    {sjis, "mscode", 4},      {sjis, "sjis", 4},       {sjis, nullptr, 0},
+        {jis7, "ja_JP", 1},       {jis7, "ja", 0},          {jis7, "ja_JP.JIS7", 7}, {jis7, "ja.jis", 6},
+        {jis7, "ISO-2022-JP", 4}, {jis7, "iso-2022-jp", 4}, {jis7, nullptr, 0},
+    };
+    for (const Case& c : names) {
+        CAPTURE(c.codec->name());
+        CAPTURE(c.hint ? c.hint : "(null)");
+        CHECK(c.codec->heuristicNameMatch(c.hint) == c.score);
+    }
+    CHECK(VTextCodec::codecForName("ja_JP") == euc);
+    CHECK(VTextCodec::codecForName("ja_JP.SJIS") == sjis);
+    CHECK(VTextCodec::codecForName("ISO-2022-JP") == jis7);
+    // Korean came after the Japanese codecs, so it wins a tie.
+    CHECK(VTextCodec::codecForName("euc") == byName("eucKR"));
+
+    struct Content {
+        VTextCodec* codec;
+        std::string bytes;
+        int score;
+    };
+    const Content contents[] = {
+        {euc, "ab", 2},
+        {euc, "\xB0\xA1", 3},
+        {euc, "\x8E\xB1", 3},
+        {euc, "\x8F\xB0\xA1", 4},
+        {euc, "\x8F\xB0", 3},
+        {euc, "a\xB0", 2},
+        {euc, "ab\x01", 1},
+        {euc, "\x1B", -1},
+        {euc, "\x80", -1},
+        {euc, "\xB0\x41", -1},
+        {euc, "\x8E\xA0", -1},
+        {euc, "\x8F\xB0\x41", -1},
+        {euc, std::string("a\0b", 3), -1},
+        {sjis, "ab", 2},
+        {sjis, "\x88\x9F", 2},
+        {sjis, "\xB1", 1},
+        {sjis, "a\x88", 2},
+        {sjis, "\x88\x0A", -1},
+        {sjis, "\x80", -1},
+        {sjis, "\xA0", -1},
+        {sjis, "\x1B", -1},
+        {sjis, "ab\x01", 1},
+        {jis7, "ab\n", 0},
+        {jis7, "\x1B$B\x30\x21\x1B(B", 8},
+        {jis7, "\x1B$(D\x30\x21", -1},
+        {jis7, "\x1B(", -1},
+        {jis7, "\x0E\x31\x0F", 2},
+        {jis7, "\x0E\x0A", -1},
+        {jis7, "\x1B$B\x30", 4},
+        {jis7, "\x1B$B\x30\x0A", -1},
+        {jis7, "\x1B(Ja\x01", 2},
+        {jis7, std::string("\0", 1), -1},
+    };
+    for (const Content& c : contents) {
+        CAPTURE(c.codec->name());
+        CAPTURE(c.bytes);
+        CHECK(c.codec->heuristicContentMatch(c.bytes.data(), int(c.bytes.size())) == c.score);
+    }
 }

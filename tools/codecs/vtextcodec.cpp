@@ -1,8 +1,10 @@
 #include "vtextcodec_p.h"
 
+#include "vbig5codec_p.h"
 #include "veightbitcodec_p.h"
 #include "veuckrcodec_p.h"
 #include "vgbkcodec_p.h"
+#include "vjpcodecs_p.h"
 #include "vutfcodec_p.h"
 #include "vvisualcodec_p.h"
 
@@ -27,10 +29,12 @@ void fillRegistry()
     // Each constructor registers itself. The order fixes the search order and must not change.
     for (int row = 0; row < velto_eight_bit_row_count; ++row)
         new VEightBitCodec(row);
-    // The Japanese (eucJP, SJIS, JIS7) codecs take their place here.
+    new VEucJpCodec;
+    new VSjisCodec;
+    new VJis7Codec;
     new VEucKrCodec;
     new VGbkCodec;
-    // The Big5 codec takes its place here.
+    new VBig5Codec;
     new VUtf8Codec;
     new VUtf16Codec;
     new VHebrewCodec;
