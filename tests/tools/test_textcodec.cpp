@@ -1107,6 +1107,7 @@ TEST_CASE("the Japanese decoders give U+FFFD for a broken character and keep the
         {"JIS7", {0x1B, '$', 'B', 0x30, '\n', 0x21, 0x21}, {Replacement, '\n', 0x3000}, {Replacement, '\n', 0x3000}},
         {"JIS7", {0x1B, '$', 'B', 0x30, 0x1B, '(', 'B', 'a'}, {Replacement, 'a'}, {Replacement, 'a'}},
         {"JIS7", {0x1B, '$', 'B', 0x30}, {Replacement}, {}},
+        {"JIS7", {0x1B, '$', 0x1B, '$', 'B', 0x30, 0x21}, {0x4E9C}, {0x4E9C}},
         {"JIS7",
          {0x1B, '(', 'Z', 'a', 0x1B, '$', 'A', 'b', 0x1B, '(', 'B', 'c'},
          {Replacement, Replacement, 'c'},

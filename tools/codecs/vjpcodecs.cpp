@@ -304,6 +304,11 @@ private:
     void escape(uchar byte)
     {
         m_set = Invalid;
+        // A broken escape does not swallow the one that follows it.
+        if (byte == Esc) {
+            m_collected = 0;
+            return;
+        }
         if (m_collected == 0) {
             if (byte == '$' || isIntermediate(byte))
                 m_intro[m_collected++] = byte;
