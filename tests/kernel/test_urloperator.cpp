@@ -733,6 +733,42 @@ protected:
 
 } // namespace
 
+namespace {
+
+// The protocols and URL operators made after \a since that still live (new objects without a parent come first).
+int liveUrlObjectsSince(const VObject& since)
+{
+    const VObject probe;
+    int count = 0;
+    for (const VObject* o = VObject::nextSiblingOf(&probe); o && o != &since; o = VObject::nextSiblingOf(o))
+        count += o->inherits("VNetworkProtocol") || o->inherits("VUrlOperator");
+    return count;
+}
+
+} // namespace
+
+TEST_CASE("the temporary operators and protocols of copies go once they are idle")
+{
+    vtest::application();
+    const Folder folder;
+    folder.file("copied", pattern(5000));
+    folder.file("moved", pattern(7000));
+    folder.dir("dest");
+    const VObject since;
+    VUrlOperator url(folder.root() + "/");
+    OperationLog log(&url);
+    url.copy(folder.path("copied"), folder.path("dest"), false);
+    url.copy(folder.path("moved"), folder.path("dest"), true);
+    REQUIRE(waitFor(log, VNetworkProtocol::RemoveEntry));
+    CHECK(liveUrlObjectsSince(since) > 2);
+    // Ten seconds after their last operation only the operator and its own protocol are left.
+    CHECK(vtest::waitUntil([&] { return liveUrlObjectsSince(since) == 2; }, 20000));
+    CHECK(folder.tree() == Tree{{"copied", pattern(5000)},
+                                {"dest", "<dir>"},
+                                {"dest/copied", pattern(5000)},
+                                {"dest/moved", pattern(7000)}});
+}
+
 TEST_CASE("stopping a protocol ends the operation that waits for its connection, and nothing else")
 {
     vtest::application();
