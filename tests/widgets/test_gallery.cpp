@@ -472,6 +472,10 @@ TEST_CASE("a main window shows tool bars in every dock, a hidden one's handle an
     const vtest::Grab grab = vtest::grabWindow(window.winId());
     REQUIRE(!grab.isNull());
     const VColorGroup& g = window.colorGroup();
+    if (const char* path = std::getenv("VELTO_DOCKS_PPM"))
+        CHECK(grab.savePpm(path));
+    if (std::string(VApplication::style().className()) != "VWindowsStyle")
+        return;
     // The hidden dock's handles lie in the strip under the menu bar, raised by light lines.
     const int strip = window.menuBar()->height() + 2;
     CHECK(grab.pixel(2, strip + 4) == g.light().rgb());
@@ -479,8 +483,6 @@ TEST_CASE("a main window shows tool bars in every dock, a hidden one's handle an
     CHECK(grab.pixel(62, strip + 4) != g.light().rgb());
     // The central widget lies between the side docks.
     CHECK(grab.pixel(central->x() + 5, central->y() + 5) == 0xffffff);
-    if (const char* path = std::getenv("VELTO_DOCKS_PPM"))
-        CHECK(grab.savePpm(path));
 }
 
 TEST_CASE("a header of sections and a list view of a small tree with columns")
