@@ -1,7 +1,9 @@
 #include <doctest.h>
+#include <vapplication.h>
 #include <vbitmap.h>
 #include <viconset.h>
 #include <vimage.h>
+#include <vpalette.h>
 
 #include "paintsurface.h"
 #include "vtest.h"
@@ -13,6 +15,19 @@ VPixmap square(int side, const VColor& color)
     VPixmap pm(side, side);
     pm.fill(color);
     return pm;
+}
+
+// The colour of a pixel, without the alpha byte.
+VRgb pixelOf(const VPixmap& pm, int x, int y)
+{
+    const VImage image = pm.convertToImage().convertDepth(32);
+    return reinterpret_cast<const VRgb*>(image.scanLine(y))[x] & 0xffffffu;
+}
+
+bool maskBit(const VBitmap& mask, int x, int y)
+{
+    const VImage image = mask.convertToImage();
+    return (image.scanLine(y)[x >> 3] >> (7 - (x & 7))) & 1;
 }
 
 } // namespace
@@ -78,4 +93,40 @@ TEST_CASE("setting a picture drops the made ones and leaves copies of the set al
     VIconSet fresh(square(16, VColor(255, 0, 0)));
     fresh.setPixmap(square(16, VColor(0, 0, 255)), VIconSet::Small, VIconSet::Disabled);
     CHECK(fresh.pixmap(VIconSet::Large, VIconSet::Disabled).size() == VSize(25, 25));
+}
+
+TEST_CASE("the disabled picture is the icon's shape embossed in the disabled colours, masked to the shape and its shadow")
+{
+    const PaintSystem system;
+    constexpr VRgb Ink = 0x102030, Relief = 0xf0e0d0, Ground = 0x406080;
+    const VPalette saved = VApplication::palette();
+    VPalette palette = saved;
+    palette.setColor(VPalette::Disabled, VColorGroup::Foreground, VColor(Ink, 0xffffffff));
+    palette.setColor(VPalette::Disabled, VColorGroup::Base, VColor(Relief, 0xffffffff));
+    palette.setColor(VPalette::Disabled, VColorGroup::Background, VColor(Ground, 0xffffffff));
+    VApplication::setPalette(palette);
+
+    // A red square from (4, 4) to (11, 11) on white: the white corner colour is left out of the shape.
+    VPixmap icon = square(16, white);
+    {
+        VPixmap red = square(8, VColor(255, 0, 0));
+        bitBlt(&icon, 4, 4, &red);
+    }
+    const VIconSet set(icon, VIconSet::Small);
+    const VPixmap disabled = set.pixmap(VIconSet::Small, VIconSet::Disabled);
+    VApplication::setPalette(saved);
+
+    REQUIRE(disabled.size() == VSize(17, 17));
+    CHECK(pixelOf(disabled, 4, 4) == Ink);
+    CHECK(pixelOf(disabled, 11, 11) == Ink);
+    CHECK(pixelOf(disabled, 12, 12) == Relief);
+    CHECK(pixelOf(disabled, 12, 5) == Relief);
+    CHECK(pixelOf(disabled, 2, 2) == Ground);
+    REQUIRE(disabled.mask() != nullptr);
+    const VBitmap& mask = *disabled.mask();
+    CHECK(maskBit(mask, 4, 4));
+    CHECK(maskBit(mask, 12, 12));
+    CHECK_FALSE(maskBit(mask, 12, 4));
+    CHECK_FALSE(maskBit(mask, 3, 3));
+    CHECK_FALSE(maskBit(mask, 0, 16));
 }

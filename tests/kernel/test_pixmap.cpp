@@ -201,10 +201,48 @@ TEST_CASE("pictures convert to images and back")
     CHECK(fromIndexes.convertFromImage(noColors, VImage::ColorOnly));
     CHECK(pixelOf(fromIndexes, 1, 1) == 0);
 
+    // A masked bitmap comes out in 8 bits: the pixels its mask leaves out share an index with alpha 0.
+    const uchar ink[] = {0xc0, 0x00};
+    const uchar firstColumn[] = {0x80, 0x80};
+    VBitmap inked(8, 2, ink);
+    inked.setMask(VBitmap(8, 2, firstColumn));
+    const VImage inkImage = inked.convertToImage();
+    REQUIRE(inkImage.depth() == 8);
+    CHECK(inkImage.hasAlpha());
+    const auto inkAt = [&](int x, int y) { return inkImage.color(inkImage.scanLine(y)[x]); };
+    CHECK(inkAt(0, 0) == 0xff000000u);
+    CHECK(inkAt(0, 1) == 0xffffffffu);
+    CHECK(vAlpha(inkAt(1, 0)) == 0);
+    CHECK(inkImage.scanLine(0)[1] == inkImage.scanLine(1)[7]);
+
     const vtest::ExpectWarning nullImage("VPixmap::convertFromImage: Cannot convert a null image");
     CHECK_FALSE(pm.convertFromImage(VImage()));
     const vtest::ExpectWarning nullPixmap("VPixmap::convertToImage: Cannot convert a null pixmap");
     CHECK(VPixmap().convertToImage().isNull());
+}
+
+TEST_CASE("a pixmap being painted is copied rather than shared, and cannot be assigned to")
+{
+    const ColorSystem colors;
+    VPixmap pm = filled(6, 6, VColor(255, 0, 0));
+    pm.setMask(VBitmap(6, 6, true));
+    VPainter p(&pm);
+    const VPixmap copied(pm);
+    VPixmap assigned;
+    assigned = pm;
+    CHECK(copied.serialNumber() != pm.serialNumber());
+    CHECK(assigned.serialNumber() != pm.serialNumber());
+    CHECK(assigned.mask() != nullptr);
+    p.fillRect(0, 0, 6, 6, VBrush(VColor(0, 0, 255)));
+    {
+        const vtest::ExpectWarning warning("VPixmap::operator=: Cannot assign to pixmap during painting");
+        pm = filled(2, 2, black);
+    }
+    CHECK(pm.size() == VSize(6, 6));
+    p.end();
+    CHECK(pixelOf(copied, 3, 3) == 0xff0000u);
+    CHECK(pixelOf(assigned, 3, 3) == 0xff0000u);
+    CHECK(pixelOf(pm, 3, 3) == 0x0000ffu);
 }
 
 TEST_CASE("bitmaps come from packed bits and give the region of their set bits")
@@ -304,6 +342,18 @@ TEST_CASE("transformations scale, turn and refuse sizes beyond any buffer")
     CHECK(turnedBitmap.depth() == 1);
     CHECK(turnedBitmap.size() == VSize(4, 4));
 
+    // The monochrome turn moves single bits: the top-left one goes to the top right.
+    const uchar corner[] = {0x80, 0x00};
+    const VImage turnedBits = VBitmap(8, 2, corner).xForm(turn).convertToImage();
+    REQUIRE(turnedBits.depth() == 1);
+    CHECK(turnedBits.size() == VSize(2, 8));
+    int set = 0;
+    for (int ty = 0; ty < 8; ++ty)
+        for (int tx = 0; tx < 2; ++tx)
+            set += bitOf(turnedBits, tx, ty);
+    CHECK(set == 1);
+    CHECK(bitOf(turnedBits, 1, 0));
+
     CHECK(pm.xForm(VWMatrix(1e6, 0, 0, 1e6, 0, 0)).isNull());
     VWMatrix huge;
     huge.rotate(30);
@@ -358,6 +408,25 @@ TEST_CASE("on Windows 95 memory-optimised pictures share cell pixmaps in bands")
     const VPixmap tall(16, 200, -1, VPixmap::MemoryOptim);
     CHECK(tall.isMultiCell());
     CHECK(velto_multicell_cell_height(narrowList, 0) == 256);
+}
+
+TEST_CASE("an emptied cell pixmap goes when its list keeps another")
+{
+    const ColorSystem colors;
+    const vtest::WindowsVersionOverride windows95(2);
+    const int narrowList = 0;
+    const VPixmap full(16, 2048, -1, VPixmap::MemoryOptim);
+    REQUIRE(full.isMultiCell());
+    CHECK(velto_multicell_cells(narrowList) == 1);
+    CHECK(velto_multicell_cell_height(narrowList, 0) == 2048);
+    {
+        VPixmap more(16, 10, -1, VPixmap::MemoryOptim);
+        more.fill(VColor(0, 0, 255));
+        CHECK(velto_multicell_cells(narrowList) == 2);
+        CHECK(more.multiCellOffset() == 0);
+        CHECK(pixelOf(more, 15, 9) == 0x0000ffu);
+    }
+    CHECK(velto_multicell_cells(narrowList) == 1);
 }
 
 TEST_CASE("on NT a memory-optimised pixmap has a bitmap of its own")

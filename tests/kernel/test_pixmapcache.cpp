@@ -54,6 +54,7 @@ TEST_CASE("the pixmap cache holds a megabyte of pictures and shrinks while left 
     const int settled = velto_pixmap_cache_total();
     tick();
     CHECK(velto_pixmap_cache_total() <= settled * 3 / 4);
+    CHECK(velto_pixmap_cache_interval() == 10000);
     for (int i = 0; i < 30 && velto_pixmap_cache_total() > 0; ++i)
         tick();
     CHECK(velto_pixmap_cache_total() == 0);

@@ -1,5 +1,10 @@
 #include <vapplication.h>
+#include <vbitmap.h>
+#include <vdrawutil.h>
 #include <vframe.h>
+#include <vimage.h>
+#include <vpixmap.h>
+#include <vstyle.h>
 #include <vpainter.h>
 #include <vpalette.h>
 #include <vsizepolicy.h>
@@ -8,7 +13,10 @@
 
 #include <doctest.h>
 
+#include <functional>
 #include <memory>
+
+#include <windows.h>
 
 namespace {
 
@@ -35,6 +43,19 @@ public:
     int frames = 0;
     int contents = 0;
     int changes = 0;
+    // Filled into the mask after the frame when set: the contents' part of an automatic mask.
+    VRect contentsMask;
+
+    /// What drawFrame paints, on a picture of the frame's size in the background colour.
+    VImage framePicture()
+    {
+        VPixmap pm(size());
+        pm.fill(VColor(FrameBg, 0xffffffff));
+        VPainter p(&pm, this);
+        drawFrame(&p);
+        p.end();
+        return pm.convertToImage().convertDepth(32);
+    }
 
 protected:
     void drawFrame(VPainter* p) override
@@ -43,6 +64,11 @@ protected:
         VFrame::drawFrame(p);
     }
     void drawContents(VPainter*) override { ++contents; }
+    void drawContentsMask(VPainter* p) override
+    {
+        if (contentsMask.isValid())
+            p->fillRect(contentsMask, VBrush(color1));
+    }
     void frameChanged() override
     {
         ++changes;
@@ -62,6 +88,40 @@ std::unique_ptr<ProbeFrame> shownFrame(int style, int lineWidth = 1, int midLine
     vtest::waitUntil([&] { return frame->frames > 0 || frame->contents > 0; });
     vtest::processEvents();
     return frame;
+}
+
+// A picture of \a size in the frame's background colour with \a draw's strokes on it.
+VImage pictureOf(const VSize& size, const std::function<void(VPainter*)>& draw)
+{
+    VPixmap pm(size);
+    pm.fill(VColor(FrameBg, 0xffffffff));
+    VPainter p(&pm);
+    draw(&p);
+    p.end();
+    return pm.convertToImage().convertDepth(32);
+}
+
+// The first pixel where two pictures differ, or (-1, -1).
+VPoint firstDifference(const VImage& a, const VImage& b)
+{
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const VRgb pa = reinterpret_cast<const VRgb*>(a.scanLine(y))[x] & 0xffffffu;
+            const VRgb pb = reinterpret_cast<const VRgb*>(b.scanLine(y))[x] & 0xffffffu;
+            if (pa != pb)
+                return VPoint(x, y);
+        }
+    return VPoint(-1, -1);
+}
+
+// Whether the point lies in the window's shape.
+bool inWindowShape(const VWidget& w, int x, int y)
+{
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    const bool shaped = GetWindowRgn(w.winId(), rgn) != ERROR;
+    const bool inside = shaped && PtInRegion(rgn, x, y);
+    DeleteObject(rgn);
+    return inside;
 }
 
 } // namespace
@@ -239,4 +299,103 @@ TEST_CASE("a paint event paints only the parts it touches")
     frame->repaint(1, 1, 10, 10, false);
     CHECK(frame->frames == 2);
     CHECK(frame->contents == 2);
+}
+
+TEST_CASE("each frame shape is drawn by its shading routine, or by the style for the styled ones")
+{
+    vtest::application();
+    using Draw = std::function<void(VPainter*, const VColorGroup&, const VRect&, VStyle&)>;
+    const VColor fg(FrameFg, 0xffffffff);
+    const struct {
+        const char* name;
+        int style, lineWidth, midLineWidth;
+        VRect frameRect; // null: the whole widget
+        Draw expected;
+    } cases[] = {
+        {"raised box", VFrame::Box | VFrame::Raised, 2, 1, VRect(),
+         [](VPainter* p, const VColorGroup& g, const VRect& r, VStyle&) { vDrawShadeRect(p, r, g, false, 2, 1); }},
+        {"box without a shadow draws raised", VFrame::Box, 1, 0, VRect(),
+         [](VPainter* p, const VColorGroup& g, const VRect& r, VStyle&) { vDrawShadeRect(p, r, g, false, 1, 0); }},
+        {"sunken box in its own rectangle", VFrame::Box | VFrame::Sunken, 1, 1, VRect(10, 5, 60, 20),
+         [](VPainter* p, const VColorGroup& g, const VRect&, VStyle&) {
+             vDrawShadeRect(p, VRect(10, 5, 60, 20), g, true, 1, 1);
+         }},
+        {"plain box", VFrame::Box | VFrame::Plain, 3, 1, VRect(),
+         [fg](VPainter* p, const VColorGroup&, const VRect& r, VStyle&) { vDrawPlainRect(p, r, fg, 3); }},
+        {"raised panel", VFrame::Panel | VFrame::Raised, 3, 0, VRect(),
+         [](VPainter* p, const VColorGroup& g, const VRect& r, VStyle&) { vDrawShadePanel(p, r, g, false, 3); }},
+        {"raised Windows panel", VFrame::WinPanel | VFrame::Raised, 5, 0, VRect(),
+         [](VPainter* p, const VColorGroup& g, const VRect& r, VStyle&) { vDrawWinPanel(p, r, g, false); }},
+        {"plain Windows panel is two wide", VFrame::WinPanel | VFrame::Plain, 5, 0, VRect(),
+         [fg](VPainter* p, const VColorGroup&, const VRect& r, VStyle&) { vDrawPlainRect(p, r, fg, 2); }},
+        {"sunken line placed from the widget's top", VFrame::HLine | VFrame::Sunken, 1, 1, VRect(0, 12, 120, 10),
+         [](VPainter* p, const VColorGroup& g, const VRect&, VStyle&) {
+             vDrawShadeLine(p, VPoint(0, 5), VPoint(120, 5), g, true, 1, 1);
+         }},
+        {"plain vertical line", VFrame::VLine | VFrame::Plain, 3, 0, VRect(),
+         [fg](VPainter* p, const VColorGroup&, const VRect&, VStyle&) {
+             p->setPen(VPen(fg, 3));
+             p->drawLine(60, 0, 60, 30);
+         }},
+        {"raised styled panel", VFrame::StyledPanel | VFrame::Raised, 2, 0, VRect(),
+         [](VPainter* p, const VColorGroup& g, const VRect& r, VStyle& s) {
+             s.drawPanel(p, r.x(), r.y(), r.width(), r.height(), g, false, 2);
+         }},
+        {"popup panel", VFrame::PopupPanel | VFrame::Sunken, 2, 0, VRect(),
+         [](VPainter* p, const VColorGroup& g, const VRect& r, VStyle& s) {
+             s.drawPopupPanel(p, r.x(), r.y(), r.width(), r.height(), g, 2);
+         }},
+        {"shadow without a shape draws nothing", VFrame::Sunken, 2, 0, VRect(),
+         [](VPainter*, const VColorGroup&, const VRect&, VStyle&) {}},
+        {"an unknown shape draws nothing", 9 | VFrame::Raised, 2, 0, VRect(),
+         [](VPainter*, const VColorGroup&, const VRect&, VStyle&) {}},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.name);
+        ProbeFrame frame;
+        frame.resize(120, 30);
+        {
+            const bool incomplete = ((c.style & VFrame::MShape) == 0) != ((c.style & VFrame::MShadow) == 0);
+            const vtest::ExpectWarning warning("Incomplete frame style", incomplete ? 1 : 0);
+            frame.setFrameStyle(c.style);
+        }
+        frame.setLineWidth(c.lineWidth);
+        frame.setMidLineWidth(c.midLineWidth);
+        if (c.frameRect.isValid())
+            frame.setFrameRect(c.frameRect);
+        const VImage drawn = frame.framePicture();
+        const VImage expected = pictureOf(VSize(120, 30), [&](VPainter* p) {
+            c.expected(p, frame.colorGroup(), frame.frameRect(), frame.style());
+        });
+        CHECK(firstDifference(drawn, expected) == VPoint(-1, -1));
+    }
+}
+
+TEST_CASE("an automatic mask is the frame's lines and what the contents add, and follows resizes")
+{
+    vtest::application();
+    VWidget host;
+    host.resize(200, 100);
+    ProbeFrame* frame = new ProbeFrame(&host);
+    frame->setGeometry(10, 10, 40, 30);
+    frame->setFrameStyle(VFrame::Box | VFrame::Plain);
+    frame->setLineWidth(2);
+    frame->contentsMask = VRect(10, 10, 5, 5);
+    frame->setAutoMask(true);
+    CHECK(inWindowShape(*frame, 0, 0));
+    CHECK(inWindowShape(*frame, 1, 15));
+    CHECK(inWindowShape(*frame, 39, 29));
+    CHECK_FALSE(inWindowShape(*frame, 2, 2));
+    CHECK_FALSE(inWindowShape(*frame, 20, 20));
+    CHECK(inWindowShape(*frame, 12, 12));
+
+    frame->resize(60, 30);
+    CHECK(vtest::waitUntil([&] { return inWindowShape(*frame, 59, 15); }));
+    CHECK_FALSE(inWindowShape(*frame, 39, 15));
+
+    // Styled shapes leave the mask to the contents.
+    frame->setFrameStyle(VFrame::StyledPanel | VFrame::Sunken);
+    frame->setAutoMask(true);
+    CHECK_FALSE(inWindowShape(*frame, 0, 0));
+    CHECK(inWindowShape(*frame, 12, 12));
 }

@@ -15,6 +15,8 @@
 #include <vpushbutton.h>
 #include <vscrollbar.h>
 #include <vtabbar.h>
+#include <vtoolbutton.h>
+#include <viconset.h>
 #include <vwindowsstyle.h>
 
 #include "vkernel_p.h"
@@ -1183,4 +1185,146 @@ TEST_CASE("a Motif combo button 16 pixels high inside its bevel has an arrow 8 h
     const VRect focus = motifStyle().comboButtonFocusRect(10, 0, 100, 20);
     CHECK(focus.width() == 8 + 4);
     CHECK(focus.right() <= 109);
+}
+
+namespace {
+
+// Whether two canvases of \a w x \a h hold the same pixels; reports the first difference.
+bool samePixels(Canvas& a, Canvas& b, int w, int h)
+{
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (a.at(x, y) != b.at(x, y)) {
+                CAPTURE(x);
+                CAPTURE(y);
+                CHECK(a.at(x, y) == b.at(x, y));
+                return false;
+            }
+    return true;
+}
+
+} // namespace
+
+TEST_CASE("the common push-button label puts a menu arrow right, the icon by its state left and the text between")
+{
+    vtest::application();
+    VWindowsStyle& style = windowsStyle();
+    constexpr VRgb Red = 0xff0000;
+    // A child, so that no window frame sets a least width.
+    VWidget host;
+    VPushButton button("Go", &host);
+    button.setPalette(distinctPalette());
+    button.resize(100, 20);
+    button.setIsMenuButton(true);
+    VPixmap icon(8, 8);
+    icon.fill(VColor(Red, 0xffffffff));
+    button.setIconSet(VIconSet(icon, VIconSet::Small));
+
+    const VRect r = style.buttonRect(0, 0, 100, 20);
+    const int d = style.menuButtonIndicatorWidth(20);
+    CHECK(d == 12);
+    const int arrowLeft = r.x() + r.width() - d;
+    const int iconX = r.x() + 2;
+    const int iconY = r.y() + r.height() / 2 - 4;
+    Canvas up(100, 20);
+    style.drawPushButtonLabel(&button, up.painter());
+    CHECK(up.at(iconX, iconY) == Red);
+    CHECK(up.at(iconX + 7, iconY + 7) == Red);
+    CHECK(up.at(iconX - 1, iconY) == Paper);
+    CHECK(up.at(iconX + 8, iconY + 7) == Paper);
+    int arrowInk = 0;
+    int textInk = 0;
+    int strayInk = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const VRgb c = up.at(x, y);
+            if (c == Paper || c == Red)
+                continue;
+            const bool inArrow = x >= arrowLeft && x < arrowLeft + d - 4 && y >= r.y() + 2 && y < r.bottom() - 1;
+            if (inArrow)
+                ++arrowInk;
+            else if (x >= iconX + 8 + 2 && x < arrowLeft)
+                textInk += c == BtnTxt;
+            else
+                ++strayInk;
+        }
+    CHECK(arrowInk > 0);
+    CHECK(textInk > 0);
+    CHECK(strayInk == 0);
+
+    // Pressed, the label moves by the look's shift; disabled, the icon is its disabled picture.
+    button.setDown(true);
+    int dx = 0;
+    int dy = 0;
+    style.getButtonShift(dx, dy);
+    Canvas down(100, 20);
+    style.drawPushButtonLabel(&button, down.painter());
+    CHECK(down.at(iconX + dx, iconY + dy) == Red);
+    CHECK(down.at(iconX + dx + 7, iconY + dy + 7) == Red);
+    button.setDown(false);
+    button.setEnabled(false);
+    Canvas disabled(100, 20);
+    style.drawPushButtonLabel(&button, disabled.painter());
+    CHECK(disabled.at(iconX, iconY) != Red);
+}
+
+TEST_CASE("the common tool-button bevel follows the look, the Windows version, the state and raising")
+{
+    vtest::application();
+    const VColorGroup g = distinctGroup();
+    const VBrush plainFill(VColor(Btn, 0xffffffff));
+    const VBrush checkedFill(VColor(Lt, 0xffffffff), Dense4Pattern);
+    const struct {
+        const char* name;
+        VCommonStyle& style;
+        int version;
+        bool on, autoRaise;
+        bool flat; // drawn as a one-line panel
+        const VBrush& fill;
+        bool onFrame;
+    } cases[] = {
+        {"Windows 95, on: checked", windowsStyle(), 2, true, false, false, checkedFill, false},
+        {"Windows 95, on and raising: still the full bevel", windowsStyle(), 2, true, true, false, checkedFill, false},
+        {"Windows 2000, on, not raising: plain", windowsStyle(), 32, true, false, false, plainFill, false},
+        {"Windows 2000, on and raising: flat, checked, framed", windowsStyle(), 32, true, true, true, checkedFill, true},
+        {"Windows 98, off and raising: flat", windowsStyle(), 3, false, true, true, plainFill, false},
+        {"NT 4, off and raising: the full bevel", windowsStyle(), 16, false, true, false, plainFill, false},
+        {"Motif, on: plain", motifStyle(), 32, true, false, false, plainFill, false},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.name);
+        const vtest::WindowsVersionOverride version(c.version);
+        VWidget host;
+        VToolButton button(&host);
+        button.setPalette(distinctPalette());
+        button.resize(24, 22);
+        button.setToggleButton(true);
+        button.setOn(c.on);
+        button.setAutoRaise(c.autoRaise);
+        const int W = button.width();
+        const int H = button.height();
+        REQUIRE(button.size() == VSize(24, 22));
+        Canvas drawn(W, H);
+        c.style.drawToolButton(&button, drawn.painter());
+        Canvas expected(W, H);
+        VPainter* p = expected.painter();
+        if (c.flat) {
+            c.style.drawPanel(p, 0, 0, W, H, g, c.on, 1, &c.fill);
+        } else {
+            c.style.drawToolButton(p, 0, 0, W, H, g, c.on, &c.fill);
+        }
+        if (c.onFrame) {
+            p->setPen(VColor(Btn, 0xffffffff));
+            p->setBrush(NoBrush);
+            p->drawRect(1, 1, W - 2, H - 2);
+        }
+        CHECK(samePixels(drawn, expected, W, H));
+        if (c.onFrame) {
+            CHECK(drawn.at(1, H / 2) == Btn);
+            CHECK(drawn.at(W - 2, 1) == Btn);
+        }
+    }
+    Canvas none(24, 22);
+    windowsStyle().drawToolButton(static_cast<VToolButton*>(nullptr), none.painter());
+    CHECK(none.inked() == 0);
 }
