@@ -28,7 +28,11 @@ struct CellPixmap {
     CellPixmap(int width, int depth)
         : pixmap(new VPixmap(width, 4 * width, depth, VPixmap::NormalOptim))
         , freeBands{{0, MaxCellHeight}}
-    {}
+    {
+        // The stored pictures are copied into it behind its back: it must count as drawn, or growing it
+        // would throw them away.
+        VPixmapAccess::setUninitialised(*pixmap, false);
+    }
     bool isEmpty() const { return freeBands.size() == 1 && freeBands[0].start == 0 && freeBands[0].size == maxHeight; }
     int allocate(int height);
     void free(int start, int height);

@@ -429,6 +429,23 @@ TEST_CASE("an emptied cell pixmap goes when its list keeps another")
     CHECK(velto_multicell_cells(narrowList) == 1);
 }
 
+TEST_CASE("a cell pixmap that grows keeps the pictures already in it")
+{
+    const ColorSystem colors;
+    const vtest::WindowsVersionOverride windows95(2);
+    const int wideList = 3; // widths 65 to 128, in cells 512 rows high at first
+    VPixmap first(100, 10, -1, VPixmap::MemoryOptim);
+    first.fill(VColor(255, 0, 0));
+    REQUIRE(first.isMultiCell());
+    REQUIRE(velto_multicell_cells(wideList) == 1);
+    REQUIRE(velto_multicell_cell_height(wideList, 0) == 512);
+    const VPixmap second(100, 600, -1, VPixmap::MemoryOptim);
+    REQUIRE(second.isMultiCell());
+    CHECK(velto_multicell_cell_height(wideList, 0) == 1024);
+    CHECK(pixelOf(first, 0, 0) == 0xff0000u);
+    CHECK(pixelOf(first, 99, 9) == 0xff0000u);
+}
+
 TEST_CASE("on NT a memory-optimised pixmap has a bitmap of its own")
 {
     const ColorSystem colors;
