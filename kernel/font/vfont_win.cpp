@@ -341,8 +341,9 @@ HFONT createHandle(const VFontDef& req, bool* stock, HDC dc, bool screenResoluti
     const VString family = VFont::substitute(req.family);
     if (req.rawMode) {
         *stock = true;
-        HFONT handle = static_cast<HFONT>(GetStockObject(stockObjectFor(family)));
-        return handle ? handle : systemFont();
+        // A number may name a stock pen or brush: that is no more a font than a number that names nothing.
+        HGDIOBJ handle = GetStockObject(stockObjectFor(family));
+        return handle && GetObjectType(handle) == OBJ_FONT ? static_cast<HFONT>(handle) : systemFont();
     }
     const int resolution = GetDeviceCaps(!dc || screenResolution ? sharedDC : dc, LOGPIXELSY);
     LOGFONTW lf = {};

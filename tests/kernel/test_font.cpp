@@ -192,12 +192,15 @@ TEST_CASE("raw fonts name stock objects, which are never deleted")
             int stock;
         };
         const Case cases[] = {{"ANSI_FIXED", ANSI_FIXED_FONT}, {"system", SYSTEM_FONT}, {"#17", DEFAULT_GUI_FONT},
-                              {"oem_fixed", OEM_FIXED_FONT},   {"#x", SYSTEM_FONT},     {"nonsense", SYSTEM_FONT}};
+                              {"oem_fixed", OEM_FIXED_FONT},   {"#x", SYSTEM_FONT},     {"nonsense", SYSTEM_FONT},
+                              {"#0", SYSTEM_FONT}, {"#99", SYSTEM_FONT}};
         for (const Case& c : cases) {
             CAPTURE(c.name);
             VFont raw(c.name);
             raw.setRawMode(true);
             CHECK(raw.handle() == GetStockObject(c.stock));
+            // A stock object that is no font (0 is the white brush) is no font for a raw name either.
+            CHECK(GetObjectType(raw.handle()) == OBJ_FONT);
         }
         CHECK(VFont("Arial", 11).handle() != nullptr);
     }
