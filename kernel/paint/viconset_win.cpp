@@ -43,15 +43,29 @@ VBitmap heuristicMask(const VImage& image)
     return mask;
 }
 
+// A picture scaled by num/den, and the shape of the scaled picture when it brings no mask of its own.
+struct ScaledPicture {
+    VPixmap picture;
+    VBitmap shape; // null when the picture has a mask
+};
+
+ScaledPicture scaledPicture(const VPixmap& source, int num, int den)
+{
+    const VImage image = source.convertToImage().smoothScaled(source.width() * num / den, source.height() * num / den);
+    ScaledPicture result;
+    result.picture.convertFromImage(image, 0);
+    if (!result.picture.isNull() && !result.picture.mask())
+        result.shape = heuristicMask(image);
+    return result;
+}
+
 // The picture scaled by num/den with a mask, as the other size of a given one.
 VPixmap scaled(const VPixmap& source, int num, int den)
 {
-    const VImage image = source.convertToImage().smoothScaled(source.width() * num / den, source.height() * num / den);
-    VPixmap pm;
-    pm.convertFromImage(image, 0);
-    if (!pm.isNull() && !pm.mask())
-        pm.setMask(heuristicMask(image));
-    return pm;
+    ScaledPicture s = scaledPicture(source, num, den);
+    if (!s.shape.isNull())
+        s.picture.setMask(s.shape);
+    return s.picture;
 }
 
 // Paints \a color through \a shape's color1 pixels at (x, y) of \a target.
@@ -70,6 +84,15 @@ void stencil(VPixmap& target, const VBitmap& shape, int x, int y, const VColor& 
     BitBlt(dc, x, y + offset, shape.width(), shape.height(), shapeDC, 0, shapeOffset, PaintWhereSourceIsInk);
     SetTextColor(dc, text);
     SetBkColor(dc, back);
+}
+
+// The mask of a disabled picture of \a size: \a shape and its shadow one pixel down and right.
+VBitmap shapeAndShadow(const VBitmap& shape, const VSize& size)
+{
+    VBitmap mask(size.width(), size.height(), true);
+    stencil(mask, shape, 0, 0, color1);
+    stencil(mask, shape, 1, 1, color1);
+    return mask;
 }
 
 } // namespace
@@ -220,7 +243,11 @@ VPixmap VIconSet::pixmap(Size size, Mode mode) const
         Variant& otherDisabled = d->variant(other, Disabled);
         if (normalVariant.exists() && normalVariant.generated && otherDisabled.exists() && !otherDisabled.generated &&
             !otherDisabled.pixmap->isNull()) {
-            v.set(which == Large ? scaled(*otherDisabled.pixmap, 3, 2) : scaled(*otherDisabled.pixmap, 2, 3), true);
+            ScaledPicture s = which == Large ? scaledPicture(*otherDisabled.pixmap, 3, 2)
+                                             : scaledPicture(*otherDisabled.pixmap, 2, 3);
+            if (!s.shape.isNull())
+                s.picture.setMask(shapeAndShadow(s.shape, s.picture.size()));
+            v.set(s.picture, true);
             break;
         }
         const VPixmap normal = pixmap(which, Normal);
@@ -232,10 +259,7 @@ VPixmap VIconSet::pixmap(Size size, Mode mode) const
         disabled.fill(group.background());
         stencil(disabled, shape, 1, 1, group.base());
         stencil(disabled, shape, 0, 0, group.foreground());
-        VBitmap mask(disabled.width(), disabled.height(), true);
-        stencil(mask, shape, 0, 0, color1);
-        stencil(mask, shape, 1, 1, color1);
-        disabled.setMask(mask);
+        disabled.setMask(shapeAndShadow(shape, disabled.size()));
         v.set(disabled, true);
         break;
     }

@@ -130,3 +130,32 @@ TEST_CASE("the disabled picture is the icon's shape embossed in the disabled col
     CHECK_FALSE(maskBit(mask, 3, 3));
     CHECK_FALSE(maskBit(mask, 0, 16));
 }
+
+TEST_CASE("a disabled picture scaled from the other size is masked to its shape and the shape's shadow")
+{
+    const PaintSystem system;
+    const auto framedSquare = [](const VColor& color) {
+        VPixmap pm = square(16, white);
+        VPixmap inner = square(8, color);
+        bitBlt(&pm, 4, 4, &inner);
+        return pm;
+    };
+    VIconSet set(framedSquare(VColor(255, 0, 0)), VIconSet::Small);
+    set.setPixmap(framedSquare(VColor(0, 0, 255)), VIconSet::Small, VIconSet::Disabled);
+    REQUIRE(set.pixmap(VIconSet::Large, VIconSet::Normal).size() == VSize(24, 24));
+    const VPixmap disabled = set.pixmap(VIconSet::Large, VIconSet::Disabled);
+    REQUIRE(disabled.size() == VSize(24, 24));
+    REQUIRE(disabled.mask() != nullptr);
+    const VBitmap shape = disabled.createHeuristicMask(true);
+    int shadowOnly = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            CAPTURE(x);
+            CAPTURE(y);
+            const bool inShape = maskBit(shape, x, y);
+            const bool inShadow = x > 0 && y > 0 && maskBit(shape, x - 1, y - 1);
+            CHECK(maskBit(*disabled.mask(), x, y) == (inShape || inShadow));
+            shadowOnly += inShadow && !inShape;
+        }
+    CHECK(shadowOnly > 0);
+}
