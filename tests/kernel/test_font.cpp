@@ -191,9 +191,14 @@ TEST_CASE("raw fonts name stock objects, which are never deleted")
             const char* name;
             int stock;
         };
-        const Case cases[] = {{"ANSI_FIXED", ANSI_FIXED_FONT}, {"system", SYSTEM_FONT}, {"#17", DEFAULT_GUI_FONT},
-                              {"oem_fixed", OEM_FIXED_FONT},   {"#x", SYSTEM_FONT},     {"nonsense", SYSTEM_FONT},
-                              {"#0", SYSTEM_FONT}, {"#99", SYSTEM_FONT}};
+        const Case cases[] = {{"ANSI_FIXED", ANSI_FIXED_FONT},
+                              {"system", SYSTEM_FONT},
+                              {"#17", DEFAULT_GUI_FONT},
+                              {"oem_fixed", OEM_FIXED_FONT},
+                              {"#x", SYSTEM_FONT},
+                              {"nonsense", SYSTEM_FONT},
+                              {"#0", SYSTEM_FONT},
+                              {"#99", SYSTEM_FONT}};
         for (const Case& c : cases) {
             CAPTURE(c.name);
             VFont raw(c.name);

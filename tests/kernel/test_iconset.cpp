@@ -95,7 +95,8 @@ TEST_CASE("setting a picture drops the made ones and leaves copies of the set al
     CHECK(fresh.pixmap(VIconSet::Large, VIconSet::Disabled).size() == VSize(25, 25));
 }
 
-TEST_CASE("the disabled picture is the icon's shape embossed in the disabled colours, masked to the shape and its shadow")
+TEST_CASE(
+    "the disabled picture is the icon's shape embossed in the disabled colours, masked to the shape and its shadow")
 {
     const PaintSystem system;
     constexpr VRgb Ink = 0x102030, Relief = 0xf0e0d0, Ground = 0x406080;

@@ -364,9 +364,8 @@ TEST_CASE("each frame shape is drawn by its shading routine, or by the style for
         if (c.frameRect.isValid())
             frame.setFrameRect(c.frameRect);
         const VImage drawn = frame.framePicture();
-        const VImage expected = pictureOf(VSize(120, 30), [&](VPainter* p) {
-            c.expected(p, frame.colorGroup(), frame.frameRect(), frame.style());
-        });
+        const VImage expected = pictureOf(
+            VSize(120, 30), [&](VPainter* p) { c.expected(p, frame.colorGroup(), frame.frameRect(), frame.style()); });
         CHECK(firstDifference(drawn, expected) == VPoint(-1, -1));
     }
 }
