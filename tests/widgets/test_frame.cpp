@@ -3,6 +3,7 @@
 #include <vdrawutil.h>
 #include <vframe.h>
 #include <vimage.h>
+#include <vmetaobject.h>
 #include <vpixmap.h>
 #include <vstyle.h>
 #include <vpainter.h>
@@ -15,6 +16,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <windows.h>
 
@@ -397,4 +401,60 @@ TEST_CASE("an automatic mask is the frame's lines and what the contents add, and
     frame->setAutoMask(true);
     CHECK_FALSE(inWindowShape(*frame, 0, 0));
     CHECK(inWindowShape(*frame, 12, 12));
+}
+
+TEST_CASE("the frame publishes its shapes, its shadows and eight properties, the shape and shadow writable apart")
+{
+    vtest::application();
+    const VMetaObject* meta = VFrame::staticMetaObject();
+    CHECK(std::string(meta->className()) == "VFrame");
+    CHECK(std::string(meta->superClassName()) == "VWidget");
+    CHECK(meta->numSlots() == 0);
+    CHECK(meta->numSignals() == 0);
+    const char* const names[] = {"frameWidth", "contentsRect", "frameShape",   "frameShadow",
+                                 "lineWidth",  "margin",       "midLineWidth", "frameRect"};
+    REQUIRE(meta->numProperties() == 8);
+    for (int i = 0; i < 8; ++i) {
+        CAPTURE(i);
+        CHECK(std::string(meta->propertyAt(i)->name) == names[i]);
+        CHECK(meta->propertyAt(i)->isWritable() == (i >= 2));
+    }
+
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, int>> items;
+    } enums[] = {
+        {"Shape",
+         {{"NoFrame", 0},
+          {"Box", 1},
+          {"Panel", 2},
+          {"WinPanel", 3},
+          {"HLine", 4},
+          {"VLine", 5},
+          {"StyledPanel", 6},
+          {"PopupPanel", 7},
+          {"MShape", 15}}},
+        {"Shadow", {{"Plain", 0x10}, {"Raised", 0x20}, {"Sunken", 0x30}, {"MShadow", 0xf0}}},
+    };
+    for (const auto& e : enums) {
+        CAPTURE(e.name);
+        const VMetaEnum* data = meta->enumerator(e.name);
+        REQUIRE(data != nullptr);
+        std::vector<std::pair<std::string, int>> items;
+        for (int i = 0; i < data->count; ++i)
+            items.emplace_back(data->items[i].key, data->items[i].value);
+        CHECK(items == e.items);
+    }
+
+    VWidget host;
+    VFrame frame(&host);
+    frame.setFrameStyle(VFrame::Box | VFrame::Sunken);
+    CHECK(meta->property("frameShape")->write(&frame, VFrame::Panel));
+    CHECK(frame.frameStyle() == (VFrame::Panel | VFrame::Sunken));
+    CHECK(meta->property("frameShadow")->write(&frame, VFrame::Raised));
+    CHECK(frame.frameStyle() == (VFrame::Panel | VFrame::Raised));
+    frame.setLineWidth(3);
+    int width = 0;
+    CHECK(meta->property("frameWidth")->read(&frame, &width));
+    CHECK(width == 3);
 }
