@@ -8,6 +8,7 @@
 #include <vpixmap.h>
 #include <vwidget.h>
 #include <vcdestyle.h>
+#include <vcombobox.h>
 #include <vdialog.h>
 #include <vmotifstyle.h>
 #include <vplatinumstyle.h>
@@ -967,6 +968,9 @@ TEST_CASE("changing the style while windows are open repolishes, recolours and l
     layout->addWidget(button);
     auto* bar = new VScrollBar(Horizontal, &window, "restyled bar");
     layout->addWidget(bar);
+    auto* combo = new VComboBox(false, &window, "restyled combo");
+    combo->insertItem("One");
+    layout->addWidget(combo);
     layout->addStretch();
     VPopupMenu menu(&window, "restyled menu");
     menu.insertItem("Item");
@@ -988,6 +992,15 @@ TEST_CASE("changing the style while windows are open repolishes, recolours and l
     CHECK(vtest::waitUntil([&] { return button->height() == motifHeight; }));
     CHECK(menu.lineWidth() == 2);
     CHECK_FALSE(menu.hasMouseTracking());
+    // The combo box draws the Motif bevel, two pixels of light, and the small bar under its arrow.
+    const VColorGroup& cg = combo->colorGroup();
+    const VRect focus = VApplication::style().comboButtonFocusRect(0, 0, combo->width(), combo->height());
+    CHECK(vtest::waitUntil([&] {
+        vtest::processEvents();
+        const vtest::Grab grab = vtest::grabWindow(combo->winId());
+        return !grab.isNull() && grab.pixel(0, 0) == cg.light().rgb() && grab.pixel(1, 1) == cg.light().rgb() &&
+               grab.pixel(focus.left() + 3, focus.bottom() - 1) == cg.dark().rgb();
+    }));
 
     const int polishedByFirst = CountingStyle::polished;
     VApplication::setStyle(new VCDEStyle);
