@@ -355,7 +355,7 @@ constexpr NameScores Jis7Names = {1, 0, {"JIS", "JIS7", "ISO-2022-JP", nullptr},
 
 VJpCodec::VJpCodec() : m_conv(VJpUnicodeConv::newConverter(0)) {}
 
-VJpCodec::~VJpCodec() { delete m_conv; }
+VJpCodec::~VJpCodec() = default;
 
 VTextDecoder* VJpCodec::makeDecoder() const { return newDecoder(); }
 
@@ -376,7 +376,7 @@ const char* VEucJpCodec::name() const { return "eucJP"; }
 
 int VEucJpCodec::mibEnum() const { return 18; }
 
-VJpDecoder* VEucJpCodec::newDecoder() const { return new VEucJpDecoder(m_conv); }
+VJpDecoder* VEucJpCodec::newDecoder() const { return new VEucJpDecoder(m_conv.get()); }
 
 VCString VEucJpCodec::fromUnicode(const VString& uc, int& lenInOut) const
 {
@@ -458,7 +458,7 @@ const char* VSjisCodec::name() const { return "SJIS"; }
 
 int VSjisCodec::mibEnum() const { return 17; }
 
-VJpDecoder* VSjisCodec::newDecoder() const { return new VSjisDecoder(m_conv); }
+VJpDecoder* VSjisCodec::newDecoder() const { return new VSjisDecoder(m_conv.get()); }
 
 VCString VSjisCodec::fromUnicode(const VString& uc, int& lenInOut) const
 {
@@ -526,7 +526,7 @@ const char* VJis7Codec::name() const { return "JIS7"; }
 
 int VJis7Codec::mibEnum() const { return 16; }
 
-VJpDecoder* VJis7Codec::newDecoder() const { return new VJis7Decoder(m_conv); }
+VJpDecoder* VJis7Codec::newDecoder() const { return new VJis7Decoder(m_conv.get()); }
 
 VCString VJis7Codec::fromUnicode(const VString& uc, int& lenInOut) const
 {

@@ -3,6 +3,8 @@
 
 #include <vtextcodec.h>
 
+#include <memory>
+
 class VJpDecoder;
 class VJpUnicodeConv;
 
@@ -23,7 +25,7 @@ public:
 protected:
     virtual VJpDecoder* newDecoder() const = 0;
 
-    VJpUnicodeConv* m_conv;
+    std::unique_ptr<VJpUnicodeConv> m_conv;
 };
 
 /// EUC-JP: JIS X 0208 with the high bit on both bytes, half-width katakana after 0x8E and JIS X 0212
