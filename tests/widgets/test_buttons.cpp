@@ -122,10 +122,13 @@ struct Window {
         widget.setPalette(distinctPalette());
         widget.setGeometry(60, 60, 420, 160);
     }
+    // The window manager may place the window after it shows, which moves every popup opened from it: this
+    // returns once the window stands where it was asked to.
     void show()
     {
+        const VRect asked = widget.geometry();
         widget.show();
-        vtest::waitUntil([&] { return widget.isVisible(); });
+        CHECK(vtest::waitUntil([&] { return widget.isVisible() && widget.geometry() == asked; }));
         vtest::processEvents();
     }
 };
@@ -1023,7 +1026,8 @@ TEST_CASE("a tool button's menu opens on the side of the window's middle that ha
 {
     vtest::application();
     VMainWindow window(nullptr, "menu sides");
-    window.setGeometry(60, 60, 400, 300);
+    const VRect place(60, 60, 400, 300);
+    window.setGeometry(place);
     window.setCentralWidget(new VWidget(&window));
     VToolBar* bar = new VToolBar(&window, "tools");
     VToolButton* tool = new VToolButton(bar);
@@ -1034,7 +1038,8 @@ TEST_CASE("a tool button's menu opens on the side of the window's middle that ha
     tool->setPopup(menu);
     tool->setPopupDelay(50);
     window.show();
-    CHECK(vtest::waitUntil([&] { return tool->isVisible(); }));
+    // The window manager may place the window after it shows; the sides are judged once it stands there.
+    CHECK(vtest::waitUntil([&] { return tool->isVisible() && window.geometry() == place; }));
 
     // Where the menu opens while the button is held.
     const auto opened = [&] {
