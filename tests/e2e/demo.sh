@@ -59,7 +59,18 @@ expect_file() {
 start() {
     "$wine" "$demo" &
     demo_pid=$!
-    main=$(window "Document 1")
+    # A loaded machine can take a while to start Wine; a demo that ended instead is reported as such.
+    for _ in $(seq 300); do
+        main=$(xdotool search --onlyvisible --name '^Document 1$' 2>/dev/null | head -n1) || true
+        [ -n "$main" ] && break
+        if ! kill -0 "$demo_pid" 2>/dev/null; then
+            local code=0
+            wait "$demo_pid" || code=$?
+            fail "the demo ended with exit code $code before showing its window"
+        fi
+        sleep 0.2
+    done
+    [ -n "$main" ] || fail "the demo showed no window named 'Document 1' within a minute"
     focus "$main"
 }
 # The demo ends by itself after its last window, with exit code 0.
