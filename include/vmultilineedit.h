@@ -219,7 +219,8 @@ private:
     int widthWithTabs(const VString& s, int start, int count) const;
     int wrapLimit() const;
     bool fitsUnbroken(const VEditRow& r) const;
-    void layoutText(const VString& s, bool endsParagraph, std::vector<VEditRow>& out, std::vector<int>* starts) const;
+    void layoutText(const VString& s, bool continuation, bool endsParagraph, std::vector<VEditRow>& out,
+                    std::vector<int>* starts) const;
     void applyCellWidth(int width);
 
     // Painting, mouse, drag and drop (vmultilineedit_paint.cpp)

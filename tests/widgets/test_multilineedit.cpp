@@ -251,6 +251,22 @@ TEST_CASE("word wrap breaks paragraphs into rows and keeps the text")
         CHECK(e.textLine(3) == "q");
         CHECK(e.text() == "abcdefgh ijklmnopq");
     }
+    SUBCASE("a continuation row laid out again after an edit still breaks its long word")
+    {
+        e.setWordWrap(VMultiLineEdit::FixedColumnWidth);
+        e.setWrapColumnOrWidth(4);
+        e.setText("abcdefgh ijklmnopq");
+        e.setCursorPosition(2, 1);
+        e.del();
+        CHECK(e.textLine(1) == "ijkl");
+        CHECK(e.textLine(2) == "mopq");
+        e.setCursorPosition(2, 0);
+        e.insert("z");
+        CHECK(e.textLine(1) == "ijkl");
+        CHECK(e.textLine(2) == "zmop");
+        CHECK(e.textLine(3) == "q");
+        CHECK(e.text() == "abcdefgh ijklzmopq");
+    }
     SUBCASE("anywhere breaks between any characters and reserves the wrap mark")
     {
         e.setWrapPolicy(VMultiLineEdit::Anywhere);
@@ -777,6 +793,28 @@ std::pair<int, int> positionOf(const VMultiLineEdit& e, const std::u16string& mo
     return {e.numLines() - 1, int(e.textLine(e.numLines() - 1).length())};
 }
 
+// Rows broken at a column hold at most that many characters; only a paragraph's first row broken at white
+// space may hold more, a word too long for the column followed by the one blank it was broken at.
+void checkColumnLayout(const VMultiLineEdit& e, const std::u16string& model, int column, bool anywhere)
+{
+    int pos = 0;
+    bool firstRow = true;
+    for (int line = 0; line < e.numLines(); ++line) {
+        const std::u16string row = u16(e.textLine(line));
+        const int len = int(row.size());
+        const bool hard = pos + len >= int(model.size()) || model[std::size_t(pos + len)] == u'\n';
+        if (len > column) {
+            INFO("row " << line << " \"" << str(e.textLine(line)) << "\"");
+            CHECK(!anywhere);
+            CHECK(firstRow);
+            const std::size_t blank = row.find_first_of(u" \t");
+            CHECK((blank == std::u16string::npos || blank >= row.size() - 1));
+        }
+        pos += len + (hard ? 1 : 0);
+        firstRow = hard;
+    }
+}
+
 std::u16string randomText(Random& r)
 {
     static const char16_t alphabet[] = u"abcdefghij  \n\t-.xyzÄ€";
@@ -882,6 +920,8 @@ void runModel(VMultiLineEdit::WordWrap wrap, VMultiLineEdit::WrapPolicy policy, 
             MESSAGE("step " << step << " op " << op << " at " << at << " line " << line << " col " << col);
         REQUIRE(str(e.text()) == str(vstr(model)));
         CHECK(e.length() == int(model.size()) + 1);
+        if (wrap == VMultiLineEdit::FixedColumnWidth)
+            checkColumnLayout(e, model, wrapValue, policy == VMultiLineEdit::Anywhere);
     }
     // Undoing every step gives the start; redoing as many steps gives the end again (steps undone before
     // the end stay undone).

@@ -105,7 +105,8 @@ bool VMultiLineEdit::fitsUnbroken(const VEditRow& r) const
 
 // ---- Breaking a paragraph into rows ----------------------------------------------------------------
 
-void VMultiLineEdit::layoutText(const VString& s, bool endsParagraph, std::vector<VEditRow>& out,
+// \a continuation: \a s starts a row that continues a paragraph, so a long word at its start may be broken.
+void VMultiLineEdit::layoutText(const VString& s, bool continuation, bool endsParagraph, std::vector<VEditRow>& out,
                                 std::vector<int>* starts) const
 {
     const VFontMetrics fm = fontMetrics();
@@ -132,7 +133,7 @@ void VMultiLineEdit::layoutText(const VString& s, bool endsParagraph, std::vecto
 
     int w = 0;
     int start = 0;
-    int last = -1;
+    int last = continuation ? 0 : -1;
     int wAtLast = 0;
     for (int h = 0; h < len; ++h) {
         const VChar ch = text[h];
@@ -211,7 +212,8 @@ void VMultiLineEdit::breakLine(int line, int merged)
     out.clear();
     starts.clear();
     const VString s = src->text;
-    layoutText(s, src->endsParagraph, out, &starts);
+    const bool continuation = line > 0 && !d->rows[std::size_t(line - 1)].endsParagraph;
+    layoutText(s, continuation, src->endsParagraph, out, &starts);
     const int newRows = int(out.size()) - 1;
 
     auto carry = [&](int& x, int& y) {
@@ -315,7 +317,7 @@ void VMultiLineEdit::rebreakAll()
             VString joined = d->rows[std::size_t(r)].text;
             for (int k = r + 1; k <= end; ++k)
                 joined += d->rows[std::size_t(k)].text;
-            layoutText(joined, d->rows[std::size_t(end)].endsParagraph, rows, nullptr);
+            layoutText(joined, false, d->rows[std::size_t(end)].endsParagraph, rows, nullptr);
         }
         r = end + 1;
     }
