@@ -1,4 +1,5 @@
 #include <vapplication.h>
+#include <vdragevent.h>
 #include <vcstring.h>
 #include <vfontmetrics.h>
 #include <vkeycode.h>
@@ -267,6 +268,22 @@ TEST_CASE("word wrap breaks paragraphs into rows and keeps the text")
         CHECK(e.textLine(3) == "q");
         CHECK(e.text() == "abcdefgh ijklzmopq");
     }
+    SUBCASE("the selection stays on its text while rows are broken anew and lines go in above it")
+    {
+        e.setWordWrap(VMultiLineEdit::FixedColumnWidth);
+        e.setWrapColumnOrWidth(4);
+        e.setText("abc def ghi");
+        e.setCursorPosition(2, 0);
+        e.setCursorPosition(2, 3, true);
+        REQUIRE(e.markedText() == "ghi");
+        e.insertAt("q ", 0, 0);
+        CHECK(e.textLine(3) == "ghi");
+        CHECK(e.markedText() == "ghi");
+        e.insertLine("new", 0);
+        CHECK(e.markedText() == "ghi");
+        e.del();
+        CHECK(e.text() == "new\nq abc def ");
+    }
     SUBCASE("anywhere breaks between any characters and reserves the wrap mark")
     {
         e.setWrapPolicy(VMultiLineEdit::Anywhere);
@@ -303,6 +320,36 @@ TEST_CASE("word wrap breaks paragraphs into rows and keeps the text")
         CHECK(e.text() == "0 1 2 3 4 5");
         CHECK(e.numLines() == 3);
     }
+}
+
+TEST_CASE("the column is as wide as the widest row after a margin change and a deletion across rows")
+{
+    vtest::application();
+    Editor e;
+    const VFontMetrics fm = e.fontMetrics();
+    const VString wide("a single row that fits");
+    e.setText(wide + VChar('\n') + VString("short"));
+    auto measured = [&fm](const VString& t) {
+        int w = -fm.leftBearing(t.at(0));
+        for (uint i = 0; i < t.length(); ++i)
+            w += fm.width(t.at(i));
+        return w;
+    };
+    const int textW = measured(wide);
+    CHECK(e.maxLineWidth() == textW + 2 * e.hMargin());
+    e.setHMargin(10);
+    CHECK(e.maxLineWidth() == textW + 20);
+    CHECK(e.cellWidth() == e.maxLineWidth());
+
+    // A selection across rows joins them into one row measured anew.
+    e.setHMargin(3);
+    e.setText("ab\n" + wide + " and more");
+    e.setCursorPosition(0, 2);
+    e.setCursorPosition(1, 0, true);
+    e.del();
+    CHECK(e.text() == "ab" + wide + " and more");
+    const VString joined = e.textLine(0);
+    CHECK(e.maxLineWidth() == measured(joined) + 6);
 }
 
 TEST_CASE("a row wider than 32767 pixels is shown at its full width")
@@ -715,6 +762,67 @@ TEST_CASE("dropping the editor's own selection moves it in one undo step; a drop
     CHECK(e.markedText() == "one ");
     e.undo();
     CHECK(e.text() == "one two three four");
+}
+
+namespace {
+
+// Tells the pointer's thread when a drag over the editor has come near the point it aims at.
+class DropEditor : public Editor {
+public:
+    explicit DropEditor(VWidget* parent) : Editor(parent) {}
+    VPoint aim;
+    volatile LONG arrived = 0;
+
+protected:
+    void dragMoveEvent(VDragMoveEvent* event) override
+    {
+        Editor::dragMoveEvent(event);
+        if ((event->pos() - aim).manhattanLength() <= 3)
+            InterlockedExchange(&arrived, 1);
+    }
+};
+
+} // namespace
+
+TEST_CASE("a selection dragged by the real pointer to a later place in the editor moves there, undone in one step")
+{
+    vtest::application();
+    VWidget window(nullptr, "window");
+    auto* e = new DropEditor(&window);
+    window.setGeometry(80, 80, 300, 100);
+    e->setGeometry(0, 0, 300, 100);
+    window.show();
+    vtest::waitUntil([&] { return window.isActiveWindow(); });
+    e->setText("one two three");
+    e->setCursorPosition(0, 0);
+    e->setCursorPosition(0, 4, true);
+    REQUIRE(e->markedText() == "one ");
+    vtest::SignalRecorder changed(e, SIGNAL(textChanged()));
+
+    auto at = [e](int col) {
+        return VPoint(e->frameWidth() + e->mapToView(col, 0) + 1, e->frameWidth() + e->cellHeight() / 2);
+    };
+    e->aim = at(8);
+    // Where the window really is on the screen, once the window manager has put it there.
+    auto screen = [e](const VPoint& p) {
+        POINT pt{p.x(), p.y()};
+        ClientToScreen(e->winId(), &pt);
+        return pt;
+    };
+    REQUIRE(vtest::waitUntil([&] { return WindowFromPoint(screen(at(1))) == e->winId(); }));
+    dtest::PointerDrag drag;
+    drag.from = screen(at(1));
+    drag.to = screen(e->aim);
+    drag.arrived = &e->arrived;
+    drag.start();
+    CHECK(vtest::waitUntil([&] { return str(e->text()) == "two one three"; }, 15000));
+    drag.finish();
+    vtest::processEvents();
+    CHECK(str(e->text()) == "two one three");
+    CHECK(e->markedText() == "one ");
+    CHECK(changed.count() == 1);
+    e->undo();
+    CHECK(e->text() == "one two three");
 }
 
 // ---- Painting ----------------------------------------------------------------------------------------
