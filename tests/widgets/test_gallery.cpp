@@ -324,8 +324,6 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
         "A multi-line editor: this paragraph is long enough to be broken at the editor's width, "
         "anywhere, with a mark at each break. It goes on for a while, so that the mark is seen at the end of "
         "more than one row.\nA second paragraph.\n\tIndented by a tab.");
-    editor->setCursorPosition(0, 3);
-    editor->setCursorPosition(1, 10, true);
     // A list box with two items selected and a picture item; an editable and a read-only combo box.
     auto* list = new VListBox(&window, "list");
     list->setGeometry(424, 232, 110, 172);
@@ -354,6 +352,9 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
     status->message("Ready");
     window.show();
     CHECK(vtest::waitUntil([&] { return sampler->painted; }));
+    // Selected once the rows are broken at the editor's shown width.
+    editor->setCursorPosition(0, 3);
+    editor->setCursorPosition(1, 10, true);
     vtest::processEvents();
 
     const vtest::Grab grab = vtest::grabWindow(window.winId());
