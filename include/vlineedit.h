@@ -126,7 +126,6 @@ private:
     int textMargin() const;
     int dragMargin() const;
     bool motif() const;
-    void makeContextMenu();
     void showContextMenu(VMouseEvent* event);
 
     VString m_text;

@@ -238,7 +238,6 @@ private:
     void startDrag();
     void extendToWordEdge(int* col, int* line) const;
     void markWord(int line, int col);
-    void makeContextMenu();
     void showContextMenu(const VPoint& globalPos);
     void dropText(const VString& text, const VPoint& pos, bool moveFromHere);
     void repaintRows(int from, int to);

@@ -62,7 +62,7 @@ VLineEdit::VLineEdit(VWidget* parent, const char* name)
     setKeyCompression(true);
     setAcceptDrops(true);
 
-    makeContextMenu();
+    d->menu = std::make_unique<VEditMenu>(this, &VLineEdit::tr);
 }
 
 VLineEdit::~VLineEdit() = default;

@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "veditmenu_p.h"
+
 #include <vguardedptr.h>
 #include <vlineedit.h>
 #include <vpixmap.h>
 #include <vtimer.h>
 #include <vvalidator.h>
-
-class VPopupMenu;
 
 struct VLineEditUndoState {
     VString text;
@@ -31,14 +31,7 @@ struct VLineEditData {
     VRect cursorRect;
     bool ignoreNextRelease = false;
     bool offsetDirty = false;
-    VPopupMenu* menu = nullptr; // a child of the editor
-    int idUndo = 0;
-    int idRedo = 0;
-    int idCut = 0;
-    int idCopy = 0;
-    int idPaste = 0;
-    int idClear = 0;
-    int idSelectAll = 0;
+    std::unique_ptr<VEditMenu> menu; // its popup is a child of the editor
     std::vector<VLineEditUndoState> undoList;
     std::vector<VLineEditUndoState> redoList;
     bool undo = true;

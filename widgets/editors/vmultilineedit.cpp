@@ -169,7 +169,7 @@ VMultiLineEdit::VMultiLineEdit(VWidget* parent, const char* name)
     setWidth(d->rows[0].width);
     setAcceptDrops(true);
 
-    makeContextMenu();
+    d->menu = std::make_unique<VEditMenu>(this, &VMultiLineEdit::tr, "context menu");
 }
 
 VMultiLineEdit::~VMultiLineEdit() = default;

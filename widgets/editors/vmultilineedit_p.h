@@ -3,6 +3,8 @@
 
 // The multi-line editor's rows, undo commands and private state, shared by its source files.
 
+#include "veditmenu_p.h"
+
 #include <vfont.h>
 #include <vmultilineedit.h>
 #include <vpixmap.h>
@@ -119,8 +121,7 @@ public:
     int reservedSetting = 0;
     bool dndPrimed = false;
     bool dropCursor = false;
-    VPopupMenu* menu = nullptr;
-    int idUndo = 0, idRedo = 0, idCut = 0, idCopy = 0, idPaste = 0, idClear = 0, idSelectAll = 0;
+    std::unique_ptr<VEditMenu> menu;
     VEditCommandList undoList;
     VEditCommandList redoList;
     bool undoEnabled = true;

@@ -602,7 +602,7 @@ bool VMultiLineEditAccess::dragPrimed(const VMultiLineEdit* editor) { return edi
 
 int VMultiLineEditAccess::undoSteps(const VMultiLineEdit* editor) { return int(editor->d->undoList.size()); }
 
-VPopupMenu* VMultiLineEditAccess::contextMenu(const VMultiLineEdit* editor) { return editor->d->menu; }
+VPopupMenu* VMultiLineEditAccess::contextMenu(const VMultiLineEdit* editor) { return editor->d->menu->menu(); }
 
 int VMultiLineEditAccess::redoSteps(const VMultiLineEdit* editor) { return int(editor->d->redoList.size()); }
 
