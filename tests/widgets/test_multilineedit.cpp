@@ -771,13 +771,15 @@ class DropEditor : public Editor {
 public:
     explicit DropEditor(VWidget* parent) : Editor(parent) {}
     VPoint aim;
+    /// Arrived only once the view has scrolled.
+    bool untilScrolled = false;
     volatile LONG arrived = 0;
 
 protected:
     void dragMoveEvent(VDragMoveEvent* event) override
     {
         Editor::dragMoveEvent(event);
-        if ((event->pos() - aim).manhattanLength() <= 3)
+        if ((event->pos() - aim).manhattanLength() <= 3 && (!untilScrolled || topCell() > 1))
             InterlockedExchange(&arrived, 1);
     }
 };
@@ -823,6 +825,63 @@ TEST_CASE("a selection dragged by the real pointer to a later place in the edito
     CHECK(changed.count() == 1);
     e->undo();
     CHECK(e->text() == "one two three");
+}
+
+TEST_CASE("the editor's own drag held at its bottom edge scrolls and keeps the selection shown")
+{
+    vtest::application();
+    VWidget window(nullptr, "window");
+    auto* e = new DropEditor(&window);
+    window.setGeometry(80, 80, 300, 120);
+    e->setGeometry(0, 0, 300, 120);
+    window.show();
+    vtest::waitUntil([&] { return window.isActiveWindow(); });
+    VPalette pal = e->palette();
+    const VRgb highlight = 0xc00000;
+    for (auto group : {VPalette::Active, VPalette::Inactive, VPalette::Disabled})
+        pal.setColor(group, VColorGroup::Highlight, VColor(highlight, 0xffffffff));
+    e->setPalette(pal);
+    VString text;
+    for (int i = 0; i < 40; ++i)
+        text += VString("line ") + VString::number(i) + VChar('\n');
+    e->setText(text);
+    e->setCursorPosition(0, 0);
+    e->setCursorPosition(8, 0, true);
+    const VString selected = e->markedText();
+
+    auto screen = [e](const VPoint& p) {
+        POINT pt{p.x(), p.y()};
+        ClientToScreen(e->winId(), &pt);
+        return pt;
+    };
+    const VPoint from(e->frameWidth() + e->mapToView(2, 0), e->frameWidth() + e->cellHeight() / 2);
+    REQUIRE(vtest::waitUntil([&] { return WindowFromPoint(screen(from)) == e->winId(); }));
+    e->aim = VPoint(from.x(), e->height() - 6);
+    e->untilScrolled = true;
+    const int starts = VMultiLineEditAccess::dragStarts;
+    dtest::PointerDrag drag;
+    drag.from = screen(from);
+    drag.to = screen(e->aim);
+    drag.arrived = &e->arrived;
+    drag.escape = true;
+    drag.start();
+    CHECK(vtest::waitUntil(
+        [&] { return VMultiLineEditAccess::dragStarts > starts && !VMultiLineEditAccess::dragPrimed(e); }, 15000));
+    drag.finish();
+    vtest::processEvents();
+    CHECK(e->text() == text);
+    CHECK(e->markedText() == selected);
+    const int top = e->topCell();
+    REQUIRE(top > 1);
+    REQUIRE(top < 7);
+    // The selected rows still in view show the highlight.
+    const vtest::Grab g = vtest::grabWindow(e->winId());
+    REQUIRE(!g.isNull());
+    const int y = e->frameWidth() + e->cellHeight() / 2;
+    bool highlighted = false;
+    for (int x = e->frameWidth(); x < e->frameWidth() + e->mapToView(4, top); ++x)
+        highlighted |= g.pixel(x, y) == highlight;
+    CHECK(highlighted);
 }
 
 // ---- Painting ----------------------------------------------------------------------------------------

@@ -108,7 +108,7 @@ void VMultiLineEdit::cursorMoved(int oldLine, bool mark)
     if (mark) {
         followMark();
         repaintRows(oldLine, m_cursorY);
-    } else if (m_markOn) {
+    } else if (m_markOn && !d->keepSelection) {
         m_markOn = false;
         if (autoUpdate())
             repaint(false);

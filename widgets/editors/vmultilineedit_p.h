@@ -121,6 +121,8 @@ public:
     int reservedSetting = 0;
     bool dndPrimed = false;
     bool dropCursor = false;
+    /// Set while the automatic scroll of the editor's own drag moves the cursor: the selection stays.
+    bool keepSelection = false;
     std::unique_ptr<VEditMenu> menu;
     VEditCommandList undoList;
     VEditCommandList redoList;

@@ -569,12 +569,11 @@ void VMultiLineEdit::scrollTimerTimeout()
     const bool ownDrag = d->dndPrimed;
     const int margin = ownDrag ? DragScrollMargin : 0;
     const int steps = std::max(1, (ScrollStartMs - d->scrollTime) / 5);
+    // During our own drag the cursor only shows the drop point; the selection stays as it is, and shown.
+    d->keepSelection = ownDrag;
+    const bool mark = !ownDrag;
     const VLifeGuard guard(this);
     for (int i = 0; i < steps && guard; ++i) {
-        // During our own drag the cursor only shows the drop point; the selection stays as it is.
-        const bool markOn = m_markOn;
-        const int ax = m_anchorX, ay = m_anchorY, dx = m_dragX, dy = m_dragY;
-        const bool mark = !ownDrag;
         if (p.y() < margin)
             cursorUp(mark);
         else if (p.y() > height() - margin)
@@ -587,11 +586,9 @@ void VMultiLineEdit::scrollTimerTimeout()
             stopAutoScroll();
             break;
         }
-        if (ownDrag) {
-            m_markOn = markOn;
-            m_anchorX = ax, m_anchorY = ay, m_dragX = dx, m_dragY = dy;
-        }
     }
+    if (guard)
+        d->keepSelection = false;
 }
 
 // ---- Drag and drop ---------------------------------------------------------------------------------
