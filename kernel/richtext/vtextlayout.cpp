@@ -319,6 +319,14 @@ void VTextLayoutCursor::layoutLine()
         }
         m_flow->registerFloatingItem(custom, custom->placement() == VTextCustomItem::PlaceRight);
     }
+    // The floats of this very line lie below it: a clearing break in it moves the next line past them too.
+    if (clearMode != VTextCustomItem::ClearNone && !floats.empty()) {
+        const int stepped = clearDistance(m_y + m_lineHeight + 1, clearMode);
+        if (stepped > 0) {
+            m_lineHeight += stepped;
+            m_flow->adjustFlow(m_y, m_lineUsed, m_lineHeight, false);
+        }
+    }
 }
 
 bool VTextLayoutCursor::nextLine()

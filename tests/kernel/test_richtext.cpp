@@ -458,6 +458,15 @@ TEST_CASE("lines break at blanks; margins collapse; lists indent; floats push th
         VRichTextDocument cleared("<img src=float-40x60 align=left>one<br>two<br clear=all>three", baseFont());
         cleared.doLayout(nullptr, 300);
         CHECK(cleared.textFlow()->height >= image->y + 60 + line);
+        // So does one in the image's own line, whose float is placed only below that line.
+        VRichTextDocument sameLine("<img src=float-40x60 align=left>one<br clear=all>two", baseFont());
+        sameLine.doLayout(nullptr, 300);
+        REQUIRE(sameLine.textFlow()->leftItems.size() == 1);
+        const VTextCustomItem* own = sameLine.textFlow()->leftItems[0];
+        CHECK(sameLine.textFlow()->height >= own->y + 60 + line);
+        VRichTextDocument unclear("<img src=float-40x60 align=left>one<br>two", baseFont());
+        unclear.doLayout(nullptr, 300);
+        CHECK(unclear.textFlow()->height == own->y + 60);
     }
     {
         VTextFlow flow;
