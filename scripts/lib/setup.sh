@@ -61,7 +61,7 @@ velto_require_packages() {
 }
 
 # Settings every prefix gets once, recorded in a marker file so that a change to them reaches old prefixes.
-velto_prefix_settings=1
+velto_prefix_settings=2
 
 # Starts a private X display with a window manager and a Wine prefix inside the given build folder,
 # exporting DISPLAY, WINEPREFIX and friends. velto_stop_session, run on exit, ends only what this started.
@@ -119,6 +119,13 @@ velto_boot_prefix() {
             # A crash of a program without a handler of its own prints a backtrace and ends it, with no dialog
             # waiting for a click.
             wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1 9>&-
+            # Wine brings none of the standard Windows faces; the metric-compatible free ones stand in for them, so
+            # that a fixed-pitch or serif request looks the way it does on Windows.
+            local face
+            for face in 'Arial=Liberation Sans' 'Courier New=Liberation Mono' 'Times New Roman=Liberation Serif'; do
+                wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${face%%=*}" /t REG_SZ /d "${face#*=}" /f \
+                    </dev/null >/dev/null 2>&1 9>&-
+            done
             echo "$velto_prefix_settings" >"$WINEPREFIX/.velto-settings"
         fi
     ) 9>"$build_dir/.wine-session.lock"
