@@ -446,7 +446,9 @@ void VTextParser::parseTable(VTextParagraph* current, VTextParagraph*& dummy, co
     appendText(current, dummy, format, "\n");
     if (!table->isFloating()) {
         dummy = nullptr;
-        if (!current->items.empty()) {
+        // As for a block: once current has children, its own items are only the hidden line feeds of blocks
+        // closed early, which must not come ahead of those children.
+        if (!current->child && !current->items.empty()) {
             VTextParagraph* first =
                 new VTextParagraph(current, current->formats, current->format, m_doc->defaultItem, VTextAttributes());
             first->id = reservedId;

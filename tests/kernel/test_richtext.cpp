@@ -284,6 +284,9 @@ TEST_CASE("the parser turns markup into paragraphs and items")
         {"<foo>x</foo> y", "x y\\n"},
         {"<foo/>x", "x\\n"},
         {"before<p>inside</p>after", "before\\n|inside\\n|after\\n"},
+        // A stray close tag between blocks adds nothing that shows, and nothing ahead of what came before.
+        {"<p>a</p></b><p>c</p>", "a\\n|c\\n"},
+        {"<p>a</p></b><table><tr><td>c</table>", "a\\n|[]\\n"},
         {"<a name=top></a>x", "x\\n"},
         {"a<br>b", "a\\nb\\n"},
         {"<hr>x", "[]\\nx\\n"},
