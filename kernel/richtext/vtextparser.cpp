@@ -6,6 +6,7 @@
 #include <vmime.h>
 #include <vpostroutine.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -229,7 +230,7 @@ VString VTextParser::parseOpenTag(VTextAttributes& attr, bool& emptyTag)
 
 VString VTextParser::parseCloseTag()
 {
-    m_pos += 2; // "</"
+    m_pos = std::min(m_pos + 2, int(m_text.length())); // "</"
     const VString name = parseWord(true).lower();
     skipWhiteSpace();
     if (at(m_pos) != '>') {
@@ -269,8 +270,10 @@ void VTextParser::endBlock(VTextParagraph* current, VTextParagraph* dummy, const
 
 bool VTextParser::matchCloseTag(const VString& openName)
 {
-    if (!hasMore())
+    // A lexical error inside the element has ended the parse: nothing more is read.
+    if (!m_doc->valid)
         return true;
+    // At the end of the text the read fails too: an element left open is reported as such.
     const int start = m_pos;
     const VString closeName = parseCloseTag();
     if (!m_doc->valid) {

@@ -321,10 +321,26 @@ TEST_CASE("misplaced tags are reported to the style sheet and close the open ele
     }
     sheet.errors.clear();
     {
+        // Elements still open when the text ends are reported, innermost first.
+        VRichTextDocument doc("<p><b>x", baseFont(), VString(), 0, nullptr, &sheet);
+        const std::vector<std::string> expected = {"VText Warning: Document not valid ( 'b' not closing #7)",
+                                                   "VText Warning: Document not valid ( 'b' not closed before '' #7)",
+                                                   "VText Warning: Document not valid ( 'p' not closing #7)",
+                                                   "VText Warning: Document not valid ( 'p' not closed before '' #7)"};
+        CHECK(sheet.errors == expected);
+        CHECK(doc.isValid());
+        CHECK(leaves(doc) == "x");
+    }
+    sheet.errors.clear();
+    {
         // A tag without its '>' ends the parse; what was read stays.
-        VRichTextDocument doc("ab<b", baseFont(), VString(), 0, nullptr, &sheet);
-        CHECK_FALSE(doc.isValid());
-        CHECK(leaves(doc) == "ab\\n");
+        for (const char* markup : {"ab<b", "<p>ab<b", "<p>ab<!-- open"}) {
+            CAPTURE(markup);
+            VRichTextDocument doc(markup, baseFont(), VString(), 0, nullptr, &sheet);
+            CHECK_FALSE(doc.isValid());
+            CHECK(leaves(doc) == "ab\\n");
+        }
+        CHECK(sheet.errors.empty());
     }
 }
 
@@ -407,6 +423,24 @@ TEST_CASE("hostile markup ends quickly and keeps its text")
         }
     }
     CHECK(std::chrono::steady_clock::now() - start < std::chrono::seconds(60));
+}
+
+TEST_CASE("open tags nested past the limit are dropped and their text kept")
+{
+    vtest::application();
+    std::string markup;
+    for (int i = 0; i < 300; ++i)
+        markup += "<div>";
+    markup += "deep<p>x</p>";
+    for (int i = 0; i < 300; ++i)
+        markup += "</div>";
+    markup += "after";
+    VRichTextDocument doc(markup.c_str(), baseFont());
+    CHECK(leaves(doc) == "deepx\\n|after\\n");
+    int depth = 0;
+    for (const VTextParagraph* p = doc.firstLeaf(); p; p = p->parent)
+        ++depth;
+    CHECK(depth <= 201);
 }
 
 TEST_CASE("lines break at blanks; margins collapse; lists indent; floats push the text aside")
