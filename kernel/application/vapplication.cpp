@@ -204,7 +204,12 @@ void VApplication::initialize(int argc, char** argv)
     }
     velto_png_init();
     velto_install_whats_this();
-    settings.style->polish(*settings.palette);
+    // A look whose palette differs from the system's replaces the class palettes of the lists and menus too, as
+    // when the look is changed later; otherwise their selections would keep the system's highlight colours.
+    VPalette adjusted = settings.palette->copy();
+    settings.style->polish(adjusted);
+    if (adjusted != *settings.palette)
+        setPalette(adjusted, true);
     settings.style->polish(this);
     m_sessionManager = new VSessionManager(this, m_sessionId);
 }

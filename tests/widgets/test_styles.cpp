@@ -10,6 +10,8 @@
 #include <vcdestyle.h>
 #include <vcombobox.h>
 #include <vdialog.h>
+#include <vlistbox.h>
+#include <vmenubar.h>
 #include <vmotifstyle.h>
 #include <vplatinumstyle.h>
 #include <vpopupmenu.h>
@@ -175,8 +177,8 @@ TEST_CASE("the application's default style is the Windows look, and each look is
 namespace {
 
 // A program started with \a option (and \a value, when given) runs in the look of \a className, its palette
-// polished by it.
-int startInLook(const char* option, const char* value, const char* className)
+// polished by it, and its lists and menus coloured as after changing to that look while running.
+int startInLook(const char* option, const char* value, const char* name, const char* className)
 {
     char program[] = "prog";
     std::string first(option), second(value ? value : "");
@@ -189,14 +191,28 @@ int startInLook(const char* option, const char* value, const char* className)
         return 2;
     VPalette polished = VApplication::palette();
     VApplication::style().polish(polished);
-    return polished == VApplication::palette() ? 0 : 3;
+    if (polished != VApplication::palette())
+        return 3;
+    VListBox list(nullptr, "list");
+    VPopupMenu menu(nullptr, "menu");
+    VMenuBar bar(nullptr, "bar");
+    const VPalette atStart[] = {VApplication::palette(&list), VApplication::palette(&menu),
+                                VApplication::palette(&bar)};
+    VApplication::setStyle(velto_create_style(name));
+    const VPalette changed[] = {VApplication::palette(&list), VApplication::palette(&menu),
+                                VApplication::palette(&bar)};
+    for (int i = 0; i < 3; ++i) {
+        if (atStart[i] != changed[i])
+            return 4 + i;
+    }
+    return 0;
 }
 
 } // namespace
 
-VTEST_CHILD("motif look option") { return startInLook("-style=motif", nullptr, "VMotifStyle"); }
-VTEST_CHILD("cde look option") { return startInLook("-style", "CDE", "VCDEStyle"); }
-VTEST_CHILD("platinum look option") { return startInLook("-style=Platinum", nullptr, "VPlatinumStyle"); }
+VTEST_CHILD("motif look option") { return startInLook("-style=motif", nullptr, "motif", "VMotifStyle"); }
+VTEST_CHILD("cde look option") { return startInLook("-style", "CDE", "cde", "VCDEStyle"); }
+VTEST_CHILD("platinum look option") { return startInLook("-style=Platinum", nullptr, "platinum", "VPlatinumStyle"); }
 
 TEST_CASE("the -style option starts a program in the look it names")
 {
