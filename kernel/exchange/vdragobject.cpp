@@ -386,12 +386,14 @@ VString VUriDrag::uriToUnicodeUri(const char* uri)
             bytes += *c;
             continue;
         }
-        // A '%' without two characters after it is dropped.
-        if (!c[1] || !c[2])
-            continue;
+        // A '%' not followed by two hexadecimal digits is kept as it is.
         const int high = hexValue(c[1]);
-        const int low = hexValue(c[2]);
-        bytes += char(std::max(high, 0) * 16 + std::max(low, 0));
+        const int low = high >= 0 ? hexValue(c[2]) : -1;
+        if (high < 0 || low < 0) {
+            bytes += '%';
+            continue;
+        }
+        bytes += char(high * 16 + low);
         c += 2;
     }
     return VString::fromUtf8(bytes.data());

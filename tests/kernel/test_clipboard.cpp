@@ -208,8 +208,16 @@ TEST_CASE("URI lists are written with CR LF, read without comments, and map to l
     }
     CHECK(std::string(VUriDrag::unicodeUriToUri(VString("100%")).data()) == "100%25");
     CHECK(std::string(VUriDrag::localFileToUri(VString("C:\\docs\\a b.txt")).data()) == "file:///C%7c/docs/a%20b.txt");
-    CHECK(str(VUriDrag::uriToUnicodeUri("a%c3%a4%4")) == "a\xc3\xa4"
-                                                         "4");
+    // Escapes decode once, as UTF-8; a '%' without two hexadecimal digits after it stays as it is.
+    const Case decoded[] = {
+        {"a%c3%a4%4", "a\xc3\xa4%4"}, {"100%25", "100%"}, {"%zz%4g%", "%zz%4g%"}, {"%2541", "%41"}, {"%%41", "%A"},
+        {"%C3%A4", "\xc3\xa4"},
+    };
+    for (const Case& c : decoded) {
+        CAPTURE(c.uri);
+        CHECK(str(VUriDrag::uriToUnicodeUri(c.uri)) == c.file);
+    }
+    CHECK(str(VUriDrag::uriToLocalFile("file:///tmp/50%off%2")) == "/tmp/50%off%2");
 }
 
 TEST_CASE("the source factory finds stored sources, then files by absolute name or on its path")
