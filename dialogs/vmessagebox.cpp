@@ -374,10 +374,9 @@ void VMessageBox::aboutVelto(VWidget* parent, const VString& caption)
     auto* box = new VMessageBox(parent, "about velto");
     box->setCaption(caption.isNull() ? VString("About Velto") : caption);
     box->setText(tr("<h3>About Velto</h3>"
-                    "<p>This program uses Velto version 1.0.</p>"
-                    "<p>Velto is a C++ toolkit for graphical user interfaces: one set of classes for windows, "
-                    "controls, dialogs, painting and data exchange. Morvane makes Velto. It runs on Windows 95, "
-                    "98, NT and 2000.</p>"
+                    "<p>This program uses Velto version 1.0. Velto is a C++ toolkit for graphical user interfaces: "
+                    "one set of classes for windows, controls, dialogs, painting and data exchange. Morvane makes "
+                    "Velto. It runs on Windows 95, 98, NT and 2000.</p>"
                     "<p>See <tt>https://velto.morvane.example/docs/</tt> for more information.</p>"));
 
     VImage logo(logoImage);

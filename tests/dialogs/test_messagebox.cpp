@@ -317,6 +317,14 @@ TEST_CASE("the About box shows the logo, recoloured on a dark palette")
         std::string title;
         Answer answer("about velto", [&](VMessageBox* box) {
             title = box->caption().toLatin1();
+            // A heading and two paragraphs: what Velto is, then where its documentation is.
+            const VString text = box->text();
+            const int first = text.find("<p>");
+            const int second = text.find("<p>", first + 1);
+            CHECK(text.find("<h3>About Velto</h3>") == 0);
+            CHECK(first > 0);
+            CHECK(second > first);
+            CHECK(text.find("<p>", second + 1) < 0);
             REQUIRE(box->iconPixmap());
             corner = pixelOf(box->iconPixmap(), 1, 1);
             blue = pixelOf(box->iconPixmap(), 20, 20);
