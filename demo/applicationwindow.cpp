@@ -3,6 +3,7 @@
 #include "pictures.h"
 
 #include <vapplication.h>
+#include <vbuffer.h>
 #include <vfile.h>
 #include <vfiledialog.h>
 #include <vfontmetrics.h>
@@ -18,7 +19,6 @@
 #include <vpopupmenu.h>
 #include <vprinter.h>
 #include <vstatusbar.h>
-#include <vtextcodec.h>
 #include <vtextstream.h>
 #include <vtoolbar.h>
 #include <vtoolbutton.h>
@@ -52,6 +52,33 @@ const char* const boxCaption = "Velto Application Example";
 
 constexpr int MessageTime = 2000;
 constexpr int PageMargin = 10;
+
+// Whether a file written in the stream's 8-bit default encoding loads back as this text: every character
+// survives, and the lines are the same but for the final line feed, which loading drops.
+bool survivesDefaultEncoding(const VString& text)
+{
+    if (text.isEmpty())
+        return true;
+    VByteArray bytes;
+    VBuffer buffer(bytes);
+    buffer.open(IoModeWrite);
+    {
+        VTextStream out(&buffer);
+        out << text;
+    }
+    buffer.close();
+    buffer.open(IoModeRead);
+    VTextStream in(&buffer);
+    VString loaded;
+    bool first = true;
+    for (VString line = in.readLine(); !line.isNull(); line = in.readLine()) {
+        if (!first)
+            loaded += '\n';
+        loaded += line;
+        first = false;
+    }
+    return loaded == text || loaded + '\n' == text;
+}
 
 } // namespace
 
@@ -211,8 +238,8 @@ bool ApplicationWindow::writeFile()
     if (!f.open(IoModeWrite))
         return false;
     VTextStream t(&f);
-    // Text the system's code page cannot hold is written as UTF-16 with a byte-order mark, which loading reads.
-    if (!VTextCodec::codecForLocale()->canEncode(text))
+    // Text the 8-bit default encoding cannot hold is written as UTF-16 with a byte-order mark, which loading reads.
+    if (!survivesDefaultEncoding(text))
         t.setEncoding(VTextStream::EncodingUnicode);
     t << text;
     const bool written = f.status() == IoStatusOk;

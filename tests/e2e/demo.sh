@@ -137,6 +137,31 @@ expect_file utf16-saved.txt utf16.expected
 keys ctrl+q
 finish
 
+step "Open asks about an edited text first, and a euro sign saves as UTF-16"
+start
+# The code page has the euro sign; an 8-bit file written as Latin-1 would not.
+type_text "5 €" 120
+keys ctrl+o
+window "Velto Application Example" >/dev/null
+keys Escape
+gone "Velto Application Example"
+# Cancel opened no Open dialog: it would take the keys that now bring up Save As.
+focus "$main"
+keys ctrl+s
+answer_file_dialog "Save As" "$(winpath euro.txt)"
+{ printf '\xff\xfe'; printf '5 \xe2\x82\xac' | iconv -f UTF-8 -t UTF-16LE; } >euro.expected
+expect_file euro.txt euro.expected
+focus "$(window ".*euro.txt")"
+type_text "!"
+keys ctrl+o
+window "Velto Application Example" >/dev/null
+# Leave Anyway goes on to the Open dialog.
+keys Tab Tab Return
+answer_file_dialog "Open" "$(winpath typed.txt)"
+focus "$(window ".*typed.txt")"
+keys ctrl+q
+finish
+
 step "cut and paste with another program"
 start
 type_text "copy me"
