@@ -12,6 +12,8 @@ cd "$dir"
 fail() {
     echo "FAILED: $*" >&2
     import -window root "$dir/failure.png" 2>/dev/null && echo "screen at the failure: $dir/failure.png" >&2
+    # A demo left running would hold the test's output open until its time-out.
+    if [ -n "${demo_pid:-}" ]; then kill "$demo_pid" 2>/dev/null || true; fi
     exit 1
 }
 step() { echo "== $*"; }
