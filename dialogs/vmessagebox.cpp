@@ -20,6 +20,8 @@ constexpr int MaxButtons = 3;
 constexpr int WindowsMinButtonWidth = 75;
 constexpr int WindowsButtonSpacing = 7;
 constexpr int FallbackBorder = 10;
+// The name that out-of-memory reports give for this source.
+constexpr const char* SourceName = "dialogs/vmessagebox";
 constexpr uint BoxFlags =
     VWidget::FlagCustomize | VWidget::FlagNormalBorder | VWidget::FlagTitle | VWidget::FlagSysMenu;
 
@@ -87,6 +89,7 @@ VMessageBox::~VMessageBox()
 void VMessageBox::init(int button0, int button1, int button2)
 {
     m_label = new VLabel(this, "text");
+    velto_check_allocation(m_label == nullptr, SourceName, __LINE__);
     m_label->setAlignment(AlignLeft);
 
     if ((button2 && !button1) || (button1 && !button0)) {
@@ -94,6 +97,7 @@ void VMessageBox::init(int button0, int button1, int button2)
         button0 = button1 = button2 = 0;
     }
     d.reset(new VMessageBoxPrivate);
+    velto_check_allocation(d == nullptr, SourceName, __LINE__);
     d->iconLabel = new VLabel(this, "icon");
 
     const int codes[MaxButtons] = {button0, button1, button2};
@@ -310,6 +314,7 @@ int VMessageBox::textBox(Icon icon, VWidget* parent, const VString& caption, con
     }
     auto* box = new VMessageBox(caption, text, icon, codes[0], codes[1], codes[2], parent, "information", true,
                                 FlagDialogBorder);
+    velto_check_allocation(box == nullptr, SourceName, __LINE__);
     box->setButtonText(Ok, button0Text.isEmpty() ? VString("OK") : button0Text);
     if (codes[1])
         box->setButtonText(Cancel, button1Text);
@@ -356,6 +361,7 @@ void VMessageBox::about(VWidget* parent, const VString& caption, const VString& 
 {
     auto* box = new VMessageBox(caption, text, Information, Ok | Default, 0, 0, parent, "simple about box", true,
                                 FlagDialogBorder);
+    velto_check_allocation(box == nullptr, SourceName, __LINE__);
     const VPixmap* icon = usableIcon(parent);
     if (!icon && parent)
         icon = usableIcon(parent->topLevelWidget());
@@ -372,6 +378,7 @@ void VMessageBox::about(VWidget* parent, const VString& caption, const VString& 
 void VMessageBox::aboutVelto(VWidget* parent, const VString& caption)
 {
     auto* box = new VMessageBox(parent, "about velto");
+    velto_check_allocation(box == nullptr, SourceName, __LINE__);
     box->setCaption(caption.isNull() ? VString("About Velto") : caption);
     box->setText(tr("<h3>About Velto</h3>"
                     "<p>This program uses Velto version 1.0. Velto is a C++ toolkit for graphical user interfaces: "
