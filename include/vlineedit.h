@@ -64,8 +64,7 @@ public:
     void undo();
     void redo();
 
-    // Clipboard. The application has no clipboard yet: copy keeps nothing, paste inserts nothing and cut only
-    // deletes, as with an empty clipboard.
+    /// Through the application's clipboard; nothing is copied outside the Normal echo mode.
     void copy() const;
     void paste();
     void cut();

@@ -5,12 +5,14 @@
 #include <vfontmetrics.h>
 #include <vkeycode.h>
 #include <vlineedit.h>
+#include <vmotifstyle.h>
 #include <vmenudata.h>
 #include <vpopupmenu.h>
 #include <vpalette.h>
 #include <vstyle.h>
 #include <vtimer.h>
 #include <vvalidator.h>
+#include <vwindowsstyle.h>
 
 #include "vsignalrecorder.h"
 #include "vtest.h"
@@ -438,6 +440,135 @@ TEST_CASE("an editor paints its text, selection and cursor in the palette's colo
     // Disabled, the background colour fills the inside.
     edit->setEnabled(false);
     CHECK(shows(150, Back));
+}
+
+namespace {
+
+// Counts its paint events, so that a test sees an editor that never stops repainting. Wine puts the desktop's
+// caret blink time back whenever a caret is made, which the editor does in every paint for the input method;
+// Windows keeps it. So the editor turns blinking off again after each paint, as the desktop would have it.
+class SteadyCaretEdit : public VLineEdit {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(VPaintEvent* event) override
+    {
+        ++paints;
+        VLineEdit::paintEvent(event);
+        SetCaretBlinkTime(INFINITE);
+    }
+};
+
+// Whether the column at \a x of the editor's window shows the text colour anywhere between the frame's edges.
+bool columnShows(HWND w, int x, VRgb rgb)
+{
+    const vtest::Grab grab = vtest::grabWindow(w);
+    for (int y = 4; y < 26; ++y) {
+        if (!grab.isNull() && grab.pixel(x, y) == rgb)
+            return true;
+    }
+    return false;
+}
+
+// The caret blink time is the desktop's: a process of its own turns blinking off and puts it back.
+int steadyCursorScenario()
+{
+    vtest::application();
+    SteadyCaretEdit edit;
+    edit.setPalette(editorPalette());
+    edit.setGeometry(100, 100, 200, 30);
+    edit.setText("abc");
+    edit.show();
+    edit.setActiveWindow();
+    edit.setFocus();
+    if (!vtest::waitUntil([&] { return edit.hasFocus(); }))
+        return 2;
+    const auto steady = [&](int pos) {
+        // The cursor shows and stays, and nothing is painted while nothing changes.
+        const int x = xAt(edit, pos);
+        if (!vtest::waitUntil([&] { return columnShows(edit.winId(), x, Text); }))
+            return false;
+        const int before = edit.paints;
+        vtest::waitUntil([] { return false; }, 700);
+        return edit.paints - before < 3 && columnShows(edit.winId(), x, Text);
+    };
+    if (!steady(3))
+        return 3;
+    type(edit, u"d");
+    if (!steady(4))
+        return 4;
+    key(edit, VK_HOME);
+    return steady(0) ? 0 : 5;
+}
+
+} // namespace
+
+VTEST_CHILD("line editor without caret blinking")
+{
+    vtest::application();
+    const UINT blink = GetCaretBlinkTime();
+    if (!SetCaretBlinkTime(INFINITE))
+        return 1;
+    const int result = steadyCursorScenario();
+    SetCaretBlinkTime(blink);
+    return result;
+}
+
+TEST_CASE("on a desktop that does not blink the caret, the cursor shows steadily and nothing repaints")
+{
+    const vtest::ProcessResult result = vtest::runChild("line editor without caret blinking");
+    INFO(result.out);
+    CHECK(result.exitCode == 0);
+}
+
+TEST_CASE("in the Motif look selecting copies, the middle button pastes and the cursor has serifs")
+{
+    vtest::application();
+    VApplication::setStyle(new VMotifStyle);
+    struct Restore {
+        ~Restore() { VApplication::setStyle(new VWindowsStyle); }
+    } restore;
+    VApplication::clipboard()->setText(VString());
+    auto edit = focusedEditor("alpha beta");
+    HWND w = edit->winId();
+    const auto clipboard = [] { return latin(VApplication::clipboard()->text()); };
+
+    key(*edit, VK_HOME);
+    for (int i = 0; i < 5; ++i)
+        key(*edit, VK_RIGHT, vtest::ShiftModifier);
+    CHECK(clipboard() == "alpha");
+
+    vtest::mousePress(w, vtest::LeftButton, xAt(*edit, 6), 15);
+    vtest::mouseMove(w, xAt(*edit, 8), 15);
+    vtest::mouseMove(w, xAt(*edit, 10), 15);
+    vtest::mouseRelease(w, vtest::LeftButton, xAt(*edit, 10), 15);
+    CHECK(clipboard() == "beta");
+
+    // A double click takes the word without the blanks after it.
+    vtest::mouseDoubleClick(w, vtest::LeftButton, xAt(*edit, 2), 15);
+    CHECK(latin(edit->markedText()) == "alpha");
+    CHECK(edit->cursorPosition() == 5);
+    CHECK(clipboard() == "alpha");
+
+    vtest::mouseClick(w, vtest::MiddleButton, xAt(*edit, 10) + 3, 15);
+    CHECK(latin(edit->text()) == "alpha betaalpha");
+    CHECK(edit->cursorPosition() == 15);
+
+    // The cursor's line has a five-pixel serif at its top and bottom.
+    const int x = xAt(*edit, 15);
+    const auto serifs = [&] {
+        const vtest::Grab grab = vtest::grabWindow(w);
+        int rows = 0;
+        for (int y = 2; y < 28 && !grab.isNull(); ++y) {
+            bool run = true;
+            for (int i = x - 2; i <= x + 2; ++i)
+                run = run && grab.pixel(i, y) == Text;
+            rows += run ? 1 : 0;
+        }
+        return rows == 2;
+    };
+    CHECK(vtest::waitUntil(serifs));
 }
 
 TEST_CASE("tabbing into an editor selects its whole text")

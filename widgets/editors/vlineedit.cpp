@@ -800,15 +800,18 @@ void VLineEdit::focusOutEvent(VFocusEvent*)
 
 void VLineEdit::blinkSlot()
 {
+    // A desktop that does not blink the caret gives no half period: the cursor then stays on while focused.
+    const int halfPeriod = VApplication::cursorFlashTime() / 2;
+    const bool blinking = halfPeriod > 0;
     if (hasFocus() || m_cursorOn) {
-        m_cursorOn = !m_cursorOn;
+        m_cursorOn = (blinking || !hasFocus()) ? !m_cursorOn : true;
         if (d->cursorRect.isValid() && d->pm && !d->pmDirty)
             repaint(d->cursorRect, false);
         else
             repaint(false);
     }
-    if (hasFocus())
-        d->blinkTimer->start(VApplication::cursorFlashTime() / 2, true);
+    if (hasFocus() && blinking)
+        d->blinkTimer->start(halfPeriod, true);
     else
         d->blinkTimer->stop();
 }
@@ -817,7 +820,9 @@ void VLineEdit::restartBlink()
 {
     if (!hasFocus())
         return;
-    d->blinkTimer->start(m_cursorOn ? VApplication::cursorFlashTime() / 2 : 0, true);
+    const int halfPeriod = VApplication::cursorFlashTime() / 2;
+    if (halfPeriod > 0)
+        d->blinkTimer->start(m_cursorOn ? halfPeriod : 0, true);
     blinkSlot();
 }
 
