@@ -276,6 +276,20 @@ TEST_CASE("the paint loop fills cells in their places, clipped, and the rest wit
     CHECK(showsAt(*grid, 5, 25, cellRgb(2, 1)));
 }
 
+TEST_CASE("columns and rows taken from a shown table give their place back to the background")
+{
+    vtest::application();
+    auto grid = shownGrid(120, 60, 2, 3, 30, 20);
+    CHECK(showsAt(*grid, 75, 10, cellRgb(0, 2)));
+    grid->setNumCols(1);
+    CHECK(showsAt(*grid, 75, 10, Background));
+    CHECK(showsAt(*grid, 45, 30, Background));
+    CHECK(showsAt(*grid, 15, 30, cellRgb(1, 0)));
+    grid->setNumRows(1);
+    CHECK(showsAt(*grid, 15, 30, Background));
+    CHECK(showsAt(*grid, 15, 10, cellRgb(0, 0)));
+}
+
 TEST_CASE("automatic scroll bars come and go with the size of the rows")
 {
     vtest::application();

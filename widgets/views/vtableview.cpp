@@ -106,10 +106,12 @@ void VTableView::setNumCols(int cols)
     if (m_cols == cols)
         return;
     const int oldCols = m_cols;
+    // Columns that were shown and are gone must give their place back to the background.
+    const int oldLast = visibleAndUpdating() ? lastColVisible() : -1;
     m_cols = cols;
     if (visibleAndUpdating()) {
         const int last = lastColVisible();
-        if (last >= oldCols || last >= cols)
+        if (last >= oldCols || last >= cols || oldLast >= cols)
             repaint(true);
     }
     updateScrollBars(SbHorRange);
