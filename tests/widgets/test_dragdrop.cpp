@@ -405,6 +405,16 @@ TEST_CASE("an editor's drop target, called as another program would, turns the c
     CHECK(edit->leaves == 2);
     CHECK(nothing.count == 1);
     CHECK(latin(edit->text()) == "about");
+
+    // A drop goes in at the character under the drop point, wherever the cursor is.
+    const VPoint mid = edit->mapToGlobal(VPoint(4 + edit->fontMetrics().width(VString("a")), 15));
+    const POINTL between = {mid.x(), mid.y()};
+    effect = DROPEFFECT_COPY;
+    CHECK(target->DragEnter(&data, 0, between, &effect) == S_OK);
+    effect = DROPEFFECT_COPY;
+    CHECK(target->Drop(&data, 0, between, &effect) == S_OK);
+    CHECK(latin(edit->text()) == "aoutbout");
+    CHECK(edit->cursorPosition() == 4);
 }
 
 TEST_CASE("a widget deleted by its own drop leaves a drop target that answers nothing and is freed when let go")
