@@ -192,6 +192,50 @@ TEST_CASE("typing, arrows, Home and End edit one line, with Shift selecting")
     CHECK(latin(edit->text()) == "keep");
 }
 
+TEST_CASE("the Control keys move, delete and use the clipboard; Shift+Insert pastes")
+{
+    vtest::application();
+    auto edit = focusedEditor();
+    struct Case {
+        int key;
+        int modifiers;
+        const char* text;
+        int cursor;
+        const char* marked;
+    } cases[] = {
+        {'A', vtest::ControlModifier, "one two", 0, ""},
+        {'A', vtest::ControlModifier | vtest::ShiftModifier, "one two", 0, "one"},
+        {'E', vtest::ControlModifier, "one two", 7, ""},
+        {'B', vtest::ControlModifier, "one two", 2, ""},
+        {'F', vtest::ControlModifier, "one two", 4, ""},
+        {VK_RIGHT, vtest::ControlModifier, "one two", 4, ""},
+        {'D', vtest::ControlModifier, "onetwo", 3, ""},
+        {'H', vtest::ControlModifier, "on two", 2, ""},
+        {'V', vtest::ControlModifier, "oneXY two", 5, ""},
+        {VK_INSERT, vtest::ShiftModifier, "oneXY two", 5, ""},
+        {VK_INSERT, vtest::NoModifier, "one two", 3, ""},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.key);
+        CAPTURE(c.modifiers);
+        edit->setText("one two");
+        edit->setCursorPosition(3);
+        edit->deselect();
+        VApplication::clipboard()->setText("XY");
+        key(*edit, c.key, c.modifiers);
+        CHECK(latin(edit->text()) == c.text);
+        CHECK(edit->cursorPosition() == c.cursor);
+        CHECK(latin(edit->markedText()) == c.marked);
+    }
+
+    // Control+Insert copies the selection.
+    edit->setText("one two");
+    edit->setSelection(4, 3);
+    key(*edit, VK_INSERT, vtest::ControlModifier);
+    CHECK(latin(VApplication::clipboard()->text()) == "two");
+    CHECK(latin(edit->text()) == "one two");
+}
+
 TEST_CASE("the mouse places the cursor, drags a selection and selects words")
 {
     vtest::application();

@@ -330,6 +330,11 @@ TEST_CASE("automatic scroll bars come and go with the size of the rows")
         grid->setNumRows(12);
         CHECK(grid->testTableFlags(VTableView::TableVerScrollBar));
         CHECK(grid->testTableFlags(VTableView::TableHorScrollBar));
+
+        // The square between the two bars shows the palette's background, not the table's cells or colour.
+        const int barHeight = grid->horizontalScrollBar()->sizeHint().height();
+        const VRgb corner = grid->palette().active().background().rgb();
+        CHECK(showsAt(*grid, 120 - barWidth / 2, 100 - barHeight / 2, corner));
     }
 }
 
