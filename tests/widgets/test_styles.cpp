@@ -1,4 +1,5 @@
 #include <vapplication.h>
+#include <vbitmap.h>
 #include <vdrawutil.h>
 #include <vfontmetrics.h>
 #include <vimage.h>
@@ -685,6 +686,19 @@ TEST_CASE("telling pixels of the four looks")
     VTabBar tabs(&holder, "drawn tabs");
     tabs.setPalette(palette);
     tabs.resize(200, 24);
+    VTabBar tabsBelow(&holder, "tabs below");
+    tabsBelow.setShape(VTabBar::RoundedBelow);
+    tabsBelow.setPalette(palette);
+    tabsBelow.resize(200, 24);
+    VScrollBar emptyBar(Horizontal, &holder, "empty bar");
+    emptyBar.setPalette(palette);
+    emptyBar.resize(100, 16);
+    emptyBar.setRange(5, 5);
+    VPopupMenu menu(nullptr, "drawn menu");
+    const int checked = menu.insertItem("&Wrap\tCtrl+W");
+    menu.setItemChecked(checked, true);
+    VPopupMenu* submenu = new VPopupMenu(&menu, "drawn submenu");
+    const int more = menu.insertItem("&More", submenu);
 
     VStyle* styles[] = {&windowsStyle(), &motifStyle(), &cdeStyle(), &platinumStyle()};
     enum { W, M, C, P };
@@ -839,6 +853,94 @@ TEST_CASE("telling pixels of the four looks")
           {{5, 4, Dk}, {5, 5, Lt}, {40, 1, Lt}, {47, 7, Dk}, {44, 3, Btn}, {50, 4, Dk}, {0, 0, Paper}},
           {{5, 4, Dk}, {5, 5, Lt}, {40, 1, Lt}, {47, 7, Dk}, {44, 3, Btn}, {50, 4, Dk}, {0, 0, Paper}},
           {{0, 0, Mlt}, {59, 9, Shd}}}},
+        {"splitter handle (0, 0, 10, 40), horizontal",
+         [&](VStyle& s, VPainter* p) { s.drawSplitter(p, 0, 0, 10, 40, g, Horizontal); },
+         {{{0, 0, Mlt}, {9, 39, Shd}},
+          {{4, 5, Dk}, {5, 5, Lt}, {1, 10, Lt}, {4, 13, Btn}, {8, 17, Dk}, {4, 30, Dk}, {5, 30, Lt}, {0, 5, Paper}},
+          {{4, 5, Dk}, {5, 5, Lt}, {1, 10, Lt}, {4, 13, Btn}, {8, 17, Dk}, {4, 30, Dk}, {5, 30, Lt}, {0, 5, Paper}},
+          {{0, 0, Mlt}, {9, 39, Shd}}}},
+        {"slider handle (2, 2, 24, 17), vertical",
+         [&](VStyle& s, VPainter* p) { s.drawSlider(p, 2, 2, 24, 17, g, Vertical, false, false); },
+         {{},
+          {{2, 2, Lt}, {3, 3, Lt}, {25, 18, Dk}, {10, 9, Dk}, {10, 10, Lt}, {5, 5, Btn}},
+          {{2, 2, Lt}, {3, 3, Btn}, {25, 18, Dk}, {10, 9, Dk}, {10, 10, Lt}, {5, 5, Btn}},
+          {{2, 10, Shd}, {10, 2, Shd}, {3, 10, Lt}, {25, 10, Shd}, {25, 2, Paper}, {7, 10, Lt}, {8, 10, Dk},
+           {15, 10, Lt}, {16, 10, Dk}, {17, 10, Btn}}}},
+        {"slider groove (2, 2, 30, 10), horizontal, centred at 5",
+         [&](VStyle& s, VPainter* p) { s.drawSliderGroove(p, 2, 2, 30, 10, g, 5, Horizontal); },
+         {{},
+          {{2, 2, Dk}, {31, 11, Lt}, {10, 6, Paper}},
+          {{2, 2, Dk}, {31, 11, Lt}, {10, 6, Paper}},
+          {{2, 2, Bg}, {3, 4, Bg}, {3, 5, Shd}, {4, 4, Dk}, {2, 6, Dk}, {3, 6, Shd}, {10, 7, Dk}, {10, 9, Shd},
+           {10, 10, Lt}, {30, 5, Dk}, {30, 9, Lt}, {29, 8, Dk}, {31, 10, Bg}}}},
+        {"radio button off (2, 2)",
+         [&](VStyle& s, VPainter* p) {
+             p->setBackgroundColor(VColor(Bg, 0xffffffff));
+             const VSize size = s.exclusiveIndicatorSize();
+             s.drawExclusiveIndicator(p, 2, 2, size.width(), size.height(), g, false);
+         },
+         {{},
+          {{2, 8, Lt}, {14, 8, Dk}, {8, 8, Btn}, {2, 2, Bg}},
+          {{2, 6, Lt}, {13, 9, Dk}, {7, 7, Bg}, {2, 2, Bg}},
+          {{7, 2, Shd}, {9, 3, Lt}, {9, 16, Dk}, {10, 10, Btn}, {2, 2, Bg}}}},
+        {"focus rectangles (2, 2, 20, 10) on a light colour, (30, 2, 20, 10) at the border on a dark one, "
+         "(60, 2, 20, 10) without",
+         [&](VStyle& s, VPainter* p) {
+             const VColor light(Bse, 0xffffffff), dark(Shd, 0xffffffff);
+             s.drawFocusRect(p, VRect(2, 2, 20, 10), g, &light);
+             s.drawFocusRect(p, VRect(30, 2, 20, 10), g, &dark, true);
+             s.drawFocusRect(p, VRect(60, 2, 20, 10), g);
+         },
+         {{{5, 5, Paper}},
+          {{2, 2, 0}, {21, 11, 0}, {5, 5, Paper}, {30, 2, Paper}, {31, 3, Wht}, {48, 10, Wht}, {60, 2, Fg}, {79, 11, Fg}},
+          {{2, 2, 0}, {21, 11, 0}, {5, 5, Paper}, {30, 2, Paper}, {31, 3, Wht}, {48, 10, Wht}, {60, 2, Fg}, {79, 11, Fg}},
+          {{5, 5, Paper}}}},
+        {"selected rounded tab below (0, 0, 64, 24)",
+         [&](VStyle& s, VPainter* p) {
+             VTab tab{VRect(0, 0, 64, 24)};
+             s.drawTab(p, &tabsBelow, &tab, true);
+         },
+         {{{0, 10, Lt}, {1, 10, Bg}, {62, 10, Dk}, {30, 22, Dk}, {63, 10, Shd}, {30, 23, Shd}},
+          {{0, 10, Lt}, {1, 10, Bg}, {62, 10, Dk}, {30, 22, Dk}, {63, 10, Dk}, {30, 23, Dk}},
+          {{0, 10, Lt}, {1, 10, Bg}, {62, 10, Dk}, {30, 22, Dk}, {63, 10, Paper}, {30, 23, Paper}},
+          {{0, 10, Lt}, {1, 10, Bg}, {62, 10, Dk}, {30, 22, Dk}, {63, 10, Shd}, {30, 23, Shd}}}},
+        {"active checked popup-menu item (0, 0, 100, 22) of a checkable menu",
+         [&](VStyle& s, VPainter* p) {
+             s.drawPopupMenuItem(p, true, 0, 30, menu.findItem(checked), palette, true, true, 0, 0, 100, 22);
+         },
+         {{{0, 0, Dk}, {11, 21, Lt}, {95, 10, Hl}},
+          {{0, 0, Lt}, {1, 1, Lt}, {99, 21, Dk}, {98, 20, Dk}, {95, 10, Btn}, {4, 8, Dk}, {5, 9, Dk}, {6, 10, Md},
+           {9, 13, Lt}},
+          {{1, 1, Dk}, {98, 20, Lt}, {95, 10, Btn}, {2, 6, Dk}, {11, 17, Lt}, {4, 12, Txt}, {3, 12, Btn}},
+          {{0, 0, Dk}, {11, 21, Lt}, {95, 10, Hl}}}},
+        {"active popup-menu item (0, 0, 100, 22) with a submenu",
+         [&](VStyle& s, VPainter* p) {
+             s.drawPopupMenuItem(p, false, 0, 0, menu.findItem(more), palette, true, true, 0, 0, 100, 22);
+         },
+         {{},
+          {{83, 11, Dk}, {84, 15, Lt}},
+          {{83, 11, Dk}, {84, 15, Lt}},
+          {}}},
+        {"scroll bar 100 x 16 with an empty range",
+         [&](VStyle& s, VPainter* p) {
+             int sliderMin = 0, sliderMax = 0, sliderLength = 0, buttonSize = 0;
+             s.scrollBarMetrics(&emptyBar, sliderMin, sliderMax, sliderLength, buttonSize);
+             s.drawScrollBarControls(p, &emptyBar, sliderMin, VStyle::AllScrollControls, VStyle::NoScrollControl);
+         },
+         {{},
+          {{14, 2, Lt}, {15, 3, Lt}, {85, 13, Dk}, {50, 8, Btn}, {13, 8, Dk}, {86, 8, Lt}},
+          {{15, 1, Lt}, {16, 2, Btn}, {84, 14, Dk}, {50, 8, Btn}},
+          {{1, 0, Shd},
+           {2, 1, Lt},
+           {67, 15, Shd},
+           {68, 0, Shd},
+           {29, 8, Lt},
+           {30, 8, Dk},
+           {45, 8, Btn},
+           {74, 8, Md},
+           {78, 12, Lt},
+           {94, 8, Md},
+           {95, 9, Lt}}}},
     };
     for (const auto& row : rows) {
         CAPTURE(std::string(row.what));
@@ -850,6 +952,77 @@ TEST_CASE("telling pixels of the four looks")
                 CAPTURE(px.x);
                 CAPTURE(px.y);
                 CHECK(c.at(px.x, px.y) == px.rgb);
+            }
+        }
+    }
+}
+
+TEST_CASE("the masks of the four looks cover what their controls draw")
+{
+    vtest::application();
+    VStyle* styles[] = {&windowsStyle(), &motifStyle(), &cdeStyle(), &platinumStyle()};
+    struct Bit {
+        int x, y;
+        bool set;
+    };
+    const struct {
+        const char* what;
+        std::function<void(VStyle&, VPainter*)> draw;
+        std::vector<Bit> expected[4];
+    } rows[] = {
+        {"radio mask at (2, 2)",
+         [](VStyle& s, VPainter* p) {
+             const VSize size = s.exclusiveIndicatorSize();
+             s.drawExclusiveIndicatorMask(p, 2, 2, size.width(), size.height(), true);
+         },
+         {{{8, 8, true}},
+          {{8, 8, true}, {2, 8, true}, {8, 2, true}, {14, 8, true}, {8, 14, true}, {3, 3, false}, {13, 13, false}},
+          {{8, 8, true}, {2, 8, true}, {8, 2, true}, {14, 8, true}, {8, 14, true}, {3, 3, false}, {13, 13, false}},
+          {{10, 10, true}, {2, 2, false}, {7, 2, true}}}},
+        {"check mask at (2, 2), on",
+         [](VStyle& s, VPainter* p) {
+             const VSize size = s.indicatorSize();
+             s.drawIndicatorMask(p, 2, 2, size.width(), size.height(), 2);
+         },
+         {{{2, 2, true}, {14, 14, true}, {15, 15, false}},
+          {{2, 2, true}, {14, 14, true}, {15, 15, false}},
+          {{2, 2, true}, {14, 14, true}, {15, 15, false}},
+          {{2, 2, true}, {14, 14, true}, {15, 4, true}, {16, 3, true}, {16, 14, false}}}},
+        {"check mask at (2, 2), off",
+         [](VStyle& s, VPainter* p) {
+             const VSize size = s.indicatorSize();
+             s.drawIndicatorMask(p, 2, 2, size.width(), size.height(), 0);
+         },
+         {{{2, 2, true}}, {{2, 2, true}}, {{2, 2, true}}, {{2, 2, true}, {14, 14, true}, {16, 3, false}}}},
+        {"slider mask (2, 2, 17, 24), horizontal",
+         [](VStyle& s, VPainter* p) { s.drawSliderMask(p, 2, 2, 17, 24, Horizontal, false, false); },
+         {{{2, 2, true}, {18, 25, true}},
+          {{2, 2, true}, {18, 25, true}},
+          {{2, 2, true}, {18, 25, true}},
+          {{2, 2, false}, {3, 2, true}, {10, 10, true}, {10, 25, true}, {2, 25, false}, {18, 25, false}}}},
+        {"slider groove mask (2, 2, 30, 10), centred at 5",
+         [](VStyle& s, VPainter* p) { s.drawSliderGrooveMask(p, 2, 2, 30, 10, 5, Horizontal); },
+         {{{10, 2, false}},
+          {{2, 2, true}, {31, 11, true}, {10, 6, false}},
+          {{2, 2, true}, {31, 11, true}, {10, 6, false}},
+          {{2, 2, false}, {10, 7, true}, {10, 4, true}}}},
+    };
+    for (const auto& row : rows) {
+        CAPTURE(std::string(row.what));
+        for (int i = 0; i < 4; ++i) {
+            CAPTURE(std::string(styles[i]->className()));
+            VBitmap mask(30, 30, true);
+            VPainter p(&mask);
+            p.setPen(color1);
+            p.setBrush(color1);
+            row.draw(*styles[i], &p);
+            p.end();
+            const VImage bits = mask.convertToImage();
+            REQUIRE(bits.depth() == 1);
+            for (const Bit& b : row.expected[i]) {
+                CAPTURE(b.x);
+                CAPTURE(b.y);
+                CHECK((((bits.scanLine(b.y)[b.x >> 3] >> (7 - (b.x & 7))) & 1) != 0) == b.set);
             }
         }
     }
