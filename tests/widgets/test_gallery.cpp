@@ -408,10 +408,17 @@ TEST_CASE("an open menu with a submenu, from a window's menu bar")
     window.show();
     CHECK(vtest::waitUntil([&] { return bar->isVisible(); }));
 
-    // Open File with the mouse and rest on the submenu's row until the submenu appears.
+    // Open File with the mouse and rest on the submenu's row until the submenu appears. Menus of the Motif code
+    // follow the mouse only while a button is held, so there the press that opens File is held.
+    const bool motifCode = bar->style().guiStyle() == MotifStyle;
     const VFontMetrics fm = bar->fontMetrics();
     const int fileCenter = 2 + fm.boundingRect("&File").width() / 2;
-    vtest::mouseClick(bar->winId(), vtest::LeftButton, fileCenter, bar->height() / 2);
+    if (motifCode) {
+        vtest::mouseMove(bar->winId(), fileCenter, bar->height() / 2);
+        vtest::mousePress(bar->winId(), vtest::LeftButton, fileCenter, bar->height() / 2);
+    } else {
+        vtest::mouseClick(bar->winId(), vtest::LeftButton, fileCenter, bar->height() / 2);
+    }
     CHECK(vtest::waitUntil([&] { return file->isVisible(); }));
     const int rowHeight = fm.height() + 8;
     const int recentRow = file->frameWidth() + 2 * rowHeight + rowHeight / 2;
@@ -428,10 +435,16 @@ TEST_CASE("an open menu with a submenu, from a window's menu bar")
     const vtest::Grab menu = vtest::grabWindow(file->winId());
     REQUIRE(!menu.isNull());
     const VColorGroup& g = file->palette().active();
-    CHECK(menu.pixel(file->frameWidth() + 2, recentRow) == g.highlight().rgb());
+    // The active row: highlighted in the Windows code, raised on the button colour in the Motif code.
+    CHECK(menu.pixel(file->frameWidth() + 2, recentRow) == (motifCode ? g.button() : g.highlight()).rgb());
     CHECK(menu.pixel(file->frameWidth() + 2, file->frameWidth() + rowHeight / 2) == g.button().rgb());
     if (const char* path = std::getenv("VELTO_GALLERY_MENU_PPM"))
         CHECK(vtest::grabWindow(VApplication::desktop()->winId()).savePpm(path));
+    if (motifCode) {
+        // Letting go over the submenu's first item chooses it, which closes both menus.
+        vtest::mouseRelease(recent->winId(), vtest::LeftButton, 28, recent->frameWidth() + rowHeight / 2);
+        CHECK(vtest::waitUntil([&] { return !file->isVisible(); }));
+    }
     recent->hide();
     file->hide();
 }
