@@ -21,6 +21,13 @@ constexpr int MotifIndicatorWidth = 3;
 constexpr int IndicatorSize = 13;
 constexpr int SliderHandleLength = 30;
 constexpr int SplitterBreadth = 10;
+// The splitter knob's distance from the end of the handle it sits near.
+constexpr int KnobMargin = 10;
+// The thick look's check mark is a sunken square; the thin look's mark stands in a sunken frame.
+constexpr int CheckSquare = 6;
+constexpr int CheckFrameInset = 2;
+constexpr int CheckFrameWidth = 10;
+constexpr int CheckFrameHeight = 12;
 // A light colour equal to the base colour would vanish on it; this much darker it shows.
 constexpr int LightOnBaseFactor = 108;
 // HSV values from here on count as a light background.
@@ -377,28 +384,33 @@ void VMotifStyle::drawSplitter(VPainter* p, int x, int y, int w, int h, const VC
     const int sw = splitterWidth();
     const int knob = sw - 2;
     const VBrush& face = g.brush(VColorGroup::Button);
-    // A groove across the handle with a raised knob near one end.
+    // A groove across the handle with a raised knob near one end: the right end of a vertical splitter's
+    // handle, the top of a horizontal one's. The groove runs up to the knob's first and from its last pixel.
     if (orientation == Vertical) {
         const int middle = y + h / 2;
-        vDrawShadeLine(p, 0, middle, w - sw - 10, middle, g);
-        vDrawShadePanel(p, w - sw - 10, middle - sw / 2 + 1, knob, knob, g, false, 1, &face);
-        vDrawShadeLine(p, w - 13, middle, w, middle, g);
+        const int knobStart = w - sw - KnobMargin;
+        const int knobEnd = knobStart + knob - 1;
+        vDrawShadeLine(p, 0, middle, knobStart, middle, g);
+        vDrawShadePanel(p, knobStart, middle - sw / 2 + 1, knob, knob, g, false, 1, &face);
+        vDrawShadeLine(p, knobEnd, middle, w, middle, g);
     } else {
         const int middle = x + w / 2;
-        vDrawShadeLine(p, middle, sw + 7, middle, h, g);
-        vDrawShadePanel(p, middle - sw / 2 + 1, 10, knob, knob, g, false, 1, &face);
-        vDrawShadeLine(p, middle, 0, middle, 10, g);
+        const int knobStart = KnobMargin;
+        const int knobEnd = knobStart + knob - 1;
+        vDrawShadeLine(p, middle, knobEnd, middle, h, g);
+        vDrawShadePanel(p, middle - sw / 2 + 1, knobStart, knob, knob, g, false, 1, &face);
+        vDrawShadeLine(p, middle, 0, middle, knobStart, g);
     }
 }
 
 void VMotifStyle::drawCheckMark(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, bool active,
                                 bool disabled)
 {
-    const int xx = x + (w - 6) / 2 - 1;
-    const int yy = y + (h - 6) / 2;
+    const int xx = x + (w - CheckSquare) / 2 - 1;
+    const int yy = y + (h - CheckSquare) / 2;
     const int frame = defaultFrameWidth();
     if (frame >= 2) {
-        vDrawShadePanel(p, xx, yy, 6, 6, g, true, frame, &g.brush(VColorGroup::Mid));
+        vDrawShadePanel(p, xx, yy, CheckSquare, CheckSquare, g, true, frame, &g.brush(VColorGroup::Mid));
         return;
     }
     // One-pixel bevels show a real mark in a sunken frame.
@@ -407,7 +419,8 @@ void VMotifStyle::drawCheckMark(VPainter* p, int x, int y, int w, int h, const V
         velto_style::drawCheckColumns(p, xx + 1, yy + 4, g.highlightedText());
     velto_style::drawCheckColumns(p, xx, yy + 3, g.text());
     p->setPen(oldPen);
-    vDrawShadePanel(p, xx - 2, yy - 2, 10, 12, g, true, 1, nullptr);
+    vDrawShadePanel(p, xx - CheckFrameInset, yy - CheckFrameInset, CheckFrameWidth, CheckFrameHeight, g, true, 1,
+                    nullptr);
 }
 
 V_META_OBJECT(VMotifStyle)
