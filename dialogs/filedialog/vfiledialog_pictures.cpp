@@ -3,6 +3,8 @@
 #include "vfiledialog_p.h"
 
 #include <vbitmap.h>
+#include <vdir.h>
+#include <vsize.h>
 #include <vpostroutine.h>
 
 namespace {
@@ -213,6 +215,20 @@ VPixmap* fileIcon = nullptr;
 VPixmap* fifo = nullptr;
 VPixmap* startCopyIcon = nullptr;
 VPixmap* endCopyIcon = nullptr;
+VPixmap* cdToParentIcon = nullptr;
+VPixmap* newFolderIcon = nullptr;
+VPixmap* detailViewIcon = nullptr;
+VPixmap* multiColumnListViewIcon = nullptr;
+VPixmap* previewInfoViewIcon = nullptr;
+VPixmap* previewContentsViewIcon = nullptr;
+VPixmap* goBackIcon = nullptr;
+
+VString* workingDirectory = nullptr;
+VSize* lastSize = nullptr;
+bool detailViewMode = false;
+int sortFilesBy = 0;
+bool sortAscending = true;
+bool showHiddenFilesFlag = false;
 
 VFileIconProvider* velto_win_create_icon_provider();
 
@@ -223,6 +239,8 @@ void cleanupFileDialogVariables()
         delete *picture;
         *picture = nullptr;
     }
+    delete workingDirectory;
+    workingDirectory = nullptr;
 }
 
 void makeFileDialogVariables()
@@ -230,6 +248,7 @@ void makeFileDialogVariables()
     if (openFolderIcon)
         return;
     vAddPostRoutine(cleanupFileDialogVariables);
+    workingDirectory = new VString(VDir::currentPath());
     openFolderIcon = new VPixmap(openFolderIconXpm);
     symLinkDirIcon = new VPixmap(symLinkDirIconXpm);
     symLinkFileIcon = new VPixmap(symLinkFileIconXpm);
@@ -241,6 +260,9 @@ void makeFileDialogVariables()
     VBitmap transparent(closedFolderIcon->width(), 1);
     transparent.fill(color0);
     fifo->setMask(transparent);
+    showHiddenFilesFlag = false;
+    sortFilesBy = 0;
+    detailViewMode = false;
     // The provider replaces the built-in folder and file pictures with the system's, so it comes last.
     if (!provider)
         provider = velto_win_create_icon_provider();
