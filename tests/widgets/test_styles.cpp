@@ -12,6 +12,7 @@
 #include <vcombobox.h>
 #include <vdialog.h>
 #include <vlistbox.h>
+#include <vlistview.h>
 #include <vmenubar.h>
 #include <vmotifstyle.h>
 #include <vplatinumstyle.h>
@@ -195,16 +196,24 @@ int startInLook(const char* option, const char* value, const char* name, const c
     if (polished != VApplication::palette())
         return 3;
     VListBox list(nullptr, "list");
+    VListView view(nullptr, "view");
     VPopupMenu menu(nullptr, "menu");
     VMenuBar bar(nullptr, "bar");
-    const VPalette atStart[] = {VApplication::palette(&list), VApplication::palette(&menu),
-                                VApplication::palette(&bar)};
-    VApplication::setStyle(velto_create_style(name));
-    const VPalette changed[] = {VApplication::palette(&list), VApplication::palette(&menu),
-                                VApplication::palette(&bar)};
-    for (int i = 0; i < 3; ++i) {
-        if (atStart[i] != changed[i])
+    const VPalette atStart[] = {VApplication::palette(&list), VApplication::palette(&view),
+                                VApplication::palette(&menu), VApplication::palette(&bar)};
+    // The Motif looks select in inverse video everywhere, lists and menus included.
+    const bool inverse = VApplication::style().guiStyle() == MotifStyle;
+    for (int i = 0; i < 4; ++i) {
+        const VColorGroup& g = atStart[i].active();
+        if ((g.highlight() == g.text() && g.highlightedText() == g.base()) != inverse)
             return 4 + i;
+    }
+    VApplication::setStyle(velto_create_style(name));
+    const VPalette changed[] = {VApplication::palette(&list), VApplication::palette(&view),
+                                VApplication::palette(&menu), VApplication::palette(&bar)};
+    for (int i = 0; i < 4; ++i) {
+        if (atStart[i] != changed[i])
+            return 8 + i;
     }
     return 0;
 }
