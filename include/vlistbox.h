@@ -105,7 +105,7 @@ public:
     // ---- Items ----
     uint count() const;
     /// Inserts \a item (which the list box then owns) before position \a index; a negative index or one past
-    /// the end appends. A null item is refused with a warning.
+    /// the end appends. A null item is refused with a warning. An item of a list, this one too, leaves it first.
     void insertItem(const VListBoxItem* item, int index = -1);
     /// Inserts \a item right after \a after, or first when \a after is null.
     void insertItem(const VListBoxItem* item, const VListBoxItem* after);
@@ -264,6 +264,7 @@ private:
     friend class VListBoxItem;
     friend struct VListBoxPrivate;
 
+    bool release(VListBoxItem* item);
     void linkItem(VListBoxItem* item, int position);
     void doLayout() const;
     void measureItems() const;

@@ -26,10 +26,13 @@ std::string latin(const VString& s) { return s.isEmpty() ? std::string() : std::
 // A point of the list box's viewport in the list box's own coordinates, as a grab of the box sees it.
 VPoint inBox(const VListBox& box, const VPoint& p) { return box.mapFromGlobal(box.viewport()->mapToGlobal(p)); }
 
-// An item of a fixed size that paints nothing of its own.
+// An item of a fixed size that paints nothing of its own; given a list box, it appends itself to it.
 class Block : public VListBoxItem {
 public:
-    Block(int w, int h, const char* text = "") : m_w(w), m_h(h) { setText(text); }
+    Block(int w, int h, const char* text = "", VListBox* listbox = nullptr) : VListBoxItem(listbox), m_w(w), m_h(h)
+    {
+        setText(text);
+    }
     int width(const VListBox*) const override { return m_w; }
     int height(const VListBox*) const override { return m_h; }
 
@@ -205,6 +208,35 @@ TEST_CASE("items go where they are inserted and are found by index, and deleting
     CHECK(box.index(box.item(2)) == 2);
     box.removeItem(-1);
     CHECK(latin(box.firstItem()->text()) == "c2");
+}
+
+TEST_CASE("an item inserted again leaves the list it is in first")
+{
+    vtest::application();
+    VListBox box(nullptr, "again");
+    for (const char* text : {"a", "b", "c"})
+        box.insertItem(VString(text));
+    auto* d = new Block(10, 10, "d", &box);
+    const auto texts = [](const VListBox& list) {
+        std::string s;
+        for (VListBoxItem* i = list.firstItem(); i; i = i->next())
+            s += latin(i->text());
+        return s + "/" + std::to_string(list.count());
+    };
+    CHECK(texts(box) == "abcd/4");
+    box.insertItem(box.item(1), 3);
+    CHECK(texts(box) == "acdb/4");
+    box.insertItem(d, d);
+    box.insertItem(d, box.item(0));
+    CHECK(texts(box) == "adcb/4");
+    {
+        VListBox other(nullptr, "other");
+        other.insertItem(box.item(0), 0);
+        CHECK(texts(box) == "dcb/3");
+        CHECK(texts(other) == "a/1");
+        CHECK(box.item(0)->prev() == nullptr);
+    }
+    CHECK(texts(box) == "dcb/3");
 }
 
 TEST_CASE("a taken item belongs to no list and keeps no entry, and clearing emits nothing")
@@ -732,4 +764,21 @@ TEST_CASE("a list box that fits its items to the view lays them out again only w
     // While the timer runs the old layout stands; then the wider view takes more columns.
     CHECK((resize->isActive() ? box.numColumns() == before : true));
     CHECK(vtest::waitUntil([&] { return !resize->isActive() && box.numColumns() > before; }));
+}
+
+TEST_CASE("clearing the list during a rubber-band drag brings back no current item")
+{
+    Box b(0, VListBox::Multi, 3, 600, 120);
+    b.box->insertItem(VString("a long item that makes the columns wide"));
+    for (int i = 1; i < 9; ++i)
+        b.box->insertItem(VString("s"));
+    b.box->setCurrentItem(2);
+    const VRect one = b.box->itemRect(b.box->item(1));
+    vtest::mousePress(b.view(), vtest::LeftButton, one.right() - 2, one.center().y());
+    b.box->clear();
+    vtest::mouseMove(b.view(), 20, 20);
+    vtest::mouseRelease(b.view(), vtest::LeftButton, 20, 20);
+    CHECK(b.box->currentItem() == -1);
+    b.box->insertItem(VString("after"));
+    CHECK(b.box->count() == 1);
 }

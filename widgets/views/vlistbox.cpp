@@ -86,8 +86,9 @@ void VListBoxPrivate::forgetAll()
 
 // ---- VListBoxItem ----
 
-VListBoxItem::VListBoxItem(VListBox* listbox) : m_listBox(listbox)
+VListBoxItem::VListBoxItem(VListBox* listbox)
 {
+    // insertItem makes the list box the owner.
     if (listbox)
         listbox->insertItem(this, -1);
 }
@@ -238,10 +239,13 @@ void VListBox::insertItem(const VListBoxItem* constItem, int index)
         velto_assert_failed("lbi != 0", ListBoxSource, InsertAtIndexCheckLine);
         return;
     }
+    VListBoxItem* item = const_cast<VListBoxItem*>(constItem);
+    if (!release(item))
+        return;
     const int n = int(count());
     if (index < 0 || index > n)
         index = n;
-    linkItem(const_cast<VListBoxItem*>(constItem), index);
+    linkItem(item, index);
 }
 
 void VListBox::insertItem(const VListBoxItem* constItem, const VListBoxItem* after)
@@ -250,11 +254,28 @@ void VListBox::insertItem(const VListBoxItem* constItem, const VListBoxItem* aft
         velto_assert_failed("lbi != 0", ListBoxSource, InsertAfterCheckLine);
         return;
     }
+    VListBoxItem* item = const_cast<VListBoxItem*>(constItem);
+    if (item == after)
+        return;
+    if (!release(item))
+        return;
     // An "after" item of another list puts the new one at the end rather than into that list.
     int position = 0;
     if (after && d->head)
         position = after->m_listBox == this ? index(after) + 1 : int(count());
-    linkItem(const_cast<VListBoxItem*>(constItem), position);
+    linkItem(item, position);
+}
+
+// An item that is already in a list (this one included) leaves it before it goes in again, so that no chain holds
+// it twice. False when a slot run by leaving deleted this list box.
+bool VListBox::release(VListBoxItem* item)
+{
+    VListBox* owner = item->m_listBox;
+    if (!owner)
+        return true;
+    const VLifeGuard guard(this);
+    owner->takeItem(item);
+    return bool(guard);
 }
 
 void VListBox::insertItem(const VString& text, int index) { insertItem(new VListBoxText(text), index); }
