@@ -126,11 +126,18 @@ TEST_CASE("combo box indexes past the end are refused with a warning naming the 
     CHECK(combo.maxCount() == 0);
 }
 
-TEST_CASE("removing the current last item of an editable combo box empties the edit field")
+TEST_CASE("removing the current item of an editable combo box shows the next, or nothing after the last")
 {
-    Combo c(true, {"one", "two", "three"});
+    Combo c(true, {"one", "two", "three", "four"});
+    // A negative index means the first item.
+    c.combo->removeItem(-1);
+    CHECK(latin(c.combo->currentText()) == "two");
     c.combo->setCurrentItem(2);
-    CHECK(latin(c.combo->currentText()) == "three");
+    c.combo->setCurrentItem(-1);
+    CHECK(c.combo->currentItem() == 0);
+    CHECK(latin(c.combo->currentText()) == "two");
+    c.combo->setCurrentItem(2);
+    CHECK(latin(c.combo->currentText()) == "four");
     c.combo->removeItem(2);
     CHECK(c.combo->currentText().isEmpty());
     CHECK(c.combo->count() == 2);
@@ -186,15 +193,19 @@ TEST_CASE("Return puts the edited text where the insertion policy says")
     }
 }
 
-TEST_CASE("after-current insertion into an empty combo box inserts at the end")
+TEST_CASE("after-current and at-current insertion into an empty combo box insert at the end")
 {
-    Combo c(true);
-    c.combo->setInsertionPolicy(VComboBox::AfterCurrent);
-    c.combo->setEditText("first");
-    vtest::SignalRecorder index(c.combo.get(), SIGNAL(activated(int)));
-    vtest::keyClick(c.edit()->winId(), VK_RETURN);
-    CHECK(c.items() == "first");
-    CHECK(index.arguments(0) == Arguments{"0"});
+    for (VComboBox::Policy policy : {VComboBox::AfterCurrent, VComboBox::AtCurrent}) {
+        CAPTURE(policy);
+        Combo c(true);
+        c.combo->setInsertionPolicy(policy);
+        c.combo->setEditText("first");
+        vtest::SignalRecorder index(c.combo.get(), SIGNAL(activated(int)));
+        vtest::keyClick(c.edit()->winId(), VK_RETURN);
+        CHECK(c.items() == "first");
+        CHECK(c.combo->currentItem() == 0);
+        CHECK(index.arguments(0) == Arguments{"0"});
+    }
 }
 
 TEST_CASE("typing completes the edit text to the shortest item that starts with it")
@@ -314,6 +325,7 @@ TEST_CASE("a read-only combo box with the focus shows its item on the highlight,
     }));
 
     auto* replacement = new VListBox(nullptr, "replacement");
+    c.combo->setListBox(replacement);
     c.combo->setListBox(replacement);
     CHECK(c.combo->count() == 0);
     CHECK(c.list() == replacement);

@@ -122,7 +122,8 @@ void VComboBox::removeItem(int index)
     if (!checkIndex("removeItem", index))
         return;
     d->listBox->removeItem(index);
-    if (index != d->current)
+    // A negative index took the first item.
+    if (std::max(index, 0) != d->current)
         return;
     if (d->ed) {
         d->ed->setText(d->current < count() ? text(d->current) : VString(""));
@@ -180,17 +181,19 @@ int VComboBox::currentItem() const { return d->current; }
 
 void VComboBox::setCurrentItem(int index)
 {
-    if (index == d->current && !d->ed)
+    // A negative index means the first item, as it does to the list box.
+    const int target = std::max(index, 0);
+    if (target == d->current && !d->ed)
         return;
     if (!checkIndex("setCurrentItem", index))
         return;
-    d->current = index;
+    d->current = target;
     if (d->ed) {
-        d->ed->setText(text(index));
+        d->ed->setText(d->listBox->text(target));
         placeEditField();
     }
     if (d->poppedUp)
-        d->listBox->setCurrentItem(index);
+        d->listBox->setCurrentItem(target);
     currentChanged();
 }
 
@@ -288,7 +291,7 @@ VListBox* VComboBox::listBox() const { return d->listBox; }
 
 void VComboBox::setListBox(VListBox* listbox)
 {
-    if (!listbox)
+    if (!listbox || listbox == d->listBox)
         return;
     clear();
     delete d->listBox;
@@ -326,8 +329,9 @@ void VComboBox::returnPressed()
         activated(s);
         return;
     }
-    if (d->policy == AtCurrent) {
-        if (d->current < count() && s != text(d->current))
+    // Without an item to change (an empty list), AtCurrent puts the text at the end as AtBottom does.
+    if (d->policy == AtCurrent && d->current < count()) {
+        if (s != text(d->current))
             changeItem(s, d->current);
         activated(d->current);
         if (guard)
@@ -340,6 +344,7 @@ void VComboBox::returnPressed()
         target = 0;
         break;
     case AtBottom:
+    case AtCurrent:
         target = count();
         break;
     case AfterCurrent:
