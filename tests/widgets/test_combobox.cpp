@@ -273,6 +273,27 @@ TEST_CASE("the list drops down below the combo box and a click in it picks an it
     CHECK(c.combo->currentItem() == 2);
 }
 
+TEST_CASE("under the Windows look the open list's current item follows the mouse, and a click picks it")
+{
+    Combo c(false, {"red", "green", "blue", "cyan"});
+    vtest::SignalRecorder highlighted(c.combo.get(), SIGNAL(highlighted(int)));
+    vtest::SignalRecorder activated(c.combo.get(), SIGNAL(activated(int)));
+    c.openByClick();
+    REQUIRE(c.list()->isVisible());
+    VListBox* list = c.list();
+    for (int i : {2, 1}) {
+        const VPoint p = list->itemRect(list->item(i)).center();
+        vtest::mouseMove(list->viewport()->winId(), p.x(), p.y());
+        CHECK(vtest::waitUntil([&] { return list->currentItem() == i; }));
+        CHECK(highlighted.arguments(highlighted.count() - 1) == Arguments{std::to_string(i)});
+    }
+    CHECK(c.combo->currentItem() == 0);
+    CHECK(activated.isEmpty());
+    c.clickList(1);
+    CHECK(vtest::waitUntil([&] { return !list->isVisible(); }));
+    CHECK(activated.arguments(0) == Arguments{"1"});
+}
+
 TEST_CASE("a click outside the open list closes it, and one on the combo box does not reopen it")
 {
     Combo c(false, {"red", "green", "blue"});

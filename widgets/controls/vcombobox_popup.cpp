@@ -126,10 +126,13 @@ bool VComboBox::filterListBoxEvent(VObject* watched, VEvent* event)
             d->mouseWasInsideList = true;
         if (d->arrowPressed)
             setArrowDown(inArrowArea(mapFromGlobal(mouse->globalPos())));
+        // While no button is held the open list takes the moves itself, not its viewport, so the move is sent on
+        // to the viewport wherever it arrived.
+        VWidget* view = lb->viewport();
         if (d->mouseWasInsideList && style().guiStyle() == WindowsStyle && !(mouse->state() & MouseButtonMask) &&
-            watched == lb->viewport()) {
-            VMouseEvent follow(VEvent::MouseMove, mouse->pos(), NoButton, LeftButton);
-            velto_app->notify(watched, &follow);
+            containsGlobal(view, mouse->globalPos())) {
+            VMouseEvent follow(VEvent::MouseMove, view->mapFromGlobal(mouse->globalPos()), NoButton, LeftButton);
+            velto_app->notify(view, &follow);
             return true;
         }
         return false;
