@@ -17,6 +17,7 @@
 #include <vmotifstyle.h>
 #include <vplatinumstyle.h>
 #include <vpopupmenu.h>
+#include <vprogressbar.h>
 #include <vpushbutton.h>
 #include <vscrollbar.h>
 #include <vtabbar.h>
@@ -25,6 +26,7 @@
 #include <vwindowsstyle.h>
 
 #include "vkernel_p.h"
+#include "vsignalrecorder.h"
 #include "vtest.h"
 
 #include <doctest.h>
@@ -1172,6 +1174,10 @@ TEST_CASE("changing the style while windows are open repolishes, recolours and l
     layout->addStretch();
     VPopupMenu menu(&window, "restyled menu");
     menu.insertItem("Item");
+    auto* progress = new VProgressBar(10, &window, "restyled progress");
+    layout->addWidget(progress);
+    auto* menuBar = new VMenuBar(&window, "restyled menu bar");
+    menuBar->insertItem("&File");
     window.show();
     REQUIRE(vtest::waitUntil([&] { return window.isVisible() && button->height() == button->sizeHint().height(); }));
     const int windowsHeight = button->height();
@@ -1190,6 +1196,11 @@ TEST_CASE("changing the style while windows are open repolishes, recolours and l
     CHECK(vtest::waitUntil([&] { return button->height() == motifHeight; }));
     CHECK(menu.lineWidth() == 2);
     CHECK_FALSE(menu.hasMouseTracking());
+    // The Motif code frames menu bars raised and progress bars sunken.
+    CHECK(menuBar->frameStyle() == (VFrame::Panel | VFrame::Raised));
+    CHECK(menuBar->lineWidth() == 2);
+    CHECK(progress->frameStyle() == (VFrame::WinPanel | VFrame::Sunken));
+    CHECK(progress->lineWidth() == 2);
     // The combo box draws the Motif bevel, two pixels of light, and the small bar under its arrow.
     const VColorGroup& cg = combo->colorGroup();
     const VRect focus = VApplication::style().comboButtonFocusRect(0, 0, combo->width(), combo->height());
@@ -1212,6 +1223,43 @@ TEST_CASE("changing the style while windows are open repolishes, recolours and l
     CHECK(bar->backgroundMode() == VWidget::PaletteBackground);
     CHECK(vtest::waitUntil([&] { return button->height() == windowsHeight; }));
     CHECK(menu.hasMouseTracking());
+    CHECK(menuBar->frameStyle() == VFrame::NoFrame);
+    CHECK(progress->frameStyle() == VFrame::NoFrame);
+    CHECK(progress->lineWidth() == 1);
+}
+
+TEST_CASE("menus of the Motif code skip disabled rows and choose with Space; the Windows code's stop on them and "
+          "ignore Space")
+{
+    vtest::application();
+    const RestoreWindowsStyle restore;
+    constexpr int VkSpace = 0x20;
+    constexpr int VkDown = 0x28;
+    for (const bool motif : {false, true}) {
+        CAPTURE(motif);
+        if (motif)
+            VApplication::setStyle(new VMotifStyle);
+        VPopupMenu menu(nullptr, "keyed menu");
+        menu.insertItem("One");
+        const int off = menu.insertItem("Off");
+        const int last = menu.insertItem("Last");
+        menu.setItemEnabled(off, false);
+        vtest::SignalRecorder activated(&menu, SIGNAL(activated(int)));
+        menu.popup(VPoint(300, 300));
+        REQUIRE(vtest::waitUntil([&] { return menu.isVisible(); }));
+        vtest::keyClick(menu.winId(), VkDown);
+        vtest::keyClick(menu.winId(), VkDown);
+        vtest::keyClick(menu.winId(), VkSpace);
+        if (motif) {
+            CHECK_FALSE(menu.isVisible());
+            REQUIRE(activated.count() == 1);
+            CHECK(activated.arguments(0) == vtest::SignalRecorder::Arguments{std::to_string(last)});
+        } else {
+            CHECK(activated.isEmpty());
+            CHECK(menu.isVisible());
+            menu.hide();
+        }
+    }
 }
 
 namespace {
