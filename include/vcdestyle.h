@@ -8,6 +8,7 @@
 class VCDEStyle : public VMotifStyle {
     V_OBJECT(VCDEStyle, VMotifStyle)
 public:
+    /// With \a useHighlightColors false, selections are drawn in inverse video, as in the Motif look.
     explicit VCDEStyle(bool useHighlightColors = false);
     ~VCDEStyle() override;
 
