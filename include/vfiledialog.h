@@ -182,6 +182,12 @@ private:
     // File operations
     void popupContextMenu(const VString& name, PopupAction& action, const VPoint& pos);
     void deleteFile(const VString& name);
+    void returnInNameField(VKeyEvent* event);
+    bool filterKeyPress(VObject* watched, VKeyEvent* event, bool onFiles, bool onMoreFiles);
+    void startRenameByKey(bool inDetailView);
+    bool completeName(VKeyEvent* event);
+    void runContextMenu(const VString& name, const VPoint& pos, bool inDetailView);
+    void actOnViewChoice(PopupAction action);
 
     // Slots
     void detailViewSelectionChanged();

@@ -212,6 +212,10 @@ protected:
     void paint(VPainter* p) override;
 };
 
+/// The text of the entry \a name of the directory that \a url shows; for a local directory its path, the name
+/// joined literally ('a#b' and 'a%41' name themselves).
+VString velto_file_dialog_entry(const VUrlOperator& url, const VString& name);
+
 // ---- Views ----
 
 class VDragEnterEvent;
@@ -249,6 +253,10 @@ public:
     /// Whether a drop at \a pos from \a source would be taken.
     bool acceptDrop(const VPoint& pos, VWidget* source);
     void setCurrentDropItem(const VPoint& pos);
+    /// Forgets \a item, which is being deleted: it is no longer renamed, dragged or entered.
+    void itemRemoved(VListBoxItem* item);
+    /// The names of the selected entries, in the order shown.
+    VStringList selectedNames() const;
 
     // Slots
     void rename();
@@ -302,6 +310,8 @@ public:
 
     bool acceptDrop(const VPoint& pos, VWidget* source);
     void setCurrentDropItem(const VPoint& pos);
+    void itemRemoved(VListViewItem* item);
+    VStringList selectedNames() const;
 
     // Slots
     void rename();
