@@ -120,6 +120,14 @@ public:
         delete view;
         view = nullptr;
     }
+    // Deletes the item in \a target the first time it is called.
+    VListViewItem* target = nullptr;
+    void deleteTarget()
+    {
+        ++calls;
+        delete target;
+        target = nullptr;
+    }
 };
 
 } // namespace
@@ -128,7 +136,8 @@ public:
 V_META_OBJECT(Wrecker,
     V_SLOT(deleteItem, (VListViewItem*)),
     V_SLOT(clearView, ()),
-    V_SLOT(deleteView, ()))
+    V_SLOT(deleteView, ()),
+    V_SLOT(deleteTarget, ()))
 // clang-format on
 
 TEST_CASE("list view items form a tree that is walked in display order and sorted on demand")
@@ -674,4 +683,152 @@ TEST_CASE("a text too long for its cell shows its longest fitting start and thre
     CHECK(grabCell(text, width) == grabCell(text.left(fits) + VString("..."), width));
     // Narrower than one character and the dots: the first character and the dots, cut off at the cell's edge.
     CHECK(grabCell(text, 12) == grabCell(VString("W..."), 12));
+}
+
+TEST_CASE("a slot that deletes or clears the view while the current row is removed finds the row already gone")
+{
+    vtest::application();
+    {
+        Fixture f;
+        Wrecker wrecker;
+        wrecker.view = f.view.release();
+        wrecker.view->setCurrentItem(f.items[2]);
+        VObject::connect(wrecker.view, SIGNAL(currentChanged(VListViewItem*)), &wrecker, SLOT(deleteView()));
+        delete f.items[2];
+        CHECK(wrecker.view == nullptr);
+    }
+    {
+        Fixture f;
+        Wrecker wrecker;
+        wrecker.view = f.view.get();
+        f.view->setCurrentItem(f.items[2]);
+        VObject::connect(f.view.get(), SIGNAL(currentChanged(VListViewItem*)), &wrecker, SLOT(clearView()));
+        f.view->takeItem(f.items[2]);
+        CHECK(wrecker.calls == 1);
+        CHECK(f.view->childCount() == 0);
+        CHECK(f.items[2]->listView() == nullptr);
+        delete f.items[2];
+    }
+}
+
+TEST_CASE("an item cannot be put under one of its own descendants")
+{
+    vtest::application();
+    VListView view;
+    view.addColumn(VString("Name"));
+    view.setSorting(-1);
+    VListViewItem* a = addItem(&view, "a");
+    VListViewItem* a1 = addChild(a, "a1");
+    VListViewItem* a11 = addChild(a1, "a11");
+    a->setOpen(true);
+    a1->setOpen(true);
+    a11->insertItem(a);
+    a1->insertItem(a1);
+    CHECK(a->listView() == &view);
+    CHECK(a11->childCount() == 0);
+    CHECK(rows(&view) == "a a1 a11");
+}
+
+TEST_CASE("shift with the arrows ranges from a row hidden in a closed item as from the closed item")
+{
+    vtest::application();
+    Fixture f;
+    VListView* view = f.view.get();
+    view->setSelectionMode(VListView::Extended);
+    view->setRootIsDecorated(true);
+    VListViewItem* b = f.items[1];
+    addChild(b, "b2");
+    addChild(b, "b1");
+    view->setSorting(0);
+    view->setOpen(b, true);
+    vtest::processEvents();
+    REQUIRE(rows(view) == "a b b1 b2 c d e f");
+    f.click(b->firstChild()); // the anchor
+    // Closing b through its box makes it current; the anchor stays on the hidden child.
+    vtest::mouseClick(f.viewport(), vtest::LeftButton, view->treeStepSize() / 2, f.at(b).y());
+    REQUIRE_FALSE(b->isOpen());
+    REQUIRE(view->currentItem() == b);
+    vtest::keyClick(f.focus(), VK_UP, vtest::ShiftModifier);
+    CHECK(view->currentItem() == f.items[0]);
+    CHECK(selected(view) == "a b");
+}
+
+TEST_CASE("a slot that deletes a row passed by a drag selection stops the walk there")
+{
+    vtest::application();
+    Fixture f;
+    VListView* view = f.view.get();
+    view->setSelectionMode(VListView::Multi);
+    const VPoint from = f.at(f.items[0]);
+    const VPoint to = f.at(f.items[3]);
+    vtest::mousePress(f.viewport(), vtest::LeftButton, from.x(), from.y());
+    Wrecker wrecker;
+    wrecker.target = f.items[1];
+    VObject::connect(view, SIGNAL(selectionChanged()), &wrecker, SLOT(deleteTarget()));
+    vtest::mouseMove(f.viewport(), to.x(), to.y());
+    vtest::mouseRelease(f.viewport(), vtest::LeftButton, to.x(), to.y());
+    CHECK(wrecker.target == nullptr);
+    CHECK(rows(view) == "a c d e f");
+    CHECK(view->currentItem() == f.items[3]);
+
+    // A slot that deletes the row a double click opens leaves no doubleClicked about it.
+    VObject::disconnect(view, SIGNAL(selectionChanged()), &wrecker, SLOT(deleteTarget()));
+    VListViewItem* c = f.items[2];
+    addChild(c, "c1");
+    wrecker.target = c;
+    VObject::connect(view, SIGNAL(expanded(VListViewItem*)), &wrecker, SLOT(deleteTarget()));
+    SignalRecorder doubleClicked(view, SIGNAL(doubleClicked(VListViewItem*)));
+    vtest::processEvents();
+    const VPoint p = f.at(c);
+    vtest::mouseDoubleClick(f.viewport(), vtest::LeftButton, p.x(), p.y());
+    CHECK(wrecker.target == nullptr);
+    CHECK(doubleClicked.isEmpty());
+}
+
+TEST_CASE("a new font shortens the texts of the cells for that font")
+{
+    vtest::application();
+    const VString text("Wonderfully long name");
+    const int width = 90;
+    VFont big = VListView().font();
+    big.setPointSize(2 * big.pointSize());
+    const auto cellOf = [&](VListView& view) {
+        const VPoint origin = view.viewport()->pos();
+        const vtest::Grab grab = vtest::grabWindow(view.winId());
+        std::vector<unsigned> cell;
+        const int h = view.firstChild()->height();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < width; ++x)
+                cell.push_back(grab.pixel(origin.x() + x, origin.y() + y));
+        return cell;
+    };
+    const auto makeView = [&](VListView& view) {
+        view.setPalette(wtest::distinctPalette());
+        view.addColumn(VString("Name"), width);
+        addItem(&view, "")->setText(0, text);
+        view.setGeometry(100, 100, 200, 160);
+    };
+    std::vector<unsigned> expected;
+    {
+        VListView view(nullptr, "big from the start");
+        makeView(view);
+        view.setFont(big);
+        view.show();
+        vtest::Grab grab;
+        wtest::waitForGrab(&view, grab, [&](const vtest::Grab& g) {
+            return g.pixel(view.viewport()->x() + 150, view.viewport()->y() + 5) == wtest::Base;
+        });
+        vtest::processEvents();
+        expected = cellOf(view);
+    }
+    VListView view(nullptr, "big later");
+    makeView(view);
+    view.show();
+    vtest::Grab grab;
+    wtest::waitForGrab(&view, grab, [&](const vtest::Grab& g) {
+        return g.pixel(view.viewport()->x() + 150, view.viewport()->y() + 5) == wtest::Base;
+    });
+    vtest::processEvents();
+    view.setFont(big);
+    CHECK(vtest::waitUntil([&] { return cellOf(view) == expected; }));
 }

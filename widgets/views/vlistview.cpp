@@ -67,7 +67,7 @@ bool VListViewPrivate::inSubtree(const VListViewItem* item, const VListViewItem*
     return false;
 }
 
-void VListViewPrivate::itemRemoved(VListViewItem* item)
+VListViewPrivate::Removal VListViewPrivate::itemRemoved(VListViewItem* item)
 {
     for (VListViewItemIterator* it : iterators) {
         if (inSubtree(it->m_current, item))
@@ -91,9 +91,10 @@ void VListViewPrivate::itemRemoved(VListViewItem* item)
     if (inSubtree(highlighted, item))
         highlighted = nullptr;
 
-    VListViewItem* oldCurrent = current;
-    const bool currentGoes = inSubtree(current, item);
-    if (currentGoes) {
+    Removal removal;
+    if (inSubtree(current, item)) {
+        removal.currentMoved = true;
+        removal.currentWasSelected = current->isSelected();
         VListViewItem* next = item->nextSibling();
         if (!next)
             next = item->itemAbove();
@@ -101,12 +102,16 @@ void VListViewPrivate::itemRemoved(VListViewItem* item)
     }
     if (inSubtree(anchor, item))
         anchor = current;
-    if (!currentGoes)
+    return removal;
+}
+
+void VListViewPrivate::announceRemoval(const Removal& removal)
+{
+    if (!removal.currentMoved)
         return;
-    // Announced last: a slot may take further items, or delete the view.
     const VLifeGuard guard(q);
     q->currentChanged(current);
-    if (guard && oldCurrent->isSelected())
+    if (guard && removal.currentWasSelected)
         q->selectionChanged();
 }
 
@@ -152,6 +157,16 @@ void VListViewPrivate::widenColumns(const VListViewItem* item, int column)
             needed += treeStep * item->depth() + (rootDecorated ? treeStep : 0);
         if (q->columnWidth(c) < needed)
             q->setColumnWidth(c, needed);
+    }
+}
+
+void VListViewPrivate::forgetShortenedTexts()
+{
+    for (VListViewItemIterator it(q); VListViewItem* item = it.current(); ++it) {
+        if (!item->m_cells)
+            continue;
+        for (VListViewItemCell& cell : item->m_cells->cells)
+            cell.shortenedFor = -1;
     }
 }
 
@@ -460,6 +475,7 @@ void VListView::setFont(const VFont& font)
     VScrollView::setFont(font);
     d->header->setFont(font);
     d->reconfigureItems();
+    d->forgetShortenedTexts();
 }
 
 void VListView::styleChange(VStyle& oldStyle)

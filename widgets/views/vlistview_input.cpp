@@ -182,6 +182,9 @@ void VListViewPrivate::selectRange(VListViewItem* from, VListViewItem* to, bool 
 {
     if (!from || !to)
         return;
+    // An end hidden in a closed item counts as that item, or the walk down would never meet it.
+    from = shownRow(from);
+    to = shownRow(to);
     bool toBelow = from == to;
     for (VListViewItemIterator it(from); it.current() && !toBelow; ++it)
         toBelow = it.current() == to;
@@ -215,6 +218,16 @@ void VListViewPrivate::selectRange(VListViewItem* from, VListViewItem* to, bool 
     }
     if (changed)
         q->selectionChanged();
+}
+
+VListViewItem* VListViewPrivate::shownRow(VListViewItem* item)
+{
+    VListViewItem* shown = item;
+    for (VListViewItem* p = item->parent(); p; p = p->parent()) {
+        if (!p->isOpen())
+            shown = p;
+    }
+    return shown;
 }
 
 // Clears the selection without announcing it, selects \a item alone and announces that.
@@ -464,7 +477,7 @@ void VListView::contentsMouseDoubleClickEvent(VMouseEvent* event)
         setOpen(hit, false);
     else if (hit->childCount() || hit->isExpandable())
         setOpen(hit, true);
-    if (guard)
+    if (guard && item.get())
         doubleClicked(item.get());
 }
 
@@ -537,10 +550,12 @@ void VListView::doAutoScroll()
     VListViewItemGuard targetGuard(d.get(), target);
     if (d->mode == Multi || (d->mode == Extended && !(current == d->pressed && d->selectOnRelease))) {
         const bool down = top > currentTop;
-        for (VListViewItem* item = current; item && guard;) {
+        for (VListViewItem* item = current; item;) {
+            // A slot may delete the row just selected, or the row the walk is heading for.
+            const VListViewItemGuard walking(d.get(), item);
             if (item->isSelectable())
                 setSelected(item, d->pressSelect);
-            if (item == targetGuard.get() || !targetGuard.get())
+            if (!guard || !walking.get() || item == targetGuard.get() || !targetGuard.get())
                 break;
             item = down ? item->itemBelow() : item->itemAbove();
         }

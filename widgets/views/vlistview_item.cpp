@@ -153,7 +153,8 @@ int VListViewItem::depth() const
 
 void VListViewItem::insertItem(VListViewItem* child)
 {
-    if (!child || child->m_parent == this || child == this)
+    // An item under one of its own descendants would make the tree a loop.
+    if (!child || child->m_parent == this || VListViewPrivate::inSubtree(this, child))
         return;
     if (child->m_parent)
         child->m_parent->takeItem(child);
@@ -186,8 +187,9 @@ void VListViewItem::takeItem(VListViewItem* child)
     if (!child || child->m_parent != this)
         return;
     VListView* view = listView();
+    VListViewPrivate::Removal removal;
     if (view && !view->d->clearing)
-        view->d->itemRemoved(child);
+        removal = view->d->itemRemoved(child);
     invalidateHeight();
 
     if (child->m_prev)
@@ -203,6 +205,9 @@ void VListViewItem::takeItem(VListViewItem* child)
     child->m_ownHeight = 0;
     child->m_configured = false;
     child->m_totalHeight = -1;
+    // Last, with the child unlinked: a slot may delete this item, the child or the whole view.
+    if (view)
+        view->d->announceRemoval(removal);
 }
 
 void VListViewItem::removeItem(VListViewItem* child) { takeItem(child); }

@@ -73,8 +73,15 @@ public:
     ~VListViewPrivate();
 
     // Keeping pointers right when items go.
+    /// What removing an item changed that is announced once the item is unlinked.
+    struct Removal {
+        bool currentMoved = false;
+        bool currentWasSelected = false;
+    };
     /// Called before \a item leaves the view: moves or clears every pointer into its subtree.
-    void itemRemoved(VListViewItem* item);
+    Removal itemRemoved(VListViewItem* item);
+    /// Emits what \a removal changed. Called last, as a slot may delete items or the view.
+    void announceRemoval(const Removal& removal);
     /// Every item is about to go (clear, destruction).
     void forgetAllItems();
     static bool inSubtree(const VListViewItem* item, const VListViewItem* top);
@@ -89,7 +96,12 @@ public:
     int sectionX(int section) const;
     int indentOf(const VListViewItem* item) const;
 
+    /// Drops the shortened texts of every cell, for a new font.
+    void forgetShortenedTexts();
+
     // Selection.
+    /// The row that shows \a item: the item itself, or the outermost closed item it is hidden in.
+    static VListViewItem* shownRow(VListViewItem* item);
     void selectRange(VListViewItem* from, VListViewItem* to, bool invert, bool includeFirst, bool clearFirst);
     void selectAlone(VListViewItem* item);
     /// The first row from \a start down, then from the top, whose text starts with \a prefix (lower case).
