@@ -171,6 +171,8 @@ private:
     VListView* m_view = nullptr;
 };
 
+/// A scrolled tree list in columns: the rows are VListViewItem objects, the columns the sections of header().
+/// It keeps a current item and a selection in one of four modes, and reports mouse and key input on its rows.
 class VListView : public VScrollView {
     V_OBJECT(VListView, VScrollView)
 public:

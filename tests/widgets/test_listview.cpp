@@ -10,6 +10,7 @@
 
 #include <doctest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,14 @@ struct Fixture {
         vtest::mouseClick(viewport(), vtest::LeftButton, p.x(), p.y(), modifiers);
     }
 };
+
+// How many pixels of the rectangle (x, y, w, h) of \a grab are not in the base colour.
+int notBase(const vtest::Grab& grab, int x, int y, int w, int h)
+{
+    const std::map<unsigned, int> counts = wtest::colours(grab, x, y, w, h);
+    const auto base = counts.find(wtest::Base);
+    return w * h - (base == counts.end() ? 0 : base->second);
+}
 
 // Deletes an item, or clears a view, when a signal reaches it.
 class Wrecker : public VObject {
@@ -831,4 +840,45 @@ TEST_CASE("a new font shortens the texts of the cells for that font")
     vtest::processEvents();
     view.setFont(big);
     CHECK(vtest::waitUntil([&] { return cellOf(view) == expected; }));
+}
+
+TEST_CASE("an iterator that outlives its view stands on nothing")
+{
+    vtest::application();
+    auto view = std::make_unique<VListView>();
+    view->addColumn(VString("Name"));
+    addItem(view.get(), "b");
+    addItem(view.get(), "a");
+    VListViewItemIterator it(view.get());
+    REQUIRE(it.current());
+    view.reset();
+    CHECK(it.current() == nullptr);
+    ++it;
+    CHECK(it.current() == nullptr);
+}
+
+TEST_CASE("widening a right-aligned column moves its texts to the new right edge")
+{
+    vtest::application();
+    Fixture f;
+    VListView* view = f.view.get();
+    view->setPalette(wtest::distinctPalette());
+    view->setColumnAlignment(1, AlignRight);
+    f.items[0]->setText(1, VString("12345678"));
+    const VPoint origin = view->viewport()->pos();
+    const int y = view->itemRect(f.items[0]).top();
+    const int h = f.items[0]->height();
+    // Columns end at 120 and 200; the size's text ends just left of 200 and reaches back past 170.
+    const auto textIn = [&](const vtest::Grab& g, int from, int to) {
+        return notBase(g, origin.x() + from, origin.y() + y, to - from, h) > 0;
+    };
+    vtest::Grab grab;
+    REQUIRE(wtest::waitForGrab(view, grab, [&](const vtest::Grab& g) { return textIn(g, 130, 170); }));
+    HWND header = view->header()->winId();
+    vtest::mousePress(header, vtest::LeftButton, 199, 5);
+    vtest::mouseMove(header, 240, 5);
+    vtest::mouseRelease(header, vtest::LeftButton, 240, 5);
+    REQUIRE(view->columnWidth(1) == 120);
+    CHECK(wtest::waitForGrab(view, grab, [&](const vtest::Grab& g) { return textIn(g, 220, 240); }));
+    CHECK_FALSE(textIn(grab, 130, 170));
 }

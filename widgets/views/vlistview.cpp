@@ -295,11 +295,12 @@ VListView::VListView(VWidget* parent, const char* name)
 
 VListView::~VListView()
 {
+    d->clearing = true;
+    // Iterators that outlive the view stand on nothing.
+    d->forgetAllItems();
     for (VListViewItemIterator* it : d->iterators)
         it->m_view = nullptr;
     d->iterators.clear();
-    d->clearing = true;
-    d->forgetAllItems();
     delete d->root;
     d->root = nullptr;
 }
