@@ -275,6 +275,104 @@ static int sectionAt(const VHeader* header, int x)
     return index < 0 ? -1 : header->mapToSection(index);
 }
 
+// A press on the open box of \a item toggles it and ends the press: no selection, no press signals. Returns
+// false when \a inSection0 (contents x relative to section 0) is not on the box; true when the press is over,
+// the view possibly deleted by then.
+bool VListViewPrivate::pressOpenBox(VListViewItem* item, int inSection0)
+{
+    if (!(item->childCount() || item->isExpandable()) || inSection0 < 0 || inSection0 >= q->columnWidth(0))
+        return false;
+    const DrawnRow* row = drawnRowOf(item);
+    const int x = inSection0 - treeStep * ((row ? row->level : 0) - 1);
+    if (x < 0 || x >= treeStep)
+        return false;
+
+    const VLifeGuard guard(q);
+    VListViewItemGuard boxed(this, item);
+    const bool closing = item->isOpen();
+    q->setOpen(item, !closing);
+    makeCurrentVisibleOnUpdate = false;
+    if (velto_app)
+        velto_app->processEvents();
+    if (!guard)
+        return true;
+    if (boxed.get() && !current)
+        q->setCurrentItem(boxed.get());
+    // Closing hides the current item when it lies inside: the closed item takes its place.
+    if (guard && closing && boxed.get() && current != boxed.get() && inSubtree(current, boxed.get()))
+        q->setCurrentItem(boxed.get());
+    if (!guard)
+        return true;
+    buttonDown = false;
+    ignoreDoubleClick = true;
+    pressOnBox = true;
+    return true;
+}
+
+// Extended mode with Shift or Control held: Control flips \a item; Shift selects from the item that was current
+// before the press (\a remembered) to \a item, walking every row between, those in closed items too.
+void VListViewPrivate::pressExtendedWithModifiers(VListViewItem* item, int state, VListViewItem* remembered)
+{
+    if (state & ShiftButton)
+        selectOnRelease = false;
+    if (state & ControlButton) {
+        item->setSelected(!item->isSelected());
+        q->repaintItem(item);
+        selectOnRelease = false;
+        q->selectionChanged();
+        return;
+    }
+    if (remembered && remembered != item) {
+        bool changed = false;
+        bool inRange = false;
+        for (VListViewItemIterator it(q); VListViewItem* walk = it.current(); ++it) {
+            const bool end = walk == item || walk == remembered;
+            if (end)
+                inRange = !inRange;
+            if ((inRange || end) && walk->isSelected() != pressSelect) {
+                walk->setSelected(pressSelect);
+                changed = changed || walk->isSelected() == pressSelect;
+            }
+            if (end && !inRange)
+                break;
+        }
+        q->triggerUpdate();
+        if (changed)
+            q->selectionChanged();
+        return;
+    }
+    if (item->isSelected() != pressSelect) {
+        item->setSelected(pressSelect);
+        q->repaintItem(item);
+        q->selectionChanged();
+    }
+}
+
+// What a press on \a item does to the selection in each mode.
+void VListViewPrivate::pressSelectItem(VListViewItem* item, int state, VListViewItem* remembered)
+{
+    selectOnRelease = item->isSelected();
+    if (!item->isSelectable())
+        return;
+    switch (mode) {
+    case VListView::Single:
+        q->setSelected(item, true);
+        break;
+    case VListView::Multi:
+        q->setSelected(item, pressSelect);
+        break;
+    case VListView::Extended:
+        if (state & (ShiftButton | ControlButton))
+            pressExtendedWithModifiers(item, state, remembered);
+        else if (!item->isSelected())
+            selectAlone(item);
+        // A press on a selected row keeps the selection until the release.
+        break;
+    case VListView::NoSelection:
+        break;
+    }
+}
+
 void VListView::contentsMousePressEvent(VMouseEvent* event)
 {
     const VPoint vp = contentsToViewport(event->pos());
@@ -286,105 +384,29 @@ void VListView::contentsMousePressEvent(VMouseEvent* event)
         d->current = firstChild();
         repaintItem(d->current);
     }
-    VListViewItem* remembered = d->current;
     const VLifeGuard guard(this);
     VListViewItemGuard item(d.get(), hit);
-    VListViewItemGuard rememberedGuard(d.get(), remembered);
+    VListViewItemGuard remembered(d.get(), d->current);
     const int section0 = d->sectionX(0);
     const int inSection0 = event->pos().x() - section0;
+    if (hit && d->pressOpenBox(hit, inSection0))
+        return;
 
-    if (hit && (hit->childCount() || hit->isExpandable()) && inSection0 >= 0 && inSection0 < columnWidth(0)) {
-        const VListViewPrivate::DrawnRow* row = d->drawnRowOf(hit);
-        const int x = inSection0 - d->treeStep * ((row ? row->level : 0) - 1);
-        if (x >= 0 && x < d->treeStep) {
-            const bool closing = hit->isOpen();
-            setOpen(hit, !closing);
-            d->makeCurrentVisibleOnUpdate = false;
-            if (velto_app)
-                velto_app->processEvents();
-            if (!guard)
-                return;
-            if (VListViewItem* boxed = item.get()) {
-                if (!d->current)
-                    setCurrentItem(boxed);
-                if (guard && closing && item.get() && VListViewPrivate::inSubtree(d->current, item.get()) &&
-                    d->current != item.get())
-                    setCurrentItem(item.get());
-            }
-            if (!guard)
-                return;
-            d->buttonDown = false;
-            d->ignoreDoubleClick = true;
-            d->pressOnBox = true;
-            return;
-        }
-    }
-
-    const int state = event->state();
     if (hit) {
         d->anchor = hit;
         d->pressSelect = d->mode != Multi || !hit->isSelected();
         const VRect row = itemRect(hit);
         const VPoint at(vp.x() - row.x() - (d->indentOf(hit) + section0), vp.y() - row.y());
         velto_listview_activate(hit, true, at);
-        if (!guard)
-            return;
-        if (item.get())
+        if (guard && item.get())
             setCurrentItem(item.get());
         if (!guard)
             return;
     }
     if (VListViewItem* i = item.get()) {
-        d->selectOnRelease = i->isSelected();
-        if (i->isSelectable() && d->mode != NoSelection) {
-            switch (d->mode) {
-            case Single:
-                setSelected(i, true);
-                break;
-            case Multi:
-                setSelected(i, d->pressSelect);
-                break;
-            case Extended:
-                if (state & (ShiftButton | ControlButton)) {
-                    if (state & ShiftButton)
-                        d->selectOnRelease = false;
-                    if (state & ControlButton) {
-                        i->setSelected(!i->isSelected());
-                        repaintItem(i);
-                        d->selectOnRelease = false;
-                        selectionChanged();
-                    } else if (rememberedGuard.get() && rememberedGuard.get() != i) {
-                        bool changed = false;
-                        bool inRange = false;
-                        for (VListViewItemIterator it(this); VListViewItem* walk = it.current(); ++it) {
-                            const bool end = walk == i || walk == rememberedGuard.get();
-                            if (end)
-                                inRange = !inRange;
-                            if ((inRange || end) && walk->isSelected() != d->pressSelect) {
-                                walk->setSelected(d->pressSelect);
-                                changed = changed || walk->isSelected() == d->pressSelect;
-                            }
-                            if (end && !inRange)
-                                break;
-                        }
-                        triggerUpdate();
-                        if (changed)
-                            selectionChanged();
-                    } else if (i->isSelected() != d->pressSelect) {
-                        i->setSelected(d->pressSelect);
-                        repaintItem(i);
-                        selectionChanged();
-                    }
-                } else if (!i->isSelected()) {
-                    d->selectAlone(i);
-                }
-                break;
-            case NoSelection:
-                break;
-            }
-            if (!guard)
-                return;
-        }
+        d->pressSelectItem(i, event->state(), remembered.get());
+        if (!guard)
+            return;
     } else if (!hit && d->mode != Single) {
         clearSelection();
         if (!guard)
@@ -620,7 +642,6 @@ void VListView::keyPressEvent(VKeyEvent* event)
     VListViewItem* c = d->current;
     const int key = event->key();
     const int state = event->state();
-    const bool shift = state & ShiftButton;
     const bool control = state & ControlButton;
     const bool selecting = d->mode == Multi || d->mode == Extended;
 
@@ -712,25 +733,9 @@ void VListView::keyPressEvent(VKeyEvent* event)
         viaTimer = true;
         break;
     case Key_PageUp:
-    case Key_PageDown: {
-        const bool up = key == Key_PageUp;
-        VListViewItem* edge = itemAt(VPoint(0, up ? 0 : visibleHeight() - 1));
-        const VRect rc = itemRect(c);
-        const bool inside = rc.isValid() && (up ? rc.top() > 0 : rc.bottom() < visibleHeight() - 1);
-        if (edge && edge != c && inside) {
-            next = edge;
-        } else {
-            next = edge ? edge : c;
-            int travelled = 0;
-            while (VListViewItem* step = up ? next->itemAbove() : next->itemBelow()) {
-                if (travelled + step->height() >= visibleHeight())
-                    break;
-                travelled += step->height();
-                next = step;
-            }
-        }
+    case Key_PageDown:
+        next = d->pageTarget(c, key == Key_PageUp);
         break;
-    }
     default: {
         const VString text = event->text();
         const bool printable =
@@ -744,18 +749,9 @@ void VListView::keyPressEvent(VKeyEvent* event)
             }
             return;
         }
-        const VString lowered = text.lower();
-        VString prefix = d->typeAhead + lowered;
-        VListViewItem* found = d->typeAheadMatch(c, prefix);
-        if (!found && prefix.length() >= 2 && d->typeAheadTime.elapsed() > TypeAheadPauseMs) {
-            prefix = lowered;
-            found = d->typeAheadMatch(first, prefix);
-        }
-        if (!found)
+        next = d->typeAheadTarget(c, text.lower());
+        if (!next)
             return;
-        d->typeAhead = prefix;
-        d->typeAheadTime = VTime::currentTime();
-        next = found;
         typedAhead = true;
         break;
     }
@@ -764,31 +760,78 @@ void VListView::keyPressEvent(VKeyEvent* event)
         return;
     if (!typedAhead)
         d->typeAhead = VString();
+    d->moveByKey(c, next, state, selectsInSingle, viaTimer);
+}
 
-    const VLifeGuard guard(this);
-    VListViewItemGuard moved(d.get(), next);
-    VListViewItemGuard old(d.get(), c);
-    if (!(shift && d->anchor))
-        d->anchor = next;
-    setCurrentItem(next);
+// The row PageUp (\a up) or PageDown goes to from \a c: the row at that edge of the viewport when \a c lies
+// inside, else about a page of rows further on from that edge.
+VListViewItem* VListViewPrivate::pageTarget(VListViewItem* c, bool up) const
+{
+    const int vh = q->visibleHeight();
+    VListViewItem* edge = q->itemAt(VPoint(0, up ? 0 : vh - 1));
+    const VRect rc = q->itemRect(c);
+    const bool inside = rc.isValid() && (up ? rc.top() > 0 : rc.bottom() < vh - 1);
+    if (edge && edge != c && inside)
+        return edge;
+    VListViewItem* next = edge ? edge : c;
+    int travelled = 0;
+    while (VListViewItem* step = up ? next->itemAbove() : next->itemBelow()) {
+        if (travelled + step->height() >= vh)
+            break;
+        travelled += step->height();
+        next = step;
+    }
+    return next;
+}
+
+// Adds \a typed (lower case) to the type-ahead prefix and gives the row it finds, or null, leaving the prefix as
+// it was, when none starts with it.
+VListViewItem* VListViewPrivate::typeAheadTarget(VListViewItem* c, const VString& typed)
+{
+    VString prefix = typeAhead + typed;
+    VListViewItem* found = typeAheadMatch(c, prefix);
+    if (!found && prefix.length() >= 2 && typeAheadTime.elapsed() > TypeAheadPauseMs) {
+        prefix = typed;
+        found = typeAheadMatch(q->firstChild(), prefix);
+    }
+    if (!found)
+        return nullptr;
+    typeAhead = prefix;
+    typeAheadTime = VTime::currentTime();
+    return found;
+}
+
+// Makes \a next current after a key moved there from \a old, selects as the mode and the modifiers in
+// \a state ask, and brings it into view: at once, or through the visibility timer when \a viaTimer.
+void VListViewPrivate::moveByKey(VListViewItem* old, VListViewItem* next, int state, bool selectsInSingle,
+                                 bool viaTimer)
+{
+    const bool shift = state & ShiftButton;
+    const bool control = state & ControlButton;
+    const VLifeGuard guard(q);
+    VListViewItemGuard moved(this, next);
+    VListViewItemGuard left(this, old);
+    if (!(shift && anchor))
+        anchor = next;
+    q->setCurrentItem(next);
     if (!guard || !moved.get())
         return;
     if (next->isSelectable()) {
-        if (d->mode == Multi && shift) {
-            d->selectRange(old.get(), next, true, false, false);
-        } else if (d->mode == Extended && !control) {
+        if (mode == VListView::Multi && shift) {
+            selectRange(left.get(), next, true, false, false);
+        } else if (mode == VListView::Extended && !control) {
             if (shift)
-                d->selectRange(d->anchor, next, false, true, true);
+                selectRange(anchor, next, false, true, true);
             else
-                d->selectAlone(next);
-        } else if (d->mode == Single && selectsInSingle && !next->isSelected()) {
-            setSelected(next, true);
+                selectAlone(next);
+        } else if (mode == VListView::Single && selectsInSingle && !next->isSelected()) {
+            q->setSelected(next, true);
         }
     }
     if (!guard || !moved.get())
         return;
     if (viaTimer)
-        d->visibilityTimer->start(1, true);
+        visibilityTimer->start(1, true);
     else
-        ensureItemVisible(moved.get());
+        q->ensureItemVisible(moved.get());
 }

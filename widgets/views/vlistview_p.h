@@ -104,6 +104,16 @@ public:
     static VListViewItem* shownRow(VListViewItem* item);
     void selectRange(VListViewItem* from, VListViewItem* to, bool invert, bool includeFirst, bool clearFirst);
     void selectAlone(VListViewItem* item);
+    // Mouse presses.
+    bool pressOpenBox(VListViewItem* item, int inSection0);
+    void pressSelectItem(VListViewItem* item, int state, VListViewItem* remembered);
+    void pressExtendedWithModifiers(VListViewItem* item, int state, VListViewItem* remembered);
+
+    // Keys.
+    VListViewItem* pageTarget(VListViewItem* c, bool up) const;
+    VListViewItem* typeAheadTarget(VListViewItem* c, const VString& typed);
+    void moveByKey(VListViewItem* old, VListViewItem* next, int state, bool selectsInSingle, bool viaTimer);
+
     /// The first row from \a start down, then from the top, whose text starts with \a prefix (lower case).
     VListViewItem* typeAheadMatch(VListViewItem* start, const VString& prefix) const;
 
