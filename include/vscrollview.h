@@ -77,6 +77,8 @@ public:
     VSizePolicy sizePolicy() const override;
     void setEnabled(bool enable) override;
     bool eventFilter(VObject* watched, VEvent* event) override;
+    /// A corner widget that leaves the view, deleted or given another parent, is no longer the corner widget.
+    void removeChild(VObject* child) override;
 
     // Slots
     virtual void resizeContents(int w, int h);

@@ -400,3 +400,25 @@ TEST_CASE("in a look other than the Windows one the bars lie outside the frame")
     CHECK_FALSE(hbar->isVisible());
     CHECK(view->frameRect() == VRect(0, 0, 200 - vw, 150));
 }
+
+TEST_CASE("a corner widget that is deleted or given to another parent is forgotten")
+{
+    vtest::application();
+    auto view = shownCanvas(200, 150, 1000, 1000);
+    auto* corner = new VWidget(nullptr, "corner");
+    view->setCornerWidget(corner);
+    delete corner;
+    CHECK(view->cornerWidget() == nullptr);
+    view->resize(220, 160);
+    vtest::processEvents();
+    CHECK(view->horizontalScrollBar()->width() == 220 - view->verticalScrollBar()->width() - 2 * view->frameWidth());
+
+    VWidget elsewhere(nullptr, "elsewhere");
+    auto* moved = new VWidget(nullptr, "moved");
+    view->setCornerWidget(moved);
+    moved->reparent(&elsewhere, VPoint(5, 5), false);
+    CHECK(view->cornerWidget() == nullptr);
+    view->resize(200, 150);
+    vtest::processEvents();
+    CHECK(moved->pos() == VPoint(5, 5));
+}

@@ -295,6 +295,16 @@ void VScrollView::setCornerWidget(VWidget* widget)
         widget->show();
 }
 
+void VScrollView::removeChild(VObject* child)
+{
+    // The private data is gone while the destructor deletes the bars and the viewport.
+    if (d && child == d->corner) {
+        d->corner = nullptr;
+        updateScrollBars();
+    }
+    VFrame::removeChild(child);
+}
+
 // ---- Scroll bars -------------------------------------------------------------------------------------------------
 
 VSize VScrollView::viewportSize(int w, int h) const
