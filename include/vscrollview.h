@@ -17,6 +17,7 @@ class VDragMoveEvent;
 class VDropEvent;
 class VScrollBar;
 class VScrollViewPrivate;
+struct VScrollViewBars;
 
 class VScrollView : public VFrame {
     V_OBJECT(VScrollView, VFrame)
@@ -154,6 +155,9 @@ private:
     void doDragAutoScroll();
 
     friend class VScrollViewPrivate;
+    bool setBarRanges(const VScrollViewBars& bars);
+    void placeBars(const VScrollViewBars& bars);
+    bool slideBack();
     void moveContents(int x, int y);
     void placeChildren();
     void routeViewportEvent(VEvent* event);

@@ -72,7 +72,24 @@ void settle(Canvas& view)
     view.painted.clear();
 }
 
+// Deletes its victim when a signal reaches it.
+class ViewKiller : public VObject {
+    V_OBJECT(ViewKiller, VObject)
+public:
+    VScrollView* victim = nullptr;
+    void kill()
+    {
+        delete victim;
+        victim = nullptr;
+    }
+};
+
 } // namespace
+
+// clang-format off
+V_META_OBJECT(ViewKiller,
+    V_SLOT(kill, ()))
+// clang-format on
 
 TEST_CASE("the scroll view shows a bar exactly where its mode and the contents ask for one")
 {
@@ -421,4 +438,27 @@ TEST_CASE("a corner widget that is deleted or given to another parent is forgott
     view->resize(200, 150);
     vtest::processEvents();
     CHECK(moved->pos() == VPoint(5, 5));
+}
+
+TEST_CASE("a view deleted by a slot of contentsMoving is not touched again")
+{
+    vtest::application();
+    ViewKiller killer;
+    const struct {
+        const char* name;
+        void (*move)(VScrollView&);
+    } moves[] = {
+        {"setContentsPos", [](VScrollView& v) { v.setContentsPos(0, 40); }},
+        {"contents that now fit", [](VScrollView& v) { v.resizeContents(1000, 50); }},
+        {"a shorter bar range", [](VScrollView& v) { v.resizeContents(1000, v.visibleHeight() + 10); }},
+    };
+    for (const auto& m : moves) {
+        CAPTURE(m.name);
+        killer.victim = shownCanvas(200, 150, 1000, 1000).release();
+        killer.victim->setContentsPos(0, 20);
+        VObject::connect(killer.victim, SIGNAL(contentsMoving(int, int)), &killer, SLOT(kill()));
+        m.move(*killer.victim);
+        CHECK(killer.victim == nullptr);
+        delete killer.victim;
+    }
 }

@@ -30,7 +30,10 @@ constexpr uint ViewportFlagsFromView =
     VWidget::FlagNoAutoErase | VWidget::FlagNoRepaintOnResize | VWidget::FlagUpdateNoErase;
 constexpr uint ViewFlagsLeftToViewport = VWidget::FlagNoRepaintOnResize | VWidget::FlagUpdateNoErase;
 
-struct BarDecision {
+} // namespace
+
+/// Which bars a view shows and needs, and the viewport size that leaves.
+struct VScrollViewBars {
     bool showH = false;
     bool showV = false;
     bool needH = false;
@@ -38,8 +41,6 @@ struct BarDecision {
     int viewportWidth = 0;
     int viewportHeight = 0;
 };
-
-} // namespace
 
 /// A widget placed in the contents, at (x, y) in contents coordinates.
 struct VScrollViewChild {
@@ -126,7 +127,7 @@ public:
 namespace {
 
 // The scroll-bar decision shared by updateScrollBars and viewportSize.
-BarDecision decideBars(const VScrollView& view, const VScrollViewPrivate& d, int contentsWidth, int contentsHeight)
+VScrollViewBars decideBars(const VScrollView& view, const VScrollViewPrivate& d, int contentsWidth, int contentsHeight)
 {
     const int fw = view.frameWidth();
     const int lm = fw + d.leftMargin;
@@ -141,7 +142,7 @@ BarDecision decideBars(const VScrollView& view, const VScrollViewPrivate& d, int
         return mode == VScrollView::AlwaysOn || (mode == VScrollView::Auto && needed);
     };
 
-    BarDecision r;
+    VScrollViewBars r;
     if (d.policy == VScrollView::AutoOne && !d.anyChildVisible()) {
         r.showH = d.hMode == VScrollView::AlwaysOn;
         r.showV = d.vMode == VScrollView::AlwaysOn;
@@ -166,16 +167,6 @@ BarDecision decideBars(const VScrollView& view, const VScrollViewPrivate& d, int
     r.viewportWidth = w - (r.showV ? vw : 0) - rm - lm;
     r.viewportHeight = h - (r.showH ? hh : 0) - bm - tm;
     return r;
-}
-
-void updateBarRange(VScrollBar& bar, bool needed, int contentsExtent, int viewportExtent)
-{
-    if (needed) {
-        bar.setRange(0, contentsExtent - viewportExtent);
-        bar.setSteps(bar.lineStep(), viewportExtent);
-    } else {
-        bar.setRange(0, 0);
-    }
 }
 
 } // namespace
@@ -309,7 +300,7 @@ void VScrollView::removeChild(VObject* child)
 
 VSize VScrollView::viewportSize(int w, int h) const
 {
-    const BarDecision bars = decideBars(*this, *d, w, h);
+    const VScrollViewBars bars = decideBars(*this, *d, w, h);
     return VSize(bars.viewportWidth, bars.viewportHeight);
 }
 
@@ -319,25 +310,49 @@ void VScrollView::setVBarGeometry(VScrollBar& bar, int x, int y, int w, int h) {
 
 void VScrollView::updateScrollBars()
 {
-    const BarDecision bars = decideBars(*this, *d, d->contentsWidth, d->contentsHeight);
+    const VLifeGuard guard(this);
+    const VScrollViewBars bars = decideBars(*this, *d, d->contentsWidth, d->contentsHeight);
+    // Resetting or narrowing a bar moves the contents, and a slot of contentsMoving may delete the view.
+    if (!setBarRanges(bars) || !guard)
+        return;
+    placeBars(bars);
+    if (!slideBack())
+        return;
+    if (bars.showH)
+        d->hbar->show();
+    if (bars.showV)
+        d->vbar->show();
+}
+
+// Hides the bars that are not shown, returning an unneeded one to the origin, and gives the shown ones their
+// ranges. False when the view was deleted meanwhile.
+bool VScrollView::setBarRanges(const VScrollViewBars& bars)
+{
+    const VLifeGuard guard(this);
+    const auto apply = [&](VScrollBar* bar, bool show, bool needed, int contentsExtent, int viewportExtent) {
+        if (!show) {
+            if (!needed)
+                bar->setValue(0);
+            if (guard)
+                bar->hide();
+        } else if (needed) {
+            bar->setRange(0, contentsExtent - viewportExtent);
+            if (guard)
+                bar->setSteps(bar->lineStep(), viewportExtent);
+        } else {
+            bar->setRange(0, 0);
+        }
+        return bool(guard);
+    };
+    return apply(d->hbar, bars.showH, bars.needH, d->contentsWidth, bars.viewportWidth) &&
+           apply(d->vbar, bars.showV, bars.needV, d->contentsHeight, bars.viewportHeight);
+}
+
+// Places the bars, the corner widget and the viewport, and repaints the frame where it moved.
+void VScrollView::placeBars(const VScrollViewBars& bars)
+{
     VScrollBar& hbar = *d->hbar;
     VScrollBar& vbar = *d->vbar;
-
-    if (!bars.showH) {
-        if (!bars.needH)
-            hbar.setValue(0);
-        hbar.hide();
-    }
-    if (!bars.showV) {
-        if (!bars.needV)
-            vbar.setValue(0);
-        vbar.hide();
-    }
-    if (bars.showH)
-        updateBarRange(hbar, bars.needH, d->contentsWidth, bars.viewportWidth);
-    if (bars.showV)
-        updateBarRange(vbar, bars.needV, d->contentsHeight, bars.viewportHeight);
-
     const int fw = frameWidth();
     const int w = width();
     const int h = height();
@@ -374,27 +389,31 @@ void VScrollView::updateScrollBars()
         if (!dirty.isEmpty() && isVisible())
             VApplication::postEvent(this, new VPaintEvent(dirty, false));
     }
+}
 
-    // Contents that now end before the viewport does slide back to fill it.
+// Contents that now end before the viewport does slide back to fill it. False when the view was deleted meanwhile.
+bool VScrollView::slideBack()
+{
+    const VLifeGuard guard(this);
     if (d->contentsWidth < contentsX() + visibleWidth()) {
         const int x = std::max(0, d->contentsWidth - visibleWidth());
         d->suppressBarMoves = true;
-        hbar.setValue(x);
+        d->hbar->setValue(x);
         d->suppressBarMoves = false;
         moveContents(x, contentsY());
+        if (!guard)
+            return false;
     }
     if (d->contentsHeight < contentsY() + visibleHeight()) {
         const int y = std::max(0, d->contentsHeight - visibleHeight());
         d->suppressBarMoves = true;
-        vbar.setValue(y);
+        d->vbar->setValue(y);
         d->suppressBarMoves = false;
         moveContents(contentsX(), y);
+        if (!guard)
+            return false;
     }
-
-    if (bars.showH)
-        hbar.show();
-    if (bars.showV)
-        vbar.show();
+    return true;
 }
 
 void VScrollView::frameChanged() { updateScrollBars(); }
@@ -437,8 +456,11 @@ void VScrollView::setContentsPos(int x, int y)
 {
     x = std::max(x, 0);
     y = std::max(y, 0);
+    const VLifeGuard guard(this);
     d->suppressBarMoves = true;
     moveContents(x, y);
+    if (!guard)
+        return;
     d->vbar->setValue(y);
     d->hbar->setValue(x);
     d->suppressBarMoves = false;
@@ -532,7 +554,10 @@ void VScrollView::resizeContents(int w, int h)
     const int oldHeight = d->contentsHeight;
     d->contentsWidth = w;
     d->contentsHeight = h;
+    const VLifeGuard guard(this);
     updateScrollBars();
+    if (!guard)
+        return;
     if (d->policy == Default && d->records.empty())
         d->policy = Manual;
 
@@ -562,10 +587,14 @@ void VScrollView::placeChildren()
     const int cy = contentsY();
     const int vw = visibleWidth();
     const int vh = visibleHeight();
-    for (const auto& record : d->records) {
-        VWidget* child = record->widget;
-        const int x = record->x - cx;
-        const int y = record->y - cy;
+    // Moving a child may delete a child, or the view through the first child's contentsMoving, so the records are
+    // walked by index and the view is checked after each move.
+    const VLifeGuard guard(this);
+    for (size_t i = 0; guard && i < d->records.size(); ++i) {
+        const VScrollViewChild& record = *d->records[i];
+        VWidget* child = record.widget;
+        const int x = record.x - cx;
+        const int y = record.y - cy;
         const bool meets = x >= -child->width() && x <= vw && y >= -child->height() && y <= vh;
         if (meets)
             child->move(x, y);
@@ -578,6 +607,7 @@ void VScrollView::addChild(VWidget* child, int x, int y)
 {
     if (!child)
         return;
+    const VLifeGuard guard(this);
     VScrollViewChild* record = d->recordOf(child);
     if (child->parentWidget() == d->viewport && record) {
         if (record->x != x || record->y != y) {
@@ -599,12 +629,13 @@ void VScrollView::addChild(VWidget* child, int x, int y)
         placeChildren();
     }
 
-    if (d->policy == AutoOne) {
+    if (guard && d->policy == AutoOne && d->firstRecord()) {
         VWidget* first = d->firstRecord()->widget;
         const VSize hint = first->sizeHint();
         if (hint.width() >= 0 && hint.height() >= 0)
             first->resize(hint);
-        resizeContents(first->width(), first->height());
+        if (guard && d->firstRecord() && d->firstRecord()->widget == first)
+            resizeContents(first->width(), first->height());
     }
 }
 
@@ -638,7 +669,10 @@ VSizePolicy VScrollView::sizePolicy() const { return VSizePolicy(VSizePolicy::Ex
 bool VScrollView::eventFilter(VObject* watched, VEvent* event)
 {
     if (watched == d->viewport) {
+        const VLifeGuard guard(this);
         routeViewportEvent(event);
+        if (!guard)
+            return true;
         // The viewport's own handler would ignore a wheel turn that the contents took, sending it on to the view,
         // which would offer it to the contents again. The view is the next to see a wheel the contents refused.
         if (event->type() == VEvent::Wheel) {
