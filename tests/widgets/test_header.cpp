@@ -1,4 +1,5 @@
 #include <vapplication.h>
+#include <vcursor.h>
 #include <vfontmetrics.h>
 #include <vheader.h>
 
@@ -241,4 +242,47 @@ TEST_CASE("an unlabelled section shows its number")
     unlabelled.setGeometry(100, 100, 400, 24);
     unlabelled.show();
     CHECK(vtest::waitUntil([&] { return vtest::grabWindow(unlabelled.winId()).pixels == expected.pixels; }));
+}
+
+TEST_CASE("the pointer shows what a press would do, across the header's direction")
+{
+    vtest::application();
+    for (Orientation orientation : {Horizontal, Vertical}) {
+        CAPTURE(orientation);
+        // Inside a window: a window keeps the pointer it was given.
+        VWidget window(nullptr, "window");
+        window.setGeometry(100, 100, 420, 420);
+        VHeader& header = *new VHeader(3, &window, "header");
+        header.setOrientation(orientation);
+        const bool horizontal = orientation == Horizontal;
+        header.setGeometry(0, 0, horizontal ? 400 : 60, horizontal ? 24 : 400);
+        window.show();
+        REQUIRE(vtest::waitUntil([&] { return header.isVisible(); }));
+        vtest::processEvents();
+        // (along, across) in the header's own direction.
+        const auto at = [&](int along) { return horizontal ? VPoint(along, 12) : VPoint(30, along); };
+        const auto move = [&](int along) { vtest::mouseMove(header.winId(), at(along).x(), at(along).y()); };
+        vtest::SignalRecorder sizes(&header, SIGNAL(sizeChange(int, int, int)));
+
+        move(86);
+        CHECK(header.cursor().shape() == (horizontal ? SplitVCursor : SplitHCursor));
+        move(40);
+        CHECK(header.cursor().shape() == ArrowCursor);
+
+        vtest::mousePress(header.winId(), vtest::LeftButton, at(86).x(), at(86).y());
+        move(100);
+        move(130);
+        vtest::mouseRelease(header.winId(), vtest::LeftButton, at(130).x(), at(130).y());
+        CHECK(header.cellSize(0) == 130);
+        CHECK(sizes.arguments(0) == Args{"0", "88", "130"});
+
+        // Carrying a section shows the moving pointer until the release.
+        vtest::mousePress(header.winId(), vtest::LeftButton, at(160).x(), at(160).y());
+        move(170);
+        CHECK(header.cursor().shape() == (horizontal ? SizeHorCursor : SizeVerCursor));
+        move(20);
+        vtest::mouseRelease(header.winId(), vtest::LeftButton, at(20).x(), at(20).y());
+        CHECK(header.mapToSection(0) == 1);
+        CHECK(header.cursor().shape() == ArrowCursor);
+    }
 }
