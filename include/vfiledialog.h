@@ -175,9 +175,29 @@ private:
     void rereadDir();
     void resortDir();
     bool isRoot(const VUrl& url) const;
+    void startListing();
+    void clearViews();
+    void forgetPendingItems();
+    void forgetPendingItem(VFileListViewItem* item);
+    VFileListBoxItem* appendItems(const VUrlInfo& entry, VFileListBoxItem* after);
+    void addToPaths(const VString& text);
+    void addToHistory(const VString& text);
+    VUrlInfo dotDotEntry() const;
+    VString entryPath(const VString& name) const;
+    bool stillFirstPending(const VFileListViewItem* item, unsigned generation);
+    void reportFailure(VNetworkOperation* operation);
+    void closeProgressDialog();
 
     // Selection
     bool trySetSelection(bool isDir, const VUrlOperator& url, bool updateNameEdit);
+    void updateOkButton(bool isDir);
+    void showSelectedNames(bool fromDetailView);
+    void rememberState();
+    bool anyRowSelected() const;
+    VUrlInfo entryMeant() const;
+    void enterDirectory(const VString& name);
+    void takeUrl(const VUrlOperator& url);
+    void showUrl(bool isDir);
 
     // File operations
     void popupContextMenu(const VString& name, PopupAction& action, const VPoint& pos);

@@ -168,7 +168,20 @@ struct VFileDialogPrivate {
     VSizeGrip* grip = nullptr;
     VTimer* mimeTypeTimer = nullptr;
     VNetworkOperation* currListChildren = nullptr; // the listing whose results are believed
+    unsigned pendingGeneration = 0; // moves on whenever items leave pendingItems other than by their lookup
+    bool fallingBack = false;       // the listing running returns to oldUrl after a failure
 };
+
+// ---- Locations ----
+
+/// \a location as an operator. A path without a protocol names a local file exactly as written: '%', '#' and '?'
+/// in it are parts of names, never escapes, references or queries.
+VUrlOperator velto_file_dialog_url(const VString& location);
+/// The entry \a name of \a directory (a name or a relative or absolute path), local names taken as written.
+VUrlOperator velto_file_dialog_entry_url(const VUrlOperator& directory, const VString& name);
+/// The pattern of a filter text: the text between its final parentheses, or the whole text. \a withHash lets the
+/// pattern hold '#'.
+VString velto_file_dialog_filter_pattern(const VString& filter, bool withHash);
 
 // ---- Entries ----
 
