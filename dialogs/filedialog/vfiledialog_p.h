@@ -119,7 +119,7 @@ protected:
 };
 
 struct VFileDialogPrivate {
-    VStringList history; // URLs of the directories listed, oldest first (back button)
+    VStringList history;        // URLs of the directories listed, oldest first (back button)
     bool geometryDirty = false; // set once the combo boxes exist
     VComboBox* paths = nullptr; // "directory history/editor"
     VComboBox* types = nullptr; // "file types"
