@@ -882,3 +882,38 @@ TEST_CASE("widening a right-aligned column moves its texts to the new right edge
     CHECK(wtest::waitForGrab(view, grab, [&](const vtest::Grab& g) { return textIn(g, 220, 240); }));
     CHECK_FALSE(textIn(grab, 130, 170));
 }
+
+TEST_CASE("right-button input reports the row, the global point and the column, and on the header no row")
+{
+    vtest::application();
+    Fixture f;
+    VListView* view = f.view.get();
+    f.click(f.items[1]);
+    REQUIRE(f.items[1]->isSelected());
+    SignalRecorder pressed(view, SIGNAL(rightButtonPressed(VListViewItem*, const VPoint&, int)));
+    SignalRecorder clicked(view, SIGNAL(rightButtonClicked(VListViewItem*, const VPoint&, int)));
+    SignalRecorder buttons(view, SIGNAL(mouseButtonClicked(int, VListViewItem*, const VPoint&, int)));
+    const auto point = [](const VPoint& p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); };
+
+    // On the size of row c.
+    const VPoint at(150, f.at(f.items[2]).y());
+    vtest::mouseClick(f.viewport(), vtest::RightButton, at.x(), at.y());
+    const std::string global = point(view->viewport()->mapToGlobal(at));
+    REQUIRE(pressed.count() == 1);
+    CHECK(pressed.arguments(0) == Args{SignalRecorder::text(f.items[2]), global, "1"});
+    REQUIRE(clicked.count() == 1);
+    CHECK(clicked.arguments(0) == Args{SignalRecorder::text(f.items[2]), global, "1"});
+    REQUIRE(buttons.count() == 1);
+    CHECK(buttons.arguments(0) == Args{"2", SignalRecorder::text(f.items[2]), global, "1"});
+    CHECK(selected(view) == "c");
+
+    // On the header: above the first row, so on no row, which clears the selection.
+    vtest::mouseClick(view->header()->winId(), vtest::RightButton, 150, 5);
+    REQUIRE(pressed.count() == 2);
+    CHECK(pressed.arguments(1)[0] == SignalRecorder::text(nullptr));
+    CHECK(pressed.arguments(1)[2] == "-1");
+    REQUIRE(clicked.count() == 2);
+    CHECK(clicked.arguments(1)[0] == SignalRecorder::text(nullptr));
+    CHECK(selected(view) == "");
+    CHECK(view->header()->mapToSection(0) == 0); // the header did not take the press as a move
+}
