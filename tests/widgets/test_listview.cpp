@@ -917,3 +917,23 @@ TEST_CASE("right-button input reports the row, the global point and the column, 
     CHECK(selected(view) == "");
     CHECK(view->header()->mapToSection(0) == 0); // the header did not take the press as a move
 }
+
+TEST_CASE("setting a column's width moves the columns after it and resizes the contents")
+{
+    vtest::application();
+    Fixture f;
+    VListView* view = f.view.get();
+    view->setPalette(wtest::distinctPalette());
+    const VPoint origin = view->viewport()->pos();
+    const int y = view->itemRect(f.items[0]).top();
+    const int h = f.items[0]->height();
+    const auto textIn = [&](const vtest::Grab& g, int from, int to) {
+        return notBase(g, origin.x() + from, origin.y() + y, to - from, h) > 0;
+    };
+    vtest::Grab grab;
+    REQUIRE(wtest::waitForGrab(view, grab, [&](const vtest::Grab& g) { return textIn(g, 120, 135); }));
+    view->setColumnWidth(0, 60); // the sizes now start at 60
+    CHECK(vtest::waitUntil([&] { return view->contentsWidth() == 140; }));
+    CHECK(wtest::waitForGrab(view, grab, [&](const vtest::Grab& g) { return textIn(g, 60, 75); }));
+    CHECK_FALSE(textIn(grab, 120, 135));
+}
