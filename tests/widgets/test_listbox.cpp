@@ -208,6 +208,11 @@ TEST_CASE("items go where they are inserted and are found by index, and deleting
     CHECK(box.index(box.item(2)) == 2);
     box.removeItem(-1);
     CHECK(latin(box.firstItem()->text()) == "c2");
+    // Changing an item to itself keeps it and makes it current.
+    box.setCurrentItem(0);
+    box.changeItem(box.item(1), 1);
+    CHECK(box.count() == 2);
+    CHECK(latin(box.currentText()) == "d");
 }
 
 TEST_CASE("an item inserted again leaves the list it is in first")

@@ -418,6 +418,11 @@ void VListBox::changeItem(const VListBoxItem* item, int index)
 {
     if (!item || index < 0 || index >= int(count()))
         return;
+    // The item already at the index stays; deleting it first would insert a freed item.
+    if (item == this->item(index)) {
+        setCurrentItem(index);
+        return;
+    }
     removeItem(index);
     insertItem(item, index);
     setCurrentItem(index);
