@@ -26,6 +26,10 @@ constexpr int CompactLineHeight = 17;
 constexpr int ArrowRoom = 18;
 constexpr int DefaultWidthChars = 7;
 constexpr int FrameRoom = 10;
+// A press that ends sooner than this is a short click.
+constexpr int ShortClickMs = 200;
+// How far one showMore() step rolls the list out.
+constexpr int RollOutStep = 10;
 
 } // namespace
 
@@ -493,7 +497,7 @@ void VComboBox::internalClickTimeout() { d->shortClick = false; }
 void VComboBox::showMore()
 {
     VListBox* lb = d->listBox;
-    const int h = std::min(lb->height() + FrameRoom, d->rollOutHeight);
+    const int h = std::min(lb->height() + RollOutStep, d->rollOutHeight);
     if (h > lb->height())
         lb->resize(lb->width(), h);
     if (h >= d->rollOutHeight) {
@@ -650,7 +654,7 @@ void VComboBox::mousePressEvent(VMouseEvent* event)
         return;
     }
     popup();
-    VTimer::singleShot(200, this, SLOT(internalClickTimeout()));
+    VTimer::singleShot(ShortClickMs, this, SLOT(internalClickTimeout()));
     d->shortClick = true;
 }
 
