@@ -118,6 +118,13 @@ TEST_CASE("combo box indexes past the end are refused with a warning naming the 
     combo.insertItem(VString("e"), -1);
     CHECK(latin(combo.text(-1)) == "a");
     CHECK(latin(combo.text(4)) == "e");
+    // The current index stays where it is when items come or go before it.
+    combo.insertItem(VString("z"), 0);
+    CHECK(combo.currentItem() == 1);
+    CHECK(latin(combo.currentText()) == "a");
+    combo.removeItem(0);
+    CHECK(combo.currentItem() == 1);
+    CHECK(latin(combo.currentText()) == "b");
     combo.setMaxCount(2);
     CHECK(combo.count() == 2);
     CHECK(latin(combo.text(1)) == "b");
