@@ -111,6 +111,7 @@ private:
     void itemInserted(int index);
     VListBoxItem* shownItem() const;
     bool checkIndex(const char* method, int index, bool inserting = false) const;
+    bool showInField(const VString& text);
     void placeEditField();
     void currentChanged();
     void popDownListBox();

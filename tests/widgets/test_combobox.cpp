@@ -74,6 +74,7 @@ class Deleter : public VObject {
 public:
     explicit Deleter(std::unique_ptr<VComboBox>& combo) : m_combo(combo) {}
     void strike(int) { m_combo.reset(); }
+    void strike(const VString&) { m_combo.reset(); }
 
 private:
     std::unique_ptr<VComboBox>& m_combo;
@@ -83,7 +84,8 @@ private:
 
 // clang-format off
 V_META_OBJECT(Deleter,
-    V_SLOT(strike, (int)))
+    V_SLOT(strike, (int)),
+    V_SLOT(strike, (const VString&)))
 // clang-format on
 
 TEST_CASE("combo box indexes past the end are refused with a warning naming the operation")
@@ -359,4 +361,42 @@ TEST_CASE("a read-only combo box with the focus shows its item on the highlight,
     CHECK(c.list() == replacement);
     c.combo->insertItem("new");
     CHECK(latin(replacement->text(0)) == "new");
+}
+
+TEST_CASE("a slot that deletes an editable combo box when its text or current item changes ends the change")
+{
+    struct Case {
+        const char* signal;
+        const char* input; // "current", "down", "return" or "remove"
+    };
+    const Case cases[] = {
+        {SIGNAL(textChanged(const VString&)), "current"},
+        {SIGNAL(textChanged(const VString&)), "down"},
+        {SIGNAL(highlighted(int)), "return"},
+        {SIGNAL(textChanged(const VString&)), "remove"},
+    };
+    for (const Case& c : cases) {
+        const std::string signal = c.signal;
+        const std::string input = c.input;
+        CAPTURE(signal);
+        CAPTURE(input);
+        Combo combo(true, {"a", "b", "c"});
+        combo.combo->setInsertionPolicy(VComboBox::AtCurrent);
+        combo.combo->setEditText("new");
+        Deleter deleter(combo.combo);
+        const bool text = signal.find("VString") != std::string::npos;
+        VObject::connect(combo.combo.get(), c.signal, &deleter,
+                         text ? SLOT(strike(const VString&)) : SLOT(strike(int)));
+        const HWND edit = combo.edit()->winId();
+        if (input == "current")
+            combo.combo->setCurrentItem(1);
+        else if (input == "remove")
+            combo.combo->removeItem(0);
+        else if (input == "down")
+            vtest::keyClick(edit, VK_DOWN);
+        else
+            vtest::keyClick(edit, VK_RETURN);
+        vtest::processEvents();
+        CHECK(!combo.combo);
+    }
 }

@@ -113,25 +113,38 @@ void VComboBox::itemInserted(int index)
     if (index != d->current)
         return;
     if (d->ed) {
-        d->ed->setText(text(d->current));
-        placeEditField();
+        if (!showInField(text(d->current)))
+            return;
     } else {
         update();
     }
     currentChanged();
 }
 
+// The edit field shows \a text and is placed again. False when a slot of textChanged() deleted the combo box.
+bool VComboBox::showInField(const VString& text)
+{
+    const VLifeGuard guard(this);
+    d->ed->setText(text);
+    if (!guard)
+        return false;
+    placeEditField();
+    return true;
+}
+
 void VComboBox::removeItem(int index)
 {
     if (!checkIndex("removeItem", index))
         return;
+    // The list announces its new current item, and a slot may delete the combo box.
+    const VLifeGuard guard(this);
     d->listBox->removeItem(index);
     // A negative index took the first item.
-    if (std::max(index, 0) != d->current)
+    if (!guard || std::max(index, 0) != d->current)
         return;
     if (d->ed) {
-        d->ed->setText(d->current < count() ? text(d->current) : VString(""));
-        placeEditField();
+        if (!showInField(d->current < count() ? text(d->current) : VString("")))
+            return;
     } else {
         const int listCurrent = d->listBox->currentItem();
         if (listCurrent >= 0)
@@ -145,10 +158,8 @@ void VComboBox::clear()
 {
     d->listBox->clear();
     d->current = 0;
-    if (d->ed) {
-        d->ed->setText(VString(""));
-        placeEditField();
-    }
+    if (d->ed && !showInField(VString("")))
+        return;
     currentChanged();
 }
 
@@ -156,15 +167,14 @@ void VComboBox::changeItem(const VString& text, int index)
 {
     if (!checkIndex("changeItem", index))
         return;
+    const VLifeGuard guard(this);
     d->listBox->changeItem(text, index);
-    if (index != d->current)
+    if (!guard || index != d->current)
         return;
-    if (d->ed) {
-        d->ed->setText(text);
-        placeEditField();
-    } else {
+    if (d->ed)
+        showInField(text);
+    else
         update();
-    }
 }
 
 VString VComboBox::text(int index) const
@@ -192,12 +202,14 @@ void VComboBox::setCurrentItem(int index)
     if (!checkIndex("setCurrentItem", index))
         return;
     d->current = target;
-    if (d->ed) {
-        d->ed->setText(d->listBox->text(target));
-        placeEditField();
-    }
-    if (d->poppedUp)
+    if (d->ed && !showInField(d->listBox->text(target)))
+        return;
+    if (d->poppedUp) {
+        const VLifeGuard guard(this);
         d->listBox->setCurrentItem(target);
+        if (!guard)
+            return;
+    }
     currentChanged();
 }
 
@@ -335,8 +347,11 @@ void VComboBox::returnPressed()
     }
     // Without an item to change (an empty list), AtCurrent puts the text at the end as AtBottom does.
     if (d->policy == AtCurrent && d->current < count()) {
-        if (s != text(d->current))
+        if (s != text(d->current)) {
             changeItem(s, d->current);
+            if (!guard)
+                return;
+        }
         activated(d->current);
         if (guard)
             activated(s);
@@ -375,11 +390,17 @@ void VComboBox::returnPressed()
     } else {
         if (count() >= d->maxCount) {
             removeItem(count() - 1);
+            if (!guard)
+                return;
             target = std::min(target, count());
         }
         insertItem(s, target);
+        if (!guard)
+            return;
     }
     setCurrentItem(target);
+    if (!guard)
+        return;
     activated(target);
     if (guard)
         activated(s);
@@ -478,14 +499,14 @@ void VComboBox::internalActivate(int index)
         d->current = index;
         currentChanged();
     }
+    const VLifeGuard guard(this);
     popDownListBox();
+    if (!guard)
+        return;
     d->poppedUp = false;
     const VString t = d->listBox->text(index);
-    if (d->ed) {
-        d->ed->setText(t);
-        placeEditField();
-    }
-    const VLifeGuard guard(this);
+    if (d->ed && !showInField(t))
+        return;
     activated(index);
     if (guard)
         activated(t);
@@ -676,8 +697,10 @@ void VComboBox::keyPressEvent(VKeyEvent* event)
         c = c <= 0 || c >= count() ? count() - 1 : c - 1;
     else
         c = c + 1 >= count() || c < 0 ? 0 : c + 1;
-    setCurrentItem(c);
     const VLifeGuard guard(this);
+    setCurrentItem(c);
+    if (!guard)
+        return;
     const VString t = d->listBox->text(c);
     if (!t.isNull()) {
         activated(t);
