@@ -134,8 +134,10 @@ public:
     void deleteTarget()
     {
         ++calls;
-        delete target;
+        // Forgotten first: deleting it may call this again.
+        VListViewItem* item = target;
         target = nullptr;
+        delete item;
     }
 };
 
@@ -504,6 +506,21 @@ TEST_CASE("a slot that deletes the pressed row or clears the view ends the signa
         vtest::keyClick(f.focus(), VK_UP, vtest::ShiftModifier);
         CHECK(changed.count() > changes);
         CHECK(selected(f.view.get()) == "y");
+    }
+    {
+        // A row deleted as the press makes it current counts as no row: the press clears the selection.
+        Fixture f;
+        f.view->setSelectionMode(VListView::Multi);
+        f.view->setSelected(f.items[0], true);
+        Wrecker wrecker;
+        wrecker.target = f.items[2];
+        VObject::connect(f.view.get(), SIGNAL(currentChanged(VListViewItem*)), &wrecker, SLOT(deleteTarget()));
+        SignalRecorder pressed(f.view.get(), SIGNAL(pressed(VListViewItem*)));
+        f.click(f.items[2]);
+        CHECK(wrecker.target == nullptr);
+        CHECK(selected(f.view.get()) == "");
+        REQUIRE(pressed.count() == 1);
+        CHECK(pressed.arguments(0) == Args{SignalRecorder::text(nullptr)});
     }
     {
         Fixture f;

@@ -407,7 +407,8 @@ void VListView::contentsMousePressEvent(VMouseEvent* event)
         d->pressSelectItem(i, event->state(), remembered.get());
         if (!guard)
             return;
-    } else if (!hit && d->mode != Single) {
+    } else if (d->mode != Single) {
+        // No row here, or a slot deleted it as the press made it current.
         clearSelection();
         if (!guard)
             return;
