@@ -673,30 +673,46 @@ TEST_CASE("keys open, close and walk a tree")
     CHECK(returned.arguments(0) == Args{SignalRecorder::text(f.items[3])});
 }
 
+// An item whose texts come from elsewhere, as items over records do.
+class ComputedItem : public VListViewItem {
+public:
+    ComputedItem(VListView* view, const VString& text) : VListViewItem(view), m_text(text) {}
+    VString text(int column) const override { return column == 0 ? m_text : VString(); }
+
+private:
+    VString m_text;
+};
+
+// The pixels of the one cell of a one-column view of \a width holding one row with \a text, stored in the item or
+// computed by it.
+std::vector<unsigned> grabCell(const VString& text, int width, bool computed = false)
+{
+    VListView view(nullptr, "cell");
+    view.setPalette(wtest::distinctPalette());
+    view.addColumn(VString("Name"), width);
+    if (computed)
+        new ComputedItem(&view, text);
+    else
+        addItem(&view, "")->setText(0, text);
+    view.setGeometry(100, 100, 200, 120);
+    view.show();
+    vtest::Grab grab;
+    const VPoint origin = view.viewport()->pos();
+    wtest::waitForGrab(&view, grab,
+                       [&](const vtest::Grab& g) { return g.pixel(origin.x() + 150, origin.y() + 5) == wtest::Base; });
+    vtest::processEvents();
+    grab = vtest::grabWindow(view.winId());
+    std::vector<unsigned> cell;
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < width; ++x)
+            cell.push_back(grab.pixel(origin.x() + x, origin.y() + y));
+    return cell;
+}
+
 TEST_CASE("a text too long for its cell shows its longest fitting start and three dots")
 {
     vtest::application();
     // Each view shows one row in one column; the cell of the first is drawn as the second's with the text given.
-    const auto grabCell = [](const VString& text, int width) {
-        VListView view(nullptr, "cell");
-        view.setPalette(wtest::distinctPalette());
-        view.addColumn(VString("Name"), width);
-        addItem(&view, "")->setText(0, text);
-        view.setGeometry(100, 100, 200, 120);
-        view.show();
-        vtest::Grab grab;
-        const VPoint origin = view.viewport()->pos();
-        wtest::waitForGrab(&view, grab, [&](const vtest::Grab& g) {
-            return g.pixel(origin.x() + 150, origin.y() + 5) == wtest::Base;
-        });
-        vtest::processEvents();
-        grab = vtest::grabWindow(view.winId());
-        std::vector<unsigned> cell;
-        for (int y = 0; y < 14; ++y)
-            for (int x = 0; x < width; ++x)
-                cell.push_back(grab.pixel(origin.x() + x, origin.y() + y));
-        return cell;
-    };
     VListView probe;
     const VFontMetrics fm = probe.fontMetrics();
     const VString text("Wonderfully long name");
@@ -709,6 +725,16 @@ TEST_CASE("a text too long for its cell shows its longest fitting start and thre
     CHECK(grabCell(text, width) == grabCell(text.left(fits) + VString("..."), width));
     // Narrower than one character and the dots: the first character and the dots, cut off at the cell's edge.
     CHECK(grabCell(text, 12) == grabCell(VString("W..."), 12));
+}
+
+TEST_CASE("an item that computes its texts shows them, shortened as a stored text would be")
+{
+    vtest::application();
+    for (const int width : {120, 40}) {
+        CAPTURE(width);
+        CHECK(grabCell(VString("Computed name"), width, true) == grabCell(VString("Computed name"), width));
+    }
+    CHECK(grabCell(VString("Computed name"), 120, true) != grabCell(VString(""), 120));
 }
 
 TEST_CASE("a slot that deletes or clears the view while the current row is removed finds the row already gone")

@@ -587,14 +587,16 @@ void VListViewItem::paintCell(VPainter* p, const VColorGroup& g, int column, int
     const int margin = view->itemMargin();
     const VPixmap* pm = pixmap(column);
     VListViewItemCell* c = cell(column, false);
-    VString shown = c ? c->text : VString();
+    // Through text(), so that items which compute their texts show them too.
+    VString shown = text(column);
     if (c && !shown.isEmpty()) {
-        if (c->shortenedFor != width) {
+        if (c->shortenedFor != width || c->shortenedFrom != shown) {
             const VFontMetrics fm = p->fontMetrics();
             const int pw = margin + (pm ? pm->width() : 0);
             c->wasShortened = fm.width(shown) + pw > width;
             c->shortened = c->wasShortened ? shortenedText(fm, shown, width - pw) : VString();
             c->shortenedFor = width;
+            c->shortenedFrom = shown;
         }
         if (c->wasShortened)
             shown = c->shortened;

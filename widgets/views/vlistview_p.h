@@ -20,6 +20,7 @@ constexpr int UnsortedColumn = 0x3fff;
 struct VListViewItemCell {
     VString text;
     VString shortened;
+    VString shortenedFrom; // the text that was shortened, which an item that computes its texts may change
     std::unique_ptr<VPixmap> pixmap;
     int shortenedFor = -1; // the cell width the shortened text was computed for; -1 when it is stale
     bool wasShortened = false;
