@@ -24,6 +24,31 @@ std::vector<POINT> gdiPoints(const VPointArray& a, int index, int count)
     return points;
 }
 
+// Draws one line of text with each character advanced exactly as far as GDI's extents for it say, which is what
+// VFontMetrics reports. Wine's rasteriser can advance a glyph further than that (a 'w' with a negative left
+// bearing by two pixels), so words measured one by one and drawn side by side, as rich text and the editors
+// do, would run into the blanks between them.
+void textOut(HDC dc, int x, int y, const wchar_t* text, int len)
+{
+    constexpr int OnStack = 128;
+    int stack[OnStack];
+    std::vector<int> heap;
+    int* advances = stack;
+    if (len > OnStack) {
+        heap.resize(std::size_t(len));
+        advances = heap.data();
+    }
+    SIZE size = {};
+    if (!GetTextExtentExPointW(dc, text, len, 0, nullptr, advances, &size)) {
+        TextOutW(dc, x, y, text, len);
+        return;
+    }
+    // GDI gives the extent of each prefix; ExtTextOut takes the step from one character to the next.
+    for (int i = len - 1; i > 0; --i)
+        advances[i] -= advances[i - 1];
+    ExtTextOutW(dc, x, y, 0, nullptr, text, UINT(len), advances);
+}
+
 // Cuts a (index, count) range to the array; a negative count reaches the end.
 int cutRange(const VPointArray& a, int index, int count)
 {
@@ -396,6 +421,7 @@ void VPainter::drawText(int x, int y, const VString& text, int len)
             map(x, y, &x, &y);
         } else if (m_txop >= 2) {
             if (velto_windows_version() >= VWinVersion::NT) {
+                // Turned text keeps GDI's own advances: Wine misplaces given ones under a world transformation.
                 nativeXForm(true);
                 TextOutW(m_dc, x, y, reinterpret_cast<const wchar_t*>(text.unicode()), len);
                 nativeXForm(false);
@@ -406,5 +432,5 @@ void VPainter::drawText(int x, int y, const VString& text, int len)
         }
     }
     if (m_dc)
-        TextOutW(m_dc, x, y, reinterpret_cast<const wchar_t*>(text.unicode()), len);
+        textOut(m_dc, x, y, reinterpret_cast<const wchar_t*>(text.unicode()), len);
 }

@@ -13,6 +13,7 @@
 #include "richtext/vrichtext_p.h"
 
 #include <chrono>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -67,12 +68,26 @@ std::string leaves(VRichTextDocument& doc)
     return out;
 }
 
+bool endsWithBlank(const VString& text) { return !text.isEmpty() && text.at(text.length() - 1) == ' '; }
+
 VColorGroup testColors()
 {
     VColorGroup g = VApplication::palette().active();
     g.setColor(VColorGroup::Text, VColor(0, 0, 0));
     g.setColor(VColorGroup::Foreground, VColor(0, 0, 0));
     return g;
+}
+
+// Lays out \a doc \a width pixels wide and paints it, without paper, on a white surface just as high.
+std::unique_ptr<PaintSurface> layOutAndDraw(VRichTextDocument& doc, int width)
+{
+    doc.doLayout(nullptr, width);
+    const int height = doc.textFlow()->height;
+    auto surface = std::make_unique<PaintSurface>(width, height);
+    VPainter p(surface.get());
+    VRegion unpainted(0, 0, width, height);
+    doc.draw(&p, 0, 0, 0, 0, 0, 0, width, height, unpainted, testColors(), VTextPaintOptions());
+    return surface;
 }
 
 // Lays out \a markup \a width pixels wide and paints it on a white surface.
@@ -662,14 +677,8 @@ TEST_CASE("lettered lists run out of letters after z, and a selection is highlig
     for (int i = 0; i < 30; ++i)
         markup += "<li>x";
     VRichTextDocument doc(VString::fromLatin1(markup.c_str()), baseFont());
-    doc.doLayout(nullptr, 200);
-    const int height = doc.textFlow()->height;
-    PaintSurface surface(200, height);
-    {
-        VPainter p(&surface);
-        VRegion unpainted(0, 0, 200, height);
-        doc.draw(&p, 0, 0, 0, 0, 0, 0, 200, height, unpainted, testColors(), VTextPaintOptions());
-    }
+    const std::unique_ptr<PaintSurface> drawn = layOutAndDraw(doc, 200);
+    const PaintSurface& surface = *drawn;
     // The label column of each item: "z. " for the 26th, ". " alone for the 27th and on.
     std::vector<int> ink;
     for (VTextParagraph* item = doc.firstLeaf(); item; item = item->nextLeaf()) {
@@ -756,5 +765,42 @@ TEST_CASE("a document with every tag, drawn")
             for (int x = 0; x < 480; ++x)
                 grab.pixels.push_back(surface.pixel(x, y));
         CHECK(grab.savePpm(path));
+    }
+}
+
+TEST_CASE("words drawn one by one keep the blanks between them")
+{
+    PaintSystem system;
+    // Glyphs such as 'w', 'W' and 'V' reach left of their cells; the blank after them must stay clear all the same.
+    const char* const texts[] = {"windows, controls, dialogs", "It runs on Windows 95, 98, NT and 2000.",
+                                 "makes Velto. It was wow"};
+    for (const VFont& font : {VFont("MS Shell Dlg", 8), baseFont()}) {
+        for (const char* text : texts) {
+            const std::string shown = text;
+            CAPTURE(shown);
+            VRichTextDocument doc(text, font);
+            const std::unique_ptr<PaintSurface> drawn = layOutAndDraw(doc, 1000);
+            const PaintSurface& surface = *drawn;
+            const int height = doc.textFlow()->height;
+            // Between the ink of a word and that of the next one, the blank's columns hold none, bearings aside.
+            const VFontMetrics fm(font);
+            const std::vector<VTextItem>& items = doc.firstLeaf()->items;
+            int x = 0;
+            for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+                const VString& word = items[i].text;
+                const VString& next = items[i + 1].text;
+                x += items[i].width;
+                if (!endsWithBlank(word) || word.length() < 2 || next.isEmpty() || next.at(0) == '\n')
+                    continue;
+                const int from = x - fm.width(' ') + std::max(0, -fm.rightBearing(word.at(word.length() - 2)));
+                const int to = x + std::min(0, fm.leftBearing(next.at(0)));
+                CAPTURE(show(word));
+                int ink = 0;
+                for (int column = from; column < to; ++column)
+                    for (int y = 0; y < height; ++y)
+                        ink += surface.pixel(column, y) != White;
+                CHECK(ink == 0);
+            }
+        }
     }
 }

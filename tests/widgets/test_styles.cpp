@@ -920,9 +920,9 @@ TEST_CASE("telling pixels of the four looks")
              s.drawPopupMenuItem(p, true, 0, 30, menu.findItem(checked), palette, true, true, 0, 0, 100, 22);
          },
          {{{0, 0, Dk}, {11, 21, Lt}, {95, 10, Hl}},
-          {{0, 0, Lt}, {1, 1, Lt}, {99, 21, Dk}, {98, 20, Dk}, {95, 10, Btn}, {4, 8, Dk}, {5, 9, Dk}, {6, 10, Md},
+          {{0, 0, Lt}, {1, 1, Lt}, {99, 21, Dk}, {98, 20, Dk}, {95, 3, Btn}, {4, 8, Dk}, {5, 9, Dk}, {6, 10, Md},
            {9, 13, Lt}},
-          {{1, 1, Dk}, {98, 20, Lt}, {95, 10, Btn}, {2, 6, Dk}, {11, 17, Lt}, {4, 12, Txt}, {3, 12, Btn}},
+          {{1, 1, Dk}, {98, 20, Lt}, {95, 3, Btn}, {2, 6, Dk}, {11, 17, Lt}, {4, 12, Txt}, {3, 12, Btn}},
           {{0, 0, Dk}, {11, 21, Lt}, {95, 10, Hl}}}},
         {"active popup-menu item (0, 0, 100, 22) with a submenu",
          [&](VStyle& s, VPainter* p) {
