@@ -462,3 +462,32 @@ TEST_CASE("a view deleted by a slot of contentsMoving is not touched again")
         delete killer.victim;
     }
 }
+
+TEST_CASE("the first child's new size hint and its moves drive the contents of a default view")
+{
+    vtest::application();
+    struct Page : VWidget {
+        Page() : VWidget(nullptr, "page") {}
+        VSize hint{400, 300};
+        VSize sizeHint() const override { return hint; }
+    };
+    VScrollView view;
+    view.setGeometry(100, 100, 200, 150);
+    auto* page = new Page;
+    view.addChild(page);
+    page->show();
+    view.show();
+    vtest::processEvents();
+    CHECK(view.contentsWidth() == 400);
+    page->hint = VSize(700, 650);
+    page->updateGeometry();
+    CHECK(vtest::waitUntil([&] { return view.contentsWidth() == 700; }));
+    CHECK(view.contentsHeight() == 650);
+    CHECK(view.verticalScrollBar()->maxValue() == 650 - view.visibleHeight());
+    page->move(-30, -40);
+    CHECK(view.contentsX() == 30);
+    CHECK(view.contentsY() == 40);
+    CHECK(view.verticalScrollBar()->value() == 40);
+    view.setContentsPos(100, 120);
+    CHECK(page->pos() == VPoint(-100, -120));
+}
