@@ -103,6 +103,9 @@ private:
     void eraseMarker(int target);
     void paintMarker(int target);
     void paintOutline(int index);
+    void paintFlatSection(VPainter* p, int index, const VRect& fr);
+    int paintLabel(VPainter* p, int section, const VRect& fr, bool pressed);
+    void paintSortArrow(VPainter* p, const VRect& fr, int labelWidth);
     void repaintIndex(int index);
 
     Orientation m_orientation = Horizontal;

@@ -28,6 +28,16 @@ constexpr int MarkerHalfWidth = 16;
 constexpr int LabelPadding = 6;
 constexpr int LabelWidthPadding = 13;
 constexpr int SortArrowGap = 16;
+constexpr int SortArrowTopInset = 4;
+constexpr int SortArrowBottomInset = 5;
+// The label keeps this far from the section's left edge, and LabelInset from the others.
+constexpr int LabelLeftInset = 4;
+constexpr int LabelInset = 2;
+constexpr int IconTextGap = 2;
+// A section that cannot be clicked draws its bevel this much larger on every side and clips it away.
+constexpr int FlatBevelOverhang = 2;
+// The outline of a section being carried keeps this far inside the header's thickness.
+constexpr int OutlineInset = 3;
 
 } // namespace
 
@@ -495,10 +505,11 @@ void VHeader::paintOutline(int index)
     p.setBrush(NoBrush);
     const int pos = cellPos(index);
     const int size = cellSize(index);
+    const int across = thickness() - 2 * OutlineInset + 1;
     if (m_orientation == Horizontal)
-        p.drawRect(pos, 3, size, height() - 5);
+        p.drawRect(pos, OutlineInset, size, across);
     else
-        p.drawRect(3, pos, width() - 5, size);
+        p.drawRect(OutlineInset, pos, across, size);
 }
 
 void VHeader::paintMarker(int target)
@@ -550,66 +561,85 @@ void VHeader::paintSection(VPainter* p, int index, const VRect& fr)
     if (section < 0)
         return;
     const bool pressed = index == m_handle && (m_state == Pressed || m_state == Moving);
-    const VColorGroup& g = colorGroup();
     p->setBrushOrigin(fr.topLeft());
-    if (d->clickable[size_t(section)]) {
-        style().drawBevelButton(p, fr.x(), fr.y(), fr.width(), fr.height(), g, pressed);
-    } else {
-        p->save();
-        p->setClipRect(fr);
-        style().drawBevelButton(p, fr.x() - 2, fr.y() - 2, fr.width() + 4, fr.height() + 4, g, false);
-        const bool horizontal = m_orientation == Horizontal;
-        // In a horizontal header the closing edges are the bottom and right ones, in a vertical one the right
-        // and bottom ones; the opening edge (left or top) is light except on the first section.
-        p->setPen(g.mid());
-        p->drawLine(fr.left(), fr.bottom(), fr.right(), fr.bottom());
-        p->drawLine(fr.right(), fr.top(), fr.right(), fr.bottom());
-        p->setPen(g.light());
-        if (index > 0) {
-            if (horizontal)
-                p->drawLine(fr.left(), fr.top(), fr.left(), fr.bottom());
-            else
-                p->drawLine(fr.left(), fr.top(), fr.right(), fr.top());
-        }
-        if (index == count() - 1) {
-            if (horizontal) {
-                p->drawLine(fr.right(), fr.top(), fr.right(), fr.bottom());
-                p->setPen(g.mid());
-                p->drawLine(fr.right() - 1, fr.top(), fr.right() - 1, fr.bottom());
-            } else {
-                p->drawLine(fr.left(), fr.bottom(), fr.right(), fr.bottom());
-                p->setPen(g.mid());
-                p->drawLine(fr.left(), fr.bottom() - 1, fr.right(), fr.bottom() - 1);
-            }
-        }
-        p->restore();
-    }
+    if (d->clickable[size_t(section)])
+        style().drawBevelButton(p, fr.x(), fr.y(), fr.width(), fr.height(), colorGroup(), pressed);
+    else
+        paintFlatSection(p, index, fr);
+    const int labelWidth = paintLabel(p, section, fr, pressed);
+    if (section == d->sortSection)
+        paintSortArrow(p, fr, labelWidth);
+}
 
+// A section that cannot be clicked has no raised edge of its own: the bevel is drawn larger and cut off, and
+// thin lines separate it from its neighbours.
+void VHeader::paintFlatSection(VPainter* p, int index, const VRect& fr)
+{
+    const VColorGroup& g = colorGroup();
+    p->save();
+    p->setClipRect(fr);
+    style().drawBevelButton(p, fr.x() - FlatBevelOverhang, fr.y() - FlatBevelOverhang,
+                            fr.width() + 2 * FlatBevelOverhang, fr.height() + 2 * FlatBevelOverhang, g, false);
+    const bool horizontal = m_orientation == Horizontal;
+    // In a horizontal header the closing edges are the bottom and right ones, in a vertical one the right and
+    // bottom ones; the opening edge (left or top) is light except on the first section.
+    p->setPen(g.mid());
+    p->drawLine(fr.left(), fr.bottom(), fr.right(), fr.bottom());
+    p->drawLine(fr.right(), fr.top(), fr.right(), fr.bottom());
+    p->setPen(g.light());
+    if (index > 0) {
+        if (horizontal)
+            p->drawLine(fr.left(), fr.top(), fr.left(), fr.bottom());
+        else
+            p->drawLine(fr.left(), fr.top(), fr.right(), fr.top());
+    }
+    if (index == count() - 1) {
+        if (horizontal) {
+            p->drawLine(fr.right(), fr.top(), fr.right(), fr.bottom());
+            p->setPen(g.mid());
+            p->drawLine(fr.right() - 1, fr.top(), fr.right() - 1, fr.bottom());
+        } else {
+            p->drawLine(fr.left(), fr.bottom(), fr.right(), fr.bottom());
+            p->setPen(g.mid());
+            p->drawLine(fr.left(), fr.bottom() - 1, fr.right(), fr.bottom() - 1);
+        }
+    }
+    p->restore();
+}
+
+// Draws the icon and the text of \a section; gives the width they take together.
+int VHeader::paintLabel(VPainter* p, int section, const VRect& fr, bool pressed)
+{
     const VString& label = d->labels[size_t(section)];
     const VString text =
         !label.isNull() ? label : (m_orientation == Horizontal ? tr("Col %1") : tr("Row %1")).arg(long(section));
+    // The Windows look presses the label in with the button.
     const int shift = (pressed && style().guiStyle() == WindowsStyle) ? 1 : 0;
-    VRect r(VPoint(fr.left() + 4 + shift, fr.top() + 2 + shift),
-            VPoint(fr.right() - 2 + shift, fr.bottom() - 2 + shift));
+    VRect r(VPoint(fr.left() + LabelLeftInset + shift, fr.top() + LabelInset + shift),
+            VPoint(fr.right() - LabelInset + shift, fr.bottom() - LabelInset + shift));
     int iconWidth = 0;
     if (const VIconSet* icon = d->icons[size_t(section)].get()) {
         const VPixmap pm = icon->pixmap(VIconSet::Small, isEnabled() ? VIconSet::Normal : VIconSet::Disabled);
         p->drawPixmap(r.left(), r.top() + (r.height() - pm.height()) / 2, pm);
         iconWidth = pm.width();
-        r.setLeft(r.left() + iconWidth + 2);
+        r.setLeft(r.left() + iconWidth + IconTextGap);
     }
-    p->setPen(g.buttonText());
+    p->setPen(colorGroup().buttonText());
     p->drawText(r, AlignLeft | AlignVCenter | SingleLine, text);
+    return iconWidth + p->fontMetrics().width(text);
+}
 
-    if (section != d->sortSection)
-        return;
-    const int textWidth = p->fontMetrics().width(text);
+// The sort arrow follows the label when the section is wide enough for it: pointing down for increasing order,
+// up for decreasing, lit from the bottom right.
+void VHeader::paintSortArrow(VPainter* p, const VRect& fr, int labelWidth)
+{
     const int a = thickness() / 2;
-    if (textWidth + SortArrowGap + a + iconWidth + 2 >= fr.width())
+    if (labelWidth + SortArrowGap + a + IconTextGap >= fr.width())
         return;
-    const int x0 = fr.left() + iconWidth + textWidth + SortArrowGap;
-    const int top = fr.top() + 4;
-    const int bottom = fr.bottom() - 5;
+    const VColorGroup& g = colorGroup();
+    const int x0 = fr.left() + labelWidth + SortArrowGap;
+    const int top = fr.top() + SortArrowTopInset;
+    const int bottom = fr.bottom() - SortArrowBottomInset;
     const int mid = x0 + a / 2;
     p->save();
     if (d->sortIncreasing) {

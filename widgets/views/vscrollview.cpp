@@ -24,6 +24,10 @@ constexpr int AutoScrollMargin = 16;
 constexpr int AutoScrollStartMs = 30;
 constexpr int AutoScrollTicksPerSpeedUp = 5;
 constexpr int MinimumVisibleExtent = 100;
+// ensureVisible keeps this much room around the point unless told otherwise.
+constexpr int DefaultVisibleMargin = 50;
+// A margin wider than any view: ensureVisible then halves the view, which centres the point.
+constexpr int CentringMargin = 32000;
 
 // The viewport's widget flags that the view passes on from its own, and the one it always adds.
 constexpr uint ViewportFlagsFromView =
@@ -507,7 +511,7 @@ void VScrollView::moveContents(int x, int y)
     placeChildren();
 }
 
-void VScrollView::ensureVisible(int x, int y) { ensureVisible(x, y, 50, 50); }
+void VScrollView::ensureVisible(int x, int y) { ensureVisible(x, y, DefaultVisibleMargin, DefaultVisibleMargin); }
 
 void VScrollView::ensureVisible(int x, int y, int xmargin, int ymargin)
 {
@@ -539,7 +543,7 @@ void VScrollView::ensureVisible(int x, int y, int xmargin, int ymargin)
     setContentsPos(-ox, -oy);
 }
 
-void VScrollView::center(int x, int y) { ensureVisible(x, y, 32000, 32000); }
+void VScrollView::center(int x, int y) { ensureVisible(x, y, CentringMargin, CentringMargin); }
 
 void VScrollView::center(int x, int y, float xmargin, float ymargin)
 {
