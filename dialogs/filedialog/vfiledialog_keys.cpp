@@ -120,10 +120,14 @@ void VFileDialog::returnInNameField(VKeyEvent* event)
 bool VFileDialog::eventFilter(VObject* o, VEvent* e)
 {
     VFileListBox* moreFiles = d->moreFiles;
+    // The name field is watched before the views and the grip exist.
+    if (!files || !moreFiles)
+        return VDialog::eventFilter(o, e);
     const bool onFiles = isOneOf(o, files, files->viewport());
     const bool onMoreFiles = isOneOf(o, moreFiles, moreFiles->viewport());
     if (e->type() == VEvent::Resize) {
-        d->grip->setGeometry(width() - GripSize, height() - GripSize, GripSize, GripSize);
+        if (d->grip)
+            d->grip->setGeometry(width() - GripSize, height() - GripSize, GripSize, GripSize);
         return false;
     }
     if (e->type() == VEvent::KeyPress)
