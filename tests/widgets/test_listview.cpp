@@ -597,7 +597,11 @@ TEST_CASE("dragging below the rows scrolls the view and selects the rows passed 
     CHECK(f.items[1]->isSelected());
     CHECK(f.items[5]->isSelected());
     CHECK(view->currentItem()->isSelected());
-    // Once released, the view stops following the pointer.
+    // Once released, the view stops following the pointer. The last step's row may still be on its way into view.
+    CHECK(vtest::waitUntil([&] {
+        const VRect r = view->itemRect(view->currentItem());
+        return r.isValid() && r.top() >= 0 && r.bottom() < view->visibleHeight();
+    }));
     const int y = view->contentsY();
     vtest::mouseMove(f.viewport(), from.x(), view->visibleHeight() + 40);
     vtest::processEvents();
