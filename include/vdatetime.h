@@ -11,6 +11,8 @@ class VString;
 class VDate {
 public:
     VDate() = default;
+    /// The Gregorian date \a year-\a month-\a day; years up to 99 are taken as 1900 + year.
+    VDate(int year, int month, int day);
     virtual ~VDate() = default;
     VDate(const VDate&) = default;
     VDate& operator=(const VDate&) = default;
@@ -20,11 +22,25 @@ public:
     /// The short English name of \a weekday (1 Monday to 7 Sunday); another number warns and gives "Mon".
     virtual VString dayName(int weekday) const;
 
+    /// The null date was never set.
+    bool isNull() const { return m_julianDay == 0; }
+    int year() const;
+    /// 1 to 12.
+    int month() const;
+    /// 1 to 31.
+    int day() const;
+    /// 1 Monday to 7 Sunday.
+    int dayOfWeek() const;
+    /// 1 for the first of January.
+    int dayOfYear() const;
+
     /// The number of days from this date to \a other (negative when \a other is earlier).
     int daysTo(const VDate& other) const;
 
     /// The Julian day number of a Gregorian date; years up to 99 are taken as 1900 + year.
     static uint gregorianToJulian(int year, int month, int day);
+    /// The Gregorian date of a Julian day number.
+    static void julianToGregorian(uint julianDay, int& year, int& month, int& day);
 
 private:
     friend class VDateTime;
@@ -35,9 +51,15 @@ private:
 class VTime {
 public:
     VTime() = default;
+    /// \a hour:\a minute:\a second and \a msec milliseconds.
+    VTime(int hour, int minute, int second, int msec = 0);
 
     /// The hour, 0 to 23.
     int hour() const;
+    /// 0 to 59.
+    int minute() const;
+    /// 0 to 59.
+    int second() const;
     /// Milliseconds from this time to \a other (negative when \a other is earlier).
     int msecsTo(const VTime& other) const;
     /// Seconds from this time to \a other, truncated toward zero.
@@ -63,6 +85,7 @@ private:
 class VDateTime {
 public:
     VDateTime() = default;
+    VDateTime(const VDate& date, const VTime& time) : m_date(date), m_time(time) {}
 
     const VDate& date() const { return m_date; }
     const VTime& time() const { return m_time; }

@@ -23,6 +23,8 @@ public:
     void removeWidget(VWidget* widget);
     /// The id \a widget is registered under, or -1.
     int id(VWidget* widget) const;
+    /// The page raised last, shown or not yet; null before the first raise and once that page is removed.
+    VWidget* visibleWidget() const { return m_topPage; }
 
     void show() override;
     VSize sizeHint() const override;

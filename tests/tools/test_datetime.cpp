@@ -103,3 +103,34 @@ TEST_CASE("times of day: hours, differences and elapsed time across midnight")
     CHECK_FALSE(VTime::currentTime(nullptr));
     CHECK(log.last() == "VTime::currentTime(VTime *): Null pointer not allowed");
 }
+
+TEST_CASE("a date gives back its year, month, day, weekday and day of the year; a time its fields")
+{
+    struct Case {
+        int year, month, day, weekday, dayOfYear;
+    };
+    const Case cases[] = {
+        {1970, 1, 1, 4, 1},     {2000, 2, 29, 2, 60}, {1900, 3, 1, 4, 60},    {2024, 7, 15, 1, 197},
+        {2024, 12, 31, 2, 366}, {2040, 1, 2, 1, 2},   {2106, 12, 31, 5, 365},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.year);
+        CAPTURE(c.month);
+        CAPTURE(c.day);
+        const VDate date(c.year, c.month, c.day);
+        CHECK_FALSE(date.isNull());
+        CHECK(date.year() == c.year);
+        CHECK(date.month() == c.month);
+        CHECK(date.day() == c.day);
+        CHECK(date.dayOfWeek() == c.weekday);
+        CHECK(date.dayOfYear() == c.dayOfYear);
+    }
+    CHECK(VDate().isNull());
+    const VTime time(23, 30, 59, 250);
+    CHECK(time.hour() == 23);
+    CHECK(time.minute() == 30);
+    CHECK(time.second() == 59);
+    const VDateTime moment(VDate(2024, 7, 15), VTime(23, 30, 0));
+    CHECK(moment.date().day() == 15);
+    CHECK(moment.time().minute() == 30);
+}

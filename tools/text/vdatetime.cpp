@@ -46,6 +46,59 @@ VString VDate::dayName(int weekday) const
     return VString(DayNames[weekday - 1]);
 }
 
+VDate::VDate(int year, int month, int day) : m_julianDay(gregorianToJulian(year, month, day)) {}
+
+int VDate::year() const
+{
+    int year, month, day;
+    julianToGregorian(m_julianDay, year, month, day);
+    return year;
+}
+
+int VDate::month() const
+{
+    int year, month, day;
+    julianToGregorian(m_julianDay, year, month, day);
+    return month;
+}
+
+int VDate::day() const
+{
+    int year, month, day;
+    julianToGregorian(m_julianDay, year, month, day);
+    return day;
+}
+
+// Julian day 0 was a Monday.
+int VDate::dayOfWeek() const { return int(m_julianDay % 7) + 1; }
+
+int VDate::dayOfYear() const { return int(m_julianDay - gregorianToJulian(year(), 1, 1)) + 1; }
+
+void VDate::julianToGregorian(uint julianDay, int& year, int& month, int& day)
+{
+    // The inverse of gregorianToJulian: centuries, then years in the century, then months counted from March.
+    VInt64 j = VInt64(julianDay) - 1721119;
+    VInt64 y = (4 * j - 1) / 146097;
+    j = 4 * j - 1 - 146097 * y;
+    VInt64 d = j / 4;
+    j = (4 * d + 3) / 1461;
+    d = 4 * d + 3 - 1461 * j;
+    d = (d + 4) / 4;
+    VInt64 m = (5 * d - 3) / 153;
+    d = 5 * d - 3 - 153 * m;
+    d = (d + 5) / 5;
+    y = 100 * y + j;
+    if (m < 10) {
+        m += 3;
+    } else {
+        m -= 9;
+        ++y;
+    }
+    year = int(y);
+    month = int(m);
+    day = int(d);
+}
+
 int VDate::daysTo(const VDate& other) const { return int(other.m_julianDay - m_julianDay); }
 
 uint VDate::gregorianToJulian(int year, int month, int day)
@@ -64,7 +117,15 @@ uint VDate::gregorianToJulian(int year, int month, int day)
     return 1721119 + uint(day) + (146097 * century) / 4 + (1461 * yearOfCentury) / 4 + uint((153 * month + 2) / 5);
 }
 
+VTime::VTime(int hour, int minute, int second, int msec)
+    : m_msecs(uint(hour * MsecsPerHour + minute * MsecsPerMinute + second * 1000 + msec))
+{}
+
 int VTime::hour() const { return int(m_msecs / MsecsPerHour); }
+
+int VTime::minute() const { return int(m_msecs % MsecsPerHour / MsecsPerMinute); }
+
+int VTime::second() const { return int(m_msecs / 1000 % 60); }
 
 int VTime::msecsTo(const VTime& other) const { return int(other.m_msecs - m_msecs); }
 
