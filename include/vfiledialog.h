@@ -164,11 +164,16 @@ private:
     };
 
     // Construction
+    static VString runDialog(const VString& caption, const VString& filter, VWidget* parent, const char* name,
+                             bool open);
     void init();
+    void connectUrl();
     void makeViews();
     void makeCombos();
     void makeToolButtons();
     void makeLayout();
+    void addButtonRow(VWidget* label, VWidget* field, VWidget* button);
+    void setTabOrders();
     void sizeFirst();
 
     // Listing

@@ -104,7 +104,7 @@ class VSizeGrip;
 class VSplitter;
 class VTimer;
 class VToolButton;
-class VVBoxLayout;
+class VBoxLayout;
 class VWidgetStack;
 
 /// The entries of the directory shown, in display order: directories first, ".." first of all, then by the
@@ -119,6 +119,12 @@ protected:
 };
 
 struct VFileDialogPrivate {
+    /// A record with the column texts and nothing else made yet.
+    VFileDialogPrivate();
+    ~VFileDialogPrivate();
+    VFileDialogPrivate(const VFileDialogPrivate&) = delete;
+    VFileDialogPrivate& operator=(const VFileDialogPrivate&) = delete;
+
     VStringList history;        // URLs of the directories listed, oldest first (back button)
     bool geometryDirty = false; // set once the combo boxes exist
     VComboBox* paths = nullptr; // "directory history/editor"
@@ -126,7 +132,7 @@ struct VFileDialogPrivate {
     VLabel* pathL = nullptr;
     VLabel* fileL = nullptr;
     VLabel* typeL = nullptr;
-    VVBoxLayout* topLevelLayout = nullptr;
+    VBoxLayout* topLevelLayout = nullptr; // the main column
     VHBoxLayout* buttonLayout = nullptr;
     VHBoxLayout* leftLayout = nullptr;
     VHBoxLayout* rightLayout = nullptr;
@@ -145,7 +151,7 @@ struct VFileDialogPrivate {
     VList<VFileListViewItem> pendingItems; // waiting for their type picture; not owned
     VFileListBox* moreFiles = nullptr;
     VFileDialog::Mode mode = VFileDialog::AnyFile;
-    // The texts of the Attributes and Type columns.
+    // The texts of the Attributes and Type columns, translated once.
     VString rw, ro, wo, inaccessible;
     VString symLinkToFile, file, symLinkToDir, dir, symLinkToSpecial, special;
     VWidgetStack* preview = nullptr;

@@ -1,4 +1,4 @@
-// The file dialog's built-in pictures: entry kinds and the two ends of the copy animation.
+// The file dialog's built-in pictures: entry kinds, tool buttons and the two ends of the copy animation.
 
 #include "vfiledialog_p.h"
 
@@ -201,6 +201,147 @@ const char* const endCopyIconXpm[] = {
     "#ddddddddddgddd#",
     "################",
 };
+// The tool buttons' pictures.
+
+const char* const cdToParentIconXpm[] = {
+    "15 13 3 1",
+    ". c None",
+    "# c #000000",
+    "y c #e8c848",
+    "...#...........",
+    "..###..........",
+    ".#####.........",
+    "...#...........",
+    "...#..####.....",
+    "...#.#yyyy#....",
+    "...###########.",
+    "....#yyyyyyyyy#",
+    "....#yyyyyyyyy#",
+    "....#yyyyyyyyy#",
+    "....#yyyyyyyyy#",
+    "....#yyyyyyyyy#",
+    "....###########",
+};
+
+const char* const newFolderIconXpm[] = {
+    "15 14 4 1",
+    ". c None",
+    "# c #000000",
+    "y c #e8c848",
+    "s c #d02020",
+    "..........s..s.",
+    "...........ss..",
+    ".........ssssss",
+    "...........ss..",
+    "..####....s..s.",
+    ".#yyyy#........",
+    "#############..",
+    "#yyyyyyyyyyy#..",
+    "#yyyyyyyyyyy#..",
+    "#yyyyyyyyyyy#..",
+    "#yyyyyyyyyyy#..",
+    "#yyyyyyyyyyy#..",
+    "#yyyyyyyyyyy#..",
+    "#############..",
+};
+
+const char* const detailViewIconXpm[] = {
+    "14 11 3 1",
+    ". c None",
+    "# c #000000",
+    "b c #2050b0",
+    "bb.##########.",
+    "bb............",
+    "..............",
+    "bb.##########.",
+    "bb............",
+    "..............",
+    "bb.##########.",
+    "bb............",
+    "..............",
+    "bb.##########.",
+    "bb............",
+};
+
+const char* const multiColumnListViewIconXpm[] = {
+    "15 11 4 1",
+    ". c None",
+    "# c #000000",
+    "b c #2050b0",
+    "w c #ffffff",
+    "bw.####.bw.####",
+    "wb......wb.....",
+    "...............",
+    "bw.####.bw.####",
+    "wb......wb.....",
+    "...............",
+    "bw.####.bw.####",
+    "wb......wb.....",
+    "...............",
+    "bw.####.bw.####",
+    "wb......wb.....",
+};
+
+const char* const previewInfoViewIconXpm[] = {
+    "13 13 4 1",
+    "# c #000000",
+    "w c #ffffff",
+    "b c #2050b0",
+    "g c #c0c0c0",
+    "ggggggggggggg",
+    "g#########ggg",
+    "g#wwwwwww#ggg",
+    "g#wwwbwww#ggg",
+    "g#wwwwwww#ggg",
+    "g#wwbbwww#ggg",
+    "g#wwwbwww#ggg",
+    "g#wwwbwww#ggg",
+    "g#wwwbwww#ggg",
+    "g#wwbbbww#ggg",
+    "g#wwwwwww#ggg",
+    "g#########ggg",
+    "ggggggggggggg",
+};
+
+const char* const previewContentsViewIconXpm[] = {
+    "14 13 5 1",
+    "# c #000000",
+    "w c #ffffff",
+    "g c #c0c0c0",
+    "d c #606060",
+    "b c #80b0e0",
+    "gggggggggggggg",
+    "g#########gggg",
+    "g#wwwwwww#gggg",
+    "g#wdddddw#gggg",
+    "g#wwwwwww#gggg",
+    "g#wddddd###ggg",
+    "g#wwwww#bbb#gg",
+    "g#wdddd#bbb#gg",
+    "g#wwwww#bbb#gg",
+    "g#######g###gg",
+    "gggggggggg##gg",
+    "ggggggggggg##g",
+    "gggggggggggg#g",
+};
+
+const char* const goBackIconXpm[] = {
+    "13 11 3 1",
+    ". c None",
+    "# c #000000",
+    "g c #30a030",
+    ".....#.......",
+    "....##.......",
+    "...#g#.......",
+    "..#gg#######.",
+    ".#ggggggggg#.",
+    "#gggggggggg#.",
+    ".#ggggggggg#.",
+    "..#gg#######.",
+    "...#g#.......",
+    "....##.......",
+    ".....#.......",
+};
 // clang-format on
 
 VFileIconProvider* provider = nullptr;
@@ -235,7 +376,8 @@ VFileIconProvider* velto_win_create_icon_provider();
 void cleanupFileDialogVariables()
 {
     for (VPixmap** picture : {&openFolderIcon, &closedFolderIcon, &symLinkDirIcon, &symLinkFileIcon, &fileIcon, &fifo,
-                              &startCopyIcon, &endCopyIcon}) {
+                              &startCopyIcon, &endCopyIcon, &cdToParentIcon, &newFolderIcon, &detailViewIcon,
+                              &multiColumnListViewIcon, &previewInfoViewIcon, &previewContentsViewIcon, &goBackIcon}) {
         delete *picture;
         *picture = nullptr;
     }
@@ -254,8 +396,15 @@ void makeFileDialogVariables()
     symLinkFileIcon = new VPixmap(symLinkFileIconXpm);
     fileIcon = new VPixmap(fileIconXpm);
     closedFolderIcon = new VPixmap(closedFolderIconXpm);
+    detailViewIcon = new VPixmap(detailViewIconXpm);
+    multiColumnListViewIcon = new VPixmap(multiColumnListViewIconXpm);
+    cdToParentIcon = new VPixmap(cdToParentIconXpm);
+    newFolderIcon = new VPixmap(newFolderIconXpm);
+    previewInfoViewIcon = new VPixmap(previewInfoViewIconXpm);
+    previewContentsViewIcon = new VPixmap(previewContentsViewIconXpm);
     startCopyIcon = new VPixmap(startCopyIconXpm);
     endCopyIcon = new VPixmap(endCopyIconXpm);
+    goBackIcon = new VPixmap(goBackIconXpm);
     fifo = new VPixmap(closedFolderIcon->width(), 1);
     VBitmap transparent(closedFolderIcon->width(), 1);
     transparent.fill(color0);

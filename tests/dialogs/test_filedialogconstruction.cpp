@@ -1,0 +1,324 @@
+// The toolkit's own file dialog: what it is made of, its modes and views, its sizing, and the static functions
+// that show it under looks other than Windows.
+
+#include <vapplication.h>
+#include <vbuttongroup.h>
+#include <vcombobox.h>
+#include <vcstring.h>
+#include <vlineedit.h>
+#include <vmotifstyle.h>
+#include <vobjectlist.h>
+#include <vpushbutton.h>
+#include <vtoolbutton.h>
+#include <vwidgetstack.h>
+#include <vwindowsstyle.h>
+
+#include "vtest.h"
+
+#include "dialogs/filedialog/vfiledialog_p.h"
+
+#include <doctest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string text(const VString& s)
+{
+    const VCString utf8 = s.toUtf8();
+    return utf8.data() ? utf8.data() : "";
+}
+
+template <typename T>
+T* child(VObject* parent, const char* className, const char* name)
+{
+    VObjectList* list = parent->queryList(className, name, false);
+    VObject* found = list->first();
+    delete list;
+    return static_cast<T*>(found);
+}
+
+template <typename T>
+std::vector<T*> children(VObject* parent, const char* className)
+{
+    std::vector<T*> found;
+    VObjectList* list = parent->queryList(className);
+    for (VObject* object = list->first(); object; object = list->next())
+        found.push_back(static_cast<T*>(object));
+    delete list;
+    return found;
+}
+
+VToolButton* toolButton(VFileDialog* dialog, const char* name)
+{
+    return child<VToolButton>(dialog, "VToolButton", name);
+}
+
+void click(VWidget* widget)
+{
+    vtest::mouseClick(widget->winId(), vtest::LeftButton, widget->width() / 2, widget->height() / 2);
+}
+
+// Process-wide settings of the dialog carry over between tests; each test that depends on them starts afresh.
+void forgetSizeAndView()
+{
+    delete lastSize;
+    lastSize = nullptr;
+    detailViewMode = false;
+}
+
+} // namespace
+
+TEST_CASE("a new dialog shows its parts, offers every file type and waits for a choice")
+{
+    vtest::application();
+    forgetSizeAndView();
+    VFileDialog dialog;
+    CHECK(dialog.mode() == VFileDialog::ExistingFile);
+    CHECK(dialog.viewMode() == VFileDialog::List);
+    CHECK(dialog.previewMode() == VFileDialog::NoPreview);
+    CHECK(dialog.selectedFile().isNull());
+
+    VComboBox* types = child<VComboBox>(&dialog, "VComboBox", "file types");
+    REQUIRE(types);
+    CHECK(types->count() == 1);
+    CHECK(text(types->text(0)) == "All files (*)");
+    CHECK(text(dialog.selectedFilter()) == "All files (*)");
+    CHECK(child<VComboBox>(&dialog, "VComboBox", "directory history/editor"));
+    CHECK(child<VLineEdit>(&dialog, "VLineEdit", "name/filter editor"));
+    CHECK(child<VWidgetStack>(&dialog, "VWidgetStack", "files and more files"));
+
+    VPushButton* ok = child<VPushButton>(&dialog, "VPushButton", "OK");
+    REQUIRE(ok);
+    CHECK(text(ok->text()) == "OK");
+    CHECK_FALSE(ok->isEnabled());
+    CHECK(ok->isDefault());
+    CHECK(child<VPushButton>(&dialog, "VPushButton", "Cancel"));
+
+    // Under this system the back button exists, and starts disabled until there is somewhere to go back to.
+    VToolButton* back = toolButton(&dialog, "go back");
+    REQUIRE(back);
+    CHECK_FALSE(back->isEnabled());
+    for (const char* name : {"cd to parent", "new folder", "mclistbox view", "list view"})
+        CHECK(toolButton(&dialog, name));
+    // Neither preview is offered, so both of their buttons take no room.
+    const std::vector<VToolButton*> previews = [&] {
+        std::vector<VToolButton*> found;
+        for (VToolButton* button : children<VToolButton>(&dialog, "VToolButton"))
+            if (text(button->name()) == "preview info view")
+                found.push_back(button);
+        return found;
+    }();
+    REQUIRE(previews.size() == 2);
+    for (VToolButton* button : previews) {
+        CHECK(button->maximumSize() == VSize(0, 0));
+        CHECK_FALSE(button->isVisibleTo(&dialog));
+    }
+
+    dialog.show();
+    REQUIRE(vtest::waitUntil([&] { return dialog.isVisible(); }));
+    vtest::processEvents();
+    CHECK(VApplication::focusWidget() == child<VLineEdit>(&dialog, "VLineEdit", "name/filter editor"));
+    dialog.reject();
+}
+
+TEST_CASE("Tab walks the path, the tool buttons, the views, the name, the types and the buttons in turn")
+{
+    vtest::application();
+    for (const bool withBack : {true, false}) {
+        CAPTURE(withBack);
+        // Earlier systems have no back button, and the order skips it.
+        std::unique_ptr<vtest::WindowsVersionOverride> older;
+        if (!withBack)
+            older = std::make_unique<vtest::WindowsVersionOverride>(16);
+        VFileDialog dialog;
+        CHECK((toolButton(&dialog, "go back") != nullptr) == withBack);
+        if (VToolButton* back = toolButton(&dialog, "go back"))
+            back->setEnabled(true);
+        dialog.show();
+        REQUIRE(vtest::waitUntil([&] { return dialog.isVisible(); }));
+        VComboBox* paths = child<VComboBox>(&dialog, "VComboBox", "directory history/editor");
+        paths->setFocus();
+        REQUIRE(vtest::waitUntil([&] { return VApplication::focusWidget() != nullptr; }));
+        std::vector<std::string> order;
+        for (int step = 0; step < 12; ++step) {
+            VWidget* focus = VApplication::focusWidget();
+            REQUIRE(focus);
+            // The path combo box's own editor stands for the combo box.
+            while (focus->parentWidget() != &dialog && focus->parentWidget() &&
+                   text(focus->parentWidget()->name()) != "files and more files")
+                focus = focus->parentWidget();
+            order.push_back(text(focus->name()));
+            vtest::keyClick(VApplication::focusWidget()->winId(), VK_TAB);
+        }
+        // OK is disabled until something is chosen, and of the exclusive view buttons only the one that is on
+        // takes Tab, so Tab passes the others by.
+        std::vector<std::string> cycle{"directory history/editor"};
+        if (withBack)
+            cycle.push_back("go back");
+        for (const char* name : {"cd to parent", "new folder", "mclistbox view", "filelistbox", "name/filter editor",
+                                 "file types", "Cancel"})
+            cycle.push_back(name);
+        std::vector<std::string> expected;
+        for (size_t i = 0; i < order.size(); ++i)
+            expected.push_back(cycle[i % cycle.size()]);
+        std::string seen;
+        for (const std::string& name : order)
+            seen += name + " / ";
+        CAPTURE(seen);
+        CHECK(order == expected);
+        dialog.reject();
+    }
+}
+
+TEST_CASE("the view buttons raise their view, and the view mode names the raised view before the dialog shows")
+{
+    vtest::application();
+    forgetSizeAndView();
+    VFileDialog dialog;
+    VToolButton* detail = toolButton(&dialog, "list view");
+    VToolButton* list = toolButton(&dialog, "mclistbox view");
+    VWidgetStack* stack = child<VWidgetStack>(&dialog, "VWidgetStack", "files and more files");
+    VWidget* files = children<VWidget>(&dialog, "VFileListView").at(0);
+    VWidget* moreFiles = children<VWidget>(&dialog, "VFileListBox").at(0);
+    CHECK(list->isOn());
+    CHECK_FALSE(detail->isOn());
+
+    dialog.setViewMode(VFileDialog::Detail);
+    CHECK(dialog.viewMode() == VFileDialog::Detail);
+    CHECK(detail->isOn());
+    CHECK_FALSE(list->isOn());
+    dialog.setViewMode(VFileDialog::List);
+    CHECK(dialog.viewMode() == VFileDialog::List);
+    CHECK(list->isOn());
+
+    dialog.show();
+    REQUIRE(vtest::waitUntil([&] { return moreFiles->isVisible(); }));
+    click(detail);
+    REQUIRE(vtest::waitUntil([&] { return files->isVisible(); }));
+    CHECK(dialog.viewMode() == VFileDialog::Detail);
+    CHECK(stack->visibleWidget() == files);
+    CHECK_FALSE(moreFiles->isVisible());
+    CHECK(detail->isOn());
+    CHECK_FALSE(list->isOn());
+    click(list);
+    REQUIRE(vtest::waitUntil([&] { return moreFiles->isVisible(); }));
+    CHECK(dialog.viewMode() == VFileDialog::List);
+    dialog.reject();
+}
+
+TEST_CASE("mode Directory takes the file types away, the other modes give them back, and several files select")
+{
+    vtest::application();
+    VFileDialog dialog;
+    VComboBox* types = child<VComboBox>(&dialog, "VComboBox", "file types");
+    VListView* files = children<VListView>(&dialog, "VFileListView").at(0);
+    VListBox* moreFiles = children<VListBox>(&dialog, "VFileListBox").at(0);
+    CHECK(types->isEnabled());
+
+    dialog.setMode(VFileDialog::Directory);
+    CHECK(dialog.mode() == VFileDialog::Directory);
+    CHECK_FALSE(types->isEnabled());
+    CHECK(files->selectionMode() == VListView::Single);
+    dialog.setMode(VFileDialog::AnyFile);
+    CHECK(types->isEnabled());
+
+    dialog.setMode(VFileDialog::Directory);
+    dialog.setMode(VFileDialog::ExistingFiles);
+    CHECK(types->isEnabled());
+    CHECK(files->selectionMode() == VListView::Extended);
+    CHECK(moreFiles->selectionMode() == VListBox::Extended);
+    dialog.setMode(VFileDialog::ExistingFile);
+    CHECK(files->selectionMode() == VListView::Single);
+    CHECK(moreFiles->selectionMode() == VListBox::Single);
+}
+
+TEST_CASE("a preview button appears once its preview is offered, and the preview mode follows the button that is on")
+{
+    vtest::application();
+    VFileDialog dialog;
+    std::vector<VToolButton*> previews;
+    for (VToolButton* button : children<VToolButton>(&dialog, "VToolButton"))
+        if (text(button->name()) == "preview info view")
+            previews.push_back(button);
+    REQUIRE(previews.size() == 2);
+    VToolButton* info = previews[0];
+    VToolButton* contents = previews[1];
+    const VSize tool = toolButton(&dialog, "cd to parent")->size();
+
+    // Not offered: asking for it changes nothing.
+    dialog.setPreviewMode(VFileDialog::Info);
+    CHECK(dialog.previewMode() == VFileDialog::NoPreview);
+
+    dialog.setInfoPreviewEnabled(true);
+    CHECK(dialog.isInfoPreviewEnabled());
+    CHECK(info->size() == tool);
+    CHECK(contents->maximumSize() == VSize(0, 0));
+    dialog.setContentsPreviewEnabled(true);
+    CHECK(contents->size() == tool);
+
+    // Read before the dialog is shown, from the buttons' states.
+    dialog.setPreviewMode(VFileDialog::Info);
+    CHECK(dialog.previewMode() == VFileDialog::Info);
+    dialog.setPreviewMode(VFileDialog::Contents);
+    CHECK(dialog.previewMode() == VFileDialog::Contents);
+    CHECK_FALSE(info->isOn());
+    dialog.setPreviewMode(VFileDialog::NoPreview);
+    CHECK(dialog.previewMode() == VFileDialog::NoPreview);
+
+    // Clicking a preview button shows the pane beside the entries; a view button hides it again.
+    dialog.show();
+    REQUIRE(vtest::waitUntil([&] { return info->isVisible(); }));
+    VWidget* pane = nullptr;
+    for (VWidgetStack* stack : children<VWidgetStack>(&dialog, "VWidgetStack"))
+        if (text(stack->name()) != "files and more files")
+            pane = stack;
+    REQUIRE(pane);
+    click(toolButton(&dialog, "mclistbox view"));
+    REQUIRE(vtest::waitUntil([&] { return !pane->isVisible(); }));
+    click(info);
+    REQUIRE(vtest::waitUntil([&] { return pane->isVisible(); }));
+    CHECK(dialog.previewMode() == VFileDialog::Info);
+    click(toolButton(&dialog, "list view"));
+    REQUIRE(vtest::waitUntil([&] { return !pane->isVisible(); }));
+    CHECK(dialog.viewMode() == VFileDialog::Detail);
+    CHECK(dialog.previewMode() == VFileDialog::NoPreview);
+
+    dialog.setInfoPreviewEnabled(false);
+    CHECK(info->maximumSize() == VSize(0, 0));
+    CHECK_FALSE(info->isVisible());
+    dialog.reject();
+}
+
+TEST_CASE("the first dialog sizes itself by the desktop, and later ones open at that size and in the remembered view")
+{
+    vtest::application();
+    forgetSizeAndView();
+    const int dw = VApplication::desktop()->width();
+    const int dh = VApplication::desktop()->height();
+    VSize first;
+    {
+        VFileDialog dialog;
+        first = dialog.size();
+        REQUIRE(lastSize);
+        CHECK(*lastSize == first);
+        if (dw < 1024 || dh < 768) {
+            CHECK(first == VSize(420, 236));
+        } else {
+            const VSize hint = children<VWidget>(&dialog, "VFileListView").at(0)->sizeHint();
+            CHECK(first.width() == std::min(hint.width() + 300, dw * 2 / 3));
+            CHECK(first.height() >= dh / 3);
+            CHECK(first.height() <= dh * 2 / 3);
+        }
+    }
+    detailViewMode = true;
+    VFileDialog second;
+    CHECK(second.size() == first);
+    CHECK(second.viewMode() == VFileDialog::Detail);
+    CHECK(toolButton(&second, "list view")->isOn());
+    CHECK_FALSE(toolButton(&second, "mclistbox view")->isOn());
+    forgetSizeAndView();
+}
