@@ -238,6 +238,12 @@ VFileDialog::VFileDialog(const VString& dirName, const VString& filter, VWidget*
 
 VFileDialog::~VFileDialog()
 {
+    // The children outlive the private record, so their last events must not reach the dialog's filter.
+    const std::unique_ptr<VObjectList> editors(d->paths->queryList("VLineEdit"));
+    for (VObject* watched : std::initializer_list<VObject*>{nameEdit, files, files->viewport(), d->moreFiles,
+                                                            d->moreFiles->viewport(), d->paths, editors->first()})
+        if (watched)
+            watched->removeEventFilter(this);
     files->clear();
     d->moreFiles->clear();
     delete d->modeButtons;
