@@ -122,6 +122,13 @@ TEST_CASE("a new dialog shows its parts, offers every file type and waits for a 
     REQUIRE(vtest::waitUntil([&] { return dialog.isVisible(); }));
     vtest::processEvents();
     CHECK(VApplication::focusWidget() == child<VLineEdit>(&dialog, "VLineEdit", "name/filter editor"));
+    // The grip follows the bottom right corner.
+    VWidget* grip = children<VWidget>(&dialog, "VSizeGrip").at(0);
+    REQUIRE(
+        vtest::waitUntil([&] { return grip->geometry() == VRect(dialog.width() - 13, dialog.height() - 13, 13, 13); }));
+    dialog.resize(dialog.width() + 40, dialog.height() + 30);
+    CHECK(
+        vtest::waitUntil([&] { return grip->geometry() == VRect(dialog.width() - 13, dialog.height() - 13, 13, 13); }));
     dialog.reject();
 }
 
