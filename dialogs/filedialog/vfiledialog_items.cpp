@@ -49,17 +49,6 @@ VString dateText(const VDateTime& modified)
     return VString::fromLatin1(buffer, int(length));
 }
 
-const VPixmap* kindPicture(const VUrlInfo& info)
-{
-    if (info.isSymLink())
-        return info.isFile() ? symLinkFileIcon : symLinkDirIcon;
-    if (info.isDir())
-        return closedFolderIcon;
-    if (info.isFile())
-        return fileIcon;
-    return fifo;
-}
-
 } // namespace
 
 VFileListViewItem::VFileListViewItem(VFileDialogPrivate* dialog, const VUrlInfo& entry, VListView* view)
@@ -104,8 +93,7 @@ const VPixmap* VFileListViewItem::pixmap(int column) const
         return nullptr;
     if (const VPixmap* typePicture = VListViewItem::pixmap(column))
         return typePicture;
-    makeFileDialogVariables();
-    return kindPicture(info);
+    return velto_file_dialog_kind_picture(info.isSymLink(), info.isFile(), info.isDir());
 }
 
 VFileListBoxItem::VFileListBoxItem(VListBox* listbox, VFileListViewItem* twin) : VListBoxItem(listbox), i(twin) {}

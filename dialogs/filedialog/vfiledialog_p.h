@@ -88,6 +88,9 @@ extern VPixmap* previewInfoViewIcon;
 extern VPixmap* previewContentsViewIcon;
 extern VPixmap* goBackIcon;
 
+/// The built-in picture of an entry's kind: a link to a file, another link, a directory, a file, or a special
+/// entry (the transparent row).
+const VPixmap* velto_file_dialog_kind_picture(bool symLink, bool file, bool dir);
 /// Makes the pictures and the icon provider on first use.
 void makeFileDialogVariables();
 /// Frees the pictures; the icon provider stays.

@@ -417,6 +417,18 @@ void makeFileDialogVariables()
         provider = velto_win_create_icon_provider();
 }
 
+const VPixmap* velto_file_dialog_kind_picture(bool symLink, bool file, bool dir)
+{
+    makeFileDialogVariables();
+    if (symLink)
+        return file ? symLinkFileIcon : symLinkDirIcon;
+    if (dir)
+        return closedFolderIcon;
+    if (file)
+        return fileIcon;
+    return fifo;
+}
+
 VFileIconProvider* VFileDialog::iconProvider()
 {
     makeFileDialogVariables();

@@ -6,14 +6,7 @@ VFileIconProvider::VFileIconProvider(VObject* parent, const char* name) : VObjec
 
 const VPixmap* VFileIconProvider::pixmap(const VFileInfo& info)
 {
-    makeFileDialogVariables();
-    if (info.isSymLink())
-        return info.isFile() ? symLinkFileIcon : symLinkDirIcon;
-    if (info.isDir())
-        return closedFolderIcon;
-    if (info.isFile())
-        return fileIcon;
-    return fifo;
+    return velto_file_dialog_kind_picture(info.isSymLink(), info.isFile(), info.isDir());
 }
 
 V_META_OBJECT(VFileIconProvider)
