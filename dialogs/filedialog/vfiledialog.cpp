@@ -115,12 +115,13 @@ constexpr int ExtraWidth = 300;
 constexpr int ExtraHeight = 82;
 constexpr int Windows2000 = 32;
 
-// Where a static function starts: a directory as given, else the text of the URL naming a file.
+// Where a static function starts: a directory as given, else the text of the URL naming a file. A local path is
+// taken as written, so that '#' and '%' in it stay parts of names.
 void startAt(const VString& startWith)
 {
     VString& directory = velto_file_dialog_working_directory();
     if (!startWith.isEmpty()) {
-        const VUrlOperator start(startWith);
+        const VUrlOperator start = velto_file_dialog_url(startWith);
         if (start.isLocalFile() && VFileInfo(start.path()).isDir())
             directory = startWith;
         else

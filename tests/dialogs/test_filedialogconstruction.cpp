@@ -5,6 +5,7 @@
 #include <vbuttongroup.h>
 #include <vcombobox.h>
 #include <vcstring.h>
+#include <vdir.h>
 #include <vlineedit.h>
 #include <vmotifstyle.h>
 #include <vobjectlist.h>
@@ -13,6 +14,7 @@
 #include <vwidgetstack.h>
 #include <vwindowsstyle.h>
 
+#include "laterfixture.h"
 #include "vtest.h"
 
 #include "dialogs/filedialog/vfiledialog_p.h"
@@ -21,6 +23,8 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -327,5 +331,123 @@ TEST_CASE("the first dialog sizes itself by the desktop, and later ones open at 
     CHECK(second.viewMode() == VFileDialog::Detail);
     CHECK(toolButton(&second, "list view")->isOn());
     CHECK_FALSE(toolButton(&second, "mclistbox view")->isOn());
+    forgetSizeAndView();
+}
+
+namespace {
+
+// Under the Motif look the static functions show the toolkit's own dialog; \a act drives it from inside its
+// loop once it is shown, with real keys.
+struct OwnDialogUser {
+    explicit OwnDialogUser(std::function<void(VFileDialog*)> act) : m_act(std::move(act))
+    {
+        m_later = std::make_unique<Later>(0, [this] { poll(); });
+    }
+    void poll()
+    {
+        VWidget* modal = VApplication::activeModalWidget();
+        VFileDialog* dialog = modal && modal->inherits("VFileDialog") ? static_cast<VFileDialog*>(modal) : nullptr;
+        if (!dialog || !dialog->isVisible()) {
+            if (++m_tries < 200)
+                m_later = std::make_unique<Later>(20, [this] { poll(); });
+            return;
+        }
+        m_caption = text(dialog->caption());
+        m_act(dialog);
+    }
+    std::string m_caption;
+    std::function<void(VFileDialog*)> m_act;
+    std::unique_ptr<Later> m_later;
+    int m_tries = 0;
+};
+
+struct MotifLook {
+    MotifLook() { VApplication::setStyle(new VMotifStyle); }
+    ~MotifLook() { VApplication::setStyle(new VWindowsStyle); }
+};
+
+VLineEdit* nameField(VFileDialog* dialog) { return child<VLineEdit>(dialog, "VLineEdit", "name/filter editor"); }
+
+void typeAndReturn(VFileDialog* dialog, std::u16string_view name)
+{
+    VLineEdit* edit = nameField(dialog);
+    edit->setFocus();
+    vtest::typeText(edit->winId(), name);
+    vtest::keyClick(edit->winId(), VK_RETURN);
+}
+
+VString fromNative(const std::string& path) { return VDir::cleanPath(VString::fromUtf8(path.c_str())); }
+
+} // namespace
+
+TEST_CASE("under the Motif look the save function shows the own dialog and returns a new name typed into it")
+{
+    vtest::application();
+    const MotifLook motif;
+    vtest::TempDir folder;
+    REQUIRE(folder.write("a#b %41\\old.txt", "kept"));
+    const VString directory = fromNative(folder.filePath("a#b %41"));
+    OwnDialogUser user([](VFileDialog* dialog) { typeAndReturn(dialog, u"100%.txt"); });
+    const VString chosen = VFileDialog::getSaveFileName(directory, "Text (*.txt);;All (*)");
+    CHECK(user.m_caption == "Save as");
+    CHECK(text(chosen) == text(directory + "/100%.txt"));
+    CHECK(text(VDir::cleanPath(velto_file_dialog_working_directory())) == text(directory));
+    CHECK(folder.read("a#b %41\\old.txt") == "kept");
+}
+
+TEST_CASE("under the Motif look the open function starts at a named file and returns it on Return")
+{
+    vtest::application();
+    const MotifLook motif;
+    vtest::TempDir folder;
+    REQUIRE(folder.write("notes.txt", "hello"));
+    REQUIRE(folder.write("other.txt", "x"));
+    const VString notes = fromNative(folder.filePath("notes.txt"));
+    std::string field;
+    OwnDialogUser user([&](VFileDialog* dialog) {
+        field = text(nameField(dialog)->text());
+        vtest::keyClick(nameField(dialog)->winId(), VK_RETURN);
+    });
+    const VString chosen = VFileDialog::getOpenFileName(notes, "Text (*.txt)");
+    CHECK(user.m_caption == "Open");
+    CHECK(field == "notes.txt");
+    CHECK(text(chosen) == text(notes));
+
+    // Cancel gives the null string.
+    OwnDialogUser cancelling([](VFileDialog* dialog) { click(child<VPushButton>(dialog, "VPushButton", "Cancel")); });
+    CHECK(VFileDialog::getOpenFileName(notes).isNull());
+}
+
+TEST_CASE("a dialog without a filter lists every entry, and the next dialog opens at the size and view it was left at")
+{
+    vtest::application();
+    forgetSizeAndView();
+    vtest::TempDir folder;
+    REQUIRE(folder.write("a.txt", "a"));
+    REQUIRE(folder.write("b.log", "b"));
+    REQUIRE(folder.write("sub\\c.txt", "c"));
+    const VString directory = VDir::cleanPath(VString::fromUtf8(folder.path().c_str()));
+    VSize resized;
+    {
+        VFileDialog dialog(directory);
+        CHECK(text(dialog.selectedFilter()) == "All files (*)");
+        VListBox* moreFiles = children<VListBox>(&dialog, "VFileListBox").at(0);
+        dialog.show();
+        REQUIRE(vtest::waitUntil([&] { return moreFiles->count() == 4; }));
+        std::vector<std::string> names;
+        for (uint i = 0; i < moreFiles->count(); ++i)
+            names.push_back(text(moreFiles->text(int(i))));
+        CHECK(names == std::vector<std::string>{"..", "sub", "a.txt", "b.log"});
+
+        dialog.resize(dialog.width() + 50, dialog.height() + 20);
+        REQUIRE(vtest::waitUntil([&] { return dialog.width() == lastSize->width() + 50; }));
+        resized = dialog.size();
+        click(toolButton(&dialog, "list view"));
+        click(child<VPushButton>(&dialog, "VPushButton", "Cancel"));
+        CHECK_FALSE(dialog.isVisible());
+    }
+    VFileDialog next(directory);
+    CHECK(next.size() == resized);
+    CHECK(next.viewMode() == VFileDialog::Detail);
     forgetSizeAndView();
 }
