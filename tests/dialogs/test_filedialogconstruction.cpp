@@ -74,11 +74,19 @@ void forgetSizeAndView()
     detailViewMode = false;
 }
 
+// Dialogs open in the directory remembered last, which an earlier test may have removed: each test starts in an
+// empty folder of its own.
+struct FreshStart {
+    vtest::TempDir folder;
+    FreshStart() { velto_file_dialog_working_directory() = VString::fromUtf8(folder.path().c_str()); }
+};
+
 } // namespace
 
-TEST_CASE("a new dialog shows its parts, offers every file type and waits for a choice")
+TEST_CASE("a new dialog shows its parts, offers every file type and would open the directory shown")
 {
     vtest::application();
+    const FreshStart start;
     forgetSizeAndView();
     VFileDialog dialog;
     CHECK(dialog.mode() == VFileDialog::ExistingFile);
@@ -97,8 +105,9 @@ TEST_CASE("a new dialog shows its parts, offers every file type and waits for a 
 
     VPushButton* ok = child<VPushButton>(&dialog, "VPushButton", "OK");
     REQUIRE(ok);
-    CHECK(text(ok->text()) == "OK");
-    CHECK_FALSE(ok->isEnabled());
+    // The directory shown is what OK would open until a file is named.
+    CHECK(text(ok->text()) == "Open");
+    CHECK(ok->isEnabled());
     CHECK(ok->isDefault());
     CHECK(child<VPushButton>(&dialog, "VPushButton", "Cancel"));
 
@@ -139,6 +148,7 @@ TEST_CASE("a new dialog shows its parts, offers every file type and waits for a 
 TEST_CASE("Tab walks the path, the tool buttons, the views, the name, the types and the buttons in turn")
 {
     vtest::application();
+    const FreshStart start;
     for (const bool withBack : {true, false}) {
         CAPTURE(withBack);
         // Earlier systems have no back button, and the order skips it.
@@ -165,13 +175,12 @@ TEST_CASE("Tab walks the path, the tool buttons, the views, the name, the types 
             order.push_back(text(focus->name()));
             vtest::keyClick(VApplication::focusWidget()->winId(), VK_TAB);
         }
-        // OK is disabled until something is chosen, and of the exclusive view buttons only the one that is on
-        // takes Tab, so Tab passes the others by.
+        // Of the exclusive view buttons only the one that is on takes Tab, so Tab passes the other by.
         std::vector<std::string> cycle{"directory history/editor"};
         if (withBack)
             cycle.push_back("go back");
         for (const char* name : {"cd to parent", "new folder", "mclistbox view", "filelistbox", "name/filter editor",
-                                 "file types", "Cancel"})
+                                 "file types", "OK", "Cancel"})
             cycle.push_back(name);
         std::vector<std::string> expected;
         for (size_t i = 0; i < order.size(); ++i)
@@ -188,6 +197,7 @@ TEST_CASE("Tab walks the path, the tool buttons, the views, the name, the types 
 TEST_CASE("the view buttons raise their view, and the view mode names the raised view before the dialog shows")
 {
     vtest::application();
+    const FreshStart start;
     forgetSizeAndView();
     VFileDialog dialog;
     VToolButton* detail = toolButton(&dialog, "list view");
@@ -224,6 +234,7 @@ TEST_CASE("the view buttons raise their view, and the view mode names the raised
 TEST_CASE("mode Directory takes the file types away, the other modes give them back, and several files select")
 {
     vtest::application();
+    const FreshStart start;
     VFileDialog dialog;
     VComboBox* types = child<VComboBox>(&dialog, "VComboBox", "file types");
     VListView* files = children<VListView>(&dialog, "VFileListView").at(0);
@@ -250,6 +261,7 @@ TEST_CASE("mode Directory takes the file types away, the other modes give them b
 TEST_CASE("a preview button appears once its preview is offered, and the preview mode follows the button that is on")
 {
     vtest::application();
+    const FreshStart start;
     VFileDialog dialog;
     std::vector<VToolButton*> previews;
     for (VToolButton* button : children<VToolButton>(&dialog, "VToolButton"))
@@ -307,6 +319,7 @@ TEST_CASE("a preview button appears once its preview is offered, and the preview
 TEST_CASE("the first dialog sizes itself by the desktop, and later ones open at that size and in the remembered view")
 {
     vtest::application();
+    const FreshStart start;
     forgetSizeAndView();
     const int dw = VApplication::desktop()->width();
     const int dh = VApplication::desktop()->height();
