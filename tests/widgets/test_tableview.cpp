@@ -426,3 +426,39 @@ TEST_CASE("the mouse scrolls a big table of rows of their own heights through it
     CHECK(showsAt(*grid, 65, 119, cellRgb(Rows - 1, 1)));
     CHECK(grid->badSizeQueries == 0);
 }
+
+TEST_CASE("a table filled before its window is shown paints the square between its bars")
+{
+    vtest::application();
+    // The bars and the square are made while the table is small and hidden, and placed when it first paints.
+    for (const bool child : {true, false}) {
+        CAPTURE(child);
+        std::unique_ptr<VWidget> window;
+        std::unique_ptr<Grid> own;
+        Grid* grid = nullptr;
+        if (child) {
+            window = std::make_unique<VWidget>(nullptr, "window");
+            grid = new Grid(window.get());
+        } else {
+            own = std::make_unique<Grid>();
+            grid = own.get();
+        }
+        grid->resize(100, 30);
+        grid->setTableFlags(VTableView::TableAutoVerScrollBar | VTableView::TableAutoHorScrollBar);
+        grid->setNumRows(20);
+        grid->setNumCols(20);
+        grid->setCellWidth(30);
+        grid->setCellHeight(10);
+        REQUIRE(grid->testTableFlags(VTableView::TableVerScrollBar));
+        REQUIRE(grid->testTableFlags(VTableView::TableHorScrollBar));
+        VWidget* top = child ? window.get() : grid;
+        top->setGeometry(100, 100, 120, 100);
+        grid->resize(120, 100);
+        top->show();
+        REQUIRE(vtest::waitUntil([&] { return grid->paintedCells > 0; }));
+        const int barWidth = grid->verticalScrollBar()->sizeHint().width();
+        const int barHeight = grid->horizontalScrollBar()->sizeHint().height();
+        const VRgb corner = grid->palette().active().background().rgb();
+        CHECK(showsAt(*grid, 120 - barWidth / 2, 100 - barHeight / 2, corner));
+    }
+}

@@ -827,8 +827,16 @@ void VTableView::updateScrollBars(uint parts)
         if (!bar->isVisible())
             bar->show();
     }
-    if ((m_viewState & CoveringCorner) && m_corner && (due & (SbHorGeometry | SbVerGeometry)))
-        m_corner->move(maxViewX() + fw + 1, maxViewY() + fw + 1);
+    if ((m_viewState & CoveringCorner) && m_corner && (due & (SbHorGeometry | SbVerGeometry))) {
+        // Moving keeps the square's size, so the window system carries its old pixels along instead of erasing
+        // it. Those stem from before the table took its size (a table filled while hidden places its bars when
+        // it first paints) and no longer show the square, so it is erased afresh at its new place.
+        const VPoint place(maxViewX() + fw + 1, maxViewY() + fw + 1);
+        if (m_corner->pos() != place) {
+            m_corner->move(place);
+            m_corner->update();
+        }
+    }
     m_viewState &= ~uint(DirtyMask | UpdatingScrollBars);
 }
 
