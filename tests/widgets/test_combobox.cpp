@@ -400,3 +400,22 @@ TEST_CASE("a slot that deletes an editable combo box when its text or current it
         CHECK(!combo.combo);
     }
 }
+
+TEST_CASE("a press on the combo box dragged into the open list and released there picks the item")
+{
+    Combo c(false, {"red", "green", "blue", "cyan"});
+    vtest::SignalRecorder activated(c.combo.get(), SIGNAL(activated(int)));
+    const HWND combo = c.combo->winId();
+    vtest::mousePress(combo, vtest::LeftButton, 20, c.combo->height() / 2);
+    REQUIRE(vtest::waitUntil([&] { return c.list()->isVisible(); }));
+    VListBox* list = c.list();
+    // The press holds the mouse, so the drag's messages keep coming to the combo box's window.
+    const VPoint blue = c.combo->mapFromGlobal(list->viewport()->mapToGlobal(list->itemRect(list->item(2)).center()));
+    vtest::mouseMove(combo, blue.x(), blue.y() - 3);
+    vtest::mouseMove(combo, blue.x(), blue.y());
+    CHECK(vtest::waitUntil([&] { return list->currentItem() == 2; }));
+    vtest::mouseRelease(combo, vtest::LeftButton, blue.x(), blue.y());
+    CHECK(vtest::waitUntil([&] { return !list->isVisible(); }));
+    CHECK(c.combo->currentItem() == 2);
+    CHECK(activated.arguments(0) == Arguments{"2"});
+}
