@@ -547,6 +547,16 @@ TEST_CASE("taking the current row moves the current item and keeps a null curren
     REQUIRE(changed.count() == 1);
     delete f.items[2];
     CHECK(view->currentItem() == f.items[4]);
+
+    // Clearing a view with a selected current row announces nothing.
+    view->setSelected(f.items[4], true);
+    SignalRecorder selection(view, SIGNAL(selectionChanged()));
+    SignalRecorder current(view, SIGNAL(currentChanged(VListViewItem*)));
+    view->clear();
+    CHECK(view->childCount() == 0);
+    CHECK(view->currentItem() == nullptr);
+    CHECK(selection.isEmpty());
+    CHECK(current.isEmpty());
 }
 
 TEST_CASE("the selected row is highlighted in the first column, or across when all columns show focus")
