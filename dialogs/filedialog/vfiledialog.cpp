@@ -6,6 +6,7 @@
 #include <vdir.h>
 #include <vfileinfo.h>
 #include <vfontmetrics.h>
+#include <vguardedptr.h>
 #include <viconset.h>
 #include <vlabel.h>
 #include <vlayout.h>
@@ -205,17 +206,22 @@ VString VFileDialog::runDialog(const VString& caption, const VString& filter, VW
                                bool open)
 {
     const VStringList filters = makeFiltersList(filter);
-    std::unique_ptr<VFileDialog> dialog(new VFileDialog(*workingDirectory, VString(), parent, name, true));
+    // Guarded: a parent deleted while the dialog runs takes the dialog with it.
+    VGuardedPtr<VFileDialog> dialog(new VFileDialog(*workingDirectory, VString(), parent, name, true));
     V_CHECK_PTR(dialog.get());
     dialog->setCaption(caption);
     dialog->setFilters(filters);
     if (open)
         dialog->setMode(ExistingFile);
+    const int code = dialog->exec();
+    if (!dialog)
+        return VString();
     VString result;
-    if (dialog->exec() == Accepted) {
+    if (code == Accepted) {
         result = dialog->selectedFile();
         *workingDirectory = dialog->d->url.toString(false, false);
     }
+    delete dialog.get();
     return result;
 }
 

@@ -464,3 +464,16 @@ TEST_CASE("a dialog without a filter lists every entry, and the next dialog open
     CHECK(next.viewMode() == VFileDialog::Detail);
     forgetSizeAndView();
 }
+
+TEST_CASE("under the Motif look a parent deleted while the own dialog runs ends the function with nothing chosen")
+{
+    vtest::application();
+    const MotifLook motif;
+    const FreshStart start;
+    auto* window = new VWidget;
+    window->setGeometry(100, 100, 200, 100);
+    window->show();
+    OwnDialogUser user([&](VFileDialog*) { delete window; });
+    CHECK(VFileDialog::getOpenFileName(VString(), VString(), window).isNull());
+    CHECK(user.m_caption == "Open");
+}
