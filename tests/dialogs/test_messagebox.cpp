@@ -36,10 +36,9 @@ namespace {
 void messageBoxReady()
 {
     vtest::application();
-    static bool built = false;
-    if (built)
+    // Other programs' tests may have built it already.
+    if (velto_find_meta_object("VMessageBox"))
         return;
-    built = true;
     vtest::ExpectWarning clash("VMetaObject::resolveProperty: Attempt to override property type: VPixmap "
                                "VWidget::icon clashes with Icon VMessageBox::icon");
     VMessageBox::staticMetaObject();
