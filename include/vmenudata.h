@@ -231,6 +231,9 @@ private:
                   int index, VWidget* widget, VCustomMenuItem* custom, bool* inserted);
     int insertConnected(int id, bool inserted, const VObject* receiver, const char* member, int accel);
     void forgetPopupOf(VMenuItem* item);
+    /// After items were deleted: the widget measures and paints again, or while the application closes down
+    /// only a torn-off copy forgets them.
+    void itemsRemoved();
 
     int m_activeItem = -1;
     VMenuItemList* m_items;

@@ -538,6 +538,72 @@ TEST_CASE("a tear-off handle copies the menu into a window of its own, which fol
     vtest::processEvents();
 }
 
+namespace {
+
+int closingResult = -1;
+
+// A child of the application, so deleted while it closes down: it takes items out of a menu whose copy is torn
+// off, and records whether the copy let go of them.
+class ClosingWitness : public VObject {
+public:
+    ClosingWitness(VObject* app, VPopupMenu* menu, VPopupMenu* copy)
+        : VObject(app, "closing witness")
+        , m_menu(menu)
+        , m_copy(copy)
+    {}
+    ~ClosingWitness() override
+    {
+        closingResult = run();
+        // The copy goes with its menu, and must not reach into the items deleted above.
+        delete m_menu;
+    }
+
+private:
+    int run()
+    {
+        if (!VApplication::closingDown())
+            return 10;
+        m_menu->removeItem(m_menu->count() - 1);
+        if (m_copy->count() != 1 || text(m_copy->text(m_copy->idAt(0))) != "Kept")
+            return 11;
+        m_menu->clear();
+        return m_copy->count() == 0 ? 0 : 12;
+    }
+    VPopupMenu* m_menu;
+    VPopupMenu* m_copy;
+};
+
+} // namespace
+
+VTEST_CHILD("torn-off menu copy while the application closes down")
+{
+    int argc = 0;
+    auto* app = new VApplication(argc, nullptr);
+    auto* menu = new Menu;
+    menu->insertTearOffHandle();
+    menu->insertItem("Kept");
+    menu->insertItem("Goes");
+    menu->popup(VPoint(300, 300));
+    if (!shown(*menu))
+        return 1;
+    click(menu, menu->rowCentre(0));
+    VWidget* copy = nullptr;
+    if (!vtest::waitUntil([&] { return (copy = findTopLevel("tear off menu")) != nullptr; }))
+        return 2;
+    if (static_cast<VPopupMenu*>(copy)->count() != 2)
+        return 3;
+    new ClosingWitness(app, menu, static_cast<VPopupMenu*>(copy));
+    delete app;
+    return closingResult;
+}
+
+TEST_CASE("a torn-off copy lets go of the items its menu deletes while the application closes down")
+{
+    const vtest::ProcessResult result = vtest::runChild("torn-off menu copy while the application closes down");
+    INFO(result.out);
+    CHECK(result.exitCode == 0);
+}
+
 TEST_CASE("in What's This mode a chosen item shows its help instead of acting")
 {
     vtest::application();

@@ -260,8 +260,7 @@ void VMenuData::removeItem(int index)
     forgetPopupOf(item);
     itemRemoved(index);
     m_items->removeAt(uint(index));
-    if (!VApplication::closingDown())
-        menuContentsChanged();
+    itemsRemoved();
 }
 
 void VMenuData::clear()
@@ -272,8 +271,21 @@ void VMenuData::clear()
     }
     m_private->tearOffId = -1;
     itemRemoved(-1);
-    if (!VApplication::closingDown())
+    itemsRemoved();
+}
+
+void VMenuData::itemsRemoved()
+{
+    if (!VApplication::closingDown()) {
         menuContentsChanged();
+        return;
+    }
+    // While the application closes down, menus are not measured or painted again; but a torn-off copy shares
+    // this menu's items, and must not keep those just deleted.
+    if (!isPopupMenuData())
+        return;
+    if (auto* copy = static_cast<VPopupMenu*>(m_private->guarded.get()))
+        asPopupMenu()->fillTornOffCopy(copy);
 }
 
 void VMenuData::removePopup(VPopupMenu* popup)
