@@ -206,6 +206,16 @@ void forget(View& view, Item* item)
         view.cancelRename();
 }
 
+// A clearing frees every item: none is dragged or waited on afterwards.
+template <class View>
+void forgetItems(View& view)
+{
+    view.renameItem = nullptr;
+    view.dragItem = nullptr;
+    view.currDropItem = nullptr;
+    view.changeDirTimer->stop();
+}
+
 template <class View>
 void openRenameEditor(View& view, bool check, int itemWidth)
 {
@@ -432,6 +442,7 @@ void VFileListBox::show()
 void VFileListBox::clear()
 {
     cancelRename();
+    forgetItems(*this);
     VListBox::clear();
 }
 
@@ -558,6 +569,7 @@ VFileListView::~VFileListView()
 void VFileListView::clear()
 {
     cancelRename();
+    forgetItems(*this);
     VListView::clear();
 }
 
