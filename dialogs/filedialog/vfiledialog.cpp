@@ -12,7 +12,6 @@
 #include <vlayout.h>
 #include <vobjectlist.h>
 #include <vpushbutton.h>
-#include <vregexp.h>
 #include <vsizegrip.h>
 #include <vsplitter.h>
 #include <vstyle.h>
@@ -637,19 +636,12 @@ void VFileDialog::filterClicked() {}
 
 VStringList velto_win_filter_list(const VString& filter)
 {
-    const VString text = filter.isEmpty() ? VFileDialog::tr("All Files (*.*)") : filter;
-    if (text.isEmpty())
-        return VStringList();
-    const bool byLines = text.find(";;") < 0 && text.find('\n') >= 0;
-    return VStringList::split(byLines ? VString("\n") : VString(";;"), text);
+    return VFileDialog::makeFiltersList(filter.isEmpty() ? VFileDialog::tr("All Files (*.*)") : filter);
 }
 
 VString velto_win_extract_pattern(const VString& item)
 {
-    static const VRegExp parenthesised("([a-zA-Z0-9\\.\\*\\?\\ \\+\\;\\#]*)$");
-    int length = 0;
-    const int at = parenthesised.match(item, 0, &length);
-    const VString pattern = at >= 0 ? item.mid(uint(at + 1), uint(length - 2)) : item;
+    const VString pattern = velto_file_dialog_filter_pattern(item, true);
     VString separated;
     for (uint i = 0; i < pattern.length(); ++i)
         separated += pattern.at(i) == ' ' ? VChar(';') : pattern.at(i);
