@@ -392,8 +392,8 @@ void VCursor::update() const
         return;
     }
     HINSTANCE instance = velto_instance_handle();
-    if (!instance)
-        instance = GetModuleHandleW(nullptr);
+    if (!instance) // the program's own module: no name to give, so the ANSI call serves every Windows
+        instance = GetModuleHandleA(nullptr);
     d->handle = CreateCursor(instance, d->hotSpot.x(), d->hotSpot.y(), d->planes.width, d->planes.height,
                              d->planes.andPlane.data(), d->planes.xorPlane.data());
     d->ownHandle = d->handle != nullptr;

@@ -336,7 +336,7 @@ LRESULT CALLBACK velto_window_proc(HWND window, UINT messageId, WPARAM wParam, L
     case WM_SYSCOMMAND:
         if ((wParam & 0xfff0) == SC_CONTEXTHELP && velto_upward.whatsThis.enterWhatsThisMode) {
             velto_upward.whatsThis.enterWhatsThisMode();
-            DefWindowProcW(window, WM_NCPAINT, 1, 0);
+            velto_def_window_proc(window, WM_NCPAINT, 1, 0);
             return 0;
         }
         break;

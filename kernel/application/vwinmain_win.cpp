@@ -11,6 +11,10 @@
 
 int velto_entry_point_anchor = 0;
 
+// The runtime's needs of Windows (vruntime_win.cpp) come with the entry.
+extern int velto_runtime_anchor;
+[[gnu::used]] static int* const velto_runtime_reference = &velto_runtime_anchor;
+
 // Weak, so that a program whose files include <vmain.h> but that keeps its own main still links.
 int velto_main(int argc, char** argv) __attribute__((weak));
 

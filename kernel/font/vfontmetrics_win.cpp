@@ -2,6 +2,7 @@
 #include <vfontmetrics.h>
 
 #include "../../tools/vwindows_p.h"
+#include "../paint/vntgdi_p.h"
 #include "vplatformfont_p.h"
 
 #include <vector>
@@ -52,7 +53,7 @@ int bearing(const Source& s, VChar ch, bool left)
     }
     if (onNT()) {
         ABCFLOAT abc = {};
-        GetCharABCWidthsFloatW(s.dc, ch.code(), ch.code(), &abc);
+        velto_gdi_char_abc_widths_float(s.dc, ch.code(), ch.code(), &abc);
         return int(left ? abc.abcfA : abc.abcfC);
     }
     return left ? 0 : -s.tm.tmOverhang;
@@ -78,7 +79,7 @@ void computeMinimumBearings(const Source& s, VFontDef* def)
         }
     } else if (onNT()) {
         std::vector<ABCFLOAT> widths(last >= first ? last - first + 1 : 1);
-        if (GetCharABCWidthsFloatW(s.dc, first, last, widths.data())) {
+        if (velto_gdi_char_abc_widths_float(s.dc, first, last, widths.data())) {
             float minA = widths[0].abcfA;
             float minC = widths[0].abcfC;
             for (const ABCFLOAT& abc : widths) {

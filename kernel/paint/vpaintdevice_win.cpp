@@ -1,6 +1,7 @@
 // The block copy between paint devices, with the 16 raster operations and source masks.
 
 #include "vgdi_p.h"
+#include "vntgdi_p.h"
 #include "vpaintdevice_p.h"
 #include "vpainter_p.h"
 
@@ -120,7 +121,7 @@ void bitBlt(VPaintDevice* dst, int dx, int dy, const VPaintDevice* src, int sx, 
         BitBlt(dstDC.get(), dx, dy, sw, sh, srcDC.get(), sx, sy, VInkRop);
         return;
     }
-    if (velto_windows_version() < VWinVersion::NT) {
+    if (velto_windows_version() < VWinVersion::NT || !velto_gdi_has_mask_blt()) {
         velto_masked_copy_9x(dstDC.get(), dx, dy, src, srcDC.get(), sx, sy, sw, sh, source.mask);
         return;
     }
@@ -128,5 +129,6 @@ void bitBlt(VPaintDevice* dst, int dx, int dy, const VPaintDevice* src, int sx, 
     HDC maskOwner = static_cast<const VPixmap*>(src)->mask()->handle();
     const VGdiObject<HBITMAP> placeholder(CreateBitmap(1, 1, 1, 1, nullptr));
     const VScopedSelection freed(maskOwner, placeholder.get());
-    MaskBlt(dstDC.get(), dx, dy, sw, sh, srcDC.get(), sx, sy, source.mask, sx, sy - source.yOffset, maskRop(rop));
+    velto_gdi_mask_blt(dstDC.get(), dx, dy, sw, sh, srcDC.get(), sx, sy, source.mask, sx, sy - source.yOffset,
+                       maskRop(rop));
 }

@@ -3,6 +3,7 @@
 // Windows version.
 
 #include "vgdi_p.h"
+#include "vntgdi_p.h"
 #include "vpainter_p.h"
 
 #include "../../tools/vwindows_p.h"
@@ -420,7 +421,7 @@ void VPainter::drawText(int x, int y, const VString& text, int len)
         if (m_txop == 1) {
             map(x, y, &x, &y);
         } else if (m_txop >= 2) {
-            if (velto_windows_version() >= VWinVersion::NT) {
+            if (velto_windows_version() >= VWinVersion::NT && velto_gdi_has_world_transform()) {
                 // Turned text keeps GDI's own advances: Wine misplaces given ones under a world transformation.
                 nativeXForm(true);
                 TextOutW(m_dc, x, y, reinterpret_cast<const wchar_t*>(text.unicode()), len);

@@ -2,6 +2,7 @@
 // raster operation, brush origin and clip region, and the process-wide caches of solid pens and brushes.
 
 #include "vgdi_p.h"
+#include "vntgdi_p.h"
 #include "vpaintdevice_p.h"
 #include "vpainter_p.h"
 
@@ -754,12 +755,10 @@ HDC velto_painter_font_dc(const VPainter* painter)
 void VPainter::nativeXForm(bool enable)
 {
     if (enable) {
-        SetGraphicsMode(m_dc, GM_ADVANCED);
         const XFORM x = {FLOAT(m_xmat.m11()), FLOAT(m_xmat.m12()), FLOAT(m_xmat.m21()),
                          FLOAT(m_xmat.m22()), FLOAT(m_xmat.dx()),  FLOAT(m_xmat.dy())};
-        SetWorldTransform(m_dc, &x);
+        velto_gdi_set_world_transform(m_dc, &x);
     } else {
-        ModifyWorldTransform(m_dc, nullptr, MWT_IDENTITY);
-        SetGraphicsMode(m_dc, GM_COMPATIBLE);
+        velto_gdi_set_world_transform(m_dc, nullptr);
     }
 }

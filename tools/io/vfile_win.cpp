@@ -13,7 +13,21 @@ namespace {
 
 constexpr int CreatedFilePermissions = 0666;
 
-void fillStatus(const struct _stat64& raw, VFileStatus* status)
+// The runtime of Windows 98 and NT 4 has no status calls with 64-bit times, only those with 64-bit sizes and
+// 32-bit times, which the 32-bit build therefore uses; 64-bit Windows has both.
+#ifdef _WIN64
+using RawStatus = struct _stat64;
+int rawStatus(int descriptor, RawStatus* raw) { return _fstat64(descriptor, raw); }
+int rawStatus(const char* name, RawStatus* raw) { return _stat64(name, raw); }
+int rawStatus(const wchar_t* name, RawStatus* raw) { return _wstat64(name, raw); }
+#else
+using RawStatus = struct _stat32i64;
+int rawStatus(int descriptor, RawStatus* raw) { return _fstat32i64(descriptor, raw); }
+int rawStatus(const char* name, RawStatus* raw) { return _stat32i64(name, raw); }
+int rawStatus(const wchar_t* name, RawStatus* raw) { return _wstat32i64(name, raw); }
+#endif
+
+void fillStatus(const RawStatus& raw, VFileStatus* status)
 {
     status->mode = raw.st_mode;
     status->links = raw.st_nlink;
@@ -78,8 +92,8 @@ int velto_file_close(int descriptor) { return _close(descriptor); }
 
 bool velto_file_fstat(int descriptor, VFileStatus* status)
 {
-    struct _stat64 raw;
-    if (_fstat64(descriptor, &raw) != 0)
+    RawStatus raw;
+    if (rawStatus(descriptor, &raw) != 0)
         return false;
     fillStatus(raw, status);
     return true;
@@ -89,9 +103,9 @@ bool velto_file_stat(const VString& name, VFileStatus* status)
 {
     if (name.isEmpty())
         return false;
-    struct _stat64 raw;
+    RawStatus raw;
     const int result =
-        velto_win_unicode() ? _wstat64(velto_wide_name(name), &raw) : _stat64(velto_ansi_name(name).data(), &raw);
+        velto_win_unicode() ? rawStatus(velto_wide_name(name), &raw) : rawStatus(velto_ansi_name(name).data(), &raw);
     if (result != 0)
         return false;
     fillStatus(raw, status);

@@ -2,10 +2,12 @@
 
 #include <vwidget.h>
 
+#include "../../kernel/application/vwinapp_p.h"
+
 #include <windows.h>
 
 void velto_drop_queued_mouse_moves(VWidget* widget)
 {
     MSG message;
-    while (PeekMessageW(&message, widget->winId(), WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {}
+    while (velto_peek_message(&message, widget->winId(), WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {}
 }

@@ -1,0 +1,72 @@
+#include "vntgdi_p.h"
+
+namespace {
+
+struct NtGdi {
+    decltype(&SetGraphicsMode) setGraphicsMode = nullptr;
+    decltype(&SetWorldTransform) setWorldTransform = nullptr;
+    decltype(&ModifyWorldTransform) modifyWorldTransform = nullptr;
+    decltype(&GetCharABCWidthsFloatW) charABCWidthsFloat = nullptr;
+    decltype(&MaskBlt) maskBlt = nullptr;
+};
+
+template <typename Function>
+void resolve(HMODULE module, const char* name, Function* function)
+{
+    // Through the one function type that GCC lets stand for any other.
+    *function = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+const NtGdi& ntGdi()
+{
+    static const NtGdi calls = [] {
+        NtGdi found;
+        const HMODULE gdi = GetModuleHandleA("gdi32.dll");
+        if (!gdi)
+            return found;
+        resolve(gdi, "SetGraphicsMode", &found.setGraphicsMode);
+        resolve(gdi, "SetWorldTransform", &found.setWorldTransform);
+        resolve(gdi, "ModifyWorldTransform", &found.modifyWorldTransform);
+        resolve(gdi, "GetCharABCWidthsFloatW", &found.charABCWidthsFloat);
+        resolve(gdi, "MaskBlt", &found.maskBlt);
+        return found;
+    }();
+    return calls;
+}
+
+} // namespace
+
+bool velto_gdi_has_world_transform()
+{
+    const NtGdi& gdi = ntGdi();
+    return gdi.setGraphicsMode && gdi.setWorldTransform && gdi.modifyWorldTransform;
+}
+
+bool velto_gdi_set_world_transform(HDC dc, const XFORM* transform)
+{
+    if (!velto_gdi_has_world_transform())
+        return false;
+    const NtGdi& gdi = ntGdi();
+    if (transform) {
+        gdi.setGraphicsMode(dc, GM_ADVANCED);
+        return gdi.setWorldTransform(dc, transform);
+    }
+    const bool reset = gdi.modifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+    gdi.setGraphicsMode(dc, GM_COMPATIBLE);
+    return reset;
+}
+
+bool velto_gdi_char_abc_widths_float(HDC dc, UINT first, UINT last, ABCFLOAT* widths)
+{
+    const NtGdi& gdi = ntGdi();
+    return gdi.charABCWidthsFloat && gdi.charABCWidthsFloat(dc, first, last, widths);
+}
+
+bool velto_gdi_has_mask_blt() { return ntGdi().maskBlt != nullptr; }
+
+bool velto_gdi_mask_blt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, HBITMAP mask, int maskX,
+                        int maskY, DWORD rop)
+{
+    const NtGdi& gdi = ntGdi();
+    return gdi.maskBlt && gdi.maskBlt(dst, x, y, width, height, src, sx, sy, mask, maskX, maskY, rop);
+}
