@@ -11,6 +11,14 @@ target_compile_options(velto_flags INTERFACE
 if(WIN32)
     target_compile_definitions(velto_flags INTERFACE UNICODE _UNICODE WINVER=0x0500 _WIN32_WINNT=0x0500 _WIN32_IE=0x0500)
     target_link_options(velto_flags INTERFACE -static -static-libgcc -static-libstdc++)
+    # Each function and table in a section of its own, so that the link keeps only those that are reached.
+    target_compile_options(velto_flags INTERFACE -ffunction-sections -fdata-sections)
+    target_link_options(velto_flags INTERFACE -Wl,--gc-sections)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+        # Nothing unwinds the stack on 32-bit Windows but thrown exceptions, which the toolkit does not use
+        # (setjmp and the system's structured exceptions go by frames); 64-bit Windows needs its tables.
+        target_compile_options(velto_flags INTERFACE -fno-asynchronous-unwind-tables)
+    endif()
 endif()
 if(VELTO_CHECKED)
     target_compile_definitions(velto_flags INTERFACE _GLIBCXX_ASSERTIONS)
