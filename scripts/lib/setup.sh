@@ -3,7 +3,9 @@
 say() { printf '== %s\n' "$*" >&2; }
 
 # Packages each task needs on Debian 12.
-velto_packages_build="g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 libz-mingw-w64-dev cmake ninja-build ccache dpkg-dev"
+# The cross binutils (strip, objdump) come with the compilers; .ci/check-demo calls them itself.
+velto_packages_build="g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
+    libz-mingw-w64-dev cmake ninja-build ccache dpkg-dev"
 velto_packages_run="wine wine64 fonts-wine fonts-liberation xvfb xauth openbox"
 velto_packages_test="doctest-dev xdotool xclip ghostscript imagemagick netpbm gifsicle pngcheck"
 velto_packages_fuzz="clang libclang-rt-14-dev libpng-dev cmake ninja-build ccache"
