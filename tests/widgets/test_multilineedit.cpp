@@ -15,6 +15,8 @@
 
 #include <doctest.h>
 
+#include <functional>
+
 #include <windows.h>
 
 #include <cstdint>
@@ -925,6 +927,53 @@ TEST_CASE("a row paints its text, the selection reaches past the row's ends, and
         sawPlain |= g.pixel(x, row2) == text;
     CHECK(sawPlain);
     CHECK(g.pixel(fw + e.mapToView(2, 1) + 6, row2) == base);
+}
+
+TEST_CASE("the cursor keeps blinking after an empty insertion, a new text and Page Up")
+{
+    vtest::application();
+    ShownEditor s(240, 80);
+    Editor& e = *s.editor;
+    VPalette pal = e.palette();
+    const VRgb text = 0x0000a0;
+    for (auto group : {VPalette::Active, VPalette::Inactive, VPalette::Disabled}) {
+        pal.setColor(group, VColorGroup::Base, VColor(0x20f020, 0xffffffff));
+        pal.setColor(group, VColorGroup::Text, VColor(text, 0xffffffff));
+    }
+    e.setPalette(pal);
+    // Empty rows only, so that the text colour in the cursor's cell is the cursor.
+    const auto cursorShown = [&] {
+        const auto [line, col] = cursorOf(e);
+        const VPoint at = s.pointAt(line, col);
+        const vtest::Grab g = vtest::grabWindow(s.hwnd());
+        for (int x = at.x() - 3; x <= at.x() + 1; ++x)
+            for (int y = at.y() - 2; y <= at.y() + 2; ++y)
+                if (!g.isNull() && g.pixel(x, y) == text)
+                    return true;
+        return false;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"a new text", [&] { e.setText(VString(std::string(30, '\n').c_str())); }},
+        {"an empty insertion", [&] { e.insert(VString("")); }},
+        {"Page Up", [&] { s.key(VK_PRIOR); }},
+    };
+    const auto blinks = [&] {
+        return vtest::waitUntil([&] { return !cursorShown(); }) && vtest::waitUntil([&] { return cursorShown(); }) &&
+               vtest::waitUntil([&] { return !cursorShown(); });
+    };
+    e.setText(VString(std::string(30, '\n').c_str()));
+    for (const auto& step : steps) {
+        const std::string what = step.what;
+        CAPTURE(what);
+        // Moving the cursor starts the blinking afresh.
+        s.key(VK_DOWN);
+        REQUIRE(blinks());
+        step.act();
+        CHECK(blinks());
+    }
 }
 
 // ---- The model test ----------------------------------------------------------------------------------

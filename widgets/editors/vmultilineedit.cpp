@@ -304,7 +304,9 @@ void VMultiLineEdit::appendParagraph(const VString& s)
     // A paragraph of its own: laid out alone, whatever the wrap mode.
     const int oldContentsWidth = contentsRect().width();
     m_placeholder = false;
-    d->blinkTimer->stop();
+    // As for any insertion: with updates off (setText, a loading program) the blinking goes on as it was.
+    if (autoUpdate())
+        d->blinkTimer->stop();
     m_cursorOn = true;
     VEditRow row;
     row.text = text.isNull() ? emptyText() : text;

@@ -389,8 +389,6 @@ void VMultiLineEdit::updateCellWidth()
 void VMultiLineEdit::insertAtRaw(const VString& str, int line, int col, bool mark)
 {
     m_placeholder = false;
-    d->blinkTimer->stop();
-    m_cursorOn = true;
     const int oldContentsWidth = contentsRect().width();
 
     line = std::clamp(line, 0, rowCount() - 1);
@@ -408,6 +406,11 @@ void VMultiLineEdit::insertAtRaw(const VString& str, int line, int col, bool mar
     }
     if (s.isEmpty())
         return;
+    // The cursor shows at once at its new place and blinks from there (finishInsertion); with updates off
+    // nothing starts the blinking again, so it goes on as it was.
+    if (autoUpdate())
+        d->blinkTimer->stop();
+    m_cursorOn = true;
 
     if (r->text.isEmpty())
         r->text = s; // shares the caller's text until either changes
