@@ -491,3 +491,24 @@ TEST_CASE("the first child's new size hint and its moves drive the contents of a
     view.setContentsPos(100, 120);
     CHECK(page->pos() == VPoint(-100, -120));
 }
+
+TEST_CASE("in a look other than the Windows one the frame is redrawn above a bar that appears")
+{
+    vtest::application();
+    VApplication::setStyle(new VMotifStyle);
+    struct Restore {
+        ~Restore() { VApplication::setStyle(new VWindowsStyle); }
+    } restore;
+    auto view = shownCanvas(200, 150, 100, 100);
+    const int hh = view->horizontalScrollBar()->sizeHint().height();
+    view->resizeContents(1000, 100);
+    REQUIRE(view->horizontalScrollBar()->isVisible());
+    vtest::Grab grab;
+    // The frame's bottom line now lies just above the bar, coloured like its right edge.
+    CHECK(vtest::waitUntil([&] {
+        vtest::processEvents();
+        grab = vtest::grabWindow(view->winId());
+        return !grab.isNull() && grab.pixel(100, 150 - hh - 1) == grab.pixel(199, 75);
+    }));
+    CHECK(grab.pixel(100, 150 - hh - 1) != 0x406080);
+}
