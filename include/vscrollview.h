@@ -82,6 +82,7 @@ public:
     void removeChild(VObject* child) override;
 
     // Slots
+    /// Sets the size of the contents in pixels, updates the bars and repaints the strip that appeared or went.
     virtual void resizeContents(int w, int h);
     /// Scrolls by the given distances.
     void scrollBy(int dx, int dy);
