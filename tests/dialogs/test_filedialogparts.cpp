@@ -21,6 +21,8 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -199,4 +201,80 @@ TEST_CASE("a registry text stops at the bytes its value holds, even without a fi
     RegCloseKey(key);
     RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\VeltoTest\\IconText");
     RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\VeltoTest");
+}
+
+namespace {
+
+// A registry value under the classes root, made for one test and taken away with it.
+struct ClassesEntry {
+    ClassesEntry(const char* name, const char* value) : path(name)
+    {
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_CLASSES_ROOT, name, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
+            ERROR_SUCCESS) {
+            RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), DWORD(strlen(value) + 1));
+            RegCloseKey(key);
+        }
+    }
+    ~ClassesEntry() { RegDeleteKeyA(HKEY_CLASSES_ROOT, path.c_str()); }
+    std::string path;
+};
+
+int distinctColours(const VPixmap& picture)
+{
+    const VImage image = picture.convertToImage().convertDepth(32);
+    std::vector<unsigned> seen;
+    for (int row = 0; row < image.height(); ++row)
+        for (int column = 0; column < image.width(); ++column) {
+            const unsigned rgb = reinterpret_cast<const unsigned*>(image.scanLine(row))[column] & 0xffffff;
+            if (std::find(seen.begin(), seen.end(), rgb) == seen.end())
+                seen.push_back(rgb);
+        }
+    return int(seen.size());
+}
+
+} // namespace
+
+TEST_CASE("a registered file type shows its DefaultIcon, and a type without one the document picture for good")
+{
+    vtest::application();
+    VFileIconProvider* provider = VFileDialog::iconProvider();
+    REQUIRE(provider != nullptr);
+    const vtest::TempDir folder;
+    for (const char* name : {"a.vtq", "b.vtn", "c.vtf", "d.vtz"})
+        REQUIRE(folder.write(name, "x"));
+    const auto icon = [&](const char* name) {
+        return provider->pixmap(VFileInfo(VString(folder.filePath(name).c_str())));
+    };
+    const long document = fileIcon->serialNumber();
+
+    // The type's DefaultIcon names a file and an index; the icon is drawn at the system's small size.
+    const ClassesEntry withIcon(".vtq", "VeltoTest.WithIcon");
+    const ClassesEntry iconOf("VeltoTest.WithIcon\\DefaultIcon", " shell32.dll , 3 ");
+    const VPixmap* registered = icon("a.vtq");
+    REQUIRE(registered != nullptr);
+    CHECK(registered->serialNumber() != document);
+    CHECK(registered->width() == GetSystemMetrics(SM_CXSMICON));
+    CHECK(registered->height() == GetSystemMetrics(SM_CYSMICON));
+    CHECK(distinctColours(*registered) > 1);
+    // Without an index the file's first icon is taken.
+    const ClassesEntry withoutIndex(".vtf", "VeltoTest.NoIndex");
+    const ClassesEntry iconOfNoIndex("VeltoTest.NoIndex\\DefaultIcon", "shell32.dll");
+    CHECK(icon("c.vtf")->serialNumber() != document);
+
+    // A type without DefaultIcon, and an extension nobody registered, get the document picture, and keep it once
+    // the registry learns better: each extension is looked up once.
+    const ClassesEntry withoutIcon(".vtn", "VeltoTest.WithoutIcon");
+    CHECK(icon("b.vtn")->serialNumber() == document);
+    CHECK(icon("d.vtz")->serialNumber() == document);
+    const ClassesEntry late("VeltoTest.WithoutIcon\\DefaultIcon", "shell32.dll,3");
+    const ClassesEntry lateType(".vtz", "VeltoTest.WithIcon");
+    CHECK(icon("b.vtn")->serialNumber() == document);
+    CHECK(icon("d.vtz")->serialNumber() == document);
+
+    // The built-in provider, asked after the system's exists, answers with the system's folder and document.
+    VFileIconProvider builtIn;
+    CHECK(builtIn.pixmap(VFileInfo(VString(folder.path().c_str())))->serialNumber() ==
+          provider->pixmap(VFileInfo(VString(folder.path().c_str())))->serialNumber());
+    CHECK(builtIn.pixmap(VFileInfo(VString(folder.filePath("a.vtq").c_str())))->serialNumber() == document);
 }
