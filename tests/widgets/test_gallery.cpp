@@ -352,6 +352,13 @@ TEST_CASE("one window shows frames of every shape and the style's controls")
     status->message("Ready");
     window.show();
     CHECK(vtest::waitUntil([&] { return sampler->painted; }));
+    // The endurance run (scripts/endure) keeps the window open for its random input until that closes it.
+    if (std::getenv("VELTO_GALLERY_HOLD")) {
+        VApplication& app = vtest::application();
+        VObject::connect(&app, SIGNAL(lastWindowClosed()), &app, SLOT(quit()));
+        app.exec();
+        return;
+    }
     // Selected once the rows are broken at the editor's shown width.
     editor->setCursorPosition(0, 3);
     editor->setCursorPosition(1, 10, true);
