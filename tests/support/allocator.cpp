@@ -91,6 +91,16 @@ void release(Header* header)
     std::free(header->base);
 }
 
+// The block held back longest goes back to the C library. The caller holds the lock.
+void releaseOldest()
+{
+    const std::size_t oldest = (quarantine.head + QuarantineSlots - quarantine.count) % QuarantineSlots;
+    Header* old = quarantine.blocks[oldest];
+    --quarantine.count;
+    quarantine.bytes -= old->size;
+    release(old);
+}
+
 void* allocate(std::size_t size, std::size_t align, Kind kind, bool mayFail)
 {
     if (align < alignof(Header))
@@ -138,11 +148,7 @@ void deallocate(void* p, Kind kind)
     const Locker locker;
     while (quarantine.count == QuarantineSlots ||
            (quarantine.count && quarantine.bytes + header->size > QuarantineBytes)) {
-        const std::size_t oldest = (quarantine.head + QuarantineSlots - quarantine.count) % QuarantineSlots;
-        Header* old = quarantine.blocks[oldest];
-        --quarantine.count;
-        quarantine.bytes -= old->size;
-        release(old);
+        releaseOldest();
     }
     quarantine.blocks[quarantine.head] = header;
     quarantine.head = (quarantine.head + 1) % QuarantineSlots;
@@ -151,6 +157,14 @@ void deallocate(void* p, Kind kind)
 }
 
 } // namespace
+
+void vtest::releaseHeldBackMemory()
+{
+    const Locker locker;
+    while (quarantine.count) {
+        releaseOldest();
+    }
+}
 
 void vtest::checkHeldBackMemory()
 {

@@ -1,6 +1,7 @@
-// Waiting, the Windows version seam and the count of GDI objects.
+// Waiting, the Windows version seam, the count of GDI objects and the heap in use.
 
 #include "vtest.h"
+#include "vtest_p.h"
 
 #include "kernel/application/vapplication_p.h"
 #include "kernel/application/vwinversion_p.h"
@@ -62,4 +63,24 @@ int vtest::liveGdiObjects()
             ++count;
     }
     return count;
+}
+
+std::size_t vtest::heapBytesInUse()
+{
+    // What delete held back would count as in use; let it go first.
+    releaseHeldBackMemory();
+    HANDLE heaps[256];
+    const DWORD count = GetProcessHeaps(DWORD(std::size(heaps)), heaps);
+    std::size_t bytes = 0;
+    for (DWORD i = 0; i < count && i < std::size(heaps); ++i) {
+        if (!HeapLock(heaps[i]))
+            continue;
+        PROCESS_HEAP_ENTRY entry = {};
+        while (HeapWalk(heaps[i], &entry)) {
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+                bytes += entry.cbData;
+        }
+        HeapUnlock(heaps[i]);
+    }
+    return bytes;
 }

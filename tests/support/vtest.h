@@ -11,6 +11,7 @@
 /// - ends the program at a failed REQUIRE, which without exceptions cannot leave its test case: prefer
 ///   CHECK, and REQUIRE only what the rest of the test case cannot do without.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -176,6 +177,8 @@ private:
 
 /// The number of GDI objects this process holds now. Compare two counts to find a leak.
 int liveGdiObjects();
+/// The bytes of every heap of the process now in use, blocks held back after delete not counted.
+std::size_t heapBytesInUse();
 
 // ---- Input as Windows messages ----------------------------------------------------------------------
 

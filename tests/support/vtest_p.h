@@ -7,6 +7,8 @@ namespace vtest {
 
 /// Traps if a block held back after delete was written to, or a guard zone behind one was.
 void checkHeldBackMemory();
+/// Gives every block held back after delete back to the C library (after checking it).
+void releaseHeldBackMemory();
 
 /// Messages that arrived while no test case ran and no expectation claimed them.
 int messagesOutsideTests();
