@@ -68,6 +68,21 @@ struct Search {
     HWND found;
 };
 
+// EnumWindows' callback: stops at the first shown window of the process searched for.
+BOOL CALLBACK findShownWindow(HWND window, LPARAM data)
+{
+    auto* s = reinterpret_cast<Search*>(data);
+    DWORD windowPid = 0;
+    GetWindowThreadProcessId(window, &windowPid);
+    RECT r;
+    if (windowPid == s->pid && IsWindowVisible(window) && GetWindowRect(window, &r) && r.right > r.left &&
+        r.bottom > r.top) {
+        s->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The program's foremost visible top-level window: the active one if it is the program's, else the first of
 // its windows in the stacking order.
 HWND foremostWindow(DWORD pid)
@@ -77,20 +92,7 @@ HWND foremostWindow(DWORD pid)
     if (active && IsWindowVisible(active) && GetWindowThreadProcessId(active, &owner) && owner == pid)
         return active;
     Search search{pid, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            DWORD windowPid = 0;
-            GetWindowThreadProcessId(window, &windowPid);
-            RECT r;
-            if (windowPid == s->pid && IsWindowVisible(window) && GetWindowRect(window, &r) && r.right > r.left &&
-                r.bottom > r.top) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    EnumWindows(findShownWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
