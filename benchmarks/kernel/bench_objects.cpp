@@ -113,9 +113,9 @@ void parentless(int count)
         delete object;
 }
 
-// The allocator alone: the blocks a child and its child-inserted event take, made and freed. The allocator's own
-// cost grows faster than the count once the blocks no longer fit in the caches, so the bound allows for that; a
-// search per object would show as a ratio near 100.
+// The allocator alone: the blocks a child and its child-inserted event take, made and freed. Printed beside the
+// object figures, so that a ratio above 10 can be told apart: the allocator's own cost grows faster than the count
+// once the blocks no longer fit in the caches, while a search per object would show as a ratio near 100.
 void allocatorAlone(int count)
 {
     std::vector<void*> blocks;
@@ -177,13 +177,18 @@ double ratioOf(void (*work)(int), double* small, double* large)
     return *large / (*small > 0 ? *small : 1e-9);
 }
 
-bool checkLinear(const char* what, void (*work)(int), double allowed)
+// The most that 100,000 may cost against 10,000.
+constexpr double Allowed = 15.0;
+
+bool checkLinear(const char* what, void (*work)(int))
 {
     double small = 0;
     double large = 0;
     const double ratio = ratioOf(work, &small, &large);
-    std::printf("%-70s 10,000: %7.2f ms  100,000: %7.2f ms  ratio %5.1f\n", what, small * 1e3, large * 1e3, ratio);
-    return ratio <= allowed;
+    const bool ok = ratio <= Allowed;
+    std::printf("%-70s 10,000: %7.2f ms  100,000: %7.2f ms  ratio %5.1f (at most %.0f)%s\n", what, small * 1e3,
+                large * 1e3, ratio, Allowed, ok ? "" : "  SHORT");
+    return ok;
 }
 
 } // namespace
@@ -195,11 +200,10 @@ int main(int, char**)
     const double allocator = ratioOf(allocatorAlone, &small, &large);
     std::printf("%-70s 10,000: %7.2f ms  100,000: %7.2f ms  ratio %5.1f\n", "the allocator alone", small * 1e3,
                 large * 1e3, allocator);
-    const double allowed = allocator * 1.5 > 15.0 ? allocator * 1.5 : 15.0;
     bool ok = true;
-    ok &= checkLinear("creating 100,000 children, then deleting the parent", treeByParent, allowed);
-    ok &= checkLinear("creating 100,000 children, then deleting each, newest first", treeByChild, allowed);
-    ok &= checkLinear("creating 100,000 parentless objects, then deleting each, oldest first", parentless, allowed);
+    ok &= checkLinear("creating 100,000 children, then deleting the parent", treeByParent);
+    ok &= checkLinear("creating 100,000 children, then deleting each, newest first", treeByChild);
+    ok &= checkLinear("creating 100,000 parentless objects, then deleting each, oldest first", parentless);
 
     Emitter emitter;
     Sink sink;
@@ -229,9 +233,9 @@ int main(int, char**)
     char name[] = "object_benchmarks";
     char* argv[] = {name, nullptr};
     VApplication application(argc, argv);
-    ok &= checkLinear("posting one event to each of 100,000 objects, then delivering them", postToMany, allowed);
-    ok &= checkLinear("posting 100,000 events to one object, then delivering them", postToOne, allowed);
+    ok &= checkLinear("posting one event to each of 100,000 objects, then delivering them", postToMany);
+    ok &= checkLinear("posting 100,000 events to one object, then delivering them", postToOne);
     ok &= checkLinear("creating 100,000 children, then deleting each before its insertion is delivered",
-                      childrenCancelled, allowed);
+                      childrenCancelled);
     return ok ? 0 : 1;
 }

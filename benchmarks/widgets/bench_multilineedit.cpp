@@ -1,13 +1,16 @@
 // Times the multi-line editor on a big document, side by side with the system's multi-line EDIT control in the same
-// run: loading 100,000 lines of about 70 characters as the demo does (updates off, clear, append per line), one
+// run: loading a file of 100,000 lines of about 70 characters as the demo does (updates off, clear, readLine and
+// append per line), one
 // typed character in the middle, Page Down, and the memory the document takes; then the same editor on 10,000
 // lines, so that an operation that grows faster than the text shows as a ratio. Repainting is included: both
 // controls are shown in a 450 x 600 window. One line of 100,000 characters is shown and typed into as well. Prints what
 // it measured; exits with 1 when a bound is broken.
 
 #include <vapplication.h>
+#include <vfile.h>
 #include <vmultilineedit.h>
 #include <vstring.h>
+#include <vtextstream.h>
 
 #include <windows.h>
 
@@ -18,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -46,6 +50,24 @@ std::vector<VString> makeLines(int count)
         lines.push_back(line);
     }
     return lines;
+}
+
+// Writes \a lines to a file in the temporary folder, one per line, and returns its name.
+VString writeDocument(const std::vector<VString>& lines, const char* name)
+{
+    char folder[MAX_PATH] = "";
+    GetTempPathA(MAX_PATH, folder);
+    const std::string path = std::string(folder) + name;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return VString();
+    for (const VString& line : lines) {
+        for (uint i = 0; i < line.length(); ++i)
+            std::fputc(line.at(i).toLatin1(), file);
+        std::fputc('\n', file);
+    }
+    std::fclose(file);
+    return VString::fromLatin1(path.c_str());
 }
 
 std::size_t workingSet()
@@ -77,7 +99,7 @@ struct EditorFigures {
     double megabytes = 0;
 };
 
-EditorFigures measureEditor(const std::vector<VString>& lines)
+EditorFigures measureEditor(const VString& document)
 {
     EditorFigures f;
     VWidget window(nullptr, "window");
@@ -90,17 +112,25 @@ EditorFigures measureEditor(const std::vector<VString>& lines)
     pumpMessages();
     const HWND hwnd = editor->winId();
 
-    const std::size_t before = workingSet();
-    f.load = bestOf(3, [&] {
+    const auto load = [&] {
+        VFile file(document);
+        if (!file.open(IoModeRead))
+            return;
         editor->setAutoUpdate(false);
         editor->clear();
-        // Each line a string of its own, as reading a file line by line gives them.
-        for (const VString& line : lines)
-            editor->append(VString(line.unicode(), line.length()));
+        VTextStream in(&file);
+        while (!in.atEnd())
+            editor->append(in.readLine());
+        file.close();
         editor->setAutoUpdate(true);
         editor->repaint(0, 0, editor->width(), editor->height(), true);
-    });
+    };
+    // The memory is that of the first load into the empty editor; the later rounds, timed, would count what the
+    // heap keeps from the text they replace.
+    const std::size_t before = workingSet();
+    load();
     f.megabytes = double(workingSet() - before) / (1024.0 * 1024.0);
+    f.load = bestOf(3, load);
 
     const int middle = editor->numLines() / 2;
     editor->setCursorPosition(middle, 30);
@@ -207,14 +237,18 @@ int main(int argc, char** argv)
     const std::vector<VString> small(big.begin(), big.begin() + 10000);
 
     const EditFigures edit = measureSystemEdit(big);
-    const EditorFigures large = measureEditor(big);
-    const EditorFigures little = measureEditor(small);
+    const VString bigFile = writeDocument(big, "velto-bench-100000.txt");
+    const VString smallFile = writeDocument(small, "velto-bench-10000.txt");
+    const EditorFigures large = measureEditor(bigFile);
+    const EditorFigures little = measureEditor(smallFile);
+    VFile::remove(bigFile);
+    VFile::remove(smallFile);
     const LongLineFigures longLine = measureLongLine();
 
     std::printf("system EDIT, 100,000 lines: load %.1f ms, key %.2f ms, Page Down %.2f ms\n", edit.load * 1e3,
                 edit.key * 1e3, edit.pageDown * 1e3);
     bool ok = true;
-    ok &= report("load 100,000 lines by append (1/20 of EDIT's)", large.load * 1e3, edit.load * 1e3 / 20, "ms");
+    ok &= report("load a file of 100,000 lines (1/20 of EDIT's)", large.load * 1e3, edit.load * 1e3 / 20, "ms");
     ok &= report("one typed character mid-document (1/10 of EDIT's)", large.key * 1e3, edit.key * 1e3 / 10, "ms");
     ok &= report("Page Down (no slower than EDIT)", large.pageDown * 1e3, edit.pageDown * 1e3, "ms");
     ok &= report("memory for the document", large.megabytes, 30, "MB");
