@@ -35,6 +35,10 @@ bool isEnd(VChar c) { return c.code() == velto_text_eof; }
 VChar* appendSpace(VString& line, uint n)
 {
     const uint old = line.length();
+    // A line's first part gets a buffer of its own size: a document read line by line keeps every line, and
+    // the growth rule's rounding up would add half as much again to its memory.
+    if (old == 0 && n > 0)
+        line = VString(nullptr, n);
     line.setLength(old + n);
     return n > 0 ? line.writableAt(old) : nullptr;
 }
