@@ -1,3 +1,5 @@
+#include "vurl_p.h"
+
 #include <vapplication.h>
 #include <vfile.h>
 #include <vfileinfo.h>
@@ -20,12 +22,14 @@ VUrlInfo entryOf(const VFileInfo& file)
                     file.isExecutable());
 }
 
-// A name without a separator or a drive colon is an entry of the directory, whatever characters it holds;
-// anything else is a URL text, resolved to its path.
+// A name, relative path or local path without a protocol names its entry literally, whatever characters it
+// holds; only a text with a protocol is a URL, resolved to its path.
 VString entryPath(const VString& name)
 {
-    if (name.find('/') < 0 && name.find('\\') < 0 && name.find(':') < 0)
-        return name;
+    VString text = name;
+    velto_url_slashify(text);
+    if (velto_url_is_plain_local_text(text))
+        return text;
     return VUrl(name).path(true);
 }
 

@@ -188,6 +188,18 @@ void velto_url_slashify(VString& url, bool allowMultiple)
     url = result;
 }
 
+bool velto_url_is_drive_path(const VString& text)
+{
+    const VChar letter = text.at(0);
+    const bool isLetter = (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z');
+    return isLetter && text.at(1) == ':';
+}
+
+bool velto_url_is_plain_local_text(const VString& text)
+{
+    return text.at(0) == '/' || velto_url_is_drive_path(text) || VUrl::isRelativeUrl(text);
+}
+
 VString velto_url_exact_text(const VUrl& url)
 {
     const VString path = url.path(true);

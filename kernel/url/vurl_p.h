@@ -10,6 +10,13 @@ class VUrl;
 // Turns every backslash into '/'; without allowMultiple a '/' or backslash right after a '/' is dropped too.
 void velto_url_slashify(VString& url, bool allowMultiple = true);
 
+// Whether a text (with '/' separators) starts with a drive letter and its colon.
+bool velto_url_is_drive_path(const VString& text);
+
+// A text without a protocol: a plain name, a relative path or an absolute local path. Such texts name local
+// entries literally.
+bool velto_url_is_plain_local_text(const VString& text);
+
 // A text that parses back to exactly url's protocol, authority and path: the separators that parsing would act
 // on in a path ('%', '#', '?') are %XX-encoded, nothing else is. Reference and query are left out.
 VString velto_url_exact_text(const VUrl& url);

@@ -24,20 +24,6 @@ const char* const PutFormat = "The protocol `%1' is not supported\nor `%2' doesn
 const char* const CopyFormat =
     "The protocol `%1' is not supported\nor `%2' doesn't support copying or moving files or directories";
 
-bool isDrivePath(const VString& text)
-{
-    const VChar letter = text.at(0);
-    const bool isLetter = (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z');
-    return isLetter && text.at(1) == ':';
-}
-
-// A text without a protocol: a plain name, a relative path or an absolute local path. Such texts name local
-// entries literally.
-bool isPlainLocalText(const VString& text)
-{
-    return text.at(0) == '/' || isDrivePath(text) || VUrl::isRelativeUrl(text);
-}
-
 bool endsWithSlash(const VString& text) { return !text.isEmpty() && text.at(text.length() - 1) == '/'; }
 
 // The URL a destination text names: a URL text is parsed, a local path taken as it stands.
@@ -45,7 +31,7 @@ VUrl destinationOf(const VString& text)
 {
     VString path = text;
     velto_url_slashify(path);
-    if (!isPlainLocalText(path))
+    if (!velto_url_is_plain_local_text(path))
         return VUrl(text);
     VUrl url(VString("/"));
     url.setPath(path);
@@ -200,10 +186,10 @@ VUrl VUrlOperator::resolved(const VString& location) const
         return *this;
     VString text = location;
     velto_url_slashify(text);
-    if (!isLocalFile() || !isPlainLocalText(text))
+    if (!isLocalFile() || !velto_url_is_plain_local_text(text))
         return VUrl(*this, location, false);
     VUrl url(static_cast<const VUrl&>(*this));
-    if (text.at(0) == '/' || isDrivePath(text)) {
+    if (text.at(0) == '/' || velto_url_is_drive_path(text)) {
         url.setPath(text);
     } else {
         VString directory = path(true);

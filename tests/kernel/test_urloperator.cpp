@@ -383,6 +383,34 @@ TEST_CASE("making, renaming and removing touch exactly the entry named")
     }
 }
 
+TEST_CASE("removing by a path without a protocol takes the path literally, and a file URL decodes once")
+{
+    vtest::application();
+    const Folder folder;
+    Tree expected = fillAwkward(folder);
+    folder.file("sub/x#y", "in sub");
+    folder.file("sub/x", "neighbour x");
+    expected["sub/x"] = "neighbour x";
+    VUrlOperator url(folder.root());
+    OperationLog log(&url);
+
+    const VString absoluteHash = folder.path("a#b");
+    const VString absoluteEscape = folder.path("a%41");
+    const VString fileUrl = "file:///" + folder.path("100%25.txt");
+    int removals = 0;
+    for (const VString& name : {absoluteHash, absoluteEscape, VString("sub/x#y"), fileUrl}) {
+        const std::string shown = str(name);
+        CAPTURE(shown);
+        REQUIRE(url.remove(name) != nullptr);
+        REQUIRE(waitFor(log, VNetworkProtocol::RemoveEntry, ++removals));
+        CHECK(log.lastOutcome(VNetworkProtocol::RemoveEntry)->state == Done);
+    }
+    expected.erase("a#b");
+    expected.erase("a%41");
+    expected.erase("100%.txt");
+    CHECK(folder.tree() == expected);
+}
+
 TEST_CASE("get and put read and write exactly the named file, in blocks with progress")
 {
     vtest::application();
