@@ -19,10 +19,11 @@ struct VUrlOperatorPrivate;
 /// Each request becomes a VNetworkOperation queued on the operator's protocol object; results come back as the
 /// operator's signals, finished() last. Entries reported by listings are cached by name for info() and isDir().
 ///
-/// Names given to mkdir, remove and rename are entries of the operator's directory. Locations given to get, put
-/// and copy are URL texts resolved against the operator; for a local operator a text without a protocol (a plain
-/// name, or a path such as C:/dir/a%41.txt) is taken literally, never %XX-decoded. The protocol handler receives
-/// exactly the path so resolved.
+/// Names given to mkdir, remove and rename are entries of the operator's directory, taken literally; remove also
+/// takes a local path (literally) or a file URL (decoded once). Locations given to get, put and copy are URL
+/// texts resolved against the operator; for a local operator a text without a protocol (a plain name, or a path
+/// such as C:/dir/a%41.txt) is taken literally, never %XX-decoded. The protocol handler receives exactly the path
+/// so resolved.
 class VUrlOperator : public VObject, public VUrl {
     V_OBJECT(VUrlOperator, VObject)
 public:
