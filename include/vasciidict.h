@@ -27,6 +27,7 @@ public:
     T* operator[](const char* key) const { return find(key); }
 };
 
+/// Walks the items of a VAsciiDict in table order; currentKey() is the key of the current item.
 template <typename T>
 class VAsciiDictIterator : public VTypedDictIterator<T> {
 public:

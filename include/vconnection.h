@@ -6,9 +6,9 @@
 #include <vlinklist.h>
 #include <vmetaobject.h>
 
-/// One connection of a signal to a receiver's slot or signal.
 class VConnectionList;
 
+/// One connection of a signal to a receiver's slot or signal.
 class VConnection {
 public:
     VObject* object() const { return m_receiver; } ///< the receiver

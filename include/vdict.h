@@ -27,6 +27,7 @@ public:
     T* operator[](const VString& key) const { return find(key); }
 };
 
+/// Walks the items of a VDict in table order; currentKey() is the key of the current item.
 template <typename T>
 class VDictIterator : public VTypedDictIterator<T> {
 public:

@@ -23,6 +23,8 @@
 
 class VWidget;
 
+/// The data of a drag and drop or clipboard transfer: a MIME source that can be dragged from a widget.
+/// Subclasses give the formats and their bytes.
 class VDragObject : public VObject, public VMimeSource {
     V_OBJECT(VDragObject, VObject)
 public:

@@ -52,6 +52,8 @@ public:
     virtual const char* formatName() const = 0;
 };
 
+/// Decodes an image from bytes that arrive in pieces: it finds the format from the first bytes, then feeds
+/// them to that format's decoder, which reports progress to the consumer.
 class VImageDecoder {
 public:
     /// A decoder reporting to \a consumer, which it does not own.

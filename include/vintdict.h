@@ -24,6 +24,7 @@ public:
     T* operator[](VGDict::IntKeyType key) const { return find(key); }
 };
 
+/// Walks the items of a VIntDict in table order; currentKey() is the key of the current item.
 template <typename T>
 class VIntDictIterator : public VTypedDictIterator<T> {
 public:

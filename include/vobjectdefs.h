@@ -116,6 +116,7 @@ struct MemberOf {
     }
 };
 
+/// The argument count and argument types of a member function.
 template <class F>
 struct MemberTraits;
 template <class C, class R, class... A>

@@ -6,6 +6,8 @@
 #include <vlist.h>
 #include <vobject.h>
 
+/// A list of object pointers, as VObject::queryList gives; like every VList it deletes nothing unless
+/// auto-delete is turned on.
 class VObjectList : public VList<VObject> {
 public:
     VObjectList() = default;

@@ -24,6 +24,7 @@ public:
     T* operator[](void* key) const { return find(key); }
 };
 
+/// Walks the items of a VPtrDict in table order; currentKey() is the key of the current item.
 template <typename T>
 class VPtrDictIterator : public VTypedDictIterator<T> {
 public:

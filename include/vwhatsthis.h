@@ -12,6 +12,7 @@
 class VToolButton;
 class VWidget;
 
+/// Attaches "What's This" help texts to widgets and runs the mode in which clicking a widget shows its text.
 class VWhatsThis {
 public:
     /// Attaches \a text to \a widget, replacing its earlier text; kept until the widget is destroyed.
