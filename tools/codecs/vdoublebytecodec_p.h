@@ -28,6 +28,19 @@ public:
     virtual VUInt16 encodePair(VUInt16 code) const = 0;
 };
 
+/// Declares, in a class derived from VDoubleByteCodec, the members that every double-byte encoding gives:
+/// its names and heuristics, which bytes lead and trail, and its pair tables.
+#define VELTO_DOUBLE_BYTE_CODEC                                                                                        \
+public:                                                                                                                \
+    const char* name() const override;                                                                                 \
+    int mibEnum() const override;                                                                                      \
+    int heuristicContentMatch(const char* chars, int len) const override;                                              \
+    int heuristicNameMatch(const char* hint) const override;                                                           \
+    bool isLead(uchar byte) const override;                                                                            \
+    bool isTrail(uchar byte) const override;                                                                           \
+    VUInt16 decodePair(uchar lead, uchar trail) const override;                                                        \
+    VUInt16 encodePair(VUInt16 code) const override;
+
 /// The stateful decoder of a double-byte codec: a lead byte at the end of one call waits for the
 /// next. A byte that cannot trail the lead byte gives U+FFFD, and an ASCII one is then read afresh.
 class VDoubleByteDecoder : public VTextDecoder {

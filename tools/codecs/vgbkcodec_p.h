@@ -8,16 +8,7 @@ extern const VUInt16 velto_gbk_pairs[126 * 192];
 
 /// Simplified Chinese in GBK, which extends GB 2312.
 class VGbkCodec : public VDoubleByteCodec {
-public:
-    const char* name() const override;
-    int mibEnum() const override;
-    int heuristicContentMatch(const char* chars, int len) const override;
-    int heuristicNameMatch(const char* hint) const override;
-
-    bool isLead(uchar byte) const override;
-    bool isTrail(uchar byte) const override;
-    VUInt16 decodePair(uchar lead, uchar trail) const override;
-    VUInt16 encodePair(VUInt16 code) const override;
+    VELTO_DOUBLE_BYTE_CODEC
 };
 
 #endif
