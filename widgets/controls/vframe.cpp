@@ -8,16 +8,11 @@
 #include <vsizepolicy.h>
 #include <vstyle.h>
 
+#include "../../kernel/paint/vpalette_p.h"
+
 namespace {
 
 constexpr int LineBreadth = 3;
-
-// Colour 1 for every role but background, for drawing the frame into a mask.
-VColorGroup maskColorGroup()
-{
-    const VBrush one(color1);
-    return VColorGroup(one, one, one, one, one, one, one, one, VBrush(color0));
-}
 
 } // namespace
 
@@ -193,7 +188,7 @@ void VFrame::drawContents(VPainter*) {}
 
 void VFrame::frameChanged() { update(); }
 
-void VFrame::drawFrameMask(VPainter* p) { paintFrame(p, maskColorGroup(), true); }
+void VFrame::drawFrameMask(VPainter* p) { paintFrame(p, velto_mask_color_group(), true); }
 
 void VFrame::drawContentsMask(VPainter*) {}
 

@@ -14,6 +14,8 @@
 #include <vstyle.h>
 #include <vstylesheet.h>
 
+#include "../../kernel/paint/vpalette_p.h"
+
 namespace {
 
 constexpr int DefaultAlignment = AlignLeft | AlignVCenter | ExpandTabs;
@@ -23,13 +25,6 @@ constexpr int UnboundedWidth = 2000;
 constexpr int UnboundedHeight = 2000;
 // The width rich text is laid out at to find the width it cannot do without.
 constexpr int NarrowRichWidth = 10;
-
-// Colour 1 for every role but background, for drawing the contents into a mask.
-VColorGroup maskColorGroup()
-{
-    const VBrush one(color1);
-    return VColorGroup(one, one, one, one, one, one, one, one, VBrush(color0));
-}
 
 } // namespace
 
@@ -386,7 +381,7 @@ void VLabel::drawContentsMask(VPainter* p)
         return;
     }
     if (m_richText) {
-        drawRichText(p, cr, maskColorGroup());
+        drawRichText(p, cr, velto_mask_color_group());
         return;
     }
     const VPixmap* shape = nullptr;
@@ -400,8 +395,8 @@ void VLabel::drawContentsMask(VPainter* p)
             shape = &solid;
         }
     }
-    style().drawItem(p, cr.x(), cr.y(), cr.width(), cr.height(), m_alignment, maskColorGroup(), isEnabled(), shape,
-                     m_text);
+    style().drawItem(p, cr.x(), cr.y(), cr.width(), cr.height(), m_alignment, velto_mask_color_group(), isEnabled(),
+                     shape, m_text);
 }
 
 // clang-format off

@@ -11,6 +11,7 @@
 #include <vpushbutton.h>
 #include <vtoolbutton.h>
 
+#include "../../kernel/paint/vpalette_p.h"
 #include "vstyle_p.h"
 
 using velto_style::SavedPenAndBrush;
@@ -43,11 +44,7 @@ VCommonStyle::VCommonStyle(GUIStyle style) : VStyle(style) {}
 
 VCommonStyle::~VCommonStyle() = default;
 
-VColorGroup VCommonStyle::maskGroup()
-{
-    const VBrush one(color1);
-    return VColorGroup(one, one, one, one, one, one, one, one, VBrush(color0));
-}
+VColorGroup VCommonStyle::maskGroup() { return velto_mask_color_group(); }
 
 void VCommonStyle::drawComboButton(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, bool sunken, bool,
                                    bool, const VBrush* fill)
