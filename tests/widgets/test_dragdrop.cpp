@@ -251,6 +251,32 @@ struct Window {
     }
 };
 
+// A drag source in a window of ours and, apart from it, a window of another program's kind, with the pointer drag from
+// the one to the other made ready but not started.
+struct DragOut {
+    Window w;
+    DragSource* source = placedSource(&w.top);
+    OutsideWindow outside{300, 300};
+    dtest::PointerDrag drag;
+
+    DragOut()
+    {
+        vtest::processEvents();
+        drag.from = global(source, 50, 50);
+        drag.to = POINT{350, 350};
+        drag.arrived = &outside.target.entered;
+    }
+
+private:
+    static DragSource* placedSource(VWidget* parent)
+    {
+        auto* source = new DragSource(parent);
+        source->setGeometry(10, 10, 100, 100);
+        source->show();
+        return source;
+    }
+};
+
 IDropTarget* dropTargetOf(VWidget* w)
 {
     // The toolkit's drop target is an IDropTarget first of all.
@@ -290,25 +316,15 @@ TEST_CASE("a selection dragged by the real pointer onto another editor is copied
 TEST_CASE("a text dragged onto another program offers both text formats, and its data answers nothing afterwards")
 {
     vtest::application();
-    Window w;
-    auto* source = new DragSource(&w.top);
-    source->setGeometry(10, 10, 100, 100);
-    source->show();
-    OutsideWindow outside(300, 300);
-    vtest::processEvents();
+    DragOut d;
+    d.drag.start();
+    CHECK(vtest::waitUntil([&] { return d.source->done; }, 15000));
+    d.drag.finish();
 
-    dtest::PointerDrag drag;
-    drag.from = global(source, 50, 50);
-    drag.to = POINT{350, 350};
-    drag.arrived = &outside.target.entered;
-    drag.start();
-    CHECK(vtest::waitUntil([&] { return source->done; }, 15000));
-    drag.finish();
-
-    OutsideTarget& t = outside.target;
-    CHECK(source->moved);
-    CHECK(source->responses == 1);
-    CHECK(source->dropped);
+    OutsideTarget& t = d.outside.target;
+    CHECK(d.source->moved);
+    CHECK(d.source->responses == 1);
+    CHECK(d.source->dropped);
     CHECK(std::find(t.formats.begin(), t.formats.end(), CF_UNICODETEXT) != t.formats.end());
     CHECK(std::find(t.formats.begin(), t.formats.end(), CF_TEXT) != t.formats.end());
     CHECK(t.nextResult == S_FALSE);
@@ -328,25 +344,15 @@ TEST_CASE("a text dragged onto another program offers both text formats, and its
 TEST_CASE("a drag cancelled with Escape is no move, and its source still hears that it ended")
 {
     vtest::application();
-    Window w;
-    auto* source = new DragSource(&w.top);
-    source->setGeometry(10, 10, 100, 100);
-    source->show();
-    OutsideWindow outside(300, 300);
-    vtest::processEvents();
-
-    dtest::PointerDrag drag;
-    drag.from = global(source, 50, 50);
-    drag.to = POINT{350, 350};
-    drag.arrived = &outside.target.entered;
-    drag.escape = true;
-    drag.start();
-    CHECK(vtest::waitUntil([&] { return source->done; }, 15000));
-    drag.finish();
-    CHECK_FALSE(source->moved);
-    CHECK(source->responses == 1);
-    CHECK_FALSE(source->dropped);
-    CHECK(outside.target.kept == nullptr);
+    DragOut d;
+    d.drag.escape = true;
+    d.drag.start();
+    CHECK(vtest::waitUntil([&] { return d.source->done; }, 15000));
+    d.drag.finish();
+    CHECK_FALSE(d.source->moved);
+    CHECK(d.source->responses == 1);
+    CHECK_FALSE(d.source->dropped);
+    CHECK(d.outside.target.kept == nullptr);
 }
 
 TEST_CASE("an editor's drop target, called as another program would, turns the calls into drag events")
@@ -447,24 +453,14 @@ TEST_CASE("a widget deleted by its own drop leaves a drop target that answers no
 TEST_CASE("a drag whose source widget, and with it the drag object, goes during the drop ends cleanly")
 {
     vtest::application();
-    Window w;
-    auto* source = new DragSource(&w.top);
-    source->setGeometry(10, 10, 100, 100);
-    source->show();
-    OutsideWindow outside(300, 300);
-    outside.target.deleteOnDrop = source;
-    vtest::processEvents();
+    DragOut d;
+    d.outside.target.deleteOnDrop = d.source;
     DragSource::finished = false;
-
-    dtest::PointerDrag drag;
-    drag.from = global(source, 50, 50);
-    drag.to = POINT{350, 350};
-    drag.arrived = &outside.target.entered;
-    drag.start();
+    d.drag.start();
     CHECK(vtest::waitUntil([&] { return DragSource::finished; }, 15000));
-    drag.finish();
-    REQUIRE(outside.target.kept);
+    d.drag.finish();
+    REQUIRE(d.outside.target.kept);
     FORMATETC f = {CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-    CHECK(outside.target.kept->QueryGetData(&f) == S_FALSE);
-    CHECK(outside.target.kept->Release() == 0);
+    CHECK(d.outside.target.kept->QueryGetData(&f) == S_FALSE);
+    CHECK(d.outside.target.kept->Release() == 0);
 }
