@@ -603,20 +603,20 @@ TEST_CASE("dragging below the rows scrolls the view and selects the rows passed 
     }));
     vtest::mouseRelease(f.viewport(), vtest::LeftButton, from.x(), view->visibleHeight() + 30);
     const int selectedAtRelease = int(selected(view).size());
+    const VListViewItem* currentAtRelease = view->currentItem();
     CHECK(f.items[0]->isSelected() == false);
     CHECK(f.items[1]->isSelected());
     CHECK(f.items[5]->isSelected());
     CHECK(view->currentItem()->isSelected());
-    // Once released, the view stops following the pointer. The last step's row may still be on its way into view.
-    CHECK(vtest::waitUntil([&] {
-        const VRect r = view->itemRect(view->currentItem());
-        return r.isValid() && r.top() >= 0 && r.bottom() < view->visibleHeight();
-    }));
-    const int y = view->contentsY();
+    // Once released, the view stops following the pointer: while several auto-scroll intervals pass with the
+    // pointer below the rows, the current row stays, and it comes fully into view (the last step's row may still
+    // be on its way there when the button goes up).
     vtest::mouseMove(f.viewport(), from.x(), view->visibleHeight() + 40);
-    vtest::processEvents();
-    CHECK(view->contentsY() == y);
+    vtest::waitUntil([] { return false; }, 300);
+    CHECK(view->currentItem() == currentAtRelease);
     CHECK(int(selected(view).size()) == selectedAtRelease);
+    const VRect r = view->itemRect(view->currentItem());
+    CHECK((r.isValid() && r.top() >= 0 && r.bottom() < view->visibleHeight()));
 }
 
 TEST_CASE("a column dragged to the front of the header is painted first")
