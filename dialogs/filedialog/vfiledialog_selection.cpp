@@ -34,11 +34,28 @@ VString withForwardSlashes(const VString& text)
 
 bool endsWithSlash(const VString& text) { return text.right(1) == "/"; }
 
+// The dialog's own texts of local directories read "file:" and the path as it stands once another protocol is
+// registered; that path is taken as written too. "file:///C:/x" and "file:/C:/x" name the same path; a host
+// ("file://server/x") is left to the URL parser.
+VString withoutLocalProtocol(const VString& text)
+{
+    if (text.left(5).lower() != "file:")
+        return text;
+    VString rest = text.mid(5);
+    if (rest.left(3) == "///")
+        rest = rest.mid(2);
+    else if (rest.left(2) == "//")
+        return text;
+    if (rest.isEmpty())
+        return text;
+    return rest.at(0) == '/' && isDrivePath(rest.mid(1)) ? rest.mid(1) : rest;
+}
+
 } // namespace
 
 VUrlOperator velto_file_dialog_url(const VString& location)
 {
-    const VString path = withForwardSlashes(location);
+    const VString path = withForwardSlashes(withoutLocalProtocol(location));
     if (!isPlainLocalText(path))
         return VUrlOperator(location);
     VUrlOperator url(VString("/"));

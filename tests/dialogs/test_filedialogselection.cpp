@@ -93,6 +93,37 @@ TEST_CASE("a double click on a directory with '#' and '%' in its name enters it"
     CHECK(d.dialog->isVisible());
 }
 
+TEST_CASE("a folder written as a file URL, and a name selected relative to the folder shown, are taken as written")
+{
+    Folder folder;
+    REQUIRE(folder.folder("x%41#y"));
+    REQUIRE(folder.file("x%41#y/a%41.txt"));
+    REQUIRE(folder.file("x%41#y/aA.txt"));
+    // With another protocol registered the dialog's own texts of local folders read like these.
+    for (const char* prefix : {"file:", "file:///", "FILE:/"}) {
+        CAPTURE(prefix);
+        Dialog d(fromUtf8(prefix + folder.at("x%41#y")));
+        d.show();
+        REQUIRE(d.waitListed({"..", "a%41.txt", "aA.txt"}));
+        CHECK(lastComponent(d.dialog->dirPath()) == "x%41#y");
+        d.dialog->setSelection("a%41.txt");
+        CHECK(utf8(d.name->text()) == "a%41.txt");
+        d.clickOk();
+        REQUIRE(accepted(d));
+        CHECK(contentOf(d.dialog->selectedFile()) == "x%41#y/a%41.txt");
+    }
+
+    // Back returns to the folder by the text it was shown under.
+    Dialog d(fromUtf8(folder.at("x%41#y")));
+    REQUIRE(d.back);
+    d.show();
+    REQUIRE(d.waitListed({"..", "a%41.txt", "aA.txt"}));
+    d.dialog->setDir(folder.dir());
+    REQUIRE(d.waitListed({"..", "x%41#y"}));
+    vtest::mouseClick(d.back->winId(), vtest::LeftButton, 5, 5);
+    CHECK(d.waitListed({"..", "a%41.txt", "aA.txt"}));
+}
+
 TEST_CASE("filters: the pattern in the last parentheses, a text without them whole, a typed wildcard added")
 {
     Folder folder;
@@ -208,6 +239,40 @@ TEST_CASE("in directory mode Return in the empty name field and OK choose the di
             REQUIRE(selected.count() == 1);
             CHECK(selected.arguments(0).at(0) == utf8(chosen));
         }
+    }
+}
+
+TEST_CASE("in directory mode Return on a typed name swallows only its own click of OK: a later click chooses")
+{
+    Folder folder;
+    REQUIRE(folder.folder("deeper"));
+    REQUIRE(folder.file("plain.txt"));
+    // A name that is no directory is dropped; a directory's name enters it. Neither closes the dialog, and the
+    // next click of OK chooses the directory then shown.
+    const struct {
+        const char* typed;
+        const char* chosen;
+    } cases[] = {{"no such thing", nullptr}, {"plain.txt", nullptr}, {"deeper", "deeper"}};
+    for (const auto& c : cases) {
+        CAPTURE(c.typed);
+        Dialog d(folder.dir());
+        d.dialog->setMode(VFileDialog::Directory);
+        d.show();
+        REQUIRE(d.waitListed({"..", "deeper", "plain.txt"}));
+        const VString start = d.dialog->dirPath();
+        d.type(c.typed);
+        d.pressReturn();
+        if (c.chosen)
+            REQUIRE(d.waitListed({".."}));
+        CHECK(d.name->text().isEmpty());
+        vtest::processEvents();
+        CHECK(d.dialog->isVisible());
+        d.clickOk();
+        REQUIRE(accepted(d));
+        if (c.chosen)
+            CHECK(lastComponent(d.dialog->selectedFile()) == c.chosen);
+        else
+            CHECK(d.dialog->selectedFile() == start);
     }
 }
 
