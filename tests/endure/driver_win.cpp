@@ -125,6 +125,13 @@ constexpr WORD namedKeys[] = {VK_LEFT,  VK_RIGHT, VK_UP,     VK_DOWN,   VK_HOME,
 constexpr char printable[] = "abcdefghijklmnopqrstuvwxyz0123456789.,-/";
 
 // Sends one random event to the window and says what it was.
+// A dialog of the system's common dialog library rather than one of the program's own windows.
+bool isSystemDialog(HWND window)
+{
+    char name[16] = {};
+    return GetClassNameA(window, name, sizeof name) > 0 && std::strcmp(name, "#32770") == 0;
+}
+
 std::string sendRandomEvent(Random& random, HWND window)
 {
     RECT r{};
@@ -260,7 +267,15 @@ int main(int argc, char** argv)
         }
         char number[24];
         std::snprintf(number, sizeof number, "%ld: ", event);
-        remember(number + sendRandomEvent(random, window));
+        if (isSystemDialog(window)) {
+            // The system's own dialogs (the Windows look's open, save and print dialogs) are not the toolkit's
+            // code, and this Wine's save dialog reads through a null pointer when random clicks reach its tool
+            // bar: the run cancels them as a user would and goes on with the program's own windows.
+            PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+            remember(number + std::string("(a system dialog was shown and cancelled)"));
+        } else {
+            remember(number + sendRandomEvent(random, window));
+        }
         if (!waitForAnswer(target, window)) {
             reportFailure(seed, event, "the program stopped answering (hung)");
             TerminateProcess(target.process.hProcess, 3);
