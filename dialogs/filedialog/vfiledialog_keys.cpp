@@ -255,9 +255,13 @@ void VFileDialog::popupContextMenu(VListBoxItem* item, const VPoint& p)
 void VFileDialog::runContextMenu(const VString& name, const VPoint& p, bool inDetailView)
 {
     PopupAction action = PA_Cancel;
+    const VUrl shown(d->url);
     const VLifeGuard guard(this);
     popupContextMenu(name, action, p);
     if (!guard)
+        return;
+    // An entry of the same name in the directory the dialog has moved to is another entry.
+    if (!name.isNull() && !(VUrl(d->url) == shown))
         return;
     if (name.isNull()) {
         actOnViewChoice(action);
@@ -400,10 +404,13 @@ void VFileDialog::deleteFile(const VString& name)
         what = tr("the symlink");
     const VString question =
         tr("<velto>Do you really want to delete %1 \"%2\"?</velto>").arg(what).arg(escapedForRichText(name));
+    const VUrl shown(d->url);
     const VLifeGuard guard(this);
     const int answer =
         VMessageBox::warning(this, tr("Delete %1").arg(what), question, tr("&Yes"), tr("&No"), VString(), 1, -1);
-    if (!guard || answer != 0)
+    // The question is about the entry of the directory shown when it was asked, not one of the same name in a
+    // directory the dialog has moved to meanwhile.
+    if (!guard || answer != 0 || !(VUrl(d->url) == shown))
         return;
     // The operator takes a plain entry name literally: 'notes#old' or 'a%41' is that entry and no other.
     d->url.remove(name);

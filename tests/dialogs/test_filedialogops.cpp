@@ -3,6 +3,7 @@
 // each operation the whole folder is compared with what should be there.
 
 #include <vapplication.h>
+#include <vcombobox.h>
 #include <vcstring.h>
 #include <vdragobject.h>
 #include <vfiledialog.h>
@@ -1054,5 +1055,67 @@ TEST_CASE("the rename editor lies over the entry's name, right of its picture, i
             vtest::grabWindow(d.dialog.winId()).savePpm(std::string(dir) + "\\file-dialog-" + viewName(view) + ".ppm");
         vtest::keyClick(editor->winId(), VK_ESCAPE);
         CHECK_FALSE(IsWindowVisible(editor->winId()));
+    }
+}
+
+// ---- The file types, and a directory left under an open menu --------------------------------------------------------
+
+TEST_CASE("Return in the file types applies the filter shown, which keeps its plain files listed")
+{
+    MotifLook look;
+    Folder folder;
+    folder.file("plain.txt", "p");
+    folder.file("other.log", "o");
+    folder.file("junk.bin", "j");
+    folder.dir("sub");
+    Dialog d(folder, VFileDialog::Detail);
+    d.dialog.setFilters(VString("Texts (*.txt *.log);;Everything (*)"));
+    d.waitForListing([&] { return !d.lists("junk.bin") && d.lists("plain.txt") && d.lists("other.log"); });
+
+    // Return applies the text shown again: a file made meanwhile and matching it turns up, the others stay.
+    folder.file("fresh.txt", "f");
+    auto* types = childOf<VComboBox>(&d.dialog, "VComboBox", "file types");
+    types->setFocus();
+    REQUIRE(vtest::waitUntil([&] { return types->hasFocus(); }));
+    d.key(VK_RETURN);
+    d.waitForListing([&] { return d.lists("fresh.txt"); });
+    CHECK(d.lists("plain.txt"));
+    CHECK(d.lists("other.log"));
+    CHECK(d.lists("sub"));
+    CHECK_FALSE(d.lists("junk.bin"));
+
+    // A pattern typed into the box is applied as it stands.
+    types->setFocus();
+    REQUIRE(vtest::waitUntil([&] { return types->hasFocus(); }));
+    types->setEditText("*.log");
+    d.key(VK_RETURN);
+    d.waitForListing([&] { return !d.lists("plain.txt"); });
+    CHECK(d.lists("other.log"));
+    CHECK(d.lists("sub"));
+}
+
+TEST_CASE("a Delete chosen from the menu after the dialog moved leaves the same name in the new directory alone")
+{
+    MotifLook look;
+    for (VFileDialog::ViewMode view : BothViews) {
+        CAPTURE(std::string(viewName(view)));
+        Folder folder;
+        folder.file("same.txt", "outer");
+        folder.dir("other");
+        folder.file("other/same.txt", "inner");
+        const Tree before = folder.tree();
+        Dialog d(folder, view);
+
+        // Delete chosen after the dialog moved asks nothing and deletes nothing.
+        ChooseInMenu menu('D', [&] {
+            d.dialog.setDir(folder.dirPath() + "other/");
+            vtest::waitUntil([&] { return d.lists("same.txt") && !d.lists("other"); });
+        });
+        AnswerQuestion unexpected(Yes);
+        d.click("same.txt", vtest::RightButton);
+        REQUIRE(menu.answered);
+        vtest::processEvents();
+        CHECK_FALSE(unexpected.answered);
+        CHECK(settles(folder, before));
     }
 }
