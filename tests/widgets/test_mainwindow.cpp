@@ -8,6 +8,7 @@
 #include <vobjectlist.h>
 #include <vpalette.h>
 #include <vpopupmenu.h>
+#include <vscrollview.h>
 #include <vstatusbar.h>
 #include <vtimer.h>
 #include <vtoolbar.h>
@@ -733,6 +734,23 @@ TEST_CASE("a tool bar or window deleted during a move ends the move")
     killer.deleteOnStart = doomed;
     vtest::mousePress(bar->winId(), vtest::LeftButton, 5, 5);
     CHECK(guard.isNull());
+}
+
+TEST_CASE("a scrolled central widget keeps its frame drawing but not its contents while a tool bar is dragged")
+{
+    Window w(400, 300);
+    VToolBar* bar = makeBar(&w.window, 100, "bar");
+    auto* view = new VScrollView(&w.window, "view");
+    w.window.setCentralWidget(view);
+    w.show();
+    vtest::mousePress(bar->winId(), vtest::LeftButton, 5, 5);
+    vtest::mouseMove(bar->winId(), 30, 60);
+    CHECK_FALSE(view->viewport()->isUpdatesEnabled());
+    CHECK(view->isUpdatesEnabled());
+    vtest::mouseRelease(bar->winId(), vtest::LeftButton, 30, 60);
+    w.settle();
+    CHECK(view->viewport()->isUpdatesEnabled());
+    CHECK(view->isUpdatesEnabled());
 }
 
 // ---- Menus ----

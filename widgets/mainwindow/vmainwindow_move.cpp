@@ -7,6 +7,7 @@
 #include <vpainter.h>
 #include <vpen.h>
 #include <vpopupmenu.h>
+#include <vscrollview.h>
 #include <vstatusbar.h>
 #include <vstyle.h>
 #include <vtoolbar.h>
@@ -399,8 +400,11 @@ void VMainWindow::startMove(VToolBar* toolBar, VMouseEvent* e)
     d->movingToolBar = toolBar;
     if (!d->opaque) {
         if (VWidget* central = d->centralWidget) {
-            central->setUpdatesEnabled(false);
-            d->updatesBlocked = central;
+            // A scroll view draws its contents in its viewport; its frame and scroll bars stay live.
+            VWidget* frozen =
+                central->inherits("VScrollView") ? static_cast<VScrollView*>(central)->viewport() : central;
+            frozen->setUpdatesEnabled(false);
+            d->updatesBlocked = frozen;
         }
         // The band is drawn over the tool bars and the central widget, and inverting twice restores them.
         const bool wasWhole = testWFlags(FlagPaintWholeWindow);
