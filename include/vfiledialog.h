@@ -175,6 +175,7 @@ private:
     void addButtonRow(VWidget* label, VWidget* field, VWidget* button);
     void setTabOrders();
     void sizeFirst();
+    void placeGrip();
 
     // Listing
     void rereadDir();

@@ -619,6 +619,12 @@ void VFileDialog::updateGeometries()
     cancelB->setFixedSize(buttons);
 
     d->topLevelLayout->activate();
+    placeGrip();
+}
+
+// The size grip sits in the dialog's bottom right corner.
+void VFileDialog::placeGrip()
+{
     if (d->grip)
         d->grip->setGeometry(width() - GripSize, height() - GripSize, GripSize, GripSize);
 }

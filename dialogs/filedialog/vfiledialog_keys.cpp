@@ -6,6 +6,7 @@
 
 #include <vapplication.h>
 #include <vcombobox.h>
+#include <vdir.h>
 #include <vevent.h>
 #include <vkeycode.h>
 #include <vlineedit.h>
@@ -18,13 +19,11 @@
 
 namespace {
 
-constexpr int GripSize = 13;
-
 // The sort codes of the directory listing.
-constexpr int SortByName = 0;
-constexpr int SortByTime = 1;
-constexpr int SortBySize = 2;
-constexpr int SortUnsorted = 3;
+constexpr int SortByName = VDir::SortByName;
+constexpr int SortByTime = VDir::SortByTime;
+constexpr int SortBySize = VDir::SortBySize;
+constexpr int SortUnsorted = VDir::SortNone;
 
 // A name shown inside rich text must read as itself, whatever entities or tags it holds.
 VString escapedForRichText(const VString& name)
@@ -126,8 +125,7 @@ bool VFileDialog::eventFilter(VObject* o, VEvent* e)
     const bool onFiles = isOneOf(o, files, files->viewport());
     const bool onMoreFiles = isOneOf(o, moreFiles, moreFiles->viewport());
     if (e->type() == VEvent::Resize) {
-        if (d->grip)
-            d->grip->setGeometry(width() - GripSize, height() - GripSize, GripSize, GripSize);
+        placeGrip();
         return false;
     }
     if (e->type() == VEvent::KeyPress)

@@ -367,7 +367,7 @@ VPixmap* goBackIcon = nullptr;
 VString* workingDirectory = nullptr;
 VSize* lastSize = nullptr;
 bool detailViewMode = false;
-int sortFilesBy = 0;
+int sortFilesBy = VDir::SortByName;
 bool sortAscending = true;
 bool showHiddenFilesFlag = false;
 
@@ -410,7 +410,7 @@ void makeFileDialogVariables()
     transparent.fill(color0);
     fifo->setMask(transparent);
     showHiddenFilesFlag = false;
-    sortFilesBy = 0;
+    sortFilesBy = VDir::SortByName;
     detailViewMode = false;
     // The provider replaces the built-in folder and file pictures with the system's, so it comes last.
     if (!provider)

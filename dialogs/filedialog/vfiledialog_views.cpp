@@ -24,9 +24,9 @@ constexpr int EditorExtraWidth = 6;
 const VPoint NoPosition(-1, -1);
 
 // The sort codes of the directory listing.
-constexpr int SortByName = 0;
-constexpr int SortByTime = 1;
-constexpr int SortBySize = 2;
+constexpr int SortByName = VDir::SortByName;
+constexpr int SortByTime = VDir::SortByTime;
+constexpr int SortBySize = VDir::SortBySize;
 
 constexpr int SizeColumn = 1;
 constexpr int DateColumn = 3;
