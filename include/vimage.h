@@ -110,6 +110,8 @@ public:
     bool readFromData(const VByteArray& data, const char* format = nullptr);
     /// The format of an image file, or null (see VImageIO).
     static const char* detectFormat(const VString& fileName);
+    /// The names of the formats images can be read from, sorted (see VImageIO).
+    static VStrList inputFormats();
     /// The names of the formats images can be written in, sorted.
     static VStrList outputFormats();
 

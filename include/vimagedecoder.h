@@ -11,7 +11,7 @@
 #include <vrect.h>
 #include <vstrlist.h>
 
-/// Told what a decoder has found out. Every operation but the pure ones may be left as it is.
+/// Told what a decoder has found out; a consumer implements every operation.
 class VImageConsumer {
 public:
     virtual ~VImageConsumer() = default;

@@ -43,6 +43,12 @@ struct VImage::Data {
     uchar* bits() const { return block ? reinterpret_cast<uchar*>(block + h) : nullptr; }
 };
 
+// Reports an index past the end of a line or colour table, naming the accessor that was given it.
+void velto_image_index_warning(const char* function, int index)
+{
+    vWarning("VImage::%s: Index %d out of range", function, index);
+}
+
 namespace {
 
 // The bits of the conversion flags that choose the colour and the alpha dithering.
@@ -485,7 +491,7 @@ void VImage::setOffset(const VPoint& offset) { d->offset = offset; }
 uchar* VImage::scanLine(int line) const
 {
     if (line >= d->h) {
-        vWarning("VImage::%s: Index %d out of range", "scanLine", line);
+        velto_image_index_warning("scanLine", line);
         return nullptr;
     }
     return d->block ? d->block[line] : nullptr;
@@ -496,7 +502,7 @@ VRgb VImage::color(int i) const
     if (!d->colors)
         return 0xffffffffu;
     if (i >= d->numColors) {
-        vWarning("VImage::%s: Index %d out of range", "color", i);
+        velto_image_index_warning("color", i);
         return 0;
     }
     return d->colors[i];
@@ -505,7 +511,7 @@ VRgb VImage::color(int i) const
 void VImage::setColor(int i, VRgb c)
 {
     if (i >= d->numColors) {
-        vWarning("VImage::%s: Index %d out of range", "setColor", i);
+        velto_image_index_warning("setColor", i);
         return;
     }
     if (!d->colors)

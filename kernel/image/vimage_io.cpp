@@ -32,4 +32,6 @@ bool VImage::readFromData(const VByteArray& data, const char* format)
 
 const char* VImage::detectFormat(const VString& fileName) { return VImageIO::detectFormat(fileName); }
 
+VStrList VImage::inputFormats() { return VImageIO::inputFormats(); }
+
 VStrList VImage::outputFormats() { return VImageIO::outputFormats(); }

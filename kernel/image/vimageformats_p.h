@@ -33,6 +33,9 @@ void velto_png_init();
 /// Reads the first frame of a format that incremental decoding knows.
 void velto_image_read_incremental(VImageIO* io);
 
+/// Warns "VImage::<function>: Index <index> out of range".
+void velto_image_index_warning(const char* function, int index);
+
 /// The identifier written XBM and XPM text take from a file name: "dummy" when it has none.
 VCString velto_file_base_identifier(const VString& fileName);
 

@@ -391,7 +391,6 @@ private:
     VImageConsumer* m_consumer = nullptr;
     VImage* m_image = nullptr;
     int m_leftover = 0;
-    bool m_imageReady = false;
 };
 
 bool VPNGFormat::start(const uchar* buffer)

@@ -66,8 +66,8 @@ void fillWithoutOutline(VPainter* p, int x, int y, int w, int h, const VBrush& f
 }
 
 // The Windows bevel: an outer pair of polylines (c1 top-left, c2 bottom-right) and an inner pair.
-void drawWinBevel(VPainter* p, int x, int y, int w, int h, const VColor& c1, const VColor& c2, const VColor& c3,
-                  const VColor& c4, const VBrush* fill)
+void vDrawWinBevel(VPainter* p, int x, int y, int w, int h, const VColor& c1, const VColor& c2, const VColor& c3,
+                   const VColor& c4, const VBrush* fill)
 {
     if (w <= 1 || h <= 1)
         return;
@@ -228,9 +228,9 @@ void vDrawShadePanel(VPainter* p, const VRect& r, const VColorGroup& g, bool sun
 void vDrawWinButton(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, bool sunken, const VBrush* fill)
 {
     if (sunken)
-        drawWinBevel(p, x, y, w, h, g.shadow(), g.light(), g.dark(), g.button(), fill);
+        vDrawWinBevel(p, x, y, w, h, g.shadow(), g.light(), g.dark(), g.button(), fill);
     else
-        drawWinBevel(p, x, y, w, h, g.light(), g.shadow(), g.midlight(), g.dark(), fill);
+        vDrawWinBevel(p, x, y, w, h, g.light(), g.shadow(), g.midlight(), g.dark(), fill);
 }
 
 void vDrawWinButton(VPainter* p, const VRect& r, const VColorGroup& g, bool sunken, const VBrush* fill)
@@ -241,9 +241,9 @@ void vDrawWinButton(VPainter* p, const VRect& r, const VColorGroup& g, bool sunk
 void vDrawWinPanel(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, bool sunken, const VBrush* fill)
 {
     if (sunken)
-        drawWinBevel(p, x, y, w, h, g.dark(), g.light(), g.shadow(), g.midlight(), fill);
+        vDrawWinBevel(p, x, y, w, h, g.dark(), g.light(), g.shadow(), g.midlight(), fill);
     else
-        drawWinBevel(p, x, y, w, h, g.midlight(), g.shadow(), g.light(), g.dark(), fill);
+        vDrawWinBevel(p, x, y, w, h, g.midlight(), g.shadow(), g.light(), g.dark(), fill);
 }
 
 void vDrawWinPanel(VPainter* p, const VRect& r, const VColorGroup& g, bool sunken, const VBrush* fill)

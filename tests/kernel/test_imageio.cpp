@@ -494,4 +494,5 @@ TEST_CASE("images are read from bytes in memory and find the format of a file")
     CHECK(std::string(format ? format : "") == "XBM");
     CHECK(VImage::detectFormat(VString(dir.filePath("none.dat").c_str())) == nullptr);
     CHECK(VImage::outputFormats().count() == 7); // BMP PBM PGM PNG PPM XBM XPM
+    CHECK(VImage::inputFormats().count() == 8);  // and GIF, which is only read
 }
