@@ -1,5 +1,6 @@
 #include <doctest.h>
 #include <vdrawutil.h>
+#include <vfontinfo.h>
 #include <vfontmetrics.h>
 #include <vpainter.h>
 #include <vtest.h>
@@ -721,4 +722,67 @@ TEST_CASE_FIXTURE(PaintSystem, "disabled text items: offset in light under the W
         p.setBackgroundMode(BGMode(2));
     }
     CHECK(p.backgroundMode() == TransparentMode);
+}
+
+namespace {
+
+// A device with neither commands nor metrics of its own.
+class BareDevice : public VPaintDevice {
+public:
+    BareDevice() : VPaintDevice(VPaintDevice::System | VPaintDevice::ExternalDevice) {}
+};
+
+} // namespace
+
+TEST_CASE_FIXTURE(PaintSystem, "misused painting is reported and draws nothing wrong")
+{
+    {
+        BareDevice bare;
+        const vtest::ExpectWarning noCommands("VPaintDevice::cmd: Device has no command interface");
+        const vtest::ExpectWarning noMetrics("VPaintDevice::metrics: Device has no metric information");
+        CHECK_FALSE(bare.cmd(VPaintDevice::CmdBegin, nullptr, nullptr));
+        CHECK(VPaintDeviceMetrics(&bare).width() == 0);
+    }
+    {
+        VPainter idle;
+        const vtest::ExpectWarning info("VFontInfo: Get font info between VPainter::begin() and VPainter::end()");
+        const VFontInfo unbound(&idle);
+    }
+
+    PaintSurface s(60, 30);
+    VPainter p(&s);
+    {
+        const vtest::ExpectWarning style("VPainter::updatePen: Invalid pen style");
+        p.setPen(VPen(VColor(0, 0, 255), 1, PenStyle(7)));
+    }
+    // An unknown style still draws solid.
+    p.drawLine(0, 1, 9, 1);
+    CHECK(s.pixel(5, 1) == Blue);
+    p.setPen(VColor(0, 0, 255));
+
+    {
+        const vtest::ExpectWarning across("VPainter::drawText: More than one of AlignRight, AlignLeft\n\t\t    and "
+                                          "AlignHCenter set in the tf parameter.");
+        const vtest::ExpectWarning down("VPainter::drawText: More than one of AlignTop, AlignBottom\n\t\t    and "
+                                        "AlignVCenter set in the tf parameter.");
+        p.drawText(0, 0, 60, 30, AlignLeft | AlignRight | AlignTop | AlignBottom, "x");
+    }
+
+    const VColorGroup g = testGroup();
+    s.fill(White);
+    {
+        const vtest::ExpectWarning line("vDrawShadeLine invalid parameters.", 2);
+        vDrawShadeLine(nullptr, 0, 5, 10, 5, g);
+        vDrawShadeLine(&p, 0, 5, 10, 5, g, true, -1);
+        const vtest::ExpectWarning rect("vDrawShadeRect() Invalid parameters.");
+        vDrawShadeRect(&p, 0, 0, -4, 10, g);
+    }
+    CHECK(s.count(White) == 60 * 30);
+    {
+        // These two go on with the values given.
+        const vtest::ExpectWarning panel("vDrawShadePanel() Invalid parameters.");
+        vDrawShadePanel(&p, 0, 0, 10, -3, g);
+        const vtest::ExpectWarning plain("vDrawPlainRect() Invalid parameters.");
+        vDrawPlainRect(&p, 20, 0, 10, 10, VColor(0, 0, 255), -1);
+    }
 }
