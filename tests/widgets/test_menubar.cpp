@@ -10,6 +10,7 @@
 #include <vmenubar.h>
 #include <vpalette.h>
 #include <vpopupmenu.h>
+#include <vtoolbar.h>
 
 #include <string>
 
@@ -346,4 +347,30 @@ TEST_CASE("a main window lays itself out anew when its menu bar needs another ro
         bar->insertItem(label);
     CHECK(vtest::waitUntil([&] { return bar->height() > oneRow; }));
     CHECK(vtest::waitUntil([&] { return central->y() == top + bar->height() - oneRow; }));
+}
+
+TEST_CASE("a menu bar in a tool bar is one of its items, placed by the tool bar's layout after the handle")
+{
+    vtest::application();
+    VMainWindow window;
+    auto* toolBar = new VToolBar(&window, "tools");
+    auto* bar = new VMenuBar(toolBar, "bar in a tool bar");
+    bar->insertItem("&File");
+    bar->insertItem("&Edit");
+    window.setCentralWidget(new VWidget(&window));
+    window.setGeometry(100, 100, 400, 200);
+    window.show();
+    REQUIRE(shown(*bar));
+    // The window's own layout did not take it as its menu bar: nothing is kept free above the tool bar.
+    CHECK(vtest::waitUntil([&] { return toolBar->y() <= 2 && bar->x() > 9; }));
+    CHECK(bar->minimumSizeHint() == bar->sizeHint());
+    CHECK(vtest::waitUntil([&] { return bar->width() == bar->sizeHint().width(); }));
+    // A resized tool bar places the bar through its layout, not at the left edge and the tool bar's width.
+    const int x = bar->x();
+    toolBar->setHorizontalStretchable(true);
+    window.resize(500, 200);
+    CHECK(vtest::waitUntil([&] { return toolBar->width() == 500; }));
+    vtest::processEvents();
+    CHECK(bar->x() == x);
+    CHECK(bar->geometry().right() < toolBar->width() - 1);
 }
