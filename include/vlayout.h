@@ -358,11 +358,13 @@ public:
     explicit VHBoxLayout(int spacing = -1, const char* name = nullptr);
 };
 
-/// A box fixed to top-to-bottom, on a widget. To nest a column, use VBoxLayout with TopToBottom.
+/// A box fixed to top-to-bottom.
 class VVBoxLayout : public VBoxLayout {
     V_OBJECT(VVBoxLayout, VBoxLayout)
 public:
     explicit VVBoxLayout(VWidget* parent, int margin = 0, int spacing = -1, const char* name = nullptr);
+    /// A column nested in \a parentLayout, which adds it at its end.
+    explicit VVBoxLayout(VLayout* parentLayout, int spacing = -1, const char* name = nullptr);
 };
 
 /// Places items in the cells of a table; an item may cover a block of cells. Column widths and row heights come from

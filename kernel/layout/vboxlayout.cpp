@@ -131,6 +131,10 @@ VVBoxLayout::VVBoxLayout(VWidget* parent, int margin, int spacing, const char* n
     : VBoxLayout(parent, TopToBottom, margin, spacing, name)
 {}
 
+VVBoxLayout::VVBoxLayout(VLayout* parentLayout, int spacing, const char* name)
+    : VBoxLayout(parentLayout, TopToBottom, spacing, name)
+{}
+
 // ---- Adding items ----
 
 void VBoxLayout::insertItem(int index, VLayoutItem* item, int stretch, bool magic)

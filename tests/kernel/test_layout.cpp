@@ -456,6 +456,28 @@ TEST_CASE("nested layouts share the main widget's room")
     }
 }
 
+TEST_CASE("a column nested in a row stacks its widgets in its share of the row")
+{
+    Window w;
+    VHBoxLayout* row = new VHBoxLayout(&w.top, 0, 0);
+    Block* side = new Block(&w.top, 20, 20);
+    row->addWidget(side);
+    VVBoxLayout* column = new VVBoxLayout(row, 6, "column");
+    CHECK(column->spacing() == 6);
+    CHECK(column->direction() == VBoxLayout::TopToBottom);
+    CHECK(column->inherits("VVBoxLayout"));
+    CHECK(column->name() == std::string("column"));
+    Block* upper = new Block(&w.top, 20, 20);
+    Block* lower = new Block(&w.top, 20, 20);
+    column->addWidget(upper);
+    column->addWidget(lower);
+    CHECK(column->mainWidget() == &w.top);
+    w.showAt(120, 106);
+    CHECK_RECT(side->geometry(), VRect(0, 0, 60, 106));
+    CHECK_RECT(upper->geometry(), VRect(60, 0, 60, 50));
+    CHECK_RECT(lower->geometry(), VRect(60, 56, 60, 50));
+}
+
 TEST_CASE("a widget has one top-level layout")
 {
     Window w;
