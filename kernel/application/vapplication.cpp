@@ -4,6 +4,7 @@
 #include "vapplication_p.h"
 #include "vkernelcalls_p.h"
 
+#include "../vcheckednew_p.h"
 #include "../vkernel_p.h"
 #include "../widget/vwidget_p.h"
 
@@ -53,13 +54,18 @@ struct Settings {
 
 Settings settings;
 
+// The source name under which a failed allocation of the settings' tables and singletons is reported.
+constexpr char SourceName[] = "kernel\\vapplication";
+
 char* emptyArguments[] = {nullptr};
 
 template <class T>
 void registerForClass(std::unique_ptr<ClassTable<T>>& table, const char* className, const T& value)
 {
     if (!table)
-        table = std::make_unique<ClassTable<T>>();
+        table = velto_checked_unique<ClassTable<T>>(SourceName, __LINE__);
+    if (!table)
+        return;
     for (auto& entry : *table) {
         if (entry.first == className) {
             entry.second = value;
@@ -82,7 +88,7 @@ bool storeSetting(std::unique_ptr<T>& application, std::unique_ptr<ClassTable<T>
     if (application)
         *application = value;
     else
-        application = std::make_unique<T>(value);
+        application = velto_checked_unique<T>(SourceName, __LINE__, value);
     const bool dropped = table != nullptr;
     table.reset();
     return dropped;
@@ -211,7 +217,7 @@ void VApplication::initialize(int argc, char** argv)
     if (adjusted != *settings.palette)
         setPalette(adjusted, true);
     settings.style->polish(this);
-    m_sessionManager = new VSessionManager(this, m_sessionId);
+    m_sessionManager = velto_checked_new<VSessionManager>(SourceName, __LINE__, this, m_sessionId);
 }
 
 // ---- Destruction ----
@@ -298,7 +304,7 @@ VPalette VApplication::palette(const VWidget* widget)
     if (!settings.palette) {
         if (!settings.standardPalette)
             velto_create_standard_palette();
-        settings.palette = std::make_unique<VPalette>(*settings.standardPalette);
+        settings.palette = velto_checked_unique<VPalette>(SourceName, __LINE__, *settings.standardPalette);
         velto_fix_tooltip_palette();
     }
     if (const VPalette* own = lookUpForClass(settings.classPalettes.get(), widget))
@@ -323,7 +329,8 @@ VFont VApplication::font(const VWidget* widget)
     if (const VFont* own = lookUpForClass(settings.classFonts.get(), widget))
         return *own;
     if (!settings.font)
-        settings.font = std::make_unique<VFont>(VString::fromLatin1("Helvetica"), 12, VFont::Normal, false);
+        settings.font = velto_checked_unique<VFont>(SourceName, __LINE__, VString::fromLatin1("Helvetica"), 12,
+                                                    VFont::Normal, false);
     return *settings.font;
 }
 
@@ -410,7 +417,7 @@ VPalette* velto_standard_palette() { return settings.standardPalette.get(); }
 
 void velto_set_standard_palette(const VPalette& palette)
 {
-    settings.standardPalette = std::make_unique<VPalette>(palette);
+    settings.standardPalette = velto_checked_unique<VPalette>(SourceName, __LINE__, palette);
 }
 
 VString velto_translate(const char* context, const char* text)

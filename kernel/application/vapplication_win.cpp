@@ -3,6 +3,8 @@
 
 #include "vapplication_internal_p.h"
 
+#include "../vcheckednew_p.h"
+
 #include <vapplication.h>
 #include <vcolor.h>
 #include <vcstring.h>
@@ -197,7 +199,8 @@ void velto_style_changed(VStyle* old, VStyle* style)
 VWidget* VApplication::desktop()
 {
     if (!velto_desktop_widget)
-        velto_desktop_widget = new VWidget(nullptr, "desktop", VWidget::FlagDesktop);
+        velto_desktop_widget =
+            velto_checked_new<VWidget>("kernel\\vapplication", __LINE__, nullptr, "desktop", VWidget::FlagDesktop);
     return velto_desktop_widget;
 }
 

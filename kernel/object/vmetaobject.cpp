@@ -19,6 +19,8 @@ struct ClassDictionary {
 
 ClassDictionary* classDictionary = nullptr;
 
+constexpr char SourceName[] = "kernel\\vmetaobject";
+
 bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)); }
@@ -114,9 +116,9 @@ VMetaObject* VMetaObject::create(const char* className, const char* superclassNa
                                  VMetaEnum* enums, int enumCount)
 {
     if (!classDictionary)
-        classDictionary = new ClassDictionary;
+        classDictionary = velto_checked_new<ClassDictionary>(SourceName, __LINE__);
     VMetaObject* meta = new VMetaObject;
-    meta->d = new Private;
+    meta->d = classDictionary ? velto_checked_new<Private>(SourceName, __LINE__) : nullptr;
     meta->m_className = className;
     meta->m_superclassName = superclassName ? superclassName : "";
     meta->m_slots = slotCount > 0 ? slots : nullptr;
@@ -127,6 +129,11 @@ VMetaObject* VMetaObject::create(const char* className, const char* superclassNa
     meta->m_propertyCount = meta->m_properties ? propertyCount : 0;
     meta->m_enums = enumCount > 0 ? enums : nullptr;
     meta->m_enumCount = meta->m_enums ? enumCount : 0;
+    // Without its dictionaries the class has no meta-object; the tables given to it go with it.
+    if (!meta->d) {
+        delete meta;
+        return nullptr;
+    }
     for (int i = 0; i < meta->m_slotCount; ++i)
         meta->d->slotByName.emplace(meta->m_slots[i].name, &meta->m_slots[i]);
     for (int i = 0; i < meta->m_signalCount; ++i)
@@ -139,7 +146,7 @@ VMetaObject* VMetaObject::create(const char* className, const char* superclassNa
 
 VMetaObject::~VMetaObject()
 {
-    if (d->classPointer && *d->classPointer == this)
+    if (d && d->classPointer && *d->classPointer == this)
         *d->classPointer = nullptr;
     delete[] m_slots;
     delete[] m_signals;
@@ -227,6 +234,8 @@ VMetaObject* VMetaObject::build(const char* className, const char* superclassNam
 
     VMetaObject* meta = create(className, superclassName, slots, slotCount, signals, signalCount, properties,
                                propertyCount, enums, enumCount);
+    if (!meta)
+        return nullptr;
     if (superclass && superclassName && std::strcmp(superclass->m_className, superclassName) == 0)
         meta->m_superclass = superclass;
     meta->d->texts = std::move(texts);

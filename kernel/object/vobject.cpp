@@ -179,8 +179,10 @@ VConnectionList* VSignalDict::findOrCreate(const char* signal)
 {
     if (VConnectionList* list = find(signal))
         return list;
-    VConnectionList* list = new VConnectionList(signal);
-    m_lists.push_back(list);
+    VConnectionList* list = new (std::nothrow) VConnectionList(signal);
+    velto_check_allocation(list == nullptr, ObjectSourceName, __LINE__);
+    if (list)
+        m_lists.push_back(list);
     return list;
 }
 
@@ -334,8 +336,17 @@ void VObject::installEventFilter(const VObject* filter)
     if (!filter)
         return;
     if (!m_filters)
-        m_filters = new VObjectFilter;
-    m_filters->entries.prepend(new VFilterEntry{const_cast<VObject*>(filter), {}});
+        m_filters = velto_checked_new<VObjectFilter>(ObjectSourceName, __LINE__);
+    VFilterEntry* entry = m_filters ? velto_checked_new<VFilterEntry>(ObjectSourceName, __LINE__) : nullptr;
+    if (!entry) {
+        if (m_filters && m_filters->entries.isEmpty()) {
+            delete m_filters;
+            m_filters = nullptr;
+        }
+        return;
+    }
+    entry->filter = const_cast<VObject*>(filter);
+    m_filters->entries.prepend(entry);
     connect(filter, SIGNAL(destroyed()), this, SLOT(cleanupEventFilter()));
 }
 

@@ -142,15 +142,25 @@ bool VObject::connect(const VObject* sender_, const char* signal_, const VObject
         vWarning("VObject::connect: Incompatible sender/receiver arguments\n\t%s::%s --> %s::%s", sender->className(),
                  signalData->name, receiver->className(), memberData->name);
 
+    if (!receiver->m_senders)
+        receiver->m_senders = velto_checked_new<VObjectAccess::Senders>(ObjectSourceName, __LINE__);
+    if (!receiver->m_senders)
+        return false;
     if (!sender->m_connections)
-        sender->m_connections = new VSignalDict;
+        sender->m_connections = velto_checked_new<VSignalDict>(ObjectSourceName, __LINE__);
+    if (!sender->m_connections)
+        return false;
     VConnectionList* list = sender->m_connections->findOrCreate(signalData->name);
-    VConnection* connection = new VConnection(sender, receiver, memberData, argumentCount(memberData->name),
-                                              argumentsFit(signalData->name, memberData->name));
+    if (!list)
+        return false;
+    VConnection* connection =
+        new (std::nothrow) VConnection(sender, receiver, memberData, argumentCount(memberData->name),
+                                       argumentsFit(signalData->name, memberData->name));
+    velto_check_allocation(connection == nullptr, ObjectSourceName, __LINE__);
+    if (!connection)
+        return false;
     connection->m_list = list;
     list->m_links.append(connection);
-    if (!receiver->m_senders)
-        receiver->m_senders = new VObjectAccess::Senders;
     receiver->m_senders->append(connection);
     sender->connectNotify(signal.get());
     return true;

@@ -4,10 +4,15 @@
 // The object model's internals that the rest of the kernel may reach: the parentless objects, the order of children
 // (raise and lower), the posted-events flag and the meta-object dictionary's end.
 
+#include "../vcheckednew_p.h"
+
 #include <vobject.h>
 
 #include <cstring>
 #include <vector>
+
+// The source name under which the object model reports a failed allocation of its lists and connections.
+inline constexpr char ObjectSourceName[] = "kernel\\vobject";
 
 // The connection lists of one object, by signal. Few signals of an object are ever connected, so a short vector
 // searched by the name's address (the meta-object's text) and then by its characters beats a hash.

@@ -1,3 +1,5 @@
+#include "vobject_p.h"
+
 #include <vcstring.h>
 #include <vobject.h>
 #include <vobjectlist.h>
@@ -40,7 +42,9 @@ void collect(const VObject* parent, const Query& query, VObjectList* result)
 VObjectList* VObject::queryList(const char* inheritsClass, const char* objectName, bool regexpMatch,
                                 bool recursive) const
 {
-    VObjectList* result = new VObjectList;
+    VObjectList* result = velto_checked_new<VObjectList>(ObjectSourceName, __LINE__);
+    if (!result)
+        return nullptr;
     std::unique_ptr<VRegExp> pattern;
     if (regexpMatch && objectName)
         pattern = std::make_unique<VRegExp>(VString::fromLatin1(objectName), true, false);

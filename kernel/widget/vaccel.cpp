@@ -1,5 +1,6 @@
 // Keyboard accelerators: items and the event filter on the watched window.
 
+#include "../vcheckednew_p.h"
 #include "../vkernel_p.h"
 
 #include <vaccel.h>
@@ -14,6 +15,9 @@
 #include <vector>
 
 namespace {
+
+// The source name under which a failed allocation of an item's signal is reported.
+constexpr char SourceName[] = "kernel\\vaccel";
 
 // Asks whether an accelerator exists for a key, activating nothing.
 constexpr int AccelAvailableEvent = 32;
@@ -163,8 +167,8 @@ bool VAccel::connectItem(int id, const VObject* receiver, const char* member)
     if (!item)
         return false;
     if (!item->signal)
-        item->signal = std::make_unique<VSignal>();
-    return item->signal->connect(receiver, member);
+        item->signal = velto_checked_unique<VSignal>(SourceName, __LINE__);
+    return item->signal && item->signal->connect(receiver, member);
 }
 
 void VAccel::setWhatsThisText(int id, const VString& text)

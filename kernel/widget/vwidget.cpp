@@ -5,6 +5,7 @@
 
 #include "../application/vapplication_p.h"
 #include "../object/vobject_p.h"
+#include "../vcheckednew_p.h"
 
 #include <vapplication.h>
 #include <vcursor.h>
@@ -24,6 +25,9 @@ VTopLevelExtra::VTopLevelExtra() = default;
 VTopLevelExtra::~VTopLevelExtra() = default;
 
 namespace {
+
+// The source name under which a failed allocation of the mapper or of extra data is reported.
+constexpr char WidgetSourceName[] = "kernel\\vwidget";
 
 VWidget* asWidget(VObject* object)
 {
@@ -123,8 +127,7 @@ void VWidget::setName(const char* name) { VObject::setName(name); }
 
 void velto_create_widget_mapper()
 {
-    velto_widget_mapper = new VWidgetMapper;
-    velto_check_allocation(!velto_widget_mapper, "kernel\\vwidget", __LINE__);
+    velto_widget_mapper = velto_checked_new<VWidgetMapper>(WidgetSourceName, __LINE__);
 }
 
 VWidget* VWidget::find(HWND window)
@@ -177,8 +180,7 @@ void VWidget::createExtra()
 {
     if (m_extra)
         return;
-    m_extra = new VWidgetExtra;
-    velto_check_allocation(!m_extra, "kernel\\vwidget", __LINE__);
+    m_extra = velto_checked_new<VWidgetExtra>(WidgetSourceName, __LINE__);
 }
 
 VTopLevelExtra* VWidget::topData()

@@ -562,6 +562,25 @@ TEST_CASE("an accelerator takes its key press from the window; its release still
     delete window;
 }
 
+TEST_CASE("an accelerator item whose signal cannot be made is reported and emits activated() instead")
+{
+    widgetsReady();
+    Probe* window = shownWindow();
+    VAccel* accel = new VAccel(window);
+    Target target;
+    VObject::connect(accel, SIGNAL(activated(int)), &target, SLOT(activated(int)));
+    const int id = accel->insertItem(AccelControl | Key_P);
+    {
+        const vtest::ExpectFatal fatal("In file kernel\\vaccel, line ");
+        const vtest::FailingAllocations failing;
+        CHECK_FALSE(accel->connectItem(id, &target, SLOT(open())));
+    }
+    vtest::keyClick(window->winId(), 'P', vtest::ControlModifier);
+    CHECK(target.ids == std::vector<int>{id});
+    CHECK(target.opened == 0);
+    delete window;
+}
+
 TEST_CASE("a mnemonic accelerator matches its letter with Alt in either case, and nothing else")
 {
     widgetsReady();

@@ -63,6 +63,16 @@ private:
     }
 };
 
+// A class whose meta-object no other test asks for, so that it is still to be built.
+class Unbuilt : public VObject {
+    V_OBJECT(Unbuilt, VObject)
+public:
+    int pings = 0;
+
+private:
+    void ping() { ++pings; }
+};
+
 bool isParentless(const VObject* object)
 {
     for (const VObject* o = VObjectAccess::firstParentless(); o; o = VObjectAccess::nextSibling(o)) {
@@ -90,6 +100,8 @@ V_META_OBJECT(Leaf,
     V_SLOT(markAsWidget, ()))
 V_META_OBJECT(Witness,
     V_SLOT(died, ()))
+V_META_OBJECT(Unbuilt,
+    V_SLOT(ping, ()))
 // clang-format on
 
 TEST_CASE("a new child is its parent's last child, and the parent is posted one child-inserted event")
@@ -332,6 +344,67 @@ TEST_CASE("event filters: the last installed is asked first, and one that takes 
     asked.clear();
     CHECK_FALSE(watched.event(&user));
     CHECK(asked == std::vector<std::string>{"first"});
+}
+
+TEST_CASE("an object's list or connection that cannot be allocated is reported as out of memory and not made")
+{
+    Node watched;
+    Node filter;
+    int asked = 0;
+    filter.filter = [&](VObject*, VEvent*) {
+        ++asked;
+        return true;
+    };
+    VEvent user(VEvent::User);
+
+    SUBCASE("an event filter")
+    {
+        {
+            const vtest::ExpectFatal fatal("In file kernel\\vobject, line ");
+            const vtest::FailingAllocations failing;
+            watched.installEventFilter(&filter);
+        }
+        CHECK_FALSE(watched.event(&user));
+        CHECK(asked == 0);
+        CHECK(filter.receivers(SIGNAL(destroyed())) == nullptr);
+        watched.installEventFilter(&filter);
+        CHECK(watched.event(&user));
+        CHECK(asked == 1);
+    }
+    SUBCASE("a connection")
+    {
+        Witness witness;
+        REQUIRE(witness.metaObject());
+        auto* sender = new Node(nullptr, "sender");
+        {
+            const vtest::ExpectFatal fatal("In file kernel\\vobject, line ");
+            const vtest::FailingAllocations failing;
+            CHECK_FALSE(VObject::connect(sender, SIGNAL(destroyed()), &witness, SLOT(died())));
+        }
+        CHECK(sender->receivers(SIGNAL(destroyed())) == nullptr);
+        delete sender;
+        CHECK(witness.deaths.empty());
+    }
+    SUBCASE("a meta-object: the class has none until one can be built")
+    {
+        Unbuilt receiver;
+        {
+            const vtest::ExpectFatal fatal("In file kernel\\vmetaobject, line ", vtest::ExpectMessage::AnyNumber);
+            const vtest::ExpectWarning warning("VObject: Object Unbuilt::unnamed has no meta object");
+            const vtest::FailingAllocations failing;
+            CHECK_FALSE(VObject::connect(&watched, SIGNAL(destroyed()), &receiver, SLOT(ping())));
+        }
+        REQUIRE(receiver.metaObject());
+        CHECK(receiver.inherits("VObject"));
+        CHECK(VObject::connect(&filter, SIGNAL(destroyed()), &receiver, SLOT(ping())));
+    }
+    SUBCASE("a query's result")
+    {
+        Node child(&watched, "child");
+        const vtest::ExpectFatal fatal("In file kernel\\vobject, line ");
+        const vtest::FailingAllocations failing;
+        CHECK(watched.queryList() == nullptr);
+    }
 }
 
 TEST_CASE("a deleted filter leaves every list it was in, also one it was installed in twice")

@@ -4,6 +4,7 @@
 // not canonical and fault) and writes to it are found when it leaves the quarantine. A broken block
 // traps at once, and the test program's crash report names the test case.
 
+#include "vtest.h"
 #include "vtest_p.h"
 
 #include <atomic>
@@ -44,6 +45,9 @@ struct Quarantine {
 // Plain data with a constant initialiser: usable by allocations made before any constructor ran.
 constinit Quarantine quarantine{};
 constinit std::atomic_flag lock = ATOMIC_FLAG_INIT;
+
+// How many vtest::FailingAllocations are alive.
+constinit std::atomic<int> failingScopes{0};
 
 struct Locker {
     Locker()
@@ -103,6 +107,8 @@ void releaseOldest()
 
 void* allocate(std::size_t size, std::size_t align, Kind kind, bool mayFail)
 {
+    if (mayFail && failingScopes.load(std::memory_order_relaxed) > 0)
+        return nullptr;
     if (align < alignof(Header))
         align = alignof(Header);
     const std::size_t total = sizeof(Header) + align + size + GuardSize;
@@ -157,6 +163,10 @@ void deallocate(void* p, Kind kind)
 }
 
 } // namespace
+
+vtest::FailingAllocations::FailingAllocations() { failingScopes.fetch_add(1, std::memory_order_relaxed); }
+
+vtest::FailingAllocations::~FailingAllocations() { failingScopes.fetch_sub(1, std::memory_order_relaxed); }
 
 void vtest::releaseHeldBackMemory()
 {

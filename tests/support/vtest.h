@@ -98,6 +98,18 @@ void processEvents();
 /// \a condition, so a test writes CHECK(waitUntil(...)).
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = DefaultWaitMs);
 
+// ---- Memory -----------------------------------------------------------------------------------------
+
+/// For its lifetime, every allocation made with new (std::nothrow), the kind whose failure the library checks
+/// and reports as out of memory, fails; the other allocations go on as usual.
+class FailingAllocations {
+public:
+    FailingAllocations();
+    ~FailingAllocations();
+    FailingAllocations(const FailingAllocations&) = delete;
+    FailingAllocations& operator=(const FailingAllocations&) = delete;
+};
+
 // ---- Files and processes ----------------------------------------------------------------------------
 
 /// A fresh, empty folder under the system's temporary folder, removed with everything in it when the
