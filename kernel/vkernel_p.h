@@ -5,10 +5,11 @@
 // converters, the clipboard object), the styles, and "What's This" help. The kernel declares them here and the
 // code that provides them defines them.
 //
-// The kernel calls them through VUpwardCalls, whose entries the providing code sets when it starts. An entry
-// left null means the service is not there: the kernel then does without it (a widget accepts no drops, the
-// clipboard gets no messages, the context-help button does nothing). Once a service's
-// own code is part of the library, it defines the declared function and its call sites may call it directly.
+// The kernel calls the data-exchange and "What's This" services through VUpwardCalls: on Windows the data-exchange
+// entries start filled in and the help code fills in its own when the application starts, and a test may put a
+// stand-in of its own in their place. An entry left null (the native build, where those services do not exist)
+// means the kernel does without it: a widget accepts no drops, the clipboard gets no messages, the context-help
+// button does nothing.
 
 class VMenuBar;
 class VObject;
@@ -21,11 +22,11 @@ class VWidget;
 // ---- Data exchange ----
 
 /// Creates the converters between MIME types and Windows clipboard formats, once; after OleInitialize.
-void velto_init_mime_converters();
+void velto_init_clipboard_converters();
 /// Creates \a widget's OLE drop target, registers it for the widget's window and locks it.
 VOleDropTarget* velto_register_drop_target(VWidget* widget);
 /// Clears \a target's widget, unlocks it, revokes it for \a widget's window and deletes it.
-void velto_revoke_drop_target(VWidget* widget, VOleDropTarget* target);
+void velto_unregister_drop_target(VWidget* widget, VOleDropTarget* target);
 /// The clipboard object if it exists (it is never created for the window procedure's sake), else null.
 VObject* velto_existing_clipboard();
 /// While this program still owns the clipboard, hands it every format announced but not yet asked for, so that
@@ -56,9 +57,9 @@ void velto_install_whats_this();
 
 /// The entries the providing code sets at start-up; null until then.
 struct VUpwardCalls {
-    void (*initMimeConverters)() = nullptr;
+    void (*initClipboardConverters)() = nullptr;
     VOleDropTarget* (*registerDropTarget)(VWidget* widget) = nullptr;
-    void (*revokeDropTarget)(VWidget* widget, VOleDropTarget* target) = nullptr;
+    void (*unregisterDropTarget)(VWidget* widget, VOleDropTarget* target) = nullptr;
     VObject* (*existingClipboard)() = nullptr;
     VWhatsThisCalls whatsThis;
 };
