@@ -6,6 +6,8 @@
 #include <vmenudata.h>
 #include <vmultilineedit.h>
 #include <vpopupmenu.h>
+#include <vscrollbar.h>
+#include <vsizepolicy.h>
 
 #include "dragtest.h"
 #include "menufixture.h"
@@ -1303,4 +1305,35 @@ TEST_CASE("dragging the mouse below the editor scrolls and extends the selection
     vtest::mouseRelease(s.hwnd(), vtest::LeftButton, start.x(), e.height() / 2);
     CHECK(str(e.markedText()).rfind("0\n1\n2\n3\n4\n5\n", 0) == 0);
     CHECK(cursorOf(e).first > 5);
+}
+
+TEST_CASE("an editor's size hint shows up to six lines of thirty-five x's, and a line limit fixes its height")
+{
+    vtest::application();
+    VMultiLineEdit edit;
+    const VFontMetrics fm = edit.fontMetrics();
+    const int fw = edit.frameWidth();
+    const int ls = fm.lineSpacing();
+    struct Case {
+        int maxLines;
+        int lines;
+        VSizePolicy::SizeType vertical;
+    };
+    for (const Case c : {Case{-1, 6, VSizePolicy::Expanding}, Case{3, 3, VSizePolicy::Fixed},
+                         Case{6, 6, VSizePolicy::Fixed}, Case{9, 6, VSizePolicy::Expanding}}) {
+        CAPTURE(c.maxLines);
+        edit.setMaxLines(c.maxLines);
+        CHECK(edit.sizeHint() == VSize(35 * fm.width('x'), (c.lines - 1) * ls + fm.height() + 2 * fw));
+        CHECK(edit.sizePolicy().horData() == VSizePolicy::Expanding);
+        CHECK(edit.sizePolicy().verData() == c.vertical);
+    }
+    // Both automatic bars may come, so the smallest editor leaves room for them.
+    const int barWidth = VScrollBar(Vertical).sizeHint().width();
+    const int barHeight = VScrollBar(Horizontal).sizeHint().height();
+    CHECK(edit.minimumSizeHint() == VSize(fm.maxWidth() + fw + barWidth, ls + 3 * fw + barHeight));
+
+    edit.setFixedVisibleLines(4);
+    CHECK(edit.height() == 4 * ls + 2 * fw);
+    // A maximum height below the limit is the hint.
+    CHECK(edit.sizeHint().height() == 4 * ls + 2 * fw);
 }
