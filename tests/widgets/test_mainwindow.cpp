@@ -838,6 +838,11 @@ TEST_CASE("an overflowing tool bar offers the buttons that do not fit and clicks
 
     w.window.resize(400, 200);
     CHECK(vtest::waitUntil([&] { return !arrow->isVisible() && buttons[5]->x() > 0; }));
+
+    // Turned upright, the arrow that pointed along the row goes with its cover.
+    const VGuardedPtr<VToolButton> oldArrow(arrow);
+    w.window.moveToolBar(bar, VMainWindow::Left);
+    CHECK(oldArrow.isNull());
 }
 
 TEST_CASE("the extension menu leaves an exclusive toggle on and survives a button that deletes its tool bar")
