@@ -4,6 +4,8 @@
 
 #include "vapplication_p.h"
 
+#include "../widget/vwidget_p.h"
+
 #include <vapplication.h>
 #include <vcursor.h>
 #include <vevent.h>
@@ -96,13 +98,6 @@ VPoint cursorPos()
 
 bool isPressType(int type) { return type == VEvent::MouseButtonPress || type == VEvent::MouseButtonDblClick; }
 
-VWidget* lastFocusProxy(VWidget* widget)
-{
-    while (widget->focusProxy())
-        widget = widget->focusProxy();
-    return widget;
-}
-
 // Sends an enter event to the widget under the mouse, after a leave event to the one it left. False when a
 // handler deleted \a widget.
 bool trackCursorWindow(VWidget* widget)
@@ -136,14 +131,9 @@ void replayPress(int button, int state)
         return;
     const VLifeGuard guard(w);
     if (w->isEnabled()) {
-        VWidget* focus = lastFocusProxy(w);
-        if (focus->focusPolicy() & VWidget::ClickFocus) {
-            VFocusEvent::setReason(VFocusEvent::Mouse);
-            focus->setFocus();
-            VFocusEvent::resetReason();
-            if (!guard)
-                return;
-        }
+        velto_give_click_focus(w);
+        if (!guard)
+            return;
     }
     velto_set_auto_capture(w->winId());
     VApplication::postEvent(w,
@@ -360,12 +350,10 @@ bool velto_translate_wheel_event(VWidget* widget, const tagMSG& msg)
     if (first && velto_is_blocked_by_modal(first))
         first = nullptr;
     if (first) {
-        first = lastFocusProxy(first);
+        first = velto_focus_proxy_end(first);
         if (first->focusPolicy() == VWidget::WheelFocus) {
             const VLifeGuard guard(first);
-            VFocusEvent::setReason(VFocusEvent::Mouse);
-            first->setFocus();
-            VFocusEvent::resetReason();
+            velto_focus_by_mouse(first);
             if (!guard)
                 first = nullptr;
         }

@@ -33,24 +33,6 @@ void sendLeave(VWidget* widget)
     velto_notify(widget, &leave);
 }
 
-// Follows focus proxies to the widget that really takes the focus.
-VWidget* focusTarget(VWidget* widget)
-{
-    while (VWidget* proxy = widget->focusProxy())
-        widget = proxy;
-    return widget;
-}
-
-void giveClickFocus(VWidget* widget)
-{
-    VWidget* target = focusTarget(widget);
-    if (!(target->focusPolicy() & VWidget::ClickFocus))
-        return;
-    VFocusEvent::setReason(VFocusEvent::Mouse);
-    target->setFocus();
-    VFocusEvent::resetReason();
-}
-
 bool isMouseMessage(UINT message) { return message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK; }
 
 bool isButtonPress(UINT message)
@@ -86,7 +68,7 @@ LRESULT translateMouse(VWidget* widget, const MSG& message)
     }
     if (receiver->isEnabled() && isButtonPress(message.message)) {
         const VLifeGuard guard(receiver);
-        giveClickFocus(receiver);
+        velto_give_click_focus(receiver);
         if (!guard)
             return 0;
     }

@@ -9,15 +9,29 @@
 
 #include <vector>
 
-namespace {
-
-VWidget* endOfProxyChain(const VWidget* widget)
+VWidget* velto_focus_proxy_end(const VWidget* widget)
 {
     VWidget* w = const_cast<VWidget*>(widget);
     while (VWidget* proxy = w->focusProxy())
         w = proxy;
     return w;
 }
+
+void velto_focus_by_mouse(VWidget* widget)
+{
+    VFocusEvent::setReason(VFocusEvent::Mouse);
+    widget->setFocus();
+    VFocusEvent::resetReason();
+}
+
+void velto_give_click_focus(VWidget* widget)
+{
+    VWidget* target = velto_focus_proxy_end(widget);
+    if (target->focusPolicy() & VWidget::ClickFocus)
+        velto_focus_by_mouse(target);
+}
+
+namespace {
 
 bool isAncestorOrSelf(const VWidget* ancestor, const VWidget* widget)
 {
@@ -83,7 +97,7 @@ void VWidget::focusProxyDestroyed()
     setFocusPolicy(NoFocus);
 }
 
-bool VWidget::hasFocus() const { return VApplication::focusWidget() == endOfProxyChain(this); }
+bool VWidget::hasFocus() const { return VApplication::focusWidget() == velto_focus_proxy_end(this); }
 
 void VWidget::setFocus()
 {
@@ -120,7 +134,7 @@ void VWidget::setFocus()
 
 void VWidget::clearFocus()
 {
-    VWidget* w = endOfProxyChain(this);
+    VWidget* w = velto_focus_proxy_end(this);
     VWidget* focus = VApplication::focusWidget();
     if (!focus)
         return;
@@ -180,8 +194,8 @@ void VWidget::setTabOrder(VWidget* first, VWidget* second)
 {
     if (!first || !second)
         return;
-    first = endOfProxyChain(first);
-    second = endOfProxyChain(second);
+    first = velto_focus_proxy_end(first);
+    second = velto_focus_proxy_end(second);
     VFocusData* chain = first->focusData();
     const bool secondWasCurrent = chain->it.current() == second;
     VWidget* current = chain->it.current();

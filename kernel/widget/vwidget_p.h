@@ -107,6 +107,12 @@ void velto_delete_pixmap(VPixmap* pixmap);
 void velto_destroy_window_icon(HICON icon);
 /// True when no top-level widget is left that is shown, not the desktop, not a popup and not a dialog.
 bool velto_no_more_top_levels();
+/// The widget at the end of \a widget's chain of focus proxies: the one that takes the focus in its place.
+VWidget* velto_focus_proxy_end(const VWidget* widget);
+/// Gives the focus to \a widget, with the mouse as the reason of the change.
+void velto_focus_by_mouse(VWidget* widget);
+/// A click on \a widget focuses the end of its proxy chain when that widget takes focus by clicking.
+void velto_give_click_focus(VWidget* widget);
 /// The number of installations of an empty background in progress (setBackgroundMode(NoBackground)).
 extern int velto_installing_empty_background;
 
