@@ -213,12 +213,18 @@ TEST_CASE("an object that posts itself an event for every event it gets cannot h
 TEST_CASE("posting to no receiver warns and deletes the event; deleting a posted event takes it out of the queue")
 {
     vtest::application();
+    // What making the application posted is delivered first, so that only this test's event is counted.
+    VApplication::sendPostedEvents();
     int deleted = 0;
     {
         vtest::ExpectWarning warning("VApplication::postEvent: Unexpected null receiver");
         VApplication::postEvent(nullptr, new CountedEvent(&deleted));
     }
     CHECK(deleted == 1);
+    {
+        vtest::ExpectWarning warning("VApplication::sendPostedEvents: Unexpected null receiver");
+        VApplication::sendPostedEvents(nullptr, VEvent::Resize);
+    }
 
     Recorder r;
     VEvent* event = new VEvent(VEvent::User);

@@ -516,6 +516,14 @@ TEST_CASE("layouts refuse what they cannot hold")
         box->addWidget(&stranger);
     }
     CHECK(itemCount(box) == 1);
+    VWidget elsewhere;
+    VWidget foreign(&elsewhere, "foreign");
+    {
+        vtest::ExpectWarning warning("Warning: adding VWidget/foreign (child of VWidget/unnamed) to layout for "
+                                     "VWidget/unnamed");
+        box->addWidget(&foreign);
+    }
+    CHECK(itemCount(box) == 2);
 
     VObject holder;
     VHBoxLayout* loose = new VHBoxLayout(0);
@@ -623,6 +631,12 @@ TEST_CASE("grids place items by row, by column and over spans")
             grid.addMultiCell(reversed, 3, 1, 0, 0);
         }
         CHECK(grid.numRows() == 4);
+        TestItem* backwards = new TestItem(VSize(10, 10));
+        {
+            vtest::ExpectWarning warning("VGridLayout: multicell fromCol greater than toCol");
+            grid.addMultiCell(backwards, 0, 0, 2, 1);
+        }
+        CHECK(grid.numCols() == 3);
         TestItem* open = new TestItem(VSize(10, 10));
         grid.addMultiCell(open, 5, -1, 2, -1);
         CHECK(grid.numRows() == 6);

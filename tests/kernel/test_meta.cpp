@@ -44,6 +44,7 @@ public:
     void setSize(int size) { m_size = size * 2; }
     bool isLabelled() const { return !label().isEmpty(); }
     void setGhost(int) {}
+    Orientation direction() const { return Vertical; }
 };
 
 // Slots only in the superclass.
@@ -84,7 +85,8 @@ V_META_OBJECT(Gizmo,
     V_PROPERTY(int, size, V_NONE, setSize),
     V_PROPERTY(bool, label, isLabelled),
     V_PROPERTY(int, ghost, V_NONE, setGhost),
-    V_PROPERTY_FLAGS(VMetaProperty::AssumedEnum, Alignment, placement, alignment))
+    V_PROPERTY_FLAGS(VMetaProperty::AssumedEnum, Alignment, placement, alignment),
+    V_PROPERTY_FLAGS(VMetaProperty::AssumedSet, Orientation, direction, direction))
 V_META_OBJECT(Quiet,
     V_PROPERTY(int, size, size))
 V_META_OBJECT(Sender,
@@ -215,6 +217,8 @@ TEST_CASE("a subclass's properties are completed from its superclasses, with war
                                "Property not available.");
     vtest::ExpectWarning assumed("VMetaObject::resolveProperty: The property Alignment Gizmo::placement assumed "
                                  "that 'Alignment' was listed in V_ENUMS, but it was listed in V_SETS");
+    vtest::ExpectWarning assumedSet("VMetaObject::resolveProperty: The property Orientation Gizmo::direction "
+                                    "assumed that 'Orientation' was listed in V_SETS, but it was listed in V_ENUMS");
     const VMetaObject* meta = Gizmo::staticMetaObject();
     Gizmo gizmo;
     const VMetaProperty* size = meta->property("size");
@@ -228,6 +232,9 @@ TEST_CASE("a subclass's properties are completed from its superclasses, with war
     CHECK(meta->property("ghost", true) == nullptr);
     const VMetaProperty* placement = meta->property("placement");
     CHECK(placement->enumData == VObject::staticMetaObject()->enumerator("Alignment"));
+    const VMetaProperty* direction = meta->property("direction");
+    REQUIRE(direction);
+    CHECK(direction->enumData == VObject::staticMetaObject()->enumerator("Orientation"));
     bool labelled = true;
     CHECK(meta->property("label")->read(&gizmo, &labelled));
     CHECK_FALSE(labelled);
