@@ -71,6 +71,8 @@ public:
 
     int flags() const { return m_flags; }
     int mode() const { return m_flags & IoModeMask; }
+    /// The access type bits: IoTypeDirect, IoTypeSequential, or 0 for a device that has set none.
+    int type() const { return m_flags & IoTypeMask; }
     int state() const { return m_flags & IoStateMask; }
     int status() const { return m_status; }
     bool isOpen() const { return state() == IoStateOpen; }

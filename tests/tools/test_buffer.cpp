@@ -3,6 +3,8 @@
 #include <doctest.h>
 #include <vbuffer.h>
 #include <vbytearray.h>
+#include <vfile.h>
+#include <vtextstream.h>
 
 #include <climits>
 #include <cstring>
@@ -70,6 +72,35 @@ TEST_CASE("the base device keeps positions within the size and reports the end a
     device.setState(0x10000 | IoStateOpen);
     CHECK(log.last() == "VIODevice::setState: Specified state out of range");
     CHECK(device.isOpen());
+}
+
+TEST_CASE("devices tell their access type: files and buffers direct, a string device none until closed")
+{
+    CHECK(VFile().type() == IoTypeDirect);
+    VByteArray array;
+    VBuffer buffer(array);
+    CHECK(buffer.type() == IoTypeDirect);
+    buffer.open(IoModeWrite);
+    CHECK(buffer.type() == IoTypeDirect);
+
+    VString text;
+    VStringBuffer device(&text);
+    CHECK(device.type() == 0);
+    device.open(IoModeRead);
+    CHECK(device.type() == 0);
+    CHECK_FALSE(device.isDirectAccess());
+    device.close();
+    CHECK(device.type() == IoTypeDirect);
+    CHECK(device.isDirectAccess());
+
+    // Bits of a mode outside its byte land in the word all the same, here in the type bits.
+    MessageLog log;
+    VString other;
+    VStringBuffer merged(&other);
+    merged.setMode(IoModeRead | IoTypeSequential);
+    CHECK(log.count() == 1);
+    CHECK(merged.type() == IoTypeSequential);
+    CHECK(merged.mode() == IoModeRead);
 }
 
 TEST_CASE("the base line reader counts its terminator and stops at a read that delivers nothing")
