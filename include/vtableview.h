@@ -172,7 +172,6 @@ private:
     // The widest and highest size setCellWidth and setCellHeight take.
     static constexpr int MaxCellSize = 32767;
 
-    const char* objectName() const;
     int widthOf(int col) const;
     int heightOf(int row) const;
     // One body for both directions: the horizontal one works on columns, widths and x.

@@ -84,8 +84,6 @@ int charClass(VChar ch)
 
 bool isMotif() { return VApplication::style().guiStyle() == MotifStyle; }
 
-const char* nameOf(const VObject* o) { return o->name() ? o->name() : "unnamed"; }
-
 } // namespace
 
 VPixmap wrapMarkPixmap() { return VPixmap(wrapMarkXpm); }
@@ -293,7 +291,7 @@ void VMultiLineEdit::paintCell(VPainter* p, int line, int)
 {
     const VString s = shownText(line);
     if (s.isNull()) {
-        vWarning("VMultiLineEdit::paintCell: (%s) no text at line %d", nameOf(this), line);
+        vWarning("VMultiLineEdit::paintCell: (%s) no text at line %d", name(), line);
         return;
     }
     const VFontMetrics fm = fontMetrics();

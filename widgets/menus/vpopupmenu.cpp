@@ -357,7 +357,7 @@ void VPopupMenu::updateSize()
         if (item->popup())
             m_tabWidth = std::max(m_tabWidth, arrowWidth);
         if (item->text().isNull() && !item->pixmap() && !item->widget() && !item->custom() && !item->isSeparator())
-            vWarning("VPopupMenu: (%s) Popup has invalid menu item", name() ? name() : "unnamed");
+            vWarning("VPopupMenu: (%s) Popup has invalid menu item", name());
         columnHeight += h;
         if (columnHeight + 2 * fw >= screenHeight) {
             // The item that did not fit starts the next column.

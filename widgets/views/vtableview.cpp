@@ -24,8 +24,6 @@ VTableView::~VTableView()
     delete m_corner;
 }
 
-const char* VTableView::objectName() const { return name() ? name() : "unnamed"; }
-
 void VTableView::setBackgroundColor(const VColor& color) { VFrame::setBackgroundColor(color); }
 
 void VTableView::setPalette(const VPalette& palette)
@@ -80,7 +78,7 @@ int VTableView::totalHeight() const
 void VTableView::setNumRows(int rows)
 {
     if (rows < 0) {
-        vWarning("VTableView::setNumRows: (%s) Negative argument %d.", objectName(), rows);
+        vWarning("VTableView::setNumRows: (%s) Negative argument %d.", name(), rows);
         return;
     }
     if (m_rows == rows)
@@ -100,7 +98,7 @@ void VTableView::setNumRows(int rows)
 void VTableView::setNumCols(int cols)
 {
     if (cols < 0) {
-        vWarning("VTableView::setNumCols: (%s) Negative argument %d.", objectName(), cols);
+        vWarning("VTableView::setNumCols: (%s) Negative argument %d.", name(), cols);
         return;
     }
     if (m_cols == cols)
@@ -123,7 +121,7 @@ void VTableView::setCellWidth(int width)
     if (m_cellWidth == width)
         return;
     if (width < 0 || width > MaxCellSize) {
-        vWarning("VTableView::setCellWidth: (%s) Argument out of range (%d)", objectName(), width);
+        vWarning("VTableView::setCellWidth: (%s) Argument out of range (%d)", name(), width);
         return;
     }
     setWideCellWidth(width);
@@ -144,7 +142,7 @@ void VTableView::setCellHeight(int height)
     if (m_cellHeight == height)
         return;
     if (height < 0 || height > MaxCellSize) {
-        vWarning("VTableView::setCellHeight: (%s) Argument out of range (%d)", objectName(), height);
+        vWarning("VTableView::setCellHeight: (%s) Argument out of range (%d)", name(), height);
         return;
     }
     m_cellHeight = height;
@@ -413,7 +411,7 @@ int VTableView::findRawOnAxis(int pos, int* cellMax, int* cellMin, bool goOutsid
                               "supported. (%d,%d)"
                             : "VTableView::findRawRow: (%s) internal error: yPos < minViewY() && goOutsideView not "
                               "supported. (%d,%d)",
-                 objectName(), pos, horizontal ? m_xOffset : m_yOffset);
+                 name(), pos, horizontal ? m_xOffset : m_yOffset);
         return -1;
     }
     const int first = horizontal ? m_leftCell : m_topCell;
