@@ -99,7 +99,6 @@ constexpr int PathSpacing = 8;
 constexpr int UpSpacing = 2;
 constexpr int NewFolderSpacing = 4;
 constexpr int ButtonSpacing = 15;
-constexpr int GripSize = 13;
 constexpr int MinimumToolHeight = 20;
 constexpr int MinimumToolWidth = 21;
 constexpr int MinimumButtonWidth = 75;
@@ -625,8 +624,10 @@ void VFileDialog::updateGeometries()
 // The size grip sits in the dialog's bottom right corner.
 void VFileDialog::placeGrip()
 {
-    if (d->grip)
-        d->grip->setGeometry(width() - GripSize, height() - GripSize, GripSize, GripSize);
+    if (!d->grip)
+        return;
+    const VSize grip = d->grip->sizeHint();
+    d->grip->setGeometry(width() - grip.width(), height() - grip.height(), grip.width(), grip.height());
 }
 
 void VFileDialog::modeButtonsDestroyed() { d->modeButtons = nullptr; }

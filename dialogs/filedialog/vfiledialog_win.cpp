@@ -91,6 +91,20 @@ Record* newRecord(VWidget* parent, int mode)
     return record;
 }
 
+// Gives back a record made by newRecord with the buffers the make functions put in it.
+template <class Record>
+void freeRecord(Record*& record)
+{
+    if (!record)
+        return;
+    delete[] record->lpstrTitle;
+    delete[] record->lpstrInitialDir;
+    delete[] record->lpstrFilter;
+    delete[] record->lpstrFile;
+    delete record;
+    record = nullptr;
+}
+
 } // namespace
 
 tagOFNA* velto_win_make_ofn_ansi(VWidget* parent, const VString& initial, const VString& directory,
@@ -122,29 +136,9 @@ tagOFNW* velto_win_make_ofn_wide(VWidget* parent, const VString& initial, const 
     return record;
 }
 
-void velto_win_free_ofn_ansi(tagOFNA*& record)
-{
-    if (!record)
-        return;
-    delete[] record->lpstrTitle;
-    delete[] record->lpstrInitialDir;
-    delete[] record->lpstrFilter;
-    delete[] record->lpstrFile;
-    delete record;
-    record = nullptr;
-}
+void velto_win_free_ofn_ansi(tagOFNA*& record) { freeRecord(record); }
 
-void velto_win_free_ofn_wide(tagOFNW*& record)
-{
-    if (!record)
-        return;
-    delete[] record->lpstrTitle;
-    delete[] record->lpstrInitialDir;
-    delete[] record->lpstrFilter;
-    delete[] record->lpstrFile;
-    delete record;
-    record = nullptr;
-}
+void velto_win_free_ofn_wide(tagOFNW*& record) { freeRecord(record); }
 
 namespace {
 
