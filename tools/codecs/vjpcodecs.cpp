@@ -40,6 +40,25 @@ VCString toCString(const std::string& bytes, int& lenInOut)
 // The number of characters to encode: a negative length encodes none.
 int encodeCount(const VString& uc, int lenInOut) { return lenInOut < 0 ? 0 : vMin(lenInOut, int(uc.length())); }
 
+// Encodes the first lenInOut characters of uc a character at a time, at most widest bytes each: ASCII as itself,
+// any other character through encodeWide(out, high byte, low byte), which appends its bytes or returns false
+// for a character the encoding lacks; that one becomes '?'.
+template <class EncodeWide>
+VCString encodeEach(const VString& uc, int& lenInOut, int widest, EncodeWide encodeWide)
+{
+    const int n = encodeCount(uc, lenInOut);
+    std::string out;
+    out.reserve(size_t(widest * n));
+    for (int i = 0; i < n; ++i) {
+        const uint c = uc.at(uint(i)).code();
+        if (c < 0x80)
+            out += char(c);
+        else if (!encodeWide(out, c >> 8, c & 0xFF))
+            out += '?';
+    }
+    return toCString(out, lenInOut);
+}
+
 // The name scores of the Japanese codecs, which differ only in their names and base scores.
 struct NameScores {
     int japanese; // a hint of "ja_JP" or "japan" without a '.'
@@ -380,16 +399,8 @@ VJpDecoder* VEucJpCodec::newDecoder() const { return new VEucJpDecoder(m_conv.ge
 
 VCString VEucJpCodec::fromUnicode(const VString& uc, int& lenInOut) const
 {
-    const int n = encodeCount(uc, lenInOut);
-    std::string out;
-    out.reserve(size_t(3 * n));
-    for (int i = 0; i < n; ++i) {
-        const uint c = uc.at(uint(i)).code();
-        const uint h = c >> 8;
-        const uint l = c & 0xFF;
-        if (c < 0x80) {
-            out += char(c);
-        } else if (const uint byte = m_conv->unicodeToJisx0201(h, l)) {
+    return encodeEach(uc, lenInOut, 3, [this](std::string& out, uint h, uint l) {
+        if (const uint byte = m_conv->unicodeToJisx0201(h, l)) {
             if (byte >= 0x80)
                 out += char(0x8E);
             out += char(byte);
@@ -401,10 +412,10 @@ VCString VEucJpCodec::fromUnicode(const VString& uc, int& lenInOut) const
             out += char((jis >> 8) | 0x80);
             out += char((jis & 0xFF) | 0x80);
         } else {
-            out += '?';
+            return false;
         }
-    }
-    return toCString(out, lenInOut);
+        return true;
+    });
 }
 
 int VEucJpCodec::heuristicContentMatch(const char* chars, int len) const
@@ -462,16 +473,8 @@ VJpDecoder* VSjisCodec::newDecoder() const { return new VSjisDecoder(m_conv.get(
 
 VCString VSjisCodec::fromUnicode(const VString& uc, int& lenInOut) const
 {
-    const int n = encodeCount(uc, lenInOut);
-    std::string out;
-    out.reserve(size_t(2 * n));
-    for (int i = 0; i < n; ++i) {
-        const uint c = uc.at(uint(i)).code();
-        const uint h = c >> 8;
-        const uint l = c & 0xFF;
-        if (c < 0x80) {
-            out += char(c);
-        } else if (const uint byte = m_conv->unicodeToJisx0201(h, l)) {
+    return encodeEach(uc, lenInOut, 2, [this](std::string& out, uint h, uint l) {
+        if (const uint byte = m_conv->unicodeToJisx0201(h, l)) {
             out += char(byte);
         } else if (const uint code = m_conv->unicodeToSjis(h, l)) {
             out += char(code >> 8);
@@ -481,10 +484,10 @@ VCString VSjisCodec::fromUnicode(const VString& uc, int& lenInOut) const
             out += char(0x81);
             out += char(0xA0);
         } else {
-            out += '?';
+            return false;
         }
-    }
-    return toCString(out, lenInOut);
+        return true;
+    });
 }
 
 int VSjisCodec::heuristicContentMatch(const char* chars, int len) const

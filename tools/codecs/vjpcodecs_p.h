@@ -28,44 +28,33 @@ protected:
     std::unique_ptr<VJpUnicodeConv> m_conv;
 };
 
+/// Declares, in a class derived from VJpCodec, the members that every Japanese encoding gives: its names,
+/// its encoder, its heuristics and its decoder.
+#define VELTO_JP_CODEC                                                                                                 \
+public:                                                                                                                \
+    const char* name() const override;                                                                                 \
+    int mibEnum() const override;                                                                                      \
+    VCString fromUnicode(const VString& uc, int& lenInOut) const override;                                             \
+    int heuristicContentMatch(const char* chars, int len) const override;                                              \
+    int heuristicNameMatch(const char* hint) const override;                                                           \
+                                                                                                                       \
+protected:                                                                                                             \
+    VJpDecoder* newDecoder() const override;
+
 /// EUC-JP: JIS X 0208 with the high bit on both bytes, half-width katakana after 0x8E and JIS X 0212
 /// after 0x8F.
 class VEucJpCodec : public VJpCodec {
-public:
-    const char* name() const override;
-    int mibEnum() const override;
-    VCString fromUnicode(const VString& uc, int& lenInOut) const override;
-    int heuristicContentMatch(const char* chars, int len) const override;
-    int heuristicNameMatch(const char* hint) const override;
-
-protected:
-    VJpDecoder* newDecoder() const override;
+    VELTO_JP_CODEC
 };
 
 /// Shift_JIS: JIS X 0201 in single bytes and JIS X 0208 in lead and trail bytes around them.
 class VSjisCodec : public VJpCodec {
-public:
-    const char* name() const override;
-    int mibEnum() const override;
-    VCString fromUnicode(const VString& uc, int& lenInOut) const override;
-    int heuristicContentMatch(const char* chars, int len) const override;
-    int heuristicNameMatch(const char* hint) const override;
-
-protected:
-    VJpDecoder* newDecoder() const override;
+    VELTO_JP_CODEC
 };
 
 /// The 7-bit form with escape sequences that switch between the sets.
 class VJis7Codec : public VJpCodec {
-public:
-    const char* name() const override;
-    int mibEnum() const override;
-    VCString fromUnicode(const VString& uc, int& lenInOut) const override;
-    int heuristicContentMatch(const char* chars, int len) const override;
-    int heuristicNameMatch(const char* hint) const override;
-
-protected:
-    VJpDecoder* newDecoder() const override;
+    VELTO_JP_CODEC
 };
 
 #endif
