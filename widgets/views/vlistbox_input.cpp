@@ -4,6 +4,8 @@
 
 #include "vlistbox_p.h"
 
+#include "../../kernel/object/vsignalblocker_p.h"
+
 #include <algorithm>
 #include <vapplication.h>
 #include <vkeycode.h>
@@ -17,22 +19,6 @@ namespace {
 constexpr int VisibleDelayMs = 1;
 constexpr int AutoScrollIntervalMs = 100;
 constexpr int TypeAheadPauseMs = 500;
-
-// Blocks a list box's signals for a stretch of silent changes, then puts the old state back.
-class SilentChanges {
-public:
-    explicit SilentChanges(VObject* object) : m_object(object), m_wasBlocked(object->signalsBlocked())
-    {
-        object->blockSignals(true);
-    }
-    ~SilentChanges() { m_object->blockSignals(m_wasBlocked); }
-    SilentChanges(const SilentChanges&) = delete;
-    SilentChanges& operator=(const SilentChanges&) = delete;
-
-private:
-    VObject* m_object;
-    bool m_wasBlocked;
-};
 
 } // namespace
 
@@ -167,7 +153,7 @@ void VListBox::selectAll(bool select)
 {
     if (isMultiSelection()) {
         {
-            const SilentChanges silent(this);
+            const VSignalBlocker silent(this);
             for (VListBoxItem* i : d->items)
                 setSelected(i, select);
         }
@@ -185,7 +171,7 @@ void VListBox::invertSelection()
     if (!isMultiSelection())
         return;
     {
-        const SilentChanges silent(this);
+        const VSignalBlocker silent(this);
         for (VListBoxItem* i : d->items)
             setSelected(i, !i->m_selected);
     }
@@ -293,7 +279,7 @@ void VListBox::mousePressEvent(VMouseEvent* event)
             if (!shift || control) {
                 if (!control) {
                     if (!p()->m_selected) {
-                        const SilentChanges silent(this);
+                        const VSignalBlocker silent(this);
                         clearSelection();
                     }
                     setSelected(p(), true);
@@ -305,7 +291,7 @@ void VListBox::mousePressEvent(VMouseEvent* event)
                 // Shift+click selects by position in the list, from the current item to the clicked one.
                 d->pressedSelected = false;
                 {
-                    const SilentChanges silent(this);
+                    const VSignalBlocker silent(this);
                     const int to = index(p());
                     const int from = d->current ? index(d->current) : to;
                     for (int k = std::min(from, to); k <= std::max(from, to); ++k)
@@ -393,7 +379,7 @@ void VListBox::mouseReleaseEvent(VMouseEvent* event)
 
     if (d->selectionMode == Extended && d->current && d->current == d->pressedItem && d->pressedSelected) {
         {
-            const SilentChanges silent(this);
+            const VSignalBlocker silent(this);
             clearSelection();
             setSelected(d->current, true);
         }
@@ -580,7 +566,7 @@ void VListBox::updateDragSelection()
             // A drag from a selected item starts a new selection.
             d->pressedItem = nullptr;
             {
-                const SilentChanges silent(this);
+                const VSignalBlocker silent(this);
                 clearSelection();
                 if (dragged)
                     setSelected(dragged, true);
@@ -831,7 +817,7 @@ void VListBox::handleShiftRule(VListBoxItem* old, int state)
         return;
     }
     {
-        const SilentChanges silent(this);
+        const VSignalBlocker silent(this);
         clearSelection();
     }
     setSelected(d->current, true);
@@ -855,7 +841,7 @@ void VListBox::typeAhead(const VString& text)
             return;
         if (d->selectionMode == Extended) {
             {
-                const SilentChanges silent(this);
+                const VSignalBlocker silent(this);
                 clearSelection();
             }
             if (i->isSelectable())

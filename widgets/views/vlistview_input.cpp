@@ -7,32 +7,13 @@
 
 #include "vlistview_p.h"
 
+#include "../../kernel/object/vsignalblocker_p.h"
+
 namespace {
 
 // A pause longer than this lets typing start a new search, if the longer text finds nothing.
 constexpr int TypeAheadPauseMs = 1500;
 constexpr int AutoScrollIntervalMs = 100;
-
-// Blocks the signals of an object for its lifetime, then restores what was there before.
-class SignalBlocker {
-public:
-    explicit SignalBlocker(VObject* object) : m_object(object), m_was(object->signalsBlocked())
-    {
-        object->blockSignals(true);
-    }
-    ~SignalBlocker()
-    {
-        if (m_guard)
-            m_object->blockSignals(m_was);
-    }
-    SignalBlocker(const SignalBlocker&) = delete;
-    SignalBlocker& operator=(const SignalBlocker&) = delete;
-
-private:
-    VObject* m_object;
-    bool m_was;
-    VLifeGuard m_guard{m_object};
-};
 
 // The first non-null text of an item's columns: column 0, else the sections in header order.
 VString typeAheadText(const VListViewItem* item, const VHeader* header)
@@ -142,7 +123,7 @@ void VListView::selectAll(bool select)
     }
     bool changed = false;
     {
-        const SignalBlocker blocker(this);
+        const VSignalBlocker blocker(this);
         for (VListViewItemIterator it(this); VListViewItem* item = it.current(); ++it) {
             if (item->isSelected() == select)
                 continue;
@@ -164,7 +145,7 @@ void VListView::invertSelection()
     if (d->mode == Single || d->mode == NoSelection)
         return;
     {
-        const SignalBlocker blocker(this);
+        const VSignalBlocker blocker(this);
         for (VListViewItemIterator it(this); VListViewItem* item = it.current(); ++it) {
             const bool was = item->isSelected();
             item->setSelected(!was);
@@ -234,7 +215,7 @@ VListViewItem* VListViewPrivate::shownRow(VListViewItem* item)
 void VListViewPrivate::selectAlone(VListViewItem* item)
 {
     {
-        const SignalBlocker blocker(q);
+        const VSignalBlocker blocker(q);
         q->clearSelection();
     }
     item->setSelected(true);
