@@ -277,6 +277,12 @@ private:
     void updateRubberBand(const VRect& oldRect);
     void drawRubberBand();
     void handleShiftRule(VListBoxItem* old, int state);
+    int keyTarget(int key, int current) const;
+    bool moveByKey(int key, int target);
+    void selectOnPress(VListBoxItem* item, int state);
+    void selectRangeTo(VListBoxItem* item);
+    void startRubberBand(const VPoint& pos, bool control);
+    void announcePress(VListBoxItem* item, int button, const VPoint& global);
     void typeAhead(const VString& text);
     void stopAutoScroll();
 

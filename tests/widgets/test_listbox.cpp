@@ -623,6 +623,31 @@ TEST_CASE("keys move across columns and pages, Return and a double click select"
     CHECK(b.selection() == "0,1,2,3,4,5,6,7,8,9,10,11");
 }
 
+TEST_CASE("in a single column keys carry the selection, page keys bring a page around the new item into view")
+{
+    Box b(40, VListBox::Single);
+    VListBox& box = *b.box;
+    box.setCurrentItem(5);
+    const int page = box.numItemsVisible();
+    REQUIRE(page > 2);
+    struct Case {
+        int key;
+        int current;
+    };
+    const Case cases[] = {{VK_DOWN, 6}, {VK_UP, 5}, {VK_NEXT, 5 + page}, {VK_PRIOR, 5}, {VK_END, 39},
+                          {VK_HOME, 0}, {VK_UP, 0}, {VK_LEFT, 0},        {VK_DOWN, 1},  {VK_RIGHT, 1}};
+    for (const Case& c : cases) {
+        CAPTURE(c.key);
+        b.key(c.key);
+        CHECK(box.currentItem() == c.current);
+        CHECK(box.isSelected(c.current));
+        if (c.key == VK_NEXT)
+            CHECK(box.topItem() > 5);
+        if (c.key == VK_PRIOR)
+            CHECK(box.topItem() == 5);
+    }
+}
+
 TEST_CASE("the first key only makes the first item current; an empty list ignores keys")
 {
     Box empty(0);

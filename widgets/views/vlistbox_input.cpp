@@ -19,6 +19,8 @@ namespace {
 constexpr int VisibleDelayMs = 1;
 constexpr int AutoScrollIntervalMs = 100;
 constexpr int TypeAheadPauseMs = 500;
+// keyTarget's answer for a horizontal arrow that runs off the grid: the key goes to the horizontal scroll bar.
+constexpr int ScrollSideways = -2;
 
 } // namespace
 
@@ -250,7 +252,6 @@ void VListBox::mousePressEvent(VMouseEvent* event)
     const VLifeGuard guard(this);
     const VListBoxItemGuard pressGuard(d.get(), itemAt(event->pos()));
     const int state = event->state();
-    const bool shift = state & ShiftButton;
     const bool control = state & ControlButton;
     // Everything below may run slots; "p" is the pressed item for as long as it stays in the list.
     const auto p = [&] { return pressGuard.item(); };
@@ -271,47 +272,7 @@ void VListBox::mousePressEvent(VMouseEvent* event)
 
     if (p()) {
         d->selectAnchor = p();
-        switch (d->selectionMode) {
-        case Multi:
-            setSelected(p(), !p()->m_selected);
-            break;
-        case Extended:
-            if (!shift || control) {
-                if (!control) {
-                    if (!p()->m_selected) {
-                        const VSignalBlocker silent(this);
-                        clearSelection();
-                    }
-                    setSelected(p(), true);
-                } else {
-                    setSelected(p(), !p()->m_selected);
-                    d->pressedSelected = false;
-                }
-            } else {
-                // Shift+click selects by position in the list, from the current item to the clicked one.
-                d->pressedSelected = false;
-                {
-                    const VSignalBlocker silent(this);
-                    const int to = index(p());
-                    const int from = d->current ? index(d->current) : to;
-                    for (int k = std::min(from, to); k <= std::max(from, to); ++k)
-                        setSelected(d->items[std::size_t(k)], d->dragSelects);
-                }
-                triggerUpdate(false);
-                selectionChanged();
-            }
-            break;
-        case Single:
-            if (!p()->m_selected || p() != d->current) {
-                if (p()->isSelectable())
-                    setSelected(p(), true);
-                else
-                    setCurrentItem(p());
-            }
-            break;
-        case NoSelection:
-            break;
-        }
+        selectOnPress(p(), state);
         if (!guard)
             return;
         if (p() && d->selectionMode != Single) {
@@ -320,16 +281,9 @@ void VListBox::mousePressEvent(VMouseEvent* event)
                 return;
         }
     } else if (event->button() == LeftButton && isMultiSelection()) {
-        d->savedCurrent = d->current;
-        d->current = nullptr;
-        if (d->savedCurrent)
-            updateItem(d->savedCurrent);
-        d->rubber = VRect(VPoint(event->x(), event->y()), VPoint(event->x() - 1, event->y() - 1));
-        if (d->selectionMode == Extended && !control) {
-            clearSelection();
-            if (!guard)
-                return;
-        }
+        startRubberBand(event->pos(), control);
+        if (!guard)
+            return;
     }
 
     stopAutoScroll();
@@ -341,19 +295,91 @@ void VListBox::mousePressEvent(VMouseEvent* event)
     }
     d->ignoreMoves = false;
     d->pressedItem = p();
+    announcePress(p(), event->button(), event->globalPos());
+}
 
-    VListBoxItem* item = p();
-    const VPoint global = event->globalPos();
+// What a press on \a item does to the selection in each selection mode; any slot may delete the list box.
+void VListBox::selectOnPress(VListBoxItem* item, int state)
+{
+    const bool shift = state & ShiftButton;
+    const bool control = state & ControlButton;
+    switch (d->selectionMode) {
+    case Multi:
+        setSelected(item, !item->m_selected);
+        break;
+    case Extended:
+        if (!shift || control) {
+            if (!control) {
+                if (!item->m_selected) {
+                    const VSignalBlocker silent(this);
+                    clearSelection();
+                }
+                setSelected(item, true);
+            } else {
+                setSelected(item, !item->m_selected);
+                d->pressedSelected = false;
+            }
+        } else {
+            selectRangeTo(item);
+        }
+        break;
+    case Single:
+        if (!item->m_selected || item != d->current) {
+            if (item->isSelectable())
+                setSelected(item, true);
+            else
+                setCurrentItem(item);
+        }
+        break;
+    case NoSelection:
+        break;
+    }
+}
+
+// Shift+click selects by position in the list, from the current item to the clicked one.
+void VListBox::selectRangeTo(VListBoxItem* item)
+{
+    d->pressedSelected = false;
+    {
+        const VSignalBlocker silent(this);
+        const int to = index(item);
+        const int from = d->current ? index(d->current) : to;
+        for (int k = std::min(from, to); k <= std::max(from, to); ++k)
+            setSelected(d->items[std::size_t(k)], d->dragSelects);
+    }
+    triggerUpdate(false);
+    selectionChanged();
+}
+
+// A left press beside the items of a multi-selection list box starts a rubber band at \a pos; without Control
+// the Extended mode lets go of the selection first, which may delete the list box.
+void VListBox::startRubberBand(const VPoint& pos, bool control)
+{
+    d->savedCurrent = d->current;
+    d->current = nullptr;
+    if (d->savedCurrent)
+        updateItem(d->savedCurrent);
+    d->rubber = VRect(pos, VPoint(pos.x() - 1, pos.y() - 1));
+    if (d->selectionMode == Extended && !control)
+        clearSelection();
+}
+
+// The press signals, in order; they stop once a slot deletes the list box or takes the pressed item out.
+void VListBox::announcePress(VListBoxItem* item, int button, const VPoint& global)
+{
+    const VLifeGuard guard(this);
+    const VListBoxItemGuard pressGuard(d.get(), item);
+    const auto gone = [&] { return !guard || (item && !pressGuard.item()); };
     pressed(item);
-    if (!guard || (item && !p()))
+    if (gone())
         return;
     pressed(item, global);
-    if (!guard || (item && !p()))
+    if (gone())
         return;
-    mouseButtonPressed(event->button(), item, global);
-    if (!guard || (item && !p()))
+    mouseButtonPressed(button, item, global);
+    if (gone())
         return;
-    if (event->button() == RightButton)
+    if (button == RightButton)
         rightButtonPressed(item, global);
 }
 
@@ -663,6 +689,7 @@ void VListBox::keyPressEvent(VKeyEvent* event)
     }
     const VLifeGuard guard(this);
     if (!d->current) {
+        // The first key only brings up a current item.
         setCurrentItem(d->head);
         if (!guard)
             return;
@@ -672,105 +699,42 @@ void VListBox::keyPressEvent(VKeyEvent* event)
         return;
     }
 
-    VListBoxItem* const old = d->current;
-    const VListBoxItemGuard oldGuard(d.get(), old);
+    const VListBoxItemGuard oldGuard(d.get(), d->current);
     const int state = event->state();
-    const int rows = std::max(1, numRows());
-    const int columns = numColumns();
-    const int n = int(count());
-    const int current = index(old);
     bool moved = false;
-    bool selectInSingle = false;
-    const auto moveTo = [&](int target) {
-        if (target < 0 || target >= n)
-            return;
-        setCurrentItem(target);
-        moved = true;
-    };
-
+    bool selectInSingle = true;
     switch (event->key()) {
     case Key_Space:
         clearInputString();
         toggleCurrentItem();
-        selectInSingle = true;
         break;
     case Key_Return:
     case Key_Enter:
         clearInputString();
         if (d->selectionMode != NoSelection)
             emitItemSignals(true);
-        selectInSingle = true;
-        break;
-    case Key_Home:
-        moveTo(0);
-        selectInSingle = true;
-        break;
-    case Key_End:
-        moveTo(n - 1);
-        selectInSingle = true;
         break;
     case Key_Up:
-        if (current > 0)
-            moveTo(current - 1);
-        break;
     case Key_Down:
-        if (current < n - 1)
-            moveTo(current + 1);
-        break;
-    case Key_Left: {
-        const int column = currentColumn();
-        if (column > 0) {
-            moveTo(current - rows);
-        } else if (columns == 1 || current == 0) {
-            velto_app->notify(horizontalScrollBar(), event);
-            return;
-        } else {
-            // From the first column up to the end of the row above, in the last column.
-            moveTo((columns - 1) * rows + currentRow() - 1);
-        }
-        break;
-    }
-    case Key_Right: {
-        const int column = currentColumn();
-        if (column < columns - 1) {
-            moveTo(current + rows);
-        } else if (columns > 1) {
-            const int row = currentRow();
-            if (row + 1 < rows)
-                moveTo(row + 1);
-        } else {
-            velto_app->notify(horizontalScrollBar(), event);
-            return;
-        }
-        break;
-    }
-    case Key_PageUp: {
-        int target;
-        if (columns == 1)
-            target = std::max(0, current - numItemsVisible());
-        else
-            target = std::max(0, current - (currentRow() == 0 ? rows : currentRow()));
-        moveTo(target);
-        if (guard && columns == 1)
-            setTopItem(target);
-        selectInSingle = true;
-        break;
-    }
+    case Key_Left:
+    case Key_Right:
+    case Key_Home:
+    case Key_End:
+    case Key_PageUp:
     case Key_PageDown: {
-        int target;
-        if (columns == 1) {
-            target = std::min(n - 1, current + numItemsVisible());
-        } else {
-            const int row = currentRow();
-            target = std::min(n - 1, current + (row == rows - 1 ? rows : rows - 1 - row));
+        const int key = event->key();
+        const int target = keyTarget(key, index(d->current));
+        if (target == ScrollSideways) {
+            velto_app->notify(horizontalScrollBar(), event);
+            return;
         }
-        moveTo(target);
-        if (guard && columns == 1)
-            setBottomItem(target);
-        selectInSingle = true;
+        moved = moveByKey(key, target);
+        // An arrow's step does not select in Single mode; a jump does.
+        selectInSingle = key == Key_Home || key == Key_End || key == Key_PageUp || key == Key_PageDown;
         break;
     }
     default:
+        selectInSingle = false;
         if (!event->text().isEmpty() && event->text()[0].isPrint()) {
             typeAhead(event->text());
             break;
@@ -794,6 +758,65 @@ void VListBox::keyPressEvent(VKeyEvent* event)
         d->selectAnchor = d->current;
     if (selectInSingle && d->selectionMode == Single && d->current && !d->current->m_selected)
         setSelected(d->current, true);
+}
+
+// Where a movement key takes the current item, found at \a current: an index (one past either end moves
+// nothing), or ScrollSideways where a horizontal arrow runs off the grid.
+int VListBox::keyTarget(int key, int current) const
+{
+    const int rows = std::max(1, numRows());
+    const int columns = numColumns();
+    const int n = int(count());
+    switch (key) {
+    case Key_Home:
+        return 0;
+    case Key_End:
+        return n - 1;
+    case Key_Up:
+        return current - 1;
+    case Key_Down:
+        return current + 1;
+    case Key_Left:
+        if (currentColumn() > 0)
+            return current - rows;
+        if (columns == 1 || current == 0)
+            return ScrollSideways;
+        // From the first column up to the end of the row above, in the last column.
+        return (columns - 1) * rows + currentRow() - 1;
+    case Key_Right:
+        if (currentColumn() < columns - 1)
+            return current + rows;
+        if (columns <= 1)
+            return ScrollSideways;
+        // From the last column down to the start of the next row, in the first column.
+        return currentRow() + 1 < rows ? currentRow() + 1 : n;
+    case Key_PageUp:
+        if (columns == 1)
+            return std::max(0, current - numItemsVisible());
+        return std::max(0, current - (currentRow() == 0 ? rows : currentRow()));
+    case Key_PageDown:
+        if (columns == 1)
+            return std::min(n - 1, current + numItemsVisible());
+        return std::min(n - 1, current + (currentRow() == rows - 1 ? rows : rows - 1 - currentRow()));
+    default:
+        return current;
+    }
+}
+
+// Makes \a target current where there is such an item, and in a single column lets a page key bring the page
+// that starts (Page Up) or ends (Page Down) there into view. Says whether the current item moved.
+bool VListBox::moveByKey(int key, int target)
+{
+    const bool singleColumn = numColumns() == 1;
+    if (target < 0 || target >= int(count()))
+        return false;
+    const VLifeGuard guard(this);
+    setCurrentItem(target);
+    if (guard && singleColumn && key == Key_PageUp)
+        setTopItem(target);
+    else if (guard && singleColumn && key == Key_PageDown)
+        setBottomItem(target);
+    return true;
 }
 
 // What Shift and Control do to the selection after a key moved the current item away from \a old.
