@@ -26,6 +26,8 @@ constexpr int CompactLineHeight = 17;
 constexpr int ArrowRoom = 18;
 constexpr int DefaultWidthChars = 7;
 constexpr int FrameRoom = 10;
+// The room the size hint leaves beside the widest item, besides the style's frame and arrow.
+constexpr int TextPadding = 8;
 // A press that ends sooner than this is a short click.
 constexpr int ShortClickMs = 200;
 // How far one showMore() step rolls the list out.
@@ -564,8 +566,10 @@ VSize VComboBox::sizeHint() const
         (parent && parent->inherits("VDialog") && d->ed))
         h = MinimumLineHeight;
     h += FrameRoom;
-    const VRect r = style().comboButtonRect(0, 0, w + 8, h);
-    return VSize(2 * w + r.left() - r.right() + 15, h);
+    // What the style keeps around the text of a box that wide is its frame and arrow.
+    const int boxWidth = w + TextPadding;
+    const int chrome = boxWidth - style().comboButtonRect(0, 0, boxWidth, h).width();
+    return VSize(boxWidth + chrome, h);
 }
 
 VSizePolicy VComboBox::sizePolicy() const { return VSizePolicy(VSizePolicy::Minimum, VSizePolicy::Fixed); }

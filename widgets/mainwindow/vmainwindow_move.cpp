@@ -25,6 +25,13 @@ constexpr int SlideStepMs = 11;
 constexpr int RubberBandWidth = 2;
 // A line must overlap a dropped tool bar by this much before the drop concerns it.
 constexpr int MinimumLineOverlap = 3;
+// Where a dock holds nothing, the pointer docks within this band along the window's edge.
+constexpr int EmptyDockExtent = 30;
+// A dock thinner than this is aimed at as a strip of ThinDockExtent, as though empty.
+constexpr int ThinDockLimit = 20;
+constexpr int ThinDockExtent = 10;
+// A dock's area reaches this far beyond its band: out past the window's edge and in past the band.
+constexpr int DockReach = 10;
 
 bool isSideDock(int dock) { return dock == VMainWindow::Left || dock == VMainWindow::Right; }
 
@@ -92,10 +99,10 @@ int VMainWindow::dockAt(const VPoint& p, VToolBar* toolBar, VRect* rect, VRect* 
     const int statusHeight = d->statusBar ? d->statusBar->height() : 0;
     const int bottomEdge = h - 1 - statusHeight;
 
-    int leftW = 30;
-    int rightW = 30;
-    int topH = 30;
-    int bottomH = 30;
+    int leftW = EmptyDockExtent;
+    int rightW = EmptyDockExtent;
+    int topH = EmptyDockExtent;
+    int bottomH = EmptyDockExtent;
     bool topUsed = false;
     bool bottomUsed = false;
     if (VWidget* central = d->centralWidget) {
@@ -115,9 +122,9 @@ int VMainWindow::dockAt(const VPoint& p, VToolBar* toolBar, VRect* rect, VRect* 
     }
     // Thin docks still give the mouse a strip to aim at.
     auto widen = [](int& extent, bool* used) {
-        if (extent >= 20)
+        if (extent >= ThinDockLimit)
             return;
-        extent = 10;
+        extent = ThinDockExtent;
         if (used)
             *used = false;
     };
@@ -126,10 +133,12 @@ int VMainWindow::dockAt(const VPoint& p, VToolBar* toolBar, VRect* rect, VRect* 
     widen(topH, &topUsed);
     widen(bottomH, &bottomUsed);
 
-    const VRect leftArea = spanRect(-10, top, leftW + 9, bottomEdge);
-    const VRect topArea = spanRect(-10, top - 10, w + 9, top + topH + 9);
-    const VRect bottomArea = spanRect(-10, bottomEdge - bottomH - 9, w + 9, bottomEdge + 10);
-    const VRect rightArea = spanRect(w - 1 - rightW - 9, top, w + 9, bottomEdge);
+    const int farRight = w - 1 + DockReach;
+    const VRect leftArea = spanRect(-DockReach, top, leftW - 1 + DockReach, bottomEdge);
+    const VRect topArea = spanRect(-DockReach, top - DockReach, farRight, top + topH - 1 + DockReach);
+    const VRect bottomArea =
+        spanRect(-DockReach, bottomEdge - bottomH + 1 - DockReach, farRight, bottomEdge + DockReach);
+    const VRect rightArea = spanRect(w - rightW - DockReach, top, farRight, bottomEdge);
 
     const bool vertical = toolBar->orientation() == Vertical;
     const bool inLeft = leftArea.contains(p);
