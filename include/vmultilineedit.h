@@ -260,6 +260,9 @@ private:
     void makeVisible();
     bool cursorOutsideView() const;
     void delRaw();
+    bool deleteMarkedText();
+    bool deleteAtCursor();
+    void joinNextRow(int line, int col);
     void killLineRaw();
     void relayoutFrom(int line, int merged);
     void cursorMoved(int oldLine, bool mark);

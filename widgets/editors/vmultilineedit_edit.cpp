@@ -530,104 +530,12 @@ void VMultiLineEdit::delRaw()
 {
     const int oldContentsWidth = contentsRect().width();
     if (m_markOn) {
-        int l1, c1, l2, c2;
-        getMarkedRegion(&l1, &c1, &l2, &c2);
-        if (l1 < 0 || l2 >= rowCount()) {
-            V_ASSERT(l1 >= 0);
-            V_ASSERT(l2 < rowCount());
-            m_markOn = false;
+        if (!deleteMarkedText())
             return;
-        }
-        m_markOn = false;
-        m_textDirty = true;
-        d->edited = true;
-        VEditRow& first = d->rows[std::size_t(l1)];
-        c1 = std::clamp(c1, 0, int(first.text.length()));
-        if (l1 == l2) {
-            c2 = std::clamp(c2, c1, int(first.text.length()));
-            first.text.remove(uint(c1), uint(c2 - c1));
-            d->invalidateOffsets(l1 + 1);
-            m_cursorX = c1;
-            m_cursorY = l1;
-            m_anchorX = m_dragX = c1;
-            m_anchorY = m_dragY = l1;
-            relayoutFrom(l1, 0);
-            updateCellWidth();
-        } else {
-            const VEditUpdatesOff off(this);
-            const VEditRow& last = d->rows[std::size_t(l2)];
-            c2 = std::clamp(c2, 0, int(last.text.length()));
-            VString joined = first.text.left(uint(c1));
-            if (joined.isNull())
-                joined = VString("");
-            joined += last.text.mid(uint(c2));
-            first.text = joined;
-            first.endsParagraph = last.endsParagraph;
-            d->eraseRows(l1 + 1, l2 + 1);
-            const int removed = l2 - l1;
-            m_cursorX = c1;
-            m_cursorY = l1;
-            m_anchorX = m_dragX = c1;
-            m_anchorY = m_dragY = l1;
-            m_rememberedX = 0;
-            relayoutFrom(l1, removed);
-            setRowCount();
-            updateCellWidth();
-        }
-    } else {
-        const int line = m_cursorY;
-        VEditRow* r = &d->rows[std::size_t(line)];
-        const int len = int(r->text.length());
-        const int col = std::min(m_cursorX, len);
-        if (line == rowCount() - 1 && col >= len) {
-            m_rememberedX = 0;
-            makeVisible();
-            return;
-        }
-        m_textDirty = true;
-        d->edited = true;
-        m_cursorX = col;
-        if (col >= len) {
-            VEditRow& next = d->rows[std::size_t(line + 1)];
-            VString joined = r->text;
-            if (joined.isNull())
-                joined = VString("");
-            bool dropFirstOfNext = false;
-            if (!r->endsParagraph && col > 0) {
-                if (joined.at(uint(col - 1)) == VChar(' ')) {
-                    joined.truncate(uint(col - 1));
-                    m_cursorX = col - 1;
-                } else {
-                    dropFirstOfNext = true;
-                }
-            }
-            const int joinAt = int(joined.length());
-            joined += next.text;
-            if (dropFirstOfNext && int(joined.length()) > joinAt)
-                joined.remove(uint(joinAt), 1);
-            r->text = joined;
-            r->endsParagraph = next.endsParagraph;
-            auto carry = [line, joinAt](int& x, int& y) {
-                if (y > line + 1)
-                    --y;
-                else if (y == line + 1) {
-                    y = line;
-                    x += joinAt;
-                }
-            };
-            carry(m_anchorX, m_anchorY);
-            carry(m_dragX, m_dragY);
-            d->eraseRows(line + 1, line + 2);
-            if (r->text.isEmpty() && (line == 0 || d->rows[std::size_t(line - 1)].endsParagraph))
-                breakLine(line, 1);
-            else
-                relayoutFrom(line, 1);
-        } else {
-            r->text.remove(uint(col), 1);
-            d->invalidateOffsets(line + 1);
-            relayoutFrom(line, 0);
-        }
-        updateCellWidth();
+    } else if (!deleteAtCursor()) {
+        m_rememberedX = 0;
+        makeVisible();
+        return;
     }
     if (d->wordWrap == WidgetWidth && contentsRect().width() != oldContentsWidth) {
         {
@@ -639,6 +547,122 @@ void VMultiLineEdit::delRaw()
         repaint(false);
     m_rememberedX = 0;
     makeVisible();
+}
+
+// Takes the marked text out and puts the cursor, the anchor and the drag end where it began. False where the
+// mark lies outside the rows: it is dropped and nothing else changes.
+bool VMultiLineEdit::deleteMarkedText()
+{
+    int l1, c1, l2, c2;
+    getMarkedRegion(&l1, &c1, &l2, &c2);
+    m_markOn = false;
+    if (l1 < 0 || l2 >= rowCount()) {
+        V_ASSERT(l1 >= 0);
+        V_ASSERT(l2 < rowCount());
+        return false;
+    }
+    m_textDirty = true;
+    d->edited = true;
+    VEditRow& first = d->rows[std::size_t(l1)];
+    c1 = std::clamp(c1, 0, int(first.text.length()));
+    if (l1 == l2) {
+        c2 = std::clamp(c2, c1, int(first.text.length()));
+        first.text.remove(uint(c1), uint(c2 - c1));
+        d->invalidateOffsets(l1 + 1);
+        m_cursorX = c1;
+        m_cursorY = l1;
+        m_anchorX = m_dragX = c1;
+        m_anchorY = m_dragY = l1;
+        relayoutFrom(l1, 0);
+        updateCellWidth();
+        return true;
+    }
+    const VEditUpdatesOff off(this);
+    const VEditRow& last = d->rows[std::size_t(l2)];
+    c2 = std::clamp(c2, 0, int(last.text.length()));
+    VString joined = first.text.left(uint(c1));
+    if (joined.isNull())
+        joined = VString("");
+    joined += last.text.mid(uint(c2));
+    first.text = joined;
+    first.endsParagraph = last.endsParagraph;
+    d->eraseRows(l1 + 1, l2 + 1);
+    const int removed = l2 - l1;
+    m_cursorX = c1;
+    m_cursorY = l1;
+    m_anchorX = m_dragX = c1;
+    m_anchorY = m_dragY = l1;
+    m_rememberedX = 0;
+    relayoutFrom(l1, removed);
+    setRowCount();
+    updateCellWidth();
+    return true;
+}
+
+// Deletes the character after the cursor, or at the end of a row joins the next row to it. False at the very end
+// of the text, where there is nothing to delete.
+bool VMultiLineEdit::deleteAtCursor()
+{
+    const int line = m_cursorY;
+    VEditRow& r = d->rows[std::size_t(line)];
+    const int len = int(r.text.length());
+    const int col = std::min(m_cursorX, len);
+    if (line == rowCount() - 1 && col >= len)
+        return false;
+    m_textDirty = true;
+    d->edited = true;
+    m_cursorX = col;
+    if (col >= len) {
+        joinNextRow(line, col);
+    } else {
+        r.text.remove(uint(col), 1);
+        d->invalidateOffsets(line + 1);
+        relayoutFrom(line, 0);
+    }
+    updateCellWidth();
+    return true;
+}
+
+// Joins the row after \a line to it, the cursor at \a col, its end. Between two rows of one paragraph the
+// deletion takes the space the soft break stood for, or where there was none the first character of the next
+// row. The anchor and the drag end move with the text they were in.
+void VMultiLineEdit::joinNextRow(int line, int col)
+{
+    VEditRow& r = d->rows[std::size_t(line)];
+    const VEditRow& next = d->rows[std::size_t(line + 1)];
+    VString joined = r.text;
+    if (joined.isNull())
+        joined = VString("");
+    bool dropFirstOfNext = false;
+    if (!r.endsParagraph && col > 0) {
+        if (joined.at(uint(col - 1)) == VChar(' ')) {
+            joined.truncate(uint(col - 1));
+            m_cursorX = col - 1;
+        } else {
+            dropFirstOfNext = true;
+        }
+    }
+    const int joinAt = int(joined.length());
+    joined += next.text;
+    if (dropFirstOfNext && int(joined.length()) > joinAt)
+        joined.remove(uint(joinAt), 1);
+    r.text = joined;
+    r.endsParagraph = next.endsParagraph;
+    auto carry = [line, joinAt](int& x, int& y) {
+        if (y > line + 1)
+            --y;
+        else if (y == line + 1) {
+            y = line;
+            x += joinAt;
+        }
+    };
+    carry(m_anchorX, m_anchorY);
+    carry(m_dragX, m_dragY);
+    d->eraseRows(line + 1, line + 2);
+    if (r.text.isEmpty() && (line == 0 || d->rows[std::size_t(line - 1)].endsParagraph))
+        breakLine(line, 1);
+    else
+        relayoutFrom(line, 1);
 }
 
 void VMultiLineEdit::killLine()
