@@ -126,6 +126,9 @@ private:
     int dragMargin() const;
     bool motif() const;
     void showContextMenu(VMouseEvent* event);
+    bool acceptOrFixUp();
+    bool controlKey(int key, bool mark, bool deleting);
+    bool editingKey(int key, bool mark, bool deleting);
 
     VString m_text;
     std::unique_ptr<VLineEditData> d;

@@ -468,27 +468,7 @@ void VLineEdit::keyPressEvent(VKeyEvent* event)
 {
     const int key = event->key();
     if (key == Key_Return || key == Key_Enter) {
-        bool acceptable = true;
-        if (d->validator) {
-            VString t = m_text;
-            int pos = m_cursorPos;
-            if (d->validator->validate(t, pos) != VValidator::Acceptable) {
-                VString fixed = m_text;
-                d->validator->fixup(fixed);
-                if (fixed != m_text) {
-                    m_text = fixed.left(uint(m_maxLength));
-                    const int len = int(m_text.length());
-                    m_cursorPos = std::min(m_cursorPos, len);
-                    m_markAnchor = std::min(m_markAnchor, len);
-                    m_markDrag = std::min(m_markDrag, len);
-                    d->pmDirty = true;
-                    repaint(false);
-                }
-                t = m_text;
-                pos = m_cursorPos;
-                acceptable = d->validator->validate(t, pos) == VValidator::Acceptable;
-            }
-        }
+        const bool acceptable = acceptOrFixUp();
         // The dialog around the editor still sees the key.
         event->ignore();
         if (acceptable)
@@ -506,77 +486,113 @@ void VLineEdit::keyPressEvent(VKeyEvent* event)
     const bool deleting = d->deleting;
     d->newStep = true;
     d->deleting = false;
-    auto passOn = [&] {
-        d->newStep = newStep;
-        event->ignore();
-    };
-    if (event->state() & ControlButton) {
-        switch (key) {
-        case Key_A:
-            home(mark);
-            break;
-        case Key_B:
-            cursorLeft(mark);
-            break;
-        case Key_C:
-        case Key_Insert:
-            copy();
-            break;
-        case Key_D:
-            d->deleting = deleting;
-            del();
-            break;
-        case Key_E:
-            end(mark);
-            break;
-        case Key_F:
-            cursorRight(mark);
-            break;
-        case Key_H:
-            d->deleting = deleting;
-            backspace();
-            break;
-        case Key_K:
-            if (m_cursorPos < int(m_text.length()))
-                validateAndSet(m_text.left(uint(m_cursorPos)), m_cursorPos, m_cursorPos, m_cursorPos);
-            break;
-        case Key_V:
-            paste();
-            break;
-        case Key_X:
-            if (hasMarkedText() && d->mode == Normal) {
-                copy();
-                del();
-            }
-            break;
-        case Key_Y:
-            redo();
-            break;
-        case Key_Z:
-            undo();
-            break;
-        case Key_Left:
-            cursorWordBackward(mark);
-            break;
-        case Key_Right:
-            cursorWordForward(mark);
-            break;
-        default:
-            passOn();
-            break;
-        }
+    const bool handled =
+        (event->state() & ControlButton) ? controlKey(key, mark, deleting) : editingKey(key, mark, deleting);
+    if (handled)
         return;
+    // A key the editor does not take leaves the undo step as it was and goes on to the parent.
+    d->newStep = newStep;
+    event->ignore();
+}
+
+// Whether the text is acceptable to the validator, once the validator has had the chance to fix up a text that
+// was not.
+bool VLineEdit::acceptOrFixUp()
+{
+    if (!d->validator)
+        return true;
+    VString t = m_text;
+    int pos = m_cursorPos;
+    if (d->validator->validate(t, pos) == VValidator::Acceptable)
+        return true;
+    VString fixed = m_text;
+    d->validator->fixup(fixed);
+    if (fixed != m_text) {
+        m_text = fixed.left(uint(m_maxLength));
+        const int len = int(m_text.length());
+        m_cursorPos = std::min(m_cursorPos, len);
+        m_markAnchor = std::min(m_markAnchor, len);
+        m_markDrag = std::min(m_markDrag, len);
+        d->pmDirty = true;
+        repaint(false);
     }
+    t = m_text;
+    pos = m_cursorPos;
+    return d->validator->validate(t, pos) == VValidator::Acceptable;
+}
+
+// The editing keys with Control held. \a mark extends the mark; \a deleting says whether the key before was a
+// deletion too, so that a run of them makes one undo step. False for a key the editor does not take.
+bool VLineEdit::controlKey(int key, bool mark, bool deleting)
+{
+    switch (key) {
+    case Key_A:
+        home(mark);
+        break;
+    case Key_B:
+        cursorLeft(mark);
+        break;
+    case Key_C:
+    case Key_Insert:
+        copy();
+        break;
+    case Key_D:
+        d->deleting = deleting;
+        del();
+        break;
+    case Key_E:
+        end(mark);
+        break;
+    case Key_F:
+        cursorRight(mark);
+        break;
+    case Key_H:
+        d->deleting = deleting;
+        backspace();
+        break;
+    case Key_K:
+        if (m_cursorPos < int(m_text.length()))
+            validateAndSet(m_text.left(uint(m_cursorPos)), m_cursorPos, m_cursorPos, m_cursorPos);
+        break;
+    case Key_V:
+        paste();
+        break;
+    case Key_X:
+        if (hasMarkedText() && d->mode == Normal) {
+            copy();
+            del();
+        }
+        break;
+    case Key_Y:
+        redo();
+        break;
+    case Key_Z:
+        undo();
+        break;
+    case Key_Left:
+        cursorWordBackward(mark);
+        break;
+    case Key_Right:
+        cursorWordForward(mark);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+// The editing keys without Control, as controlKey.
+bool VLineEdit::editingKey(int key, bool mark, bool deleting)
+{
     switch (key) {
     case Key_Backspace:
         d->deleting = deleting;
         backspace();
         break;
     case Key_Insert:
-        if (mark)
-            paste();
-        else
-            passOn();
+        if (!mark)
+            return false;
+        paste();
         break;
     case Key_Delete:
         if (mark) {
@@ -599,9 +615,9 @@ void VLineEdit::keyPressEvent(VKeyEvent* event)
         cursorRight(mark);
         break;
     default:
-        passOn();
-        break;
+        return false;
     }
+    return true;
 }
 
 // ---- Mouse -------------------------------------------------------------------------------------------------------
