@@ -441,6 +441,9 @@ private:
 
     VFont fontCopy() const { return m_font; }
 
+    void chooseWindowStyles(HWND adopted, unsigned long& style, unsigned long& exStyle);
+    HWND makeWindow(HWND adopted, const char* windowClass, unsigned long style, unsigned long exStyle);
+    bool takeWindowGeometry(HWND window, bool initializeWindow);
     void internalSetGeometry(int x, int y, int w, int h, bool isMove);
     VRect requestedGeometry() const;
     void resizeWithinLimits(int w, int h);

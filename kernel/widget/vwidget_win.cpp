@@ -20,6 +20,10 @@ namespace {
 int screenWidth = 0;
 int screenHeight = 0;
 
+// The size a window is made with, until its widget's geometry applies: square for a top-level window.
+constexpr int NewWindowWidth = 100;
+constexpr int NewChildHeight = 30;
+
 void readScreenSize()
 {
     if (screenWidth)
@@ -59,8 +63,8 @@ void VWidget::create(HWND adopted, bool initializeWindow, bool destroyOldWindow)
     if (!parentWidget())
         setWidgetFlags(FlagTopLevel);
 
+    // The class follows the flags the widget was made with, before the ones its kind implies below.
     const char* windowClass = velto_register_window_class(int(m_flags));
-    HINSTANCE instance = velto_instance_handle();
     if (!adopted)
         initializeWindow = true;
     if (isPopup())
@@ -77,11 +81,33 @@ void VWidget::create(HWND adopted, bool initializeWindow, bool destroyOldWindow)
         m_clientRect = VRect(0, 0, screenWidth, screenHeight);
     }
 
-    HWND parentWindow = parentWidget() ? parentWidget()->winId() : nullptr;
-    const char* title = nullptr;
-    DWORD style = WS_CHILD;
-    DWORD exStyle = 0;
-    const bool decorated = isTopLevel() && !isDesktop() && !adopted;
+    unsigned long style = 0;
+    unsigned long exStyle = 0;
+    chooseWindowStyles(adopted, style, exStyle);
+
+    clearWidgetState(StateCreated);
+    HWND oldWindow = adopted && destroyOldWindow ? m_window : nullptr;
+    HWND window = makeWindow(adopted, windowClass, style, exStyle);
+    if (!isDesktop() && !takeWindowGeometry(window, initializeWindow))
+        return;
+
+    setWidgetState(StateCreated);
+    m_hdc = nullptr;
+    if (adopted && IsWindowVisible(adopted))
+        setWidgetState(StateVisible);
+    else if (adopted)
+        clearWidgetState(StateVisible);
+    if (oldWindow)
+        DestroyWindow(oldWindow);
+    velto_set_ime_font(this);
+}
+
+// The window styles of the widget's kind and flags; an adopted window keeps the styles it has. A top-level
+// window that asks for no decoration of its own gets the usual set of its kind.
+void VWidget::chooseWindowStyles(HWND adopted, unsigned long& style, unsigned long& exStyle)
+{
+    style = WS_CHILD;
+    exStyle = 0;
     if (adopted) {
         style = DWORD(GetWindowLongA(adopted, GWL_STYLE));
     } else if (isPopup()) {
@@ -101,39 +127,41 @@ void VWidget::create(HWND adopted, bool initializeWindow, bool destroyOldWindow)
     }
     if (!isDesktop())
         style |= WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-    if (decorated) {
-        if (testWFlags(FlagNormalBorder))
-            style |= WS_THICKFRAME;
-        else if (testWFlags(FlagDialogBorder))
-            style |= WS_POPUP | WS_DLGFRAME;
-        if (testWFlags(FlagTitle))
-            style |= WS_CAPTION;
-        if (testWFlags(FlagSysMenu))
-            style |= WS_CAPTION | WS_SYSMENU;
-        if (testWFlags(FlagMinimizeButton))
-            style |= WS_MINIMIZEBOX;
-        if (testWFlags(FlagMaximizeButton))
-            style |= WS_MAXIMIZEBOX;
-        if (testWFlags(FlagTool | FlagPopup))
-            exStyle |= WS_EX_TOOLWINDOW;
-        if (testWFlags(FlagContextHelp))
-            exStyle |= WS_EX_CONTEXTHELP;
-    }
+    if (!isTopLevel() || isDesktop() || adopted)
+        return;
+    if (testWFlags(FlagNormalBorder))
+        style |= WS_THICKFRAME;
+    else if (testWFlags(FlagDialogBorder))
+        style |= WS_POPUP | WS_DLGFRAME;
     if (testWFlags(FlagTitle))
-        title = velto_application_name();
+        style |= WS_CAPTION;
+    if (testWFlags(FlagSysMenu))
+        style |= WS_CAPTION | WS_SYSMENU;
+    if (testWFlags(FlagMinimizeButton))
+        style |= WS_MINIMIZEBOX;
+    if (testWFlags(FlagMaximizeButton))
+        style |= WS_MAXIMIZEBOX;
+    if (testWFlags(FlagTool | FlagPopup))
+        exStyle |= WS_EX_TOOLWINDOW;
+    if (testWFlags(FlagContextHelp))
+        exStyle |= WS_EX_CONTEXTHELP;
+}
 
-    clearWidgetState(StateCreated);
-    HWND oldWindow = nullptr;
-    HWND window = nullptr;
+// Takes over \a adopted, shares the desktop's window, or makes a new top-level or child window; null where
+// the system could not make one.
+HWND VWidget::makeWindow(HWND adopted, const char* windowClass, unsigned long style, unsigned long exStyle)
+{
+    const char* title = testWFlags(FlagTitle) ? velto_application_name() : nullptr;
+    HINSTANCE instance = velto_instance_handle();
+    HWND parentWindow = parentWidget() ? parentWidget()->winId() : nullptr;
     if (adopted) {
-        if (destroyOldWindow)
-            oldWindow = m_window;
         setWinId(adopted);
-        window = adopted;
         setWindowLong(adopted, GWL_STYLE, LONG_PTR(style));
         setWindowLong(adopted, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&velto_window_proc));
-    } else if (isDesktop()) {
-        window = GetDesktopWindow();
+        return adopted;
+    }
+    if (isDesktop()) {
+        HWND window = GetDesktopWindow();
         VWidget* painter = VWidget::find(window);
         if (painter && painter->testWFlags(FlagPaintDesktop)) {
             // Both keep the handle; look-ups find the older widget.
@@ -144,67 +172,65 @@ void VWidget::create(HWND adopted, bool initializeWindow, bool destroyOldWindow)
             setWinId(window);
         }
         setWidgetState(StateVisible);
-    } else if (isTopLevel()) {
+        return window;
+    }
+    if (isTopLevel()) {
         HWND owner = isPopup() ? nullptr : parentWindow;
-        window = CreateWindowExA(exStyle, windowClass, title, style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, owner, nullptr, instance, nullptr);
+        HWND window = CreateWindowExA(exStyle, windowClass, title, style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, owner, nullptr, instance, nullptr);
         setWinId(window);
         if (window && testWFlags(FlagStaysOnTop))
-            SetWindowPos(window, HWND_TOPMOST, 0, 0, 100, 100, SWP_NOACTIVATE);
-    } else {
-        window = CreateWindowExA(0, windowClass, title, style, 0, 0, 100, 30, parentWindow, nullptr, instance, nullptr);
-        if (window)
-            SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        setWinId(window);
+            SetWindowPos(window, HWND_TOPMOST, 0, 0, NewWindowWidth, NewWindowWidth, SWP_NOACTIVATE);
+        return window;
     }
+    HWND window = CreateWindowExA(0, windowClass, title, style, 0, 0, NewWindowWidth, NewChildHeight, parentWindow,
+                                  nullptr, instance, nullptr);
+    if (window)
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    setWinId(window);
+    return window;
+}
 
-    if (!isDesktop()) {
-        // A window that could not be made has no geometry and stays uncreated.
-        RECT fr = {};
-        RECT cr = {};
-        if (window) {
+// Reads the frame and client rectangles of the new \a window, first giving one without a size the default
+// geometry where \a initializeWindow. False where there is no window: it keeps the empty geometry and stays
+// uncreated.
+bool VWidget::takeWindowGeometry(HWND window, bool initializeWindow)
+{
+    RECT fr = {};
+    RECT cr = {};
+    if (window) {
+        GetWindowRect(window, &fr);
+        GetClientRect(window, &cr);
+        if (cr.left == cr.right && cr.top == cr.bottom && initializeWindow) {
+            // A top-level window starts in the middle half of the screen's width, its height four tenths of the
+            // screen's and three tenths down.
+            if (isTopLevel())
+                MoveWindow(window, screenWidth / 4, 3 * screenHeight / 10, screenWidth / 2, 4 * screenHeight / 10,
+                           TRUE);
+            else
+                MoveWindow(window, 0, 0, NewWindowWidth, NewChildHeight, TRUE);
             GetWindowRect(window, &fr);
             GetClientRect(window, &cr);
-            if (cr.left == cr.right && cr.top == cr.bottom && initializeWindow) {
-                if (isTopLevel())
-                    MoveWindow(window, screenWidth / 4, 3 * screenHeight / 10, screenWidth / 2, 4 * screenHeight / 10,
-                               TRUE);
-                else
-                    MoveWindow(window, 0, 0, 100, 30, TRUE);
-                GetWindowRect(window, &fr);
-                GetClientRect(window, &cr);
-            }
         }
-        if (isTopLevel()) {
-            POINT p = {0, 0};
-            if (window)
-                ClientToScreen(window, &p);
-            m_framePos = VPoint(fr.left, fr.top);
-            m_clientRect = VRect(p.x, p.y, cr.right, cr.bottom);
-            VTopLevelExtra* top = topData();
-            top->frameWidth = fr.right - fr.left;
-            top->frameHeight = fr.bottom - fr.top;
-        } else {
-            m_framePos = VPoint(cr.left, cr.top);
-            m_clientRect = VRect(cr.left, cr.top, cr.right - cr.left, cr.bottom - cr.top);
-            if (m_extra && m_extra->topExtra) {
-                m_extra->topExtra->frameWidth = cr.right - cr.left;
-                m_extra->topExtra->frameHeight = cr.bottom - cr.top;
-            }
-        }
-        if (!window)
-            return;
     }
-
-    setWidgetState(StateCreated);
-    m_hdc = nullptr;
-    if (adopted && IsWindowVisible(adopted))
-        setWidgetState(StateVisible);
-    else if (adopted)
-        clearWidgetState(StateVisible);
-    if (oldWindow)
-        DestroyWindow(oldWindow);
-    velto_set_ime_font(this);
+    if (isTopLevel()) {
+        POINT p = {0, 0};
+        if (window)
+            ClientToScreen(window, &p);
+        m_framePos = VPoint(fr.left, fr.top);
+        m_clientRect = VRect(p.x, p.y, cr.right, cr.bottom);
+        VTopLevelExtra* top = topData();
+        top->frameWidth = fr.right - fr.left;
+        top->frameHeight = fr.bottom - fr.top;
+    } else {
+        m_framePos = VPoint(cr.left, cr.top);
+        m_clientRect = VRect(cr.left, cr.top, cr.right - cr.left, cr.bottom - cr.top);
+        if (m_extra && m_extra->topExtra) {
+            m_extra->topExtra->frameWidth = cr.right - cr.left;
+            m_extra->topExtra->frameHeight = cr.bottom - cr.top;
+        }
+    }
+    return window != nullptr;
 }
 
 void VWidget::destroy(bool destroyWindow, bool destroySubWindows)
