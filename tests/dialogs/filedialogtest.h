@@ -18,6 +18,7 @@
 #include <vtoolbutton.h>
 #include <vwindowsstyle.h>
 
+#include "messageboxready.h"
 #include "vtest.h"
 
 #include "dialogs/filedialog/vfiledialog_p.h"
@@ -242,12 +243,7 @@ class BoxAnswerer : public VObject {
 public:
     BoxAnswerer() : m_timer(new VTimer(this))
     {
-        // The message box's "icon" property has the name of the widget's; building its meta-object says so once.
-        if (!velto_find_meta_object("VMessageBox")) {
-            vtest::ExpectWarning clash("VMetaObject::resolveProperty: Attempt to override property type: VPixmap "
-                                       "VWidget::icon clashes with Icon VMessageBox::icon");
-            VMessageBox::staticMetaObject();
-        }
+        messageBoxReady();
         connect(m_timer, SIGNAL(timeout()), this, SLOT(look()));
         m_timer->start(20);
     }

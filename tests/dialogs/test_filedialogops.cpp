@@ -19,6 +19,7 @@
 #include <vwindowsstyle.h>
 
 #include "laterfixture.h"
+#include "messageboxready.h"
 #include "vtest.h"
 
 #include "dialogs/filedialog/vfiledialog_p.h"
@@ -159,12 +160,7 @@ bool settles(const Folder& folder, const Tree& expected)
 struct MotifLook {
     MotifLook()
     {
-        vtest::application();
-        // The message box's meta-object says once that its icon property shadows the widget's.
-        if (!velto_find_meta_object("VMessageBox")) {
-            vtest::ExpectWarning clash("VMetaObject::resolveProperty: Attempt to override property type");
-            VMessageBox::staticMetaObject();
-        }
+        messageBoxReady();
         VApplication::setStyle(new VMotifStyle);
     }
     ~MotifLook() { VApplication::setStyle(new VWindowsStyle); }
@@ -893,46 +889,9 @@ TEST_CASE("a move cancelled in mid-copy keeps its source whole")
 namespace {
 
 // Another program's window that takes dropped files and reads their names from the dropped-files block.
-class FileDropWindow : public IDropTarget {
+class FileDropWindow : public dtest::ForeignDropTarget {
 public:
-    FileDropWindow(int x, int y)
-    {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"VeltoTestFileDrop";
-        RegisterClassW(&wc);
-        hwnd = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"drop here", WS_POPUP | WS_VISIBLE | WS_BORDER, x, y,
-                               200, 200, nullptr, nullptr, wc.hInstance, nullptr);
-        RegisterDragDrop(hwnd, this);
-    }
-    ~FileDropWindow()
-    {
-        RevokeDragDrop(hwnd);
-        DestroyWindow(hwnd);
-    }
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
-    {
-        if (iid == IID_IUnknown || iid == IID_IDropTarget) {
-            *out = this;
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override
-    {
-        *effect &= DROPEFFECT_COPY;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override
-    {
-        *effect &= DROPEFFECT_COPY;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+    FileDropWindow(int x, int y) : ForeignDropTarget(DROPEFFECT_COPY), m_window(this, x, y, 200, 200, WS_BORDER) {}
     HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override
     {
         FORMATETC f = {CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
@@ -951,9 +910,11 @@ public:
         dropped = true;
         return S_OK;
     }
-    HWND hwnd = nullptr;
     std::vector<std::string> files;
     bool dropped = false;
+
+private:
+    dtest::ForeignWindow m_window;
 };
 
 // Another program's drag source: a widget that drags the raw URIs it is given when pressed.

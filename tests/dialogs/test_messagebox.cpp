@@ -15,6 +15,7 @@
 #include <vwindowsstyle.h>
 
 #include "laterfixture.h"
+#include "messageboxready.h"
 #include "vtest.h"
 
 #include <doctest.h>
@@ -30,19 +31,6 @@
 #include <vector>
 
 namespace {
-
-// The message box's "icon" property (an Icon) has the name of the widget's (a pixmap); building the meta-object
-// says so once. The tests build it first, so that the remark does not land in one of them.
-void messageBoxReady()
-{
-    vtest::application();
-    // Other programs' tests may have built it already.
-    if (velto_find_meta_object("VMessageBox"))
-        return;
-    vtest::ExpectWarning clash("VMetaObject::resolveProperty: Attempt to override property type: VPixmap "
-                               "VWidget::icon clashes with Icon VMessageBox::icon");
-    VMessageBox::staticMetaObject();
-}
 
 std::vector<VPushButton*> buttonsOf(const VWidget* box)
 {

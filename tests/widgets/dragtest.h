@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <ole2.h>
+
 namespace dtest {
 
 /// Makes the drag that starts next end as if Escape were pressed, shortly after it started.
@@ -85,6 +87,68 @@ private:
         pointer(drag->to.x, drag->to.y, MOUSEEVENTF_LEFTUP);
         return 0;
     }
+};
+
+/// Another program's drop target, kept by the test for as long as its window: it answers for IUnknown and
+/// IDropTarget, counts no references, notes in \a entered that a drag came in, and takes the one effect it was
+/// made with wherever the source allows it. What it does with a drop is the test's.
+class ForeignDropTarget : public IDropTarget {
+public:
+    explicit ForeignDropTarget(DWORD effect) : m_effect(effect) {}
+
+    volatile LONG entered = 0;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (iid == IID_IUnknown || iid == IID_IDropTarget) {
+            *out = this;
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override
+    {
+        InterlockedExchange(&entered, 1);
+        *effect &= m_effect;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override
+    {
+        *effect &= m_effect;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
+
+private:
+    DWORD m_effect;
+};
+
+/// A top-most popup window of another program's kind at (\a x, \a y), with \a target as its drop target for as
+/// long as it lives. \a style adds to WS_POPUP | WS_VISIBLE.
+struct ForeignWindow {
+    HWND hwnd = nullptr;
+
+    ForeignWindow(IDropTarget* target, int x, int y, int w, int h, DWORD style = 0)
+    {
+        WNDCLASSW c{};
+        c.lpfnWndProc = DefWindowProcW;
+        c.hInstance = GetModuleHandleW(nullptr);
+        c.lpszClassName = L"VeltoTestForeignWindow";
+        RegisterClassW(&c);
+        hwnd = CreateWindowExW(WS_EX_TOPMOST, c.lpszClassName, L"outside", WS_POPUP | WS_VISIBLE | style, x, y, w, h,
+                               nullptr, nullptr, c.hInstance, nullptr);
+        RegisterDragDrop(hwnd, target);
+    }
+    ~ForeignWindow()
+    {
+        RevokeDragDrop(hwnd);
+        DestroyWindow(hwnd);
+    }
+    ForeignWindow(const ForeignWindow&) = delete;
+    ForeignWindow& operator=(const ForeignWindow&) = delete;
 };
 
 } // namespace dtest

@@ -61,9 +61,10 @@ protected:
 
 // ---- Another program's side: a plain window with its own drop target, and a data object of its own ----
 
-class OutsideTarget : public IDropTarget {
+class OutsideTarget : public dtest::ForeignDropTarget {
 public:
-    volatile LONG entered = 0;
+    OutsideTarget() : ForeignDropTarget(DROPEFFECT_MOVE) {}
+
     VWidget* deleteOnDrop = nullptr;
     std::vector<int> formats;
     HRESULT dibQuery = E_FAIL;
@@ -72,29 +73,6 @@ public:
     std::string codePageText;
     IDataObject* kept = nullptr;
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
-    {
-        if (iid == IID_IUnknown || iid == IID_IDropTarget) {
-            *out = this;
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE DragEnter(IDataObject*, DWORD, POINTL, DWORD* effect) override
-    {
-        InterlockedExchange(&entered, 1);
-        *effect &= DROPEFFECT_MOVE;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE DragOver(DWORD, POINTL, DWORD* effect) override
-    {
-        *effect &= DROPEFFECT_MOVE;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE DragLeave() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) override
     {
         IEnumFORMATETC* list = nullptr;
@@ -140,25 +118,10 @@ public:
 
 // A plain window of another program's kind, with its drop target.
 struct OutsideWindow {
-    HWND window = nullptr;
     OutsideTarget target;
+    dtest::ForeignWindow window;
 
-    OutsideWindow(int x, int y)
-    {
-        WNDCLASSW c{};
-        c.lpfnWndProc = DefWindowProcW;
-        c.hInstance = GetModuleHandleW(nullptr);
-        c.lpszClassName = L"OutsideDropWindow";
-        RegisterClassW(&c);
-        window = CreateWindowExW(WS_EX_TOPMOST, L"OutsideDropWindow", L"outside", WS_POPUP | WS_VISIBLE, x, y, 200, 100,
-                                 nullptr, nullptr, c.hInstance, nullptr);
-        RegisterDragDrop(window, &target);
-    }
-    ~OutsideWindow()
-    {
-        RevokeDragDrop(window);
-        DestroyWindow(window);
-    }
+    OutsideWindow(int x, int y) : window(&target, x, y, 200, 100) {}
 };
 
 // Offers Unicode text "from outside", or nothing the toolkit knows.
