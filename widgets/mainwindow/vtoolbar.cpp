@@ -22,6 +22,9 @@ namespace {
 constexpr int HandleZone = 9;
 // Buttons whose far end reaches into the last 20 pixels go to the extension menu.
 constexpr int ExtensionZone = 20;
+// The extension arrow: its length along the bar, one pixel short of the bar's end, and its inset from the sides.
+constexpr int ExtensionArrowLength = 13;
+constexpr int ExtensionArrowInset = 3;
 constexpr int ArrowDown = 1;
 constexpr int ArrowRight = 3;
 
@@ -314,8 +317,14 @@ void VToolBar::updateArrowStuff()
     }
     const int w = width();
     const int h = height();
-    const VRect coverRect = m_orientation == Vertical ? VRect(1, h - 20, w - 2, 20) : VRect(w - 20, 1, 20, h - 2);
-    const VRect arrowRect = m_orientation == Vertical ? VRect(3, h - 14, w - 6, 13) : VRect(w - 14, 3, 13, h - 6);
+    // The cover hides the buttons in the extension zone, inside the bar's one-pixel frame.
+    const VRect coverRect = m_orientation == Vertical ? VRect(1, h - ExtensionZone, w - 2, ExtensionZone)
+                                                      : VRect(w - ExtensionZone, 1, ExtensionZone, h - 2);
+    const int arrowStart = (m_orientation == Vertical ? h : w) - ExtensionArrowLength - 1;
+    const int arrowBreadth = (m_orientation == Vertical ? w : h) - 2 * ExtensionArrowInset;
+    const VRect arrowRect = m_orientation == Vertical
+                                ? VRect(ExtensionArrowInset, arrowStart, arrowBreadth, ExtensionArrowLength)
+                                : VRect(arrowStart, ExtensionArrowInset, ExtensionArrowLength, arrowBreadth);
     if (d->cover->geometry() != coverRect)
         d->cover->setGeometry(coverRect);
     if (d->arrow->geometry() != arrowRect)

@@ -26,6 +26,18 @@ constexpr int MotifLineWidth = 2;
 constexpr int ItemSpacing = 2;
 constexpr int TextItemPadding = 11;
 constexpr int PixmapItemPadding = 4;
+// Room around an embedded widget's size hint, and below a text item's line.
+constexpr int WidgetItemPadding = 2;
+constexpr int TextItemExtraHeight = 4;
+// The first row's offset from the bar's corner, in the Windows and the Motif look; rows after the first start at
+// the Motif look's left margin.
+constexpr int WindowsItemMargin = 2;
+constexpr int MotifItemMarginX = 4;
+constexpr int MotifItemMarginY = 3;
+// The Motif look's items are this much wider and taller, for the frame around the active one.
+constexpr int MotifItemGrowth = 4;
+// The room below the last row.
+constexpr int BottomMargin = 4;
 constexpr int LabelFlags = AlignHCenter | AlignVCenter | SingleLine | DontClip | ShowPrefix;
 
 bool isWindowsCode(const VWidget* w) { return w->style().guiStyle() == WindowsStyle; }
@@ -154,8 +166,8 @@ int VMenuBar::calculateRects(int maxWidth)
     const bool windows = isWindowsCode(this);
     const VFontMetrics fm = fontMetrics();
     const int ampersand = fm.width('&');
-    int x = windows ? 2 : 4;
-    int y = windows ? 2 : 3;
+    int x = windows ? WindowsItemMargin : MotifItemMarginX;
+    int y = windows ? WindowsItemMargin : MotifItemMarginY;
     int rightAligned = -1;
     int rowItems = 0;
     int neededHeight = 0;
@@ -168,8 +180,8 @@ int VMenuBar::calculateRects(int maxWidth)
             if (widget->parentWidget() != this)
                 widget->reparent(this, VPoint(0, 0), true);
             const VSize hint = widget->sizeHint();
-            w = hint.width() + 2;
-            h = hint.height() + 2;
+            w = hint.width() + WidgetItemPadding;
+            h = hint.height() + WidgetItemPadding;
             if (rightAligned < 0)
                 rightAligned = i;
         } else if (const VPixmap* pixmap = item->pixmap()) {
@@ -178,23 +190,23 @@ int VMenuBar::calculateRects(int maxWidth)
         } else if (!item->text().isNull()) {
             const VString& text = item->text();
             w = fm.boundingRect(text).width() - 1 + TextItemPadding - ampersand * velto_menu::hiddenAmpersands(text);
-            h = fm.height() + 4;
+            h = fm.height() + TextItemExtraHeight;
         } else if (!windows) {
             // Under Motif the items after the last separator go to the right end.
             rightAligned = i;
         }
         if (!item->isSeparator() || item->widget()) {
             if (!windows) {
-                w += 4;
-                h += 4;
+                w += MotifItemGrowth;
+                h += MotifItemGrowth;
             }
             if (x + w + ItemSpacing > maxWidth && rowItems > 0) {
                 rowItems = 0;
                 rightAligned = -1;
-                x = 4;
+                x = MotifItemMarginX;
                 y += h + ItemSpacing;
             }
-            neededHeight = std::max(neededHeight, y + h + 4);
+            neededHeight = std::max(neededHeight, y + h + BottomMargin);
             tallest = std::max(tallest, h);
         }
         if (store)
