@@ -219,6 +219,7 @@ private:
 
     void init();
     void initPlatform();
+    bool openDevice(VPaintDevice* device, bool reinit);
     void updateFont();
     void updatePen();
     void updateBrush();
@@ -268,7 +269,10 @@ private:
     int m_vx = 0, m_vy = 0, m_vw = 0, m_vh = 0;
     VWMatrix m_wxmat;
     VWMatrix m_xmat;
-    int m_txop = 0;
+    // How m_xmat moves points: not at all, by an offset, by scaling along the axes, or with a rotation, shear or
+    // mirroring as well. Each kind includes the ones before it.
+    enum TransformKind { TxNone, TxTranslate, TxScale, TxRotShear };
+    int m_txop = TxNone;
     std::unique_ptr<std::vector<VPainterState>> m_ps_stack;
     std::vector<VWMatrix> m_wm_stack;
 

@@ -74,7 +74,7 @@ void VPainter::initPlatform()
     m_tabarraylen = 0;
     m_device = nullptr;
     m_dc = nullptr;
-    m_txop = 0;
+    m_txop = TxNone;
 }
 
 bool VPainter::sendCommand(int command, VPaintCommandParam* params) { return m_device->cmd(command, this, params); }
@@ -424,14 +424,14 @@ void VPainter::updateXForm()
         m = hasViewXForm() ? m_wxmat * m : m_wxmat;
     m_xmat = m;
     if (m.m12() != 0.0 || m.m21() != 0.0 || m.m11() < 0.0 || m.m22() < 0.0)
-        m_txop = 3;
+        m_txop = TxRotShear;
     else if (m.m11() != 1.0 || m.m22() != 1.0)
-        m_txop = 2;
+        m_txop = TxScale;
     else if (m.dx() != 0.0 || m.dy() != 0.0)
-        m_txop = 1;
+        m_txop = TxTranslate;
     else
-        m_txop = 0;
-    if (m_txop >= 2)
+        m_txop = TxNone;
+    if (m_txop >= TxScale)
         setf(DirtyFont);
 }
 
@@ -440,15 +440,15 @@ void VPainter::updateXForm()
 void VPainter::map(int x, int y, int* rx, int* ry) const
 {
     switch (m_txop) {
-    case 0:
+    case TxNone:
         *rx = x;
         *ry = y;
         break;
-    case 1:
+    case TxTranslate:
         *rx = int(x + m_xmat.dx());
         *ry = int(y + m_xmat.dy());
         break;
-    case 2:
+    case TxScale:
         *rx = roundAway(m_xmat.m11() * x + m_xmat.dx());
         *ry = roundAway(m_xmat.m22() * y + m_xmat.dy());
         break;
@@ -462,18 +462,18 @@ void VPainter::map(int x, int y, int* rx, int* ry) const
 void VPainter::map(int x, int y, int w, int h, int* rx, int* ry, int* rw, int* rh) const
 {
     switch (m_txop) {
-    case 0:
+    case TxNone:
         *rx = x;
         *ry = y;
         *rw = w;
         *rh = h;
         break;
-    case 1:
+    case TxTranslate:
         map(x, y, rx, ry);
         *rw = w;
         *rh = h;
         break;
-    case 2:
+    case TxScale:
         map(x, y, rx, ry);
         *rw = roundAway(m_xmat.m11() * w);
         *rh = roundAway(m_xmat.m22() * h);
@@ -490,7 +490,7 @@ void VPainter::map(int x, int y, int w, int h, int* rx, int* ry, int* rw, int* r
 
 VRect VPainter::xForm(const VRect& r) const
 {
-    if (m_txop == 3)
+    if (m_txop == TxRotShear)
         return xForm(VPointArray(r)).boundingRect();
     int x, y, w, h;
     map(r.left(), r.top(), r.width(), r.height(), &x, &y, &w, &h);
@@ -500,7 +500,7 @@ VRect VPainter::xForm(const VRect& r) const
 VPointArray VPainter::xForm(const VPointArray& a) const
 {
     VPointArray result = a.copy();
-    if (m_txop == 0)
+    if (m_txop == TxNone)
         return result;
     for (uint i = 0; i < result.size(); ++i) {
         int x, y;

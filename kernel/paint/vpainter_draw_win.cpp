@@ -209,7 +209,7 @@ void VPainter::drawRect(int x, int y, int w, int h)
 {
     if (!isActive())
         return;
-    if (m_txop == 3) {
+    if (m_txop == TxRotShear) {
         if (testf(ExtDev) && !sendShape(VPaintDevice::CmdDrawRect, x, y, w, h))
             return;
         drawPolyInternal(xForm(VPointArray(VRect(x, y, w, h))));
@@ -239,7 +239,7 @@ void VPainter::drawRect(int x, int y, int w, int h)
 
 void VPainter::drawWinFocusRect(int x, int y, int w, int h)
 {
-    if (!isActive() || m_txop == 3)
+    if (!isActive() || m_txop == TxRotShear)
         return;
     if (!prepareRect(VPaintDevice::CmdDrawRect, &x, &y, &w, &h))
         return;
@@ -251,7 +251,7 @@ void VPainter::drawEllipse(int x, int y, int w, int h)
 {
     if (!isActive())
         return;
-    if (m_txop == 3) {
+    if (m_txop == TxRotShear) {
         if (testf(ExtDev) && !sendShape(VPaintDevice::CmdDrawEllipse, x, y, w, h))
             return;
         VPointArray a;
@@ -418,9 +418,9 @@ void VPainter::drawText(int x, int y, const VString& text, int len)
             if (!sendCommand(VPaintDevice::CmdDrawText, param) || !m_dc)
                 return;
         }
-        if (m_txop == 1) {
+        if (m_txop == TxTranslate) {
             map(x, y, &x, &y);
-        } else if (m_txop >= 2) {
+        } else if (m_txop >= TxScale) {
             if (velto_windows_version() >= VWinVersion::NT && velto_gdi_has_world_transform()) {
                 // Turned text keeps GDI's own advances: Wine misplaces given ones under a world transformation.
                 nativeXForm(true);

@@ -126,7 +126,7 @@ void VPainter::drawPixmap(int x, int y, const VPixmap& pixmap, int sx, int sy, i
     if (sw <= 0 || sh <= 0)
         return;
 
-    if (testf(ExtDev) || (m_txop == 2 && pixmap.mask()) || m_txop == 3) {
+    if (testf(ExtDev) || (m_txop == TxScale && pixmap.mask()) || m_txop == TxRotShear) {
         const bool part = sx != 0 || sy != 0 || sw != pixmap.width() || sh != pixmap.height();
         if (part || pixmap.isMultiCell()) {
             VPixmap piece(sw, sh, pixmap.depth());
@@ -148,14 +148,14 @@ void VPainter::drawPixmap(int x, int y, const VPixmap& pixmap, int sx, int sy, i
                 return;
         }
     }
-    if (m_txop <= 1) {
-        if (m_txop == 1)
+    if (m_txop <= TxTranslate) {
+        if (m_txop == TxTranslate)
             map(x, y, &x, &y);
         // A bitmap that is its own mask takes the ink of this painter's pen (bitBlt asks the device for it).
         bitBlt(m_device, x, y, &pixmap, sx, sy, sw, sh, RasterOp(m_rop), false);
         return;
     }
-    if (m_txop == 2 && !pixmap.mask()) {
+    if (m_txop == TxScale && !pixmap.mask()) {
         int rx, ry, rw, rh;
         map(x, y, sw, sh, &rx, &ry, &rw, &rh);
         int offset = 0;
@@ -167,7 +167,7 @@ void VPainter::drawPixmap(int x, int y, const VPixmap& pixmap, int sx, int sy, i
     VPixmap turned = pixmap.xForm(mat);
     if (turned.isNull())
         return;
-    if (!turned.mask() && m_txop == 3) {
+    if (!turned.mask() && m_txop == TxRotShear) {
         // Keep the corners outside the turned picture untouched.
         VBitmap whole(sw, sh);
         whole.fill(color1);
@@ -267,7 +267,7 @@ void VPainter::drawTextTransformed(int x, int y, const VString& text, int len)
     VFont font = m_font;
     VWMatrix mat;
     const bool printer = m_device->devType() == VPaintDevice::Printer;
-    if (printer || m_txop == 3) {
+    if (printer || m_txop == TxRotShear) {
         mat = VPixmap::trueMatrix(M, w, h);
     } else {
         // Scaled text is drawn in a font of about the scaled size, then stretched the rest of the way.
@@ -340,7 +340,7 @@ void VPainter::drawTextTransformed(int x, int y, const VString& text, int len)
         const uint saved = m_flags;
         const int savedOp = m_txop;
         clearf(VxF | WxF);
-        m_txop = 0;
+        m_txop = TxNone;
         drawPixmap(tx, ty, *cached);
         m_flags = saved;
         m_txop = savedOp;

@@ -21,6 +21,8 @@
 namespace {
 
 HPEN stockNullPen = nullptr;
+// The window and viewport of a device that gives no size of its own.
+constexpr int UnknownDeviceExtent = 1024;
 HBRUSH stockNullBrush = nullptr;
 HFONT stockSystemFont = nullptr;
 
@@ -130,6 +132,25 @@ bool readTextMetrics(HDC dc, void* metrics)
     return GetTextMetricsA(dc, static_cast<TEXTMETRICA*>(metrics));
 }
 
+// The context a widget is painted through: the one of the paint event under way, the whole window's (its origin at
+// the client area's corner) for a widget that paints its frame too, or the client area's.
+HDC widgetDC(VWidget* w)
+{
+    if (w->testWState(VWidget::StateInPaint) && w->handle())
+        return w->handle();
+    if (!w->testWFlags(VWidget::FlagPaintWholeWindow))
+        return GetDC(w->winId());
+    HDC dc = GetWindowDC(w->winId());
+    if (w->isTopLevel()) {
+        RECT frame;
+        GetWindowRect(w->winId(), &frame);
+        POINT client = {0, 0};
+        ClientToScreen(w->winId(), &client);
+        SetWindowOrgEx(dc, frame.left - client.x, frame.top - client.y, nullptr);
+    }
+    return dc;
+}
+
 } // namespace
 
 void velto_painter_init()
@@ -219,7 +240,7 @@ bool VPainter::begin(const VPaintDevice* constDevice)
         m_rop = CopyROP;
         m_wxmat = VWMatrix();
         m_xmat = VWMatrix();
-        m_txop = 0;
+        m_txop = TxNone;
         if (type != VPaintDevice::Widget) {
             m_font = VFont();
             m_pen = VPen();
@@ -230,7 +251,42 @@ bool VPainter::begin(const VPaintDevice* constDevice)
     m_wx = m_wy = m_vx = m_vy = 0;
     m_ww = 0;
 
-    switch (type) {
+    if (!openDevice(device, reinit))
+        return false;
+    if (testf(ExtDev)) {
+        m_ww = m_vw = device->metric(VPaintDevice::MetricWidth);
+        m_wh = m_vh = device->metric(VPaintDevice::MetricHeight);
+    }
+    if (m_ww == 0) {
+        m_ww = m_wh = UnknownDeviceExtent;
+        m_vw = m_vh = UnknownDeviceExtent;
+    }
+
+    if (testf(ExtDev) && !m_dc) {
+        setBackgroundColor(m_bg_col);
+        setBackgroundMode(TransparentMode);
+        setRasterOp(CopyROP);
+    }
+    if (m_dc) {
+        SetBkColor(m_dc, gdiColor(m_bg_col));
+        SetBkMode(m_dc, TRANSPARENT);
+        SetROP2(m_dc, R2_COPYPEN);
+        SetTextAlign(m_dc, TA_BASELINE);
+        SetStretchBltMode(m_dc, COLORONCOLOR);
+    }
+    updatePen();
+    updateBrush();
+    if (m_dc && paintEventClip.device == device && paintEventClip.region)
+        SelectClipRgn(m_dc, paintEventClip.region->handle());
+    setf(DirtyFont);
+    return true;
+}
+
+// Takes the device's context and the window and viewport of its size, each kind of device its own way. False for
+// a null pixmap, which ends the painter.
+bool VPainter::openDevice(VPaintDevice* device, bool reinit)
+{
+    switch (device->devType()) {
     case VPaintDevice::Widget: {
         auto* w = static_cast<VWidget*>(device);
         m_font = w->font();
@@ -240,20 +296,7 @@ bool VPainter::begin(const VPaintDevice* constDevice)
         m_bg_col = w->backgroundColor();
         m_ww = m_vw = w->width();
         m_wh = m_vh = w->height();
-        if (w->testWState(VWidget::StateInPaint) && device->handle()) {
-            m_dc = device->handle();
-        } else if (w->testWFlags(VWidget::FlagPaintWholeWindow)) {
-            m_dc = GetWindowDC(w->winId());
-            if (w->isTopLevel()) {
-                RECT frame;
-                GetWindowRect(w->winId(), &frame);
-                POINT client = {0, 0};
-                ClientToScreen(w->winId(), &client);
-                SetWindowOrgEx(m_dc, frame.left - client.x, frame.top - client.y, nullptr);
-            }
-        } else {
-            m_dc = GetDC(w->winId());
-        }
+        m_dc = widgetDC(w);
         VPaintDeviceAccess::setHandle(device, m_dc);
         break;
     }
@@ -291,32 +334,6 @@ bool VPainter::begin(const VPaintDevice* constDevice)
     default:
         break;
     }
-    if (testf(ExtDev)) {
-        m_ww = m_vw = device->metric(VPaintDevice::MetricWidth);
-        m_wh = m_vh = device->metric(VPaintDevice::MetricHeight);
-    }
-    if (m_ww == 0) {
-        m_ww = m_wh = 1024;
-        m_vw = m_vh = 1024;
-    }
-
-    if (testf(ExtDev) && !m_dc) {
-        setBackgroundColor(m_bg_col);
-        setBackgroundMode(TransparentMode);
-        setRasterOp(CopyROP);
-    }
-    if (m_dc) {
-        SetBkColor(m_dc, gdiColor(m_bg_col));
-        SetBkMode(m_dc, TRANSPARENT);
-        SetROP2(m_dc, R2_COPYPEN);
-        SetTextAlign(m_dc, TA_BASELINE);
-        SetStretchBltMode(m_dc, COLORONCOLOR);
-    }
-    updatePen();
-    updateBrush();
-    if (m_dc && paintEventClip.device == device && paintEventClip.region)
-        SelectClipRgn(m_dc, paintEventClip.region->handle());
-    setf(DirtyFont);
     return true;
 }
 
