@@ -12,6 +12,7 @@
 #include <vwidget.h>
 
 #include "vdragmanager_p.h"
+#include "../../tools/text/vhexdigit_p.h"
 
 namespace {
 
@@ -74,17 +75,6 @@ VByteArray bytesBeforeZero(const VByteArray& data)
 }
 
 bool isKeptUriByte(uchar c) { return std::isalnum(c) || std::strchr("/-_.!~*()'#;?:@&=+$,", c) != nullptr; }
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 } // namespace
 
@@ -387,8 +377,8 @@ VString VUriDrag::uriToUnicodeUri(const char* uri)
             continue;
         }
         // A '%' not followed by two hexadecimal digits is kept as it is.
-        const int high = hexValue(c[1]);
-        const int low = high >= 0 ? hexValue(c[2]) : -1;
+        const int high = velto_hex_value(uchar(c[1]));
+        const int low = high >= 0 ? velto_hex_value(uchar(c[2])) : -1;
         if (high < 0 || low < 0) {
             bytes += '%';
             continue;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "vimageformats_p.h"
+#include "../../tools/text/vhexdigit_p.h"
 
 // X bitmaps: two "#define name_width N" lines, then C text in which every "0x" is followed by two hex
 // digits, rows of whole bytes, least significant bit first, 1 meaning black.
@@ -59,17 +60,6 @@ int defineValue(const std::string& line)
         if ((v = v * 10 + (line[i] - '0')) > 0x7fffffff)
             return -1;
     return int(v);
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool writeText(VIODevice* dev, const std::string& s)
@@ -125,8 +115,8 @@ void velto_read_xbm(VImageIO* io)
     while (y < h) {
         // A value is "0x" and two digits inside this line; anything shorter sends us to the next line.
         if (at != std::string::npos && at + 4 <= line.size()) {
-            const int hi = hexValue(line[at + 2]);
-            const int lo = hexValue(line[at + 3]);
+            const int hi = velto_hex_value(uchar(line[at + 2]));
+            const int lo = velto_hex_value(uchar(line[at + 3]));
             image.scanLine(y)[x] = uchar((vMax(hi, 0) << 4) | vMax(lo, 0));
             if (++x == perRow) {
                 x = 0;

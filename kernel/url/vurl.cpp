@@ -1,5 +1,7 @@
 #include "vurl_p.h"
 
+#include "../../tools/text/vhexdigit_p.h"
+
 #include <vurl.h>
 
 struct VUrlPrivate {
@@ -102,20 +104,6 @@ bool isSeparator(VChar c) { return c == '/' || c == '\\'; }
 
 // Null and empty count as the same text.
 bool sameText(const VString& a, const VString& b) { return (a.isEmpty() && b.isEmpty()) || a == b; }
-
-int hexValue(VChar c)
-{
-    if (c.code() > 0xff)
-        return -1;
-    const char h = char(c.cell());
-    if (h >= '0' && h <= '9')
-        return h - '0';
-    if (h >= 'a' && h <= 'f')
-        return h - 'a' + 10;
-    if (h >= 'A' && h <= 'F')
-        return h - 'A' + 10;
-    return -1;
-}
 
 void appendEscape(VString& out, VChar c)
 {
@@ -515,8 +503,9 @@ void VUrl::decode(VString& url)
     const uint length = url.length();
     for (uint i = 0; i < length; ++i) {
         const VChar c = url.at(i);
-        if (c == '%' && i + 2 < length && hexValue(url.at(i + 1)) >= 0 && hexValue(url.at(i + 2)) >= 0) {
-            result += VChar(ushort(hexValue(url.at(i + 1)) * 16 + hexValue(url.at(i + 2))));
+        if (c == '%' && i + 2 < length && velto_hex_value(url.at(i + 1).code()) >= 0 &&
+            velto_hex_value(url.at(i + 2).code()) >= 0) {
+            result += VChar(ushort(velto_hex_value(url.at(i + 1).code()) * 16 + velto_hex_value(url.at(i + 2).code())));
             i += 2;
         } else {
             result += c;

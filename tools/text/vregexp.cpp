@@ -2,6 +2,8 @@
 
 #include <vchar.h>
 
+#include "vhexdigit_p.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -42,16 +44,6 @@ ushort asciiLower(ushort c) { return c >= 'A' && c <= 'Z' ? ushort(c + ('a' - 'A
 bool isClassWord(uint word) { return (word & HighMask) == Class || (word & HighMask) == NegatedClass; }
 
 uint itemWords(const uint* item) { return isClassWord(*item) ? 1 + (*item & 0xFFFF) : 1; }
-
-int hexValue(ushort c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = asciiLower(c);
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 VString wildcardToExpression(const VString& wildcard)
 {
@@ -313,8 +305,8 @@ private:
             return WordEnd;
         case 'x': {
             uint value = 0;
-            for (int digits = 0; digits < 4 && m_pos < m_length && hexValue(charAt(m_pos)) >= 0; ++digits)
-                value = value * 16 + uint(hexValue(charAt(m_pos++)));
+            for (int digits = 0; digits < 4 && m_pos < m_length && velto_hex_value(charAt(m_pos)) >= 0; ++digits)
+                value = value * 16 + uint(velto_hex_value(charAt(m_pos++)));
             return value;
         }
         default:
