@@ -3,6 +3,7 @@
 // events seen while it is open are in vcombobox_popup.cpp.
 
 #include "vcombobox_p.h"
+#include "vmask_p.h"
 
 #include <algorithm>
 
@@ -649,13 +650,7 @@ void VComboBox::paintEvent(VPaintEvent*)
 
 void VComboBox::updateMask()
 {
-    VBitmap mask(size(), true);
-    VPainter p(&mask, this);
-    p.setPen(color1);
-    p.setBrush(color1);
-    style().drawComboButtonMask(&p, 0, 0, width(), height());
-    p.end();
-    setMask(mask);
+    velto_paint_mask(this, [this](VPainter& p) { style().drawComboButtonMask(&p, 0, 0, width(), height()); });
 }
 
 // ---- Mouse and keys on the combo box ----

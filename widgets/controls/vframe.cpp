@@ -9,6 +9,7 @@
 #include <vstyle.h>
 
 #include "../../kernel/paint/vpalette_p.h"
+#include "vmask_p.h"
 
 namespace {
 
@@ -224,15 +225,10 @@ void VFrame::resizeEvent(VResizeEvent* event)
 
 void VFrame::updateMask()
 {
-    VBitmap bitmap(size());
-    bitmap.fill(color0);
-    VPainter p(&bitmap, this);
-    p.setPen(color1);
-    p.setBrush(color1);
-    drawFrameMask(&p);
-    drawContentsMask(&p);
-    p.end();
-    setMask(bitmap);
+    velto_paint_mask(this, [this](VPainter& p) {
+        drawFrameMask(&p);
+        drawContentsMask(&p);
+    });
 }
 
 // clang-format off

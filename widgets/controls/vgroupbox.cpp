@@ -12,6 +12,8 @@
 #include <vregion.h>
 #include <vstyle.h>
 
+#include "vmask_p.h"
+
 namespace {
 
 constexpr int OuterMargin = 8;
@@ -129,23 +131,17 @@ void VGroupBox::resizeEvent(VResizeEvent* event)
 
 void VGroupBox::updateMask()
 {
-    VBitmap bitmap(width(), height());
-    bitmap.fill(color0);
-    VPainter p;
-    p.begin(&bitmap, this);
-    p.setPen(color1);
-    p.setBrush(color1);
-    const VBrush one(color1);
-    if (m_visibleLength > 0) {
-        const int top = fontMetrics().height() / 2;
-        p.fillRect(0, top, width(), height() - top, one);
-        const VRect title = titleRect();
-        p.drawText(title.x(), title.y(), title.width(), title.height(), AlignCenter, m_title, m_visibleLength);
-    } else {
-        p.fillRect(0, 0, width(), height(), one);
-    }
-    p.end();
-    setMask(bitmap);
+    velto_paint_mask(this, [this](VPainter& p) {
+        const VBrush one(color1);
+        if (m_visibleLength > 0) {
+            const int top = fontMetrics().height() / 2;
+            p.fillRect(0, top, width(), height() - top, one);
+            const VRect title = titleRect();
+            p.drawText(title.x(), title.y(), title.width(), title.height(), AlignCenter, m_title, m_visibleLength);
+        } else {
+            p.fillRect(0, 0, width(), height(), one);
+        }
+    });
 }
 
 void VGroupBox::setColumnLayout(int strips, Orientation direction)

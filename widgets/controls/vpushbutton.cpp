@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "vpushbutton_p.h"
+#include "vmask_p.h"
 
 namespace {
 
@@ -266,15 +267,7 @@ void VPushButton::resizeEvent(VResizeEvent* event)
 
 void VPushButton::updateMask()
 {
-    VBitmap bitmap(width(), height());
-    bitmap.fill(color0);
-    VPainter p;
-    p.begin(&bitmap, this);
-    p.setPen(color1);
-    p.setBrush(color1);
-    style().drawButtonMask(&p, 0, 0, width(), height());
-    p.end();
-    setMask(bitmap);
+    velto_paint_mask(this, [this](VPainter& p) { style().drawButtonMask(&p, 0, 0, width(), height()); });
 }
 
 void VPushButton::paintDefaultBand(VPainter* p, int di)
