@@ -98,6 +98,7 @@ private:
     void applyStyleFrame();
     void repaintItems(int oldIndex, int newIndex);
     int stepItem(int from, int step) const;
+    void placeItems(int maxWidth, int rowEnd, int rightAligned, int neededHeight, int tallest);
     void setState(uint bit, bool on) { m_state = on ? (m_state | bit) : (m_state & ~bit); }
 
     VAccel* m_accel = nullptr;

@@ -138,6 +138,8 @@ private:
     void passKeyToMenuBar(VKeyEvent* event);
     void setState(uint bit, bool on) { m_state = on ? (m_state | bit) : (m_state & ~bit); }
     VRect columnLayout(int index, int* columns) const;
+    bool prepareItems();
+    void placeItemWidgets();
 
     VMenuItem* m_openingItem = nullptr;
     VAccel* m_accel = nullptr;

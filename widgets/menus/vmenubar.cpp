@@ -215,29 +215,36 @@ int VMenuBar::calculateRects(int maxWidth)
         ++rowItems;
     }
 
-    if (store) {
-        if (rightAligned >= 0) {
-            m_rightSide = x;
-            const int dx = maxWidth - x;
-            for (int k = m_rectCount - 1; k >= rightAligned; --k)
-                m_rects[k].moveBy(dx, 0);
-        } else {
-            m_rightSide = width() - frameWidth();
-        }
-        if (neededHeight != height())
-            resize(maxWidth, neededHeight);
-        i = 0;
-        for (VMenuItemListIterator it(*menuItems()); VMenuItem* item = it.current(); ++it, ++i) {
-            m_rects[i].setHeight(tallest);
-            if (VWidget* widget = item->widget()) {
-                VRect place(VPoint(0, 0), widget->sizeHint());
-                place.moveCenter(m_rects[i].center());
-                widget->setGeometry(place);
-            }
-        }
-        setFlag(BadSize, false);
-    }
+    if (store)
+        placeItems(maxWidth, x, rightAligned, neededHeight, tallest);
     return neededHeight;
+}
+
+// Settles the measured rows: the items from \a rightAligned on (where it is not -1) move to the right end, the last
+// row ending at \a rowEnd; the bar takes \a neededHeight, every item the \a tallest height, and each embedded
+// widget is centred on its item.
+void VMenuBar::placeItems(int maxWidth, int rowEnd, int rightAligned, int neededHeight, int tallest)
+{
+    if (rightAligned >= 0) {
+        m_rightSide = rowEnd;
+        const int dx = maxWidth - rowEnd;
+        for (int k = m_rectCount - 1; k >= rightAligned; --k)
+            m_rects[k].moveBy(dx, 0);
+    } else {
+        m_rightSide = width() - frameWidth();
+    }
+    if (neededHeight != height())
+        resize(maxWidth, neededHeight);
+    int i = 0;
+    for (VMenuItemListIterator it(*menuItems()); VMenuItem* item = it.current(); ++it, ++i) {
+        m_rects[i].setHeight(tallest);
+        if (VWidget* widget = item->widget()) {
+            VRect place(VPoint(0, 0), widget->sizeHint());
+            place.moveCenter(m_rects[i].center());
+            widget->setGeometry(place);
+        }
+    }
+    setFlag(BadSize, false);
 }
 
 VRect VMenuBar::itemRect(int index)

@@ -307,21 +307,7 @@ void VPopupMenu::updateSize()
     m_maxPixmapWidth = 0;
     m_tabWidth = 0;
     const int arrowWidth = look.popupSubmenuIndicatorWidth(fm);
-    bool hasWidgets = false;
-
-    for (VMenuItemListIterator it(*menuItems()); VMenuItem* item = it.current(); ++it) {
-        if (VWidget* widget = item->widget()) {
-            hasWidgets = true;
-            if (widget->parentWidget() != this)
-                widget->reparent(this, VPoint(0, 0), true);
-        }
-        if (VCustomMenuItem* custom = item->custom())
-            custom->setFont(font());
-        if (VIconSet* icon = item->iconSet()) {
-            const int w = icon->pixmap(VIconSet::Small, VIconSet::Normal).width() + IconPadding;
-            m_maxPixmapWidth = std::max(m_maxPixmapWidth, w);
-        }
-    }
+    const bool hasWidgets = prepareItems();
 
     const int fw = frameWidth();
     const int screenHeight = VApplication::desktop()->height();
@@ -381,8 +367,34 @@ void VPopupMenu::updateSize()
         setFixedSize(columns * (m_tabWidth + widest) + 2 * fw, screenHeight);
     setFlag(BadSize, false);
 
-    if (!hasWidgets)
-        return;
+    if (hasWidgets)
+        placeItemWidgets();
+}
+
+// Takes the items' widgets in, gives the custom items the menu's font and widens the icon column to the widest
+// icon. Says whether any item is a widget.
+bool VPopupMenu::prepareItems()
+{
+    bool hasWidgets = false;
+    for (VMenuItemListIterator it(*menuItems()); VMenuItem* item = it.current(); ++it) {
+        if (VWidget* widget = item->widget()) {
+            hasWidgets = true;
+            if (widget->parentWidget() != this)
+                widget->reparent(this, VPoint(0, 0), true);
+        }
+        if (VCustomMenuItem* custom = item->custom())
+            custom->setFont(font());
+        if (VIconSet* icon = item->iconSet()) {
+            const int w = icon->pixmap(VIconSet::Small, VIconSet::Normal).width() + IconPadding;
+            m_maxPixmapWidth = std::max(m_maxPixmapWidth, w);
+        }
+    }
+    return hasWidgets;
+}
+
+// Puts each item's widget on its row, as wide as its column.
+void VPopupMenu::placeItemWidgets()
+{
     int columnWidth = 0;
     int i = 0;
     for (VMenuItemListIterator it(*menuItems()); VMenuItem* item = it.current(); ++it, ++i) {
