@@ -32,6 +32,8 @@ constexpr std::size_t UndoLimit = 10;
 constexpr int HintColumns = 17;
 constexpr int WindowsHintHeight = 22;
 constexpr int WindowsHintFontLimit = 18;
+// A framed editor's hint has this much room around the text, for the frame and the text's indent on both sides.
+constexpr int FramedHintRoom = 8;
 
 // Control characters have no glyph in one line of text: they are shown and stored as blanks.
 VString blanked(const VString& s)
@@ -1008,8 +1010,8 @@ VSize hintFor(int charWidth, int fontHeight, bool frame, bool windows)
 {
     if (!frame)
         return VSize(charWidth + 2 * TextIndent, fontHeight + 2 * TextIndent);
-    const int h = (windows && fontHeight < WindowsHintFontLimit) ? WindowsHintHeight : fontHeight + 8;
-    return VSize(charWidth + 8, h);
+    const int h = (windows && fontHeight < WindowsHintFontLimit) ? WindowsHintHeight : fontHeight + FramedHintRoom;
+    return VSize(charWidth + FramedHintRoom, h);
 }
 
 } // namespace

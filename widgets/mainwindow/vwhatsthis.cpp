@@ -51,7 +51,9 @@ constexpr int TextTop = 8;
 constexpr int BoxExtraW = 24;
 constexpr int BoxExtraH = 16;
 constexpr int ShadowWidth = 6;
-constexpr int BelowPoint = 2;     // the popup opens this far below the point
+constexpr int BelowPoint = 2; // the popup opens this far below the point
+// A box wider than its widget by more than this is centred under the widget rather than under the point.
+constexpr int CentringSlack = 16;
 constexpr int MinTextWidth = 200; // plain text wraps at a third of the desktop, within these bounds
 constexpr int MaxTextWidth = 300;
 constexpr int MeasureHeight = 1000;
@@ -320,7 +322,7 @@ void VWhatsThisPrivate::say(VWidget* widget, const VString& text, const VPoint& 
     const int boxH = h + BoxExtraH;
 
     int x;
-    if (widget && widget->width() + 16 < boxW)
+    if (widget && widget->width() + CentringSlack < boxW)
         x = widget->mapToGlobal(VPoint(0, 0)).x() + widget->width() / 2 - boxW / 2;
     else
         x = position.x() - boxW / 2;
@@ -363,24 +365,27 @@ void VWhatsThisPrivate::paintPopup(int w, int h, const VString& text, const VSim
         p.drawText(TextLeft, TextTop, w, h, PlainTextFlags, text);
     }
 
-    // A hatched shadow six pixels wide along the right and bottom edges.
+    // A hatched shadow ShadowWidth pixels wide along the right and bottom edges: diagonal strokes every second
+    // pixel, cut short at its top right corner and at its bottom left one.
     p.setPen(g.shadow());
-    const int e = w + 29;
+    const int left = w + BoxExtraW;
+    const int right = left + ShadowWidth - 1;
     const int bottom = h + BoxExtraH;
-    p.drawPoint(e, 6);
-    p.drawLine(w + 27, 6, e, 8);
-    p.drawLine(w + 25, 6, e, 10);
-    int y = 7;
+    constexpr int Slant = ShadowWidth - 1;
+    p.drawPoint(right, ShadowWidth);
+    p.drawLine(left + 3, ShadowWidth, right, ShadowWidth + 2);
+    p.drawLine(left + 1, ShadowWidth, right, ShadowWidth + 4);
+    int y = ShadowWidth + 1;
     for (; y < bottom; y += 2)
-        p.drawLine(w + 24, y, e, y + 5);
-    int n = w + 24 + (bottom - y);
-    for (; n > 6; n -= 2)
-        p.drawLine(n, bottom, n + 5, bottom + 5);
+        p.drawLine(left, y, right, y + Slant);
+    int n = left + (bottom - y);
+    for (; n > ShadowWidth; n -= 2)
+        p.drawLine(n, bottom, n + Slant, bottom + Slant);
     if (n > 0) {
-        int top = bottom - n + 6;
-        int right = n + 5;
-        for (int i = 0; i < (n + 1) / 2; ++i, top += 2, right -= 2)
-            p.drawLine(6, top, right, bottom + 5);
+        int top = bottom - n + ShadowWidth;
+        int end = n + Slant;
+        for (int i = 0; i < (n + 1) / 2; ++i, top += 2, end -= 2)
+            p.drawLine(ShadowWidth, top, end, bottom + Slant);
     }
 }
 
