@@ -78,20 +78,23 @@ DockChoice runDockChoiceMenu(VWidget* parent, const VMainWindow* window, VToolBa
     return choice;
 }
 
-} // namespace
+struct DockAreas {
+    VRect left, top, bottom, right;
+    bool topUsed = false;
+    bool bottomUsed = false;
+};
 
-bool VMainWindow::dockAllowed(VToolBar* toolBar, int dock) const { return allows(this, toolBar, dock); }
-
-// ---- Where a dragged tool bar would go ----
-
-int VMainWindow::dockAt(const VPoint& p, VToolBar* toolBar, VRect* rect, VRect* area) const
+// The areas in which a dragged tool bar docks on each side of \a window, and whether the top and bottom docks
+// hold tool bars already. Each area is the dock's band as laid out now, or a strip to aim at where it is thin or
+// empty, widened by DockReach.
+DockAreas dockAreas(const VMainWindow* window, const VMainWindowPrivate* d)
 {
-    const int w = width();
-    const int h = height();
+    const int w = window->width();
+    const int h = window->height();
     int top = 0;
     if (d->menuBar) {
         top = d->menuBar->height();
-        if (style().guiStyle() == WindowsStyle)
+        if (window->style().guiStyle() == WindowsStyle)
             top += 1;
     }
     if (d->hideDock && d->hideDock->isVisible())
@@ -134,26 +137,39 @@ int VMainWindow::dockAt(const VPoint& p, VToolBar* toolBar, VRect* rect, VRect* 
     widen(bottomH, &bottomUsed);
 
     const int farRight = w - 1 + DockReach;
-    const VRect leftArea = spanRect(-DockReach, top, leftW - 1 + DockReach, bottomEdge);
-    const VRect topArea = spanRect(-DockReach, top - DockReach, farRight, top + topH - 1 + DockReach);
-    const VRect bottomArea =
-        spanRect(-DockReach, bottomEdge - bottomH + 1 - DockReach, farRight, bottomEdge + DockReach);
-    const VRect rightArea = spanRect(w - rightW - DockReach, top, farRight, bottomEdge);
+    DockAreas areas;
+    areas.left = spanRect(-DockReach, top, leftW - 1 + DockReach, bottomEdge);
+    areas.top = spanRect(-DockReach, top - DockReach, farRight, top + topH - 1 + DockReach);
+    areas.bottom = spanRect(-DockReach, bottomEdge - bottomH + 1 - DockReach, farRight, bottomEdge + DockReach);
+    areas.right = spanRect(w - rightW - DockReach, top, farRight, bottomEdge);
+    areas.topUsed = topUsed;
+    areas.bottomUsed = bottomUsed;
+    return areas;
+}
 
+} // namespace
+
+bool VMainWindow::dockAllowed(VToolBar* toolBar, int dock) const { return allows(this, toolBar, dock); }
+
+// ---- Where a dragged tool bar would go ----
+
+int VMainWindow::dockAt(const VPoint& p, VToolBar* toolBar, VRect* rect, VRect* area) const
+{
+    const DockAreas areas = dockAreas(this, d.get());
     const bool vertical = toolBar->orientation() == Vertical;
-    const bool inLeft = leftArea.contains(p);
-    const bool inRight = rightArea.contains(p);
-    const bool inTop = topArea.contains(p);
-    const bool inBottom = bottomArea.contains(p);
+    const bool inLeft = areas.left.contains(p);
+    const bool inRight = areas.right.contains(p);
+    const bool inTop = areas.top.contains(p);
+    const bool inBottom = areas.bottom.contains(p);
     int dock = 0;
     if (inLeft && inTop)
-        dock = vertical && !topUsed ? Left : Top;
+        dock = vertical && !areas.topUsed ? Left : Top;
     else if (inLeft && inBottom)
-        dock = vertical && !bottomUsed ? Left : Bottom;
+        dock = vertical && !areas.bottomUsed ? Left : Bottom;
     else if (inRight && inTop)
-        dock = vertical && !topUsed ? Right : Top;
+        dock = vertical && !areas.topUsed ? Right : Top;
     else if (inRight && inBottom)
-        dock = vertical && !bottomUsed ? Right : Bottom;
+        dock = vertical && !areas.bottomUsed ? Right : Bottom;
     else if (inLeft)
         dock = Left;
     else if (inTop)
@@ -173,16 +189,16 @@ int VMainWindow::dockAt(const VPoint& p, VToolBar* toolBar, VRect* rect, VRect* 
     if (area) {
         switch (dock) {
         case Left:
-            *area = leftArea;
+            *area = areas.left;
             break;
         case Right:
-            *area = rightArea;
+            *area = areas.right;
             break;
         case Top:
-            *area = topArea;
+            *area = areas.top;
             break;
         default:
-            *area = bottomArea;
+            *area = areas.bottom;
             break;
         }
     }
