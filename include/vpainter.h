@@ -220,6 +220,7 @@ private:
     void init();
     void initPlatform();
     bool openDevice(VPaintDevice* device, bool reinit);
+    void startDrawingState(const VPaintDevice* device);
     void updateFont();
     void updatePen();
     void updateBrush();

@@ -262,6 +262,15 @@ bool VPainter::begin(const VPaintDevice* constDevice)
         m_vw = m_vh = UnknownDeviceExtent;
     }
 
+    startDrawingState(device);
+    return true;
+}
+
+// Gives the context the painter's background, raster operation and text alignment, selects its pen and brush, and
+// clips to the paint event under way on \a device; an external device without a context hears the same as
+// commands. The font is selected when first drawn with.
+void VPainter::startDrawingState(const VPaintDevice* device)
+{
     if (testf(ExtDev) && !m_dc) {
         setBackgroundColor(m_bg_col);
         setBackgroundMode(TransparentMode);
@@ -279,7 +288,6 @@ bool VPainter::begin(const VPaintDevice* constDevice)
     if (m_dc && paintEventClip.device == device && paintEventClip.region)
         SelectClipRgn(m_dc, paintEventClip.region->handle());
     setf(DirtyFont);
-    return true;
 }
 
 // Takes the device's context and the window and viewport of its size, each kind of device its own way. False for
