@@ -210,6 +210,7 @@ private:
     // Layout (vmultilineedit_layout.cpp)
     void insertAtRaw(const VString& s, int line, int col, bool mark);
     void finishInsertion(int oldContentsWidth);
+    bool staysInRow(int line, int col, const VString& s, bool hasBlank) const;
     void breakLine(int line, int merged);
     void rebreakParagraph(int line, int merged);
     void rebreakAll();

@@ -442,46 +442,16 @@ void VMultiLineEdit::insertAtRaw(const VString& str, int line, int col, bool mar
     const bool startsParagraph = line == 0 || d->rows[std::size_t(line - 1)].endsParagraph;
     if (d->wordWrap == NoWrap || (col == 0 && onlyNewlines && startsParagraph)) {
         breakLine(line, 0);
+    } else if (!hasNewline && !hasTab && staysInRow(line, col, s, hasBlank)) {
+        d->setRowWidth(line, textWidth(r->text));
+        if (r->width > d->maxLineWidth)
+            setWidth(r->width);
+        repaintRow(line);
     } else {
-        bool quick = !hasNewline && !hasTab;
-        if (quick) {
-            const int added = widthWithTabs(s, 0, n);
-            switch (d->wordWrap) {
-            case WidgetWidth:
-                quick = added + r->width < wrapLimit();
-                break;
-            case FixedPixelWidth:
-                quick = d->wrapColumnOrWidth < 0 || added + r->width < d->wrapColumnOrWidth;
-                break;
-            case FixedColumnWidth:
-                quick = d->wrapColumnOrWidth < 0 || int(r->text.length()) < d->wrapColumnOrWidth;
-                break;
-            case NoWrap:
-                break;
-            }
-        }
-        if (quick && hasBlank) {
-            int firstBlank = -1;
-            const VChar* rowText = r->text.unicode();
-            for (int i = 0; i < col; ++i) {
-                if (isBlank(rowText[i])) {
-                    firstBlank = i;
-                    break;
-                }
-            }
-            quick = firstBlank >= 0;
-        }
-        if (quick) {
-            d->setRowWidth(line, textWidth(r->text));
-            if (r->width > d->maxLineWidth)
-                setWidth(r->width);
-            repaintRow(line);
-        } else {
-            int start = line;
-            if (line > 0 && !d->rows[std::size_t(line - 1)].endsParagraph)
-                start = line - 1;
-            rebreakParagraph(start, 0);
-        }
+        int start = line;
+        if (line > 0 && !d->rows[std::size_t(line - 1)].endsParagraph)
+            start = line - 1;
+        rebreakParagraph(start, 0);
     }
 
     if (mark) {
@@ -492,6 +462,38 @@ void VMultiLineEdit::insertAtRaw(const VString& str, int line, int col, bool mar
     m_textDirty = true;
     d->edited = true;
     finishInsertion(oldContentsWidth);
+}
+
+// Whether \a s, a text without line breaks or tabs just inserted at \a col of row \a line, leaves the row's wrapping
+// as it was: the row still fits its wrap limit, and a text with blanks came after a blank of the row, where the
+// row could break already.
+bool VMultiLineEdit::staysInRow(int line, int col, const VString& s, bool hasBlank) const
+{
+    const VEditRow& r = d->rows[std::size_t(line)];
+    const int added = widthWithTabs(s, 0, int(s.length()));
+    bool fits = false;
+    switch (d->wordWrap) {
+    case WidgetWidth:
+        fits = added + r.width < wrapLimit();
+        break;
+    case FixedPixelWidth:
+        fits = d->wrapColumnOrWidth < 0 || added + r.width < d->wrapColumnOrWidth;
+        break;
+    case FixedColumnWidth:
+        fits = d->wrapColumnOrWidth < 0 || int(r.text.length()) < d->wrapColumnOrWidth;
+        break;
+    case NoWrap:
+        fits = true;
+        break;
+    }
+    if (!fits || !hasBlank)
+        return fits;
+    const VChar* rowText = r.text.unicode();
+    for (int i = 0; i < col; ++i) {
+        if (isBlank(rowText[i]))
+            return true;
+    }
+    return false;
 }
 
 void VMultiLineEdit::finishInsertion(int oldContentsWidth)
