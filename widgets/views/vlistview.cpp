@@ -680,26 +680,55 @@ void VListView::paintEmptyArea(VPainter* p, const VRect& rect)
     p->fillRect(rect, colorGroup().brush(VColorGroup::Base));
 }
 
+// Forgets the rows waiting for a repaint that \a painted (viewport coordinates) covers or that lie out of view;
+// the timer repaints the rest.
+void VListViewPrivate::forgetRepaintedRows(const VRect& painted)
+{
+    if (dirty.empty())
+        return;
+    for (auto it = dirty.begin(); it != dirty.end();) {
+        const VRect r = q->itemRect(*it).intersect(q->viewport()->rect());
+        if (r.isEmpty() || painted.contains(r))
+            it = dirty.erase(it);
+        else
+            ++it;
+    }
+    if (dirty.empty())
+        dirtyTimer->stop();
+    else
+        dirtyTimer->start(0, true);
+}
+
+// The focus frame of the current item's \a row, drawn at the contents offset \a offset: around its first column,
+// or with all columns showing focus across the whole row, leaving out the tree's branches where the first column
+// has moved away from the left edge.
+void VListViewPrivate::paintFocusRow(VPainter* p, const VColorGroup& g, const DrawnRow& row, const VPoint& offset,
+                                     int totalWidth) const
+{
+    VListViewItem* item = row.item;
+    const int ih = item->height();
+    const int section0 = sectionX(0);
+    const int indent = treeStep * row.level;
+    const int top = row.y - offset.y();
+    const int ox = offset.x();
+    if (!allColumnsShowFocus) {
+        item->paintFocus(p, g, VRect(section0 + indent - ox, top, q->columnWidth(0) - indent, ih));
+    } else if (header->mapToIndex(0) != 0 && (row.level > 0 || rootDecorated)) {
+        const int contentStart = section0 + ((rootDecorated ? 1 : 0) + item->depth()) * treeStep + margin;
+        item->paintFocus(p, g, VRect(-ox, top, section0, ih));
+        item->paintFocus(p, g, VRect(contentStart - ox, top, totalWidth - contentStart, ih));
+    } else {
+        item->paintFocus(p, g, VRect(indent - ox, top, totalWidth - indent, ih));
+    }
+}
+
 void VListView::drawContentsOffset(VPainter* p, int ox, int oy, int cx, int cy, int cw, int ch)
 {
     if (!d->drawnValid || d->drawn.empty() || cy < d->coveredTop || cy + ch - 1 > d->coveredBottom ||
         d->root->m_totalHeight < 0)
         d->rebuildDrawnRows();
 
-    const VRect painted(cx - ox, cy - oy, cw, ch);
-    if (!d->dirty.empty()) {
-        for (auto it = d->dirty.begin(); it != d->dirty.end();) {
-            const VRect r = itemRect(*it).intersect(viewport()->rect());
-            if (r.isEmpty() || painted.contains(r))
-                it = d->dirty.erase(it);
-            else
-                ++it;
-        }
-        if (d->dirty.empty())
-            d->dirtyTimer->stop();
-        else
-            d->dirtyTimer->start(0, true);
-    }
+    d->forgetRepaintedRows(VRect(cx - ox, cy - oy, cw, ch));
 
     p->setFont(font());
     const VColorGroup& g = colorGroup();
@@ -737,20 +766,8 @@ void VListView::drawContentsOffset(VPainter* p, int ox, int oy, int cx, int cy, 
                 item->paintCell(p, g, section, w, columnAlignment(section));
                 p->restoreWorldMatrix();
             }
-            if (item == d->current && focused) {
-                const int indent = d->treeStep * row.level;
-                const int top = row.y - oy;
-                if (!d->allColumnsShowFocus) {
-                    item->paintFocus(p, g, VRect(section0 + indent - ox, top, columnWidth(0) - indent, ih));
-                } else if (header->mapToIndex(0) != 0 && (row.level > 0 || d->rootDecorated)) {
-                    const int contentStart =
-                        section0 + ((d->rootDecorated ? 1 : 0) + item->depth()) * d->treeStep + d->margin;
-                    item->paintFocus(p, g, VRect(-ox, top, section0, ih));
-                    item->paintFocus(p, g, VRect(contentStart - ox, top, totalWidth - contentStart, ih));
-                } else {
-                    item->paintFocus(p, g, VRect(indent - ox, top, totalWidth - indent, ih));
-                }
-            }
+            if (item == d->current && focused)
+                d->paintFocusRow(p, g, row, VPoint(ox, oy), totalWidth);
         }
         const int ith = item->totalHeight();
         if (ith > ih && (item != d->root || d->rootDecorated)) {

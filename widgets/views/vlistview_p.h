@@ -89,6 +89,9 @@ public:
 
     // Layout.
     void rebuildDrawnRows();
+    void forgetRepaintedRows(const VRect& painted);
+    void paintFocusRow(VPainter* p, const VColorGroup& g, const DrawnRow& row, const VPoint& offset,
+                       int totalWidth) const;
     const DrawnRow* drawnRowOf(const VListViewItem* item) const;
     void updateGeometries();
     void reconfigureItems();
