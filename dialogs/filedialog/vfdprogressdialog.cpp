@@ -17,6 +17,8 @@ constexpr int FrameMs = 150;
 constexpr int LastFrame = 10;
 constexpr int Inset = 5;
 constexpr int Spacing = 5;
+// The travelling sheet keeps this far from either folder.
+constexpr int SheetMargin = 10;
 
 } // namespace
 
@@ -53,7 +55,7 @@ void VFDProgressAnimation::paintEvent(VPaintEvent*)
         // The sheet travels above the folders' centre line, in nine even steps between them.
         const int folder = openFolderIcon->width();
         const int sheet = fileIcon->height();
-        const int x = ((w - 2 * folder - 20) / 9) * m_step + folder + 10;
+        const int x = ((w - 2 * folder - 2 * SheetMargin) / (LastFrame - 1)) * m_step + folder + SheetMargin;
         p.drawPixmap(x, (h - sheet) / 2 - sheet, *fileIcon);
     }
 }

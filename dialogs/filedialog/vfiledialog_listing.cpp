@@ -13,12 +13,17 @@
 
 namespace {
 
+// After a stop the progress dialog goes this long later, from the event loop.
+constexpr int ProgressCloseDelayMs = 100;
+
 bool isDotDot(const VString& name) { return name == ".."; }
 
 // Paths like "//server/share" are network shares; their listings say nothing sensible about a parent.
 bool isSharePath(const VString& cleanPath) { return cleanPath.left(2) == "//"; }
 
-// Failures after which the directory shown before is listed again, as with a listing that failed.
+// Failures after which the directory shown before is listed again, as with a listing that failed. Only ListError
+// has a name here: the local files report no other of these codes, which are left to protocols registered from
+// outside.
 bool returnsToOldDirectory(int errorCode)
 {
     switch (errorCode) {
@@ -489,7 +494,7 @@ void VFileDialog::stopCopy()
     d->url.stop();
     if (d->progressDia) {
         d->ignoreStop = true;
-        VTimer::singleShot(100, this, SLOT(removeProgressDia()));
+        VTimer::singleShot(ProgressCloseDelayMs, this, SLOT(removeProgressDia()));
     }
     d->url.blockSignals(false);
 }

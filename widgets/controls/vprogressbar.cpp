@@ -20,6 +20,9 @@ constexpr int GrooveInset = 2;
 constexpr int LargeTotal = 2147483;
 constexpr int LargeTotalUnit = 1000;
 constexpr int MotifLineWidth = 2;
+// The size hint: this many text lines wide, and a line high with room for the frame.
+constexpr int HintLinesWide = 4;
+constexpr int HintFrameRoom = 8;
 
 // The widest text the bar shows: room is kept for it whatever the progress.
 const char* const WidestText = "100%";
@@ -172,7 +175,7 @@ VSize VProgressBar::sizeHint() const
 {
     constPolish();
     const int h = fontMetrics().height();
-    return VSize(4 * h, h + 8);
+    return VSize(HintLinesWide * h, h + HintFrameRoom);
 }
 
 VSize VProgressBar::minimumSizeHint() const { return VWidget::minimumSizeHint(); }

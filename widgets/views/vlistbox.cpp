@@ -18,6 +18,8 @@ constexpr int InsertAfterCheckLine = 1164;
 constexpr int HeadCheckLine = 120;
 
 constexpr int TextMargin = 3;
+// The text of a picture item starts this far after its picture.
+constexpr int PixmapTextGap = 2;
 constexpr int UpdateDelayMs = 0;
 
 } // namespace
@@ -178,7 +180,7 @@ void VListBoxPixmap::paint(VPainter* p)
         baseline += fm.leading() / 2;
     else
         baseline += m_pixmap.height() / 2 - fm.height() / 2;
-    p->drawText(m_pixmap.width() + 5, baseline, text());
+    p->drawText(TextMargin + m_pixmap.width() + PixmapTextGap, baseline, text());
 }
 
 // ---- VListBox: construction ----
