@@ -64,8 +64,14 @@ public:
     explicit VEvent(int type) : m_type(type) {}
     /// A posted event deleted before its delivery leaves the queue.
     virtual ~VEvent();
-    VEvent(const VEvent&) = default;
-    VEvent& operator=(const VEvent&) = default;
+    /// A copy is an event of its own, outside the posted-event queue whatever the original is.
+    VEvent(const VEvent& other) : m_type(other.m_type) {}
+    /// Takes \a other's type; this event stays in the queue, or out of it, as it was.
+    VEvent& operator=(const VEvent& other)
+    {
+        m_type = other.m_type;
+        return *this;
+    }
 
     int type() const { return m_type; }
     /// True while the event waits in the posted-event queue.

@@ -230,6 +230,15 @@ TEST_CASE("posting to no receiver warns and deletes the event; deleting a posted
     VEvent* event = new VEvent(VEvent::User);
     VApplication::postEvent(&r, event);
     CHECK(event->isPosted());
+    {
+        // A copy is not what the queue holds: it is not posted, and its end leaves the queue alone.
+        const VEvent copy(*event);
+        CHECK_FALSE(copy.isPosted());
+        VEvent assigned(VEvent::User + 1);
+        assigned = *event;
+        CHECK_FALSE(assigned.isPosted());
+    }
+    CHECK(velto_posted_event_count() == 1);
     delete event;
     CHECK(velto_posted_event_count() == 0);
     VApplication::sendPostedEvents();
