@@ -2,6 +2,7 @@
 // focus condition, and records that are replaced, removed or outlived by their objects.
 
 #include <vapplication.h>
+#include <vfontmetrics.h>
 #include <vlabel.h>
 #include <vtooltip.h>
 #include <vwidget.h>
@@ -289,4 +290,17 @@ TEST_CASE("tip records may be replaced, removed while shown, or outlive their ti
         CHECK(!tipShown());
         CHECK(VTipManager::existing() == nullptr);
     }
+}
+
+TEST_CASE("a tip written in markup is laid out as rich text, not as its tags")
+{
+    TipWindow f;
+    const VString markup("<b>Bold</b> and <i>plain</i>");
+    VToolTip::add(f.a, markup);
+    vtest::mouseMove(f.a->winId(), 20, 15);
+    REQUIRE(waitForTip());
+    CHECK(tipLabel()->text() == markup);
+    const VFontMetrics fm = tipLabel()->fontMetrics();
+    // Shown as written, tags and all, the tip would be wider than the text it writes.
+    CHECK(tipLabel()->width() < fm.width(markup));
 }
