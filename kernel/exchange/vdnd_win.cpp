@@ -19,6 +19,7 @@
 #include <vpainter.h>
 #include <vwidget.h>
 
+#include "../../tools/vwindows_p.h"
 #include "../application/vapplication_p.h"
 #include "../vkernel_p.h"
 #include "vdragmanager_p.h"
@@ -279,34 +280,50 @@ void destroyCursors()
     }
 }
 
-// One drag cursor: the pointer picture with the drag picture behind it, placed at -(hot spot).
-HCURSOR makeCursor(const VPixmap& base, const VPixmap& picture, const VPoint& hotSpot)
+} // namespace
+
+HCURSOR velto_make_drag_cursor(const VPixmap& base, const VPixmap& picture, const VPoint& hotSpot)
 {
     const int placeX = -hotSpot.x();
     const int placeY = -hotSpot.y();
     const int left = std::min(0, placeX);
     const int top = std::min(0, placeY);
-    const int right = std::max(base.width(), placeX + picture.width());
-    const int bottom = std::max(base.height(), placeY + picture.height());
-    const int w = right - left;
-    const int h = bottom - top;
+    int w = std::max(base.width(), placeX + picture.width()) - left;
+    int h = std::max(base.height(), placeY + picture.height()) - top;
+    const VPoint basePosition(-left, -top);
+    VPoint picturePosition(placeX - left, placeY - top);
+    // Windows 95 and 98 show a cursor only at the system's cursor size. Where the pointer and the picture together
+    // are wider or taller, the picture moves back by the excess, so that its far side stays in view; the hot spot
+    // stays on the pointer.
+    if (velto_windows_version() < VWinVersion::NT) {
+        const int cursorWidth = GetSystemMetrics(SM_CXCURSOR);
+        const int cursorHeight = GetSystemMetrics(SM_CYCURSOR);
+        picturePosition -= VPoint(std::max(0, w - cursorWidth), std::max(0, h - cursorHeight));
+        w = cursorWidth;
+        h = cursorHeight;
+    }
     VPixmap colour(w, h, -1, VPixmap::NormalOptim);
     colour.fill(VColor(0, 0, 0));
     VBitmap mask(w, h, true, VPixmap::NormalOptim);
     {
         VPainter p(&colour);
-        p.drawPixmap(placeX - left, placeY - top, picture);
-        p.drawPixmap(-left, -top, base);
+        p.drawPixmap(picturePosition, picture);
+        p.drawPixmap(basePosition, base);
     }
     {
         VPainter p(&mask);
-        const VBitmap* pictureMask = picture.mask();
-        if (pictureMask)
-            p.drawPixmap(placeX - left, placeY - top, *pictureMask);
+        if (const VBitmap* pictureMask = picture.mask())
+            p.drawPixmap(picturePosition, *pictureMask);
         else
-            p.fillRect(placeX - left, placeY - top, picture.width(), picture.height(), VBrush(color1));
-        if (const VBitmap* baseMask = base.mask())
-            p.drawPixmap(-left, -top, *baseMask);
+            p.fillRect(VRect(picturePosition, picture.size()), VBrush(color1));
+        // Drawn through itself, the pointer's mask adds its inside to the picture's instead of replacing the
+        // picture's in the pointer's rectangle.
+        if (const VBitmap* baseMask = base.mask()) {
+            VBitmap inside;
+            inside = baseMask->copy();
+            inside.setMask(inside);
+            p.drawPixmap(basePosition, inside);
+        }
     }
     // The pixmaps' bitmaps stay selected into their own contexts, so the cursor is made from copies. A mask's
     // "inside" bits are 0, which is what a cursor's AND mask wants where the picture shows.
@@ -334,8 +351,6 @@ HCURSOR makeCursor(const VPixmap& base, const VPixmap& picture, const VPoint& ho
 }
 
 // ---- The drop target of a widget ----
-
-} // namespace
 
 class VOleDropTarget : public ComObject<IDropTarget, IID_IDropTarget> {
 public:
@@ -596,7 +611,7 @@ void VDragManager::updatePixmap()
     if (!object || object->pixmap().isNull())
         return;
     for (int i = 0; i < CursorCount; ++i)
-        dragCursors[i] = makeCursor(m_cursors[i], object->pixmap(), object->pixmapHotSpot());
+        dragCursors[i] = velto_make_drag_cursor(m_cursors[i], object->pixmap(), object->pixmapHotSpot());
 }
 
 bool VDragManager::drag(VDragObject* object, int mode)

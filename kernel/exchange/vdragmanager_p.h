@@ -9,6 +9,7 @@
 #include <vobject.h>
 #include <vpixmap.h>
 #include <vwidget.h>
+#include <vwindowdefs.h>
 
 class VDragManager : public VObject {
     V_OBJECT(VDragManager, VObject)
@@ -45,5 +46,10 @@ private:
 /// The three pointers shown while dragging: move (11 x 20, the arrow), copy and link (24 x 30, the arrow with a
 /// box showing a plus or a small arrow), each black and white on a transparent background.
 VPixmap velto_drag_cursor_pixmap(int which);
+
+/// The pointer shown while \a picture is dragged: \a base (one of the pictures above) at the origin and \a picture
+/// placed at -\a hotSpot, with its hot spot on \a base. On Windows 95 and 98 it has the system's cursor size. The
+/// caller destroys it (DestroyIcon).
+HCURSOR velto_make_drag_cursor(const VPixmap& base, const VPixmap& picture, const VPoint& hotSpot);
 
 #endif

@@ -9,6 +9,8 @@
 #include <vmime.h>
 #include <vtest.h>
 
+#include "application/vwinversion_p.h"
+#include "exchange/vdragmanager_p.h"
 #include "exchange/vmimeconverter_p.h"
 
 #include <windows.h>
@@ -146,6 +148,73 @@ TEST_CASE("a drag object's pixmap sits 10 pixels right of and below the pointer 
     drag.setEncodedData(array("xyz"));
     CHECK(bytes(drag.encodedData("APPLICATION/X-TEST")) == "xyz");
     CHECK(drag.encodedData("text/plain").isEmpty());
+}
+
+TEST_CASE("a drag pointer shows the arrow over the picture, at the system's cursor size on Windows 95 and 98")
+{
+    vtest::application();
+    const VPixmap copyArrow = velto_drag_cursor_pixmap(1);
+    REQUIRE(copyArrow.size() == VSize(24, 30));
+    // 40 x 20 and 10 pixels right of and below the arrow's tip: together 50 x 30.
+    VPixmap picture(40, 20);
+    picture.fill(VColor(255, 0, 0));
+    struct Shown {
+        VSize size;
+        VPoint hotSpot;
+        COLORREF at5x25;
+        COLORREF at15x12;
+        COLORREF at40x15;
+    };
+    const auto show = [&] {
+        HCURSOR cursor = velto_make_drag_cursor(copyArrow, picture, VPoint(-10, -10));
+        REQUIRE(cursor);
+        ICONINFO info{};
+        REQUIRE(GetIconInfo(cursor, &info));
+        BITMAP mask{};
+        GetObjectW(info.hbmMask, sizeof mask, &mask);
+        Shown shown{VSize(mask.bmWidth, info.hbmColor ? mask.bmHeight : mask.bmHeight / 2),
+                    VPoint(int(info.xHotspot), int(info.yHotspot)), 0, 0, 0};
+        DeleteObject(info.hbmMask);
+        DeleteObject(info.hbmColor);
+        // Drawn on white, so that what the cursor leaves out shows white.
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bits = CreateCompatibleBitmap(screen, 64, 64);
+        HGDIOBJ old = SelectObject(dc, bits);
+        const RECT all{0, 0, 64, 64};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        DrawIconEx(dc, 0, 0, cursor, 0, 0, 0, nullptr, DI_NORMAL);
+        shown.at5x25 = GetPixel(dc, 5, 25);
+        shown.at15x12 = GetPixel(dc, 15, 12);
+        shown.at40x15 = GetPixel(dc, 40, 15);
+        SelectObject(dc, old);
+        DeleteObject(bits);
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+        DestroyIcon(cursor);
+        return shown;
+    };
+    const COLORREF red = RGB(255, 0, 0);
+    const COLORREF white = RGB(255, 255, 255);
+
+    const Shown nt = show();
+    CHECK(nt.size == VSize(50, 30));
+    CHECK(nt.hotSpot == VPoint(0, 0));
+    CHECK(nt.at5x25 == white);
+    // Beside the arrow, inside the rectangle of the arrow's picture: the arrow's mask adds to the picture's.
+    CHECK(nt.at15x12 == red);
+    CHECK(nt.at40x15 == red);
+
+    const int cursorWidth = GetSystemMetrics(SM_CXCURSOR);
+    const int cursorHeight = GetSystemMetrics(SM_CYCURSOR);
+    REQUIRE(cursorWidth < 45);
+    REQUIRE(cursorHeight >= 30);
+    const vtest::WindowsVersionOverride windows98(VWinVersion::Windows98);
+    const Shown dos = show();
+    CHECK(dos.size == VSize(cursorWidth, cursorHeight));
+    CHECK(dos.hotSpot == VPoint(0, 0));
+    // The picture moved left by what stood out, so that its right side stays in view.
+    CHECK(dos.at5x25 == red);
 }
 
 TEST_CASE("an image drag offers PNG first, BMP next unless the image has 32 bits, and reads back")
