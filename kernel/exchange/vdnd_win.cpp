@@ -327,14 +327,23 @@ HCURSOR velto_make_drag_cursor(const VPixmap& base, const VPixmap& picture, cons
     }
     // The pixmaps' bitmaps stay selected into their own contexts, so the cursor is made from copies. A mask's
     // "inside" bits are 0, which is what a cursor's AND mask wants where the picture shows.
+    // A black-and-white picture makes a monochrome cursor: no colour bitmap, and a mask of twice the height whose
+    // lower half holds the picture (white where a bit is set).
+    const bool monochrome = picture.depth() == 1;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
-    HBITMAP colourBits = CreateCompatibleBitmap(screen, w, h);
-    HBITMAP maskBits = CreateBitmap(w, h, 1, 1, nullptr);
-    HGDIOBJ old = SelectObject(memory, colourBits);
-    BitBlt(memory, 0, 0, w, h, colour.handle(), 0, 0, SRCCOPY);
-    SelectObject(memory, maskBits);
+    HBITMAP colourBits = monochrome ? nullptr : CreateCompatibleBitmap(screen, w, h);
+    HBITMAP maskBits = CreateBitmap(w, monochrome ? 2 * h : h, 1, 1, nullptr);
+    HGDIOBJ old = SelectObject(memory, maskBits);
     BitBlt(memory, 0, 0, w, h, mask.handle(), 0, 0, SRCCOPY);
+    if (monochrome) {
+        // Copied to one bit a pixel, the source's background colour becomes 1 and every other colour 0.
+        SetBkColor(colour.handle(), RGB(255, 255, 255));
+        BitBlt(memory, 0, h, w, h, colour.handle(), 0, 0, SRCCOPY);
+    } else {
+        SelectObject(memory, colourBits);
+        BitBlt(memory, 0, 0, w, h, colour.handle(), 0, 0, SRCCOPY);
+    }
     SelectObject(memory, old);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
@@ -345,7 +354,8 @@ HCURSOR velto_make_drag_cursor(const VPixmap& base, const VPixmap& picture, cons
     info.hbmMask = maskBits;
     info.hbmColor = colourBits;
     HCURSOR cursor = CreateIconIndirect(&info);
-    DeleteObject(colourBits);
+    if (colourBits)
+        DeleteObject(colourBits);
     DeleteObject(maskBits);
     return cursor;
 }

@@ -2,6 +2,7 @@
 
 #include <doctest.h>
 #include <vapplication.h>
+#include <vbitmap.h>
 #include <vclipboard.h>
 #include <vdragobject.h>
 #include <vfileinfo.h>
@@ -155,17 +156,19 @@ TEST_CASE("a drag pointer shows the arrow over the picture, at the system's curs
     vtest::application();
     const VPixmap copyArrow = velto_drag_cursor_pixmap(1);
     REQUIRE(copyArrow.size() == VSize(24, 30));
-    // 40 x 20 and 10 pixels right of and below the arrow's tip: together 50 x 30.
-    VPixmap picture(40, 20);
-    picture.fill(VColor(255, 0, 0));
+    const COLORREF red = RGB(255, 0, 0);
+    const COLORREF grey = RGB(128, 128, 128);
     struct Shown {
         VSize size;
+        bool colour;
         VPoint hotSpot;
         COLORREF at5x25;
         COLORREF at15x12;
         COLORREF at40x15;
     };
-    const auto show = [&] {
+    // The cursor for \a picture 10 pixels right of and below the arrow's tip, drawn on grey so that what it leaves
+    // out shows grey.
+    const auto show = [&](const VPixmap& picture) {
         HCURSOR cursor = velto_make_drag_cursor(copyArrow, picture, VPoint(-10, -10));
         REQUIRE(cursor);
         ICONINFO info{};
@@ -173,16 +176,22 @@ TEST_CASE("a drag pointer shows the arrow over the picture, at the system's curs
         BITMAP mask{};
         GetObjectW(info.hbmMask, sizeof mask, &mask);
         Shown shown{VSize(mask.bmWidth, info.hbmColor ? mask.bmHeight : mask.bmHeight / 2),
-                    VPoint(int(info.xHotspot), int(info.yHotspot)), 0, 0, 0};
+                    info.hbmColor != nullptr,
+                    VPoint(int(info.xHotspot), int(info.yHotspot)),
+                    0,
+                    0,
+                    0};
         DeleteObject(info.hbmMask);
-        DeleteObject(info.hbmColor);
-        // Drawn on white, so that what the cursor leaves out shows white.
+        if (info.hbmColor)
+            DeleteObject(info.hbmColor);
         HDC screen = GetDC(nullptr);
         HDC dc = CreateCompatibleDC(screen);
         HBITMAP bits = CreateCompatibleBitmap(screen, 64, 64);
         HGDIOBJ old = SelectObject(dc, bits);
         const RECT all{0, 0, 64, 64};
-        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        HBRUSH background = CreateSolidBrush(grey);
+        FillRect(dc, &all, background);
+        DeleteObject(background);
         DrawIconEx(dc, 0, 0, cursor, 0, 0, 0, nullptr, DI_NORMAL);
         shown.at5x25 = GetPixel(dc, 5, 25);
         shown.at15x12 = GetPixel(dc, 15, 12);
@@ -194,23 +203,35 @@ TEST_CASE("a drag pointer shows the arrow over the picture, at the system's curs
         DestroyIcon(cursor);
         return shown;
     };
-    const COLORREF red = RGB(255, 0, 0);
-    const COLORREF white = RGB(255, 255, 255);
 
-    const Shown nt = show();
+    // 40 x 20: with the arrow 50 x 30.
+    VPixmap picture(40, 20);
+    picture.fill(VColor(255, 0, 0));
+    const Shown nt = show(picture);
     CHECK(nt.size == VSize(50, 30));
+    CHECK(nt.colour);
     CHECK(nt.hotSpot == VPoint(0, 0));
-    CHECK(nt.at5x25 == white);
+    CHECK(nt.at5x25 == grey);
     // Beside the arrow, inside the rectangle of the arrow's picture: the arrow's mask adds to the picture's.
     CHECK(nt.at15x12 == red);
     CHECK(nt.at40x15 == red);
+
+    // A black-and-white picture gives a monochrome cursor that looks the same.
+    VBitmap ink(40, 20);
+    ink.fill(color1);
+    const Shown mono = show(ink);
+    CHECK(mono.size == VSize(50, 30));
+    CHECK_FALSE(mono.colour);
+    CHECK(mono.at5x25 == grey);
+    CHECK(mono.at15x12 == RGB(0, 0, 0));
+    CHECK(mono.at40x15 == RGB(0, 0, 0));
 
     const int cursorWidth = GetSystemMetrics(SM_CXCURSOR);
     const int cursorHeight = GetSystemMetrics(SM_CYCURSOR);
     REQUIRE(cursorWidth < 45);
     REQUIRE(cursorHeight >= 30);
     const vtest::WindowsVersionOverride windows98(VWinVersion::Windows98);
-    const Shown dos = show();
+    const Shown dos = show(picture);
     CHECK(dos.size == VSize(cursorWidth, cursorHeight));
     CHECK(dos.hotSpot == VPoint(0, 0));
     // The picture moved left by what stood out, so that its right side stays in view.
