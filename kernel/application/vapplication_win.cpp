@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -154,8 +153,7 @@ void VApplication::Internal::followMinimizedState(VWidget* widget, bool minimize
     if (title.isEmpty())
         return;
     if (velto_win_unicode()) {
-        const std::wstring wide(reinterpret_cast<const wchar_t*>(title.unicode()), std::size_t(title.length()));
-        SetWindowTextW(widget->winId(), wide.c_str());
+        SetWindowTextW(widget->winId(), velto_win_wide_text(title));
     } else {
         SetWindowTextA(widget->winId(), title.toLocal8Bit().data());
     }

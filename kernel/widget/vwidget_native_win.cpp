@@ -14,8 +14,6 @@
 
 #include <imm.h>
 
-#include <vector>
-
 // ---- Caption and icon text ----
 
 VString VWidget::caption() const { return m_extra && m_extra->topExtra ? m_extra->topExtra->caption : VString(); }
@@ -26,10 +24,7 @@ void VWidget::setCaption(const VString& text)
         return;
     topData()->caption = text;
     if (velto_win_unicode()) {
-        std::vector<wchar_t> wide(text.length() + 1, 0);
-        for (uint i = 0; i < text.length(); ++i)
-            wide[i] = wchar_t(text.at(i).code());
-        SetWindowTextW(m_window, wide.data());
+        SetWindowTextW(m_window, velto_win_wide_text(text));
     } else {
         SetWindowTextA(m_window, text.toLocal8Bit().data());
     }
