@@ -144,6 +144,12 @@ void ApplicationWindow::newDoc()
 
 ApplicationWindow::Answer ApplicationWindow::askAboutChanges()
 {
+    // Quit asks each window in turn, most of them hidden behind others: the window whose text is at stake comes to
+    // the front first, so that the answer is given about the document the user sees.
+    if (isMinimized())
+        showNormal();
+    raise();
+    setActiveWindow();
     switch (VMessageBox::information(this, boxCaption, "The document has been changed since the last save.", "Save Now",
                                      "Cancel", "Leave Anyway", 0, 1)) {
     case 0:

@@ -282,6 +282,27 @@ window "Velto Application Example" >/dev/null
 keys Tab Tab Return
 finish
 
+step "Quit brings a window hidden behind another to the front before asking about its text"
+start
+type_text "hidden text"
+keys ctrl+n
+for _ in $(seq 50); do [ "$(windows)" -ge 2 ] && break; sleep 0.2; done
+[ "$(windows)" -ge 2 ] || fail "New opened no window"
+# The new, unchanged window covers the first one whole.
+second=$(xdotool search --onlyvisible --classname 'velto-demo' 2>/dev/null | grep -vx "$main" | head -n1)
+xdotool windowmove --sync "$second" 0 0 windowsize --sync "$second" 900 900 2>/dev/null || true
+focus "$second"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+keys ctrl+q
+window "Velto Application Example" >/dev/null
+sleep 1
+# The first line of the first window's text, above the question, shows dark pixels only when that window is in front.
+import -window root -crop "80x12+$((X + 4))+$((Y + 32))" +repage "$dir/asked.png"
+[ "$(convert "$dir/asked.png" -colorspace Gray -threshold 50% -format '%[fx:minima]' info:)" = 0 ] ||
+    fail "the question about the first window's text came while another window hid it"
+keys Tab Tab Return
+finish
+
 step "the About boxes and What's This"
 start
 keys F1
