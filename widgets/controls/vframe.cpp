@@ -27,7 +27,7 @@ void VFrame::setFrameStyle(int style)
     const bool hasShape = (style & MShape) != 0;
     const bool hasShadow = (style & MShadow) != 0;
     if (hasShape != hasShadow)
-        vWarning("VFrame::setFrameStyle: (%s) Incomplete frame style", name() ? name() : "unnamed");
+        vWarning("VFrame::setFrameStyle: (%s) Incomplete frame style", name());
     m_frameStyle = short(style);
     updateFrameWidth();
 }

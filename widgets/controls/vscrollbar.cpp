@@ -182,7 +182,7 @@ void VScrollBar::action(int control)
             setValue(maxValue());
         break;
     default:
-        vWarning("VScrollBar::action: (%s) internal error", name() ? name() : "unnamed");
+        vWarning("VScrollBar::action: (%s) internal error", name());
         break;
     }
 }

@@ -384,7 +384,7 @@ void VHeader::mouseMoveEvent(VMouseEvent* event)
     case Blocked:
         break;
     default:
-        vWarning("VHeader::mouseMoveEvent: (%s) unknown state", name() ? name() : "unnamed");
+        vWarning("VHeader::mouseMoveEvent: (%s) unknown state", name());
         break;
     }
 }
