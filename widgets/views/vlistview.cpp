@@ -378,6 +378,8 @@ void VListView::setColumnWidth(int column, int width)
         return;
     d->header->setCellSize(column, width);
     d->header->update();
+    // The rows and the contents width follow the header.
+    triggerUpdate();
 }
 
 VListView::WidthMode VListView::columnWidthMode(int column) const
