@@ -832,7 +832,7 @@ TEST_CASE("full screen and back restores the frame, the size and the flags")
     VWidget window(nullptr, "window", VWidget::FlagDestructiveClose);
     window.setGeometry(120, 110, 300, 200);
     window.show();
-    settle();
+    REQUIRE(vtest::waitUntil([&] { return vtest::shownOnScreen(window.winId()); }));
     const VPoint position = window.pos();
     const VSize size = window.size();
     window.showFullScreen();

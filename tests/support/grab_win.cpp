@@ -24,21 +24,13 @@ private:
     HDC m_dc;
 };
 
-} // namespace
-
-vtest::Grab vtest::grabWindow(HWND window, bool clientOnly)
+// The pixels of the rectangle of \a source that starts at (x, y).
+vtest::Grab copyPixels(HDC source, int x, int y, int width, int height)
 {
-    Grab grab;
-    RECT area;
-    if (clientOnly ? !GetClientRect(window, &area) : !GetWindowRect(window, &area))
+    vtest::Grab grab;
+    if (!source || width <= 0 || height <= 0)
         return grab;
-    const int width = area.right - area.left;
-    const int height = area.bottom - area.top;
-    if (width <= 0 || height <= 0)
-        return grab;
-
-    const ScopedWindowDC source(window, clientOnly);
-    const HDC memory = CreateCompatibleDC(source.get());
+    const HDC memory = CreateCompatibleDC(source);
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -50,7 +42,7 @@ vtest::Grab vtest::grabWindow(HWND window, bool clientOnly)
     const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap && bits) {
         const HGDIOBJ previous = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, source.get(), 0, 0, SRCCOPY);
+        BitBlt(memory, 0, 0, width, height, source, x, y, SRCCOPY);
         GdiFlush();
         const unsigned* pixels = static_cast<const unsigned*>(bits);
         grab.width = width;
@@ -64,6 +56,28 @@ vtest::Grab vtest::grabWindow(HWND window, bool clientOnly)
         DeleteObject(bitmap);
     DeleteDC(memory);
     return grab;
+}
+
+} // namespace
+
+vtest::Grab vtest::grabWindow(HWND window, bool clientOnly)
+{
+    RECT area;
+    if (clientOnly ? !GetClientRect(window, &area) : !GetWindowRect(window, &area))
+        return Grab();
+    const ScopedWindowDC source(window, clientOnly);
+    return copyPixels(source.get(), 0, 0, area.right - area.left, area.bottom - area.top);
+}
+
+bool vtest::shownOnScreen(HWND window)
+{
+    const Grab drawn = grabWindow(window);
+    if (drawn.isNull())
+        return false;
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    const ScopedWindowDC screen(nullptr, true);
+    return copyPixels(screen.get(), origin.x, origin.y, drawn.width, drawn.height).pixels == drawn.pixels;
 }
 
 bool vtest::Grab::savePpm(const std::string& path) const

@@ -235,6 +235,13 @@ struct Grab {
 /// Copies the client area of \a window (the whole window when \a clientOnly is false) as it is shown.
 Grab grabWindow(HWND__* window, bool clientOnly = true);
 
+/// True when the screen shows the client area of \a window exactly as the window has drawn it. A window the
+/// window manager is still taking in may stand for a moment at a place other than the one it is given, and the
+/// toolkit reports that place; once the screen shows the window where the toolkit says it is, that is over. A test
+/// that reads or aims at the window's place on the screen waits for this after showing it (the window must not be
+/// covered, and must not be black all over, which the bare screen is too).
+bool shownOnScreen(HWND__* window);
+
 } // namespace vtest
 
 #endif

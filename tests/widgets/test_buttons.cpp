@@ -128,7 +128,8 @@ struct Window {
     {
         const VRect asked = widget.geometry();
         widget.show();
-        CHECK(vtest::waitUntil([&] { return widget.isVisible() && widget.geometry() == asked; }));
+        CHECK(vtest::waitUntil(
+            [&] { return widget.isVisible() && widget.geometry() == asked && vtest::shownOnScreen(widget.winId()); }));
         vtest::processEvents();
     }
 };
@@ -1039,7 +1040,8 @@ TEST_CASE("a tool button's menu opens on the side of the window's middle that ha
     tool->setPopupDelay(50);
     window.show();
     // The window manager may place the window after it shows; the sides are judged once it stands there.
-    CHECK(vtest::waitUntil([&] { return tool->isVisible() && window.geometry() == place; }));
+    CHECK(vtest::waitUntil(
+        [&] { return tool->isVisible() && window.geometry() == place && vtest::shownOnScreen(window.winId()); }));
 
     // Where the menu opens while the button is held.
     const auto opened = [&] {

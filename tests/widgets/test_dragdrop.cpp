@@ -210,7 +210,7 @@ struct Window {
     {
         top.setGeometry(40, 40, 420, 120);
         top.show();
-        vtest::waitUntil([&] { return top.isVisible() && top.isActiveWindow(); });
+        vtest::waitUntil([&] { return top.isActiveWindow() && vtest::shownOnScreen(top.winId()); });
     }
 };
 

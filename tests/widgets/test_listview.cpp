@@ -78,6 +78,7 @@ struct Fixture {
             items.insert(items.begin(), addItem(view.get(), text, "1"));
         view->setGeometry(100, 100, 260, 220);
         view->show();
+        vtest::waitUntil([&] { return vtest::shownOnScreen(view->winId()); });
         view->setActiveWindow();
         vtest::waitUntil([&] { return view->isActiveWindow(); });
         view->setFocus();

@@ -49,7 +49,7 @@ struct BarWindow {
         CHECK(shown(top));
         menu_test::releaseHeldButtons();
         // The window manager may still place the window: menus open where the bar is at that moment.
-        vtest::waitUntil([&] { return top.geometry() == VRect(x, y, w, 150); }, 1000);
+        vtest::waitUntil([&] { return top.geometry() == VRect(x, y, w, 150) && vtest::shownOnScreen(top.winId()); });
         top.setActiveWindow();
         focus->setFocus();
         CHECK(vtest::waitUntil([&] { return focus->hasFocus(); }));

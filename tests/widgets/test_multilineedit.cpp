@@ -99,7 +99,8 @@ struct ShownEditor {
         window.setGeometry(80, 80, w, h);
         editor->setGeometry(0, 0, w, h);
         window.show();
-        vtest::waitUntil([&] { return window.isActiveWindow(); });
+        // Scrolling by dragging follows the real pointer, which must find the window where the toolkit placed it.
+        vtest::waitUntil([&] { return window.isActiveWindow() && vtest::shownOnScreen(window.winId()); });
         editor->setFocus();
         vtest::waitUntil([&] { return editor->hasFocus(); });
     }
@@ -815,7 +816,7 @@ TEST_CASE("a selection dragged by the real pointer to a later place in the edito
         ClientToScreen(e->winId(), &pt);
         return pt;
     };
-    REQUIRE(vtest::waitUntil([&] { return WindowFromPoint(screen(at(1))) == e->winId(); }));
+    REQUIRE(vtest::waitUntil([&] { return vtest::shownOnScreen(window.winId()); }));
     dtest::PointerDrag drag;
     drag.from = screen(at(1));
     drag.to = screen(e->aim);
@@ -859,7 +860,7 @@ TEST_CASE("the editor's own drag held at its bottom edge scrolls and keeps the s
         return pt;
     };
     const VPoint from(e->frameWidth() + e->mapToView(2, 0), e->frameWidth() + e->cellHeight() / 2);
-    REQUIRE(vtest::waitUntil([&] { return WindowFromPoint(screen(from)) == e->winId(); }));
+    REQUIRE(vtest::waitUntil([&] { return vtest::shownOnScreen(window.winId()); }));
     e->aim = VPoint(from.x(), e->height() - 6);
     e->untilScrolled = true;
     const int starts = VMultiLineEditAccess::dragStarts;

@@ -99,7 +99,9 @@ TEST_CASE("inside a workspace a size grip resizes the workspace's window up to t
     grip->setGeometry(87, 67, 13, 13);
     top.show();
     // The window manager may place the window after it shows; the drag starts once it stands where asked.
-    REQUIRE(vtest::waitUntil([&] { return grip->isVisible() && top.geometry() == VRect(100, 100, 300, 240); }));
+    REQUIRE(vtest::waitUntil([&] {
+        return grip->isVisible() && top.geometry() == VRect(100, 100, 300, 240) && vtest::shownOnScreen(top.winId());
+    }));
 
     // Pressed 5 pixels inside the window's corner, at (105, 85) of the workspace.
     vtest::mousePress(grip->winId(), vtest::LeftButton, 8, 8);

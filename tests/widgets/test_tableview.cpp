@@ -85,7 +85,8 @@ std::unique_ptr<Grid> shownGrid(int w, int h, int rows, int cols, int cellW, int
     grid->setCellHeight(cellH);
     grid->setGeometry(100, 100, w, h);
     grid->show();
-    vtest::waitUntil([&] { return grid->paintedCells > 0 || rows == 0 || cols == 0; });
+    vtest::waitUntil(
+        [&] { return (grid->paintedCells > 0 || rows == 0 || cols == 0) && vtest::shownOnScreen(grid->winId()); });
     vtest::processEvents();
     return grid;
 }

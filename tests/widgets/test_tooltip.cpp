@@ -59,6 +59,8 @@ struct TipWindow {
         window.show();
         window.setActiveWindow();
         vtest::waitUntil([&] { return window.isActiveWindow(); });
+        // Tips follow the real pointer, which must find the window where the toolkit placed it.
+        vtest::waitUntil([&] { return vtest::shownOnScreen(window.winId()); });
         if (focus) {
             a->setFocus();
             vtest::waitUntil([&] { return a->hasFocus(); });

@@ -78,6 +78,7 @@ struct HelpWindow {
         other = new Recorder(&window, "other");
         other->setGeometry(260, 20, 60, 60);
         window.show();
+        vtest::waitUntil([&] { return vtest::shownOnScreen(window.winId()); });
         window.setActiveWindow();
         field->setFocus();
         vtest::waitUntil([&] { return field->hasFocus(); });
