@@ -992,6 +992,7 @@ TEST_CASE("setting a column's width moves the columns after it and resizes the c
     REQUIRE(wtest::waitForGrab(view, grab, [&](const vtest::Grab& g) { return textIn(g, 120, 135); }));
     view->setColumnWidth(0, 60); // the sizes now start at 60
     CHECK(vtest::waitUntil([&] { return view->contentsWidth() == 140; }));
-    CHECK(wtest::waitForGrab(view, grab, [&](const vtest::Grab& g) { return textIn(g, 60, 75); }));
-    CHECK_FALSE(textIn(grab, 120, 135));
+    // The window shows the rows painted again in a moment: wait for the sizes to have left their old place.
+    CHECK(wtest::waitForGrab(view, grab,
+                             [&](const vtest::Grab& g) { return textIn(g, 60, 75) && !textIn(g, 120, 135); }));
 }
