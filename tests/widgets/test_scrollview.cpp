@@ -12,6 +12,7 @@
 #include <doctest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -60,7 +61,7 @@ std::unique_ptr<Canvas> shownCanvas(int w, int h, int cw, int ch)
     view->resizeContents(cw, ch);
     view->setGeometry(120, 120, w, h);
     view->show();
-    vtest::waitUntil([&] { return !view->painted.empty(); });
+    vtest::waitUntil([&] { return !view->painted.empty() && vtest::shownOnScreen(view->winId()); });
     vtest::processEvents();
     return view;
 }
@@ -317,15 +318,19 @@ TEST_CASE("a drag resting near an edge scrolls the view, faster as it goes on")
     CHECK(move.isAccepted());
     CHECK(move.answerRect().isEmpty());
 
-    // Each tick scrolls by 30 ms less the current interval: one pixel for the first six ticks, then two.
-    std::vector<int> positions;
-    REQUIRE(vtest::waitUntil([&] {
-        if (positions.empty() || positions.back() != view->contentsY())
-            positions.push_back(view->contentsY());
-        return view->contentsY() >= 12;
-    }));
-    CHECK(positions.size() >= 6);
-    CHECK(positions[1] - positions[0] == 1);
+    // Each tick scrolls by 30 ms less the current interval, which shrinks by one every sixth tick: one pixel for
+    // the first eleven ticks, then two. Several ticks may pass between two looks at the view, so every step is
+    // counted as the view announces it.
+    vtest::SignalRecorder moving(view.get(), SIGNAL(contentsMoving(int, int)));
+    REQUIRE(vtest::waitUntil([&] { return moving.count() >= 13; }));
+    std::vector<int> steps;
+    int y = 0;
+    for (int i = 0; i < 13; ++i) {
+        const int next = std::stoi(moving.arguments(i)[1]);
+        steps.push_back(next - y);
+        y = next;
+    }
+    CHECK(steps == std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2});
 
     VDragLeaveEvent leave;
     velto_app->notify(viewport, &leave);
