@@ -10,9 +10,6 @@
 
 namespace {
 
-// Halves away from zero, as every non-translating mapping rounds.
-int roundAway(double v) { return v >= 0 ? int(v + 0.5) : int(v - 0.5); }
-
 bool isIdentity(const VWMatrix& m)
 {
     return m.m11() == 1.0 && m.m22() == 1.0 && m.m12() == 0.0 && m.m21() == 0.0 && m.dx() == 0.0 && m.dy() == 0.0;
@@ -449,12 +446,12 @@ void VPainter::map(int x, int y, int* rx, int* ry) const
         *ry = int(y + m_xmat.dy());
         break;
     case TxScale:
-        *rx = roundAway(m_xmat.m11() * x + m_xmat.dx());
-        *ry = roundAway(m_xmat.m22() * y + m_xmat.dy());
+        *rx = vRound(m_xmat.m11() * x + m_xmat.dx());
+        *ry = vRound(m_xmat.m22() * y + m_xmat.dy());
         break;
     default:
-        *rx = roundAway(m_xmat.m11() * x + m_xmat.m21() * y + m_xmat.dx());
-        *ry = roundAway(m_xmat.m12() * x + m_xmat.m22() * y + m_xmat.dy());
+        *rx = vRound(m_xmat.m11() * x + m_xmat.m21() * y + m_xmat.dx());
+        *ry = vRound(m_xmat.m12() * x + m_xmat.m22() * y + m_xmat.dy());
         break;
     }
 }
@@ -475,8 +472,8 @@ void VPainter::map(int x, int y, int w, int h, int* rx, int* ry, int* rw, int* r
         break;
     case TxScale:
         map(x, y, rx, ry);
-        *rw = roundAway(m_xmat.m11() * w);
-        *rh = roundAway(m_xmat.m22() * h);
+        *rw = vRound(m_xmat.m11() * w);
+        *rh = vRound(m_xmat.m22() * h);
         break;
     default:
         vWarning("VPainter::map: Internal error");

@@ -16,12 +16,6 @@
 #include <cstring>
 #include <memory>
 
-namespace {
-
-int roundAway(double v) { return v >= 0 ? int(v + 0.5) : int(v - 0.5); }
-
-} // namespace
-
 // ---- Pixmaps as devices and sources -------------------------------------------------------------------
 
 HBITMAP velto_brush_pattern_bitmap(const VBrush& brush, int* depth)
@@ -177,7 +171,7 @@ void VPainter::drawPixmap(int x, int y, const VPixmap& pixmap, int sx, int sy, i
     map(x, y, &mx, &my);
     double ox, oy;
     mat.map(0.0, 0.0, &ox, &oy);
-    bitBlt(m_device, mx - roundAway(ox), my - roundAway(oy), &turned, 0, 0, -1, -1, CopyROP, false);
+    bitBlt(m_device, mx - vRound(ox), my - vRound(oy), &turned, 0, 0, -1, -1, CopyROP, false);
 }
 
 void VPainter::drawTiledPixmap(const VRect& r, const VPixmap& pixmap)
@@ -271,7 +265,7 @@ void VPainter::drawTextTransformed(int x, int y, const VString& text, int len)
         mat = VPixmap::trueMatrix(M, w, h);
     } else {
         // Scaled text is drawn in a font of about the scaled size, then stretched the rest of the way.
-        const int size = std::clamp(roundAway(m_font.pointSize() * M.m22()) - 1, 6, 72);
+        const int size = std::clamp(vRound(m_font.pointSize() * M.m22()) - 1, 6, 72);
         font.setPointSize(size);
         const VFontMetrics fm(font);
         r = fm.boundingRect(text, len);
@@ -334,8 +328,8 @@ void VPainter::drawTextTransformed(int x, int y, const VString& text, int len)
     double mx, my, bx, by;
     M.map(double(x), double(y), &mx, &my);
     mat.map(double(ox), double(oy), &bx, &by);
-    const int tx = roundAway(mx - bx);
-    const int ty = roundAway(my - by);
+    const int tx = vRound(mx - bx);
+    const int ty = vRound(my - by);
     if (testf(ExtDev)) {
         const uint saved = m_flags;
         const int savedOp = m_txop;

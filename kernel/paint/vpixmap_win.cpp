@@ -1,6 +1,7 @@
 #include "vpixmap_p.h"
 
 #include <vapplication.h>
+#include <vimage.h>
 #include <vwidget.h>
 
 #include "../../tools/vwindows_p.h"
@@ -432,15 +433,12 @@ VPixmap::VPixmap(int w, int h, const uchar* bits, bool xbitmapOrder) : VPaintDev
     const int rowBytes = (w + 15) / 16 * 2;
     const int sourceBytes = (w + 7) / 8;
     std::vector<uchar> buffer(size_t(rowBytes) * size_t(h), 0);
+    const uchar* flip = velto_bit_flip_table();
     for (int y = 0; y < h; ++y) {
         for (int i = 0; i < sourceBytes; ++i) {
             uchar b = bits[size_t(y) * size_t(sourceBytes) + size_t(i)];
-            if (xbitmapOrder) {
-                uchar r = 0;
-                for (int k = 0; k < 8; ++k)
-                    r = uchar(r | (((b >> k) & 1) << (7 - k)));
-                b = r;
-            }
+            if (xbitmapOrder)
+                b = flip[b];
             buffer[size_t(y) * size_t(rowBytes) + size_t(i)] = uchar(~b);
         }
     }

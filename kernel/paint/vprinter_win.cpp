@@ -101,8 +101,6 @@ constexpr PaperCode PaperCodes[] = {
     {DMPAPER_A3_EXTRA_TRANSVERSE, VPrinter::A3},
 };
 
-int roundAway(double v) { return int(v >= 0 ? v + 0.5 : v - 0.5); }
-
 } // namespace
 
 VPrinter::PageSize VPrinter::pageSizeFromPaper(int paper)
@@ -330,8 +328,8 @@ bool VPrinter::printPicture(int command, VPainter* painter, VPaintCommandParam* 
         if (win.height() != 0)
             sy *= double(view.height()) / win.height();
     }
-    const int tw = roundAway(w * sx);
-    const int th = roundAway(h * sy);
+    const int tw = vRound(w * sx);
+    const int th = vRound(h * sy);
 
     const int bits = depth == 1 ? 1 : depth <= 8 ? 8 : 32;
     VDibInfo info;
@@ -389,11 +387,11 @@ int VPrinter::metric(int m) const
     case MetricWidthMM:
         if (!m_fullPage)
             return GetDeviceCaps(m_hdc, HORZSIZE);
-        return roundAway(GetDeviceCaps(m_hdc, PHYSICALWIDTH) * 25.4 / vMax(GetDeviceCaps(m_hdc, LOGPIXELSX), 1));
+        return vRound(GetDeviceCaps(m_hdc, PHYSICALWIDTH) * 25.4 / vMax(GetDeviceCaps(m_hdc, LOGPIXELSX), 1));
     case MetricHeightMM:
         if (!m_fullPage)
             return GetDeviceCaps(m_hdc, VERTSIZE);
-        return roundAway(GetDeviceCaps(m_hdc, PHYSICALHEIGHT) * 25.4 / vMax(GetDeviceCaps(m_hdc, LOGPIXELSY), 1));
+        return vRound(GetDeviceCaps(m_hdc, PHYSICALHEIGHT) * 25.4 / vMax(GetDeviceCaps(m_hdc, LOGPIXELSY), 1));
     case MetricNumColors:
         return GetDeviceCaps(m_hdc, NUMCOLORS);
     case MetricDepth:

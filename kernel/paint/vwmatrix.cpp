@@ -9,8 +9,6 @@ namespace {
 constexpr double DegreesToRadians = 0.017453292519943295;
 constexpr double SmallestDeterminant = 1e-6;
 
-int roundAwayFromZero(double v) { return v > 0.0 ? int(v + 0.5) : int(v - 0.5); }
-
 } // namespace
 
 VWMatrix::VWMatrix(double m11, double m12, double m21, double m22, double dx, double dy)
@@ -38,8 +36,8 @@ void VWMatrix::map(int x, int y, int* tx, int* ty) const
     double fx;
     double fy;
     map(double(x), double(y), &fx, &fy);
-    *tx = roundAwayFromZero(fx);
-    *ty = roundAwayFromZero(fy);
+    *tx = vRound(fx);
+    *ty = vRound(fy);
 }
 
 void VWMatrix::reset() { *this = VWMatrix(); }
