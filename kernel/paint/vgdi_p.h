@@ -1,24 +1,13 @@
 #ifndef VGDI_P_H
 #define VGDI_P_H
 
-// Owners for what the painting code borrows from or creates in GDI, besides the scoped objects, selections and
-// memory contexts of vgdiobject_p.h: every context, created object and changed colour is given back by its
-// owner's destructor.
+// Owners for what the painting code borrows from GDI or changes in a context, besides the created objects,
+// selections and memory contexts of vgdiobject_p.h: every context and changed colour is given back by its owner's
+// destructor.
 
 #include "vgdiobject_p.h"
 
 #include <windows.h>
-
-#include <memory>
-#include <type_traits>
-
-struct VGdiDeleter {
-    void operator()(void* object) const { DeleteObject(static_cast<HGDIOBJ>(object)); }
-};
-
-/// A created GDI object (pen, brush, bitmap, region), deleted with its owner.
-template <class Handle>
-using VGdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, VGdiDeleter>;
 
 /// A window's context borrowed with GetDC or GetWindowDC, or none when a context is already at hand.
 class VScopedWindowDC {
@@ -86,7 +75,16 @@ private:
     COLORREF m_text;
 };
 
-/// Paints a solid brush where a monochrome source has ink and leaves the destination elsewhere.
-constexpr DWORD VInkRop = 0xB8074A;
+/// Paints \a ink into the \a w x \a h area at (x, y) of \a dc where the monochrome source at (sx, sy) of \a source
+/// has ink (its 0 bits, color1), and leaves the destination where the source is 1.
+inline void velto_paint_ink(HDC dc, int x, int y, int w, int h, HDC source, int sx, int sy, COLORREF ink)
+{
+    // With text black and background white, this ternary code takes the brush where the source is 0.
+    constexpr DWORD InkRop = 0xB8074A;
+    const VGdiObject<HBRUSH> brush(CreateSolidBrush(ink));
+    const VScopedSelection selected(dc, brush.get());
+    const VScopedColors colors(dc, RGB(0, 0, 0), RGB(255, 255, 255));
+    BitBlt(dc, x, y, w, h, source, sx, sy, InkRop);
+}
 
 #endif

@@ -5,30 +5,16 @@
 
 #include <windows.h>
 
-/// Deletes a GDI object (pen, brush, bitmap, region, font) at the end of the scope.
-class VScopedGdiObject {
-public:
-    explicit VScopedGdiObject(HGDIOBJ object = nullptr) : m_object(object) {}
-    ~VScopedGdiObject()
-    {
-        if (m_object)
-            DeleteObject(m_object);
-    }
-    VScopedGdiObject(const VScopedGdiObject&) = delete;
-    VScopedGdiObject& operator=(const VScopedGdiObject&) = delete;
+#include <memory>
+#include <type_traits>
 
-    HGDIOBJ get() const { return m_object; }
-    /// Gives the object up: the caller owns it now.
-    HGDIOBJ release()
-    {
-        HGDIOBJ object = m_object;
-        m_object = nullptr;
-        return object;
-    }
-
-private:
-    HGDIOBJ m_object;
+struct VGdiDeleter {
+    void operator()(void* object) const { DeleteObject(static_cast<HGDIOBJ>(object)); }
 };
+
+/// A created GDI object (pen, brush, bitmap, region, font), deleted with its owner.
+template <class Handle>
+using VGdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, VGdiDeleter>;
 
 /// Selects an object into a context for the scope and selects the previous one back.
 class VScopedSelection {

@@ -4,6 +4,7 @@
 #include <vimage.h>
 #include <vpalette.h>
 
+#include "vgdi_p.h"
 #include "vpixmap_p.h"
 
 #include <memory>
@@ -31,10 +32,6 @@ struct Variant {
 };
 
 constexpr int ImageFlagsForMasks = VImage::MonoOnly | VImage::ColorDitherThreshold;
-
-// The raster code that paints the selected brush where the monochrome source is 0 (color1) and keeps the
-// destination where it is 1.
-constexpr DWORD PaintWhereSourceIsInk = 0xB8074A;
 
 VBitmap heuristicMask(const VImage& image)
 {
@@ -77,13 +74,7 @@ void stencil(VPixmap& target, const VBitmap& shape, int x, int y, const VColor& 
     HDC shapeDC = VPixmapAccess::pictureContext(shape, &shapeOffset);
     if (!dc || !shapeDC)
         return;
-    const VScopedGdiObject brush(CreateSolidBrush(color.pixel()));
-    const VScopedSelection selected(dc, brush.get());
-    const COLORREF text = SetTextColor(dc, RGB(0, 0, 0));
-    const COLORREF back = SetBkColor(dc, RGB(255, 255, 255));
-    BitBlt(dc, x, y + offset, shape.width(), shape.height(), shapeDC, 0, shapeOffset, PaintWhereSourceIsInk);
-    SetTextColor(dc, text);
-    SetBkColor(dc, back);
+    velto_paint_ink(dc, x, y + offset, shape.width(), shape.height(), shapeDC, 0, shapeOffset, color.pixel());
 }
 
 // The mask of a disabled picture of \a size: \a shape and its shadow one pixel down and right.

@@ -115,10 +115,7 @@ void bitBlt(VPaintDevice* dst, int dx, int dy, const VPaintDevice* src, int sx, 
         // The bitmap is its own mask: its ink takes the colour of the pen that paints on the destination.
         const VPainter* painter = VPaintDeviceAccess::painter(dst);
         const VColor ink = painter ? VPainterAccess::penColor(painter) : black;
-        const VGdiObject<HBRUSH> brush(CreateSolidBrush(ink.pixel()));
-        const VScopedSelection selected(dstDC.get(), brush.get());
-        const VScopedColors colors(dstDC.get(), RGB(0, 0, 0), RGB(255, 255, 255));
-        BitBlt(dstDC.get(), dx, dy, sw, sh, srcDC.get(), sx, sy, VInkRop);
+        velto_paint_ink(dstDC.get(), dx, dy, sw, sh, srcDC.get(), sx, sy, ink.pixel());
         return;
     }
     if (velto_windows_version() < VWinVersion::NT || !velto_gdi_has_mask_blt()) {

@@ -339,12 +339,9 @@ void VPainter::drawTextTransformed(int x, int y, const VString& text, int len)
         m_flags = saved;
         m_txop = savedOp;
     } else {
-        const VGdiObject<HBRUSH> ink(CreateSolidBrush(gdiColor(m_pen.color())));
-        const VScopedSelection selected(m_dc, ink.get());
-        const VScopedColors colors(m_dc, RGB(0, 0, 0), RGB(255, 255, 255));
         int offset = 0;
         HDC source = VPixmapAccess::pictureContext(*cached, &offset);
-        BitBlt(m_dc, tx, ty, cached->width(), cached->height(), source, 0, offset, VInkRop);
+        velto_paint_ink(m_dc, tx, ty, cached->width(), cached->height(), source, 0, offset, gdiColor(m_pen.color()));
     }
     if (made && VPixmapCache::insert(key, made.get()))
         made.release();

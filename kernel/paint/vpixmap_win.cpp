@@ -279,7 +279,7 @@ void VPixmap::fill(const VColor& color)
     } else if (color == white) {
         PatBlt(dc, 0, offset, data->w, data->h, WHITENESS);
     } else {
-        const VScopedGdiObject brush(CreateSolidBrush(color.pixel()));
+        const VGdiObject<HBRUSH> brush(CreateSolidBrush(color.pixel()));
         const VScopedSelection selected(dc, brush.get());
         PatBlt(dc, 0, offset, data->w, data->h, PATCOPY);
     }

@@ -368,7 +368,7 @@ bool VPrinter::printPicture(int command, VPainter* painter, VPaintCommandParam* 
         StretchDIBits(m_hdc, target.x(), target.y(), tw, th, 0, 0, w, h, pixels, bmi, DIB_RGB_COLORS, SRCCOPY);
     } else if (caps & RC_STRETCHBLT) {
         const VScopedMemoryDC memory(m_hdc);
-        const VScopedGdiObject bitmap(CreateDIBitmap(m_hdc, &info.header, CBM_INIT, pixels, bmi, DIB_RGB_COLORS));
+        const VGdiObject<HBITMAP> bitmap(CreateDIBitmap(m_hdc, &info.header, CBM_INIT, pixels, bmi, DIB_RGB_COLORS));
         const VScopedSelection selected(memory.get(), bitmap.get());
         StretchBlt(m_hdc, target.x(), target.y(), tw, th, memory.get(), 0, 0, w, h, SRCCOPY);
     }
