@@ -7,18 +7,10 @@
 
 namespace {
 
-void fillHeader(VDibInfo* info, const VImage& image)
+// The header for the pixels of \a image, with room for its colours.
+VDibInfo headerFor(const VImage& image)
 {
-    std::memset(info, 0, sizeof(*info));
-    info->header.biSize = sizeof(BITMAPINFOHEADER);
-    info->header.biWidth = image.width();
-    info->header.biHeight = -image.height();
-    info->header.biPlanes = 1;
-    info->header.biBitCount = WORD(image.depth());
-    info->header.biCompression = BI_RGB;
-    info->header.biSizeImage = DWORD(image.byteCount());
-    info->header.biClrUsed = DWORD(image.colorCount());
-    info->header.biClrImportant = DWORD(image.colorCount());
+    return VDibInfo(image.width(), image.height(), image.depth(), image.colorCount(), image.byteCount());
 }
 
 VRgb fromQuad(const RGBQUAD& q) { return 0xff000000u | VRgb(q.rgbRed) << 16 | VRgb(q.rgbGreen) << 8 | VRgb(q.rgbBlue); }
@@ -88,8 +80,7 @@ VImage VPixmap::convertToImage() const
     VImage image;
     if (!image.create(width(), height(), imageDepth, colors, VImage::BigEndian))
         return VImage();
-    VDibInfo info;
-    fillHeader(&info, image);
+    VDibInfo info = headerFor(image);
     {
         const VScopedOwnBitmap own(this);
         if (!GetDIBits(velto_display_dc(), data->hbm, 0, UINT(height()), image.pixelData(),
@@ -162,13 +153,9 @@ bool VPixmap::convertFromImage(const VImage& img, int flags)
             return false;
         *this = pm;
     }
-    VDibInfo info;
-    fillHeader(&info, image);
-    const int colors = vMin(image.colorCount(), 256);
-    for (int i = 0; i < colors; ++i) {
-        const VRgb c = image.color(i);
-        info.colors[i] = RGBQUAD{BYTE(vBlue(c)), BYTE(vGreen(c)), BYTE(vRed(c)), 0};
-    }
+    VDibInfo info = headerFor(image);
+    info.header.biClrImportant = DWORD(image.colorCount());
+    info.setColors(image);
     int offset = 0;
     HDC dc = VPixmapAccess::pictureContext(*this, &offset);
     if (!dc)

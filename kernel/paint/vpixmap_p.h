@@ -4,9 +4,12 @@
 // The pixmap's shared record and what the pixmap, bitmap, storage and printer files share.
 
 #include <vbitmap.h>
+#include <vimage.h>
 #include <vpixmap.h>
 
 #include "vgdiobject_p.h"
+
+#include <cstring>
 
 struct VMultiCellRef;
 
@@ -54,6 +57,30 @@ struct VPixmapAccess {
 /// A DIB header with a full colour table behind it: GDI reads 2^depth entries for depths up to 8 whatever
 /// the picture holds, so the table is always there, zero-filled past the colours given.
 struct VDibInfo {
+    /// A top-down picture of \a w x \a h pixels of \a bitCount bits with \a colorsUsed table entries and
+    /// \a sizeImage bytes of pixels (0: GDI works it out); the table is zeroed.
+    VDibInfo(int w, int h, int bitCount, int colorsUsed, int sizeImage = 0)
+    {
+        std::memset(this, 0, sizeof(*this));
+        header.biSize = sizeof(BITMAPINFOHEADER);
+        header.biWidth = w;
+        header.biHeight = -h;
+        header.biPlanes = 1;
+        header.biBitCount = WORD(bitCount);
+        header.biCompression = BI_RGB;
+        header.biSizeImage = DWORD(sizeImage);
+        header.biClrUsed = DWORD(colorsUsed);
+    }
+    /// The table takes the image's colours (at most 256) as blue, green, red and 0.
+    void setColors(const VImage& image)
+    {
+        const int n = vMin(image.colorCount(), 256);
+        for (int i = 0; i < n; ++i) {
+            const VRgb c = image.color(i);
+            colors[i] = RGBQUAD{BYTE(vBlue(c)), BYTE(vGreen(c)), BYTE(vRed(c)), 0};
+        }
+    }
+
     BITMAPINFOHEADER header;
     RGBQUAD colors[256];
 };

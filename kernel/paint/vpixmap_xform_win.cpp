@@ -22,18 +22,6 @@ VInt64 roundAway(double v)
 
 int fixed(double v) { return int(roundAway(v * 65536.0)); }
 
-void fillHeader(VDibInfo* info, int w, int h, int bpp)
-{
-    std::memset(info, 0, sizeof(*info));
-    info->header.biSize = sizeof(BITMAPINFOHEADER);
-    info->header.biWidth = w;
-    info->header.biHeight = -h;
-    info->header.biPlanes = 1;
-    info->header.biBitCount = WORD(bpp);
-    info->header.biCompression = BI_RGB;
-    info->header.biClrUsed = bpp <= 8 ? 1u << bpp : 0;
-}
-
 VPixmap nullResult(bool bitmap) { return VPixmapAccess::make(0, 0, 0, bitmap, VPixmap::NormalOptim); }
 
 void setTransformedMask(const VPixmap& source, VPixmap& result, const VWMatrix& matrix)
@@ -116,8 +104,7 @@ VPixmap VPixmap::xForm(const VWMatrix& matrix) const
         return nullResult(isBitmap());
     }
 
-    VDibInfo info;
-    fillHeader(&info, w, h, bpp);
+    VDibInfo info(w, h, bpp, bpp <= 8 ? 1 << bpp : 0);
     std::vector<uchar> sptr(size_t(sbpl * h));
     {
         const VScopedOwnBitmap own(this);

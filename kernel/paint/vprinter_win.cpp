@@ -332,18 +332,10 @@ bool VPrinter::printPicture(int command, VPainter* painter, VPaintCommandParam* 
     const int th = vRound(h * sy);
 
     const int bits = depth == 1 ? 1 : depth <= 8 ? 8 : 32;
-    VDibInfo info;
-    std::memset(&info, 0, sizeof(info));
-    info.header.biSize = sizeof(BITMAPINFOHEADER);
-    info.header.biWidth = w;
-    const bool bottomUp = pixmap && VPixmapAccess::data(*pixmap)->bitmap && velto_windows_version() < VWinVersion::NT;
-    info.header.biHeight = bottomUp ? h : -h;
-    info.header.biPlanes = 1;
-    info.header.biBitCount = WORD(bits);
-    info.header.biCompression = BI_RGB;
     const int bytesPerLine = (bits * w + 31) / 32 * 4;
-    info.header.biSizeImage = DWORD(bytesPerLine * h);
-    info.header.biClrUsed = bits == 1 ? 2 : bits == 8 ? 256 : 0;
+    VDibInfo info(w, h, bits, bits == 1 ? 2 : bits == 8 ? 256 : 0, bytesPerLine * h);
+    if (pixmap && VPixmapAccess::data(*pixmap)->bitmap && velto_windows_version() < VWinVersion::NT)
+        info.header.biHeight = h;
 
     std::vector<uchar> buffer;
     const uchar* pixels = nullptr;
@@ -355,10 +347,7 @@ bool VPrinter::printPicture(int command, VPainter* painter, VPaintCommandParam* 
             return false;
         pixels = buffer.data();
     } else {
-        for (int i = 0; i < vMin(image->colorCount(), 256); ++i) {
-            const VRgb c = image->color(i);
-            info.colors[i] = RGBQUAD{BYTE(vBlue(c)), BYTE(vGreen(c)), BYTE(vRed(c)), 0};
-        }
+        info.setColors(*image);
         pixels = image->pixelData();
     }
 
