@@ -84,11 +84,6 @@ public:
     /// The family used for \a family: "times", "courier" and "helvetica" (in any case) have substitutes.
     static VString substitute(const VString& family);
 
-    /// Sets up the font cache and the shared measuring context; done by the platform start-up.
-    static void initialize();
-    /// Releases every loaded font and the font cache; done by the platform clean-up.
-    static void cleanup();
-
 private:
     struct Data;
     explicit VFont(Data* data);

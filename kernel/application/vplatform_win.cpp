@@ -230,7 +230,7 @@ void velto_init(int*, char**)
     if (velto_upward.initClipboardConverters)
         velto_upward.initClipboardConverters();
     VColor::initialize();
-    VFont::initialize();
+    velto_font_init();
     VCursor::initializeStandard();
     velto_painter_init();
     if (velto_app)
@@ -252,7 +252,7 @@ void velto_cleanup()
     VPixmapCache::clear();
     velto_painter_cleanup();
     VCursor::cleanupStandard();
-    VFont::cleanup();
+    velto_font_cleanup();
     VColor::cleanup();
     velto_release_display_dc();
     // Only a successful OleInitialize is to be balanced.

@@ -58,6 +58,11 @@ struct VFontAccess {
     static void load(const VFont& font) { font.load(); }
 };
 
+/// Sets up the font cache and the shared measuring context, once; done by the platform start-up.
+void velto_font_init();
+/// Releases every loaded font, the font cache and the shared measuring context; done by the platform clean-up.
+void velto_font_cleanup();
+
 /// Loads \a font: finds or makes its platform record and its Windows font. Nothing before the font system is
 /// set up or after it is cleaned up.
 void velto_font_load(const VFont& font);

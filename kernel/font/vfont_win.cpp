@@ -192,7 +192,7 @@ void createGdiFont(VPlatformFont* record)
 
 } // namespace
 
-void VFont::initialize()
+void velto_font_init()
 {
     if (fontCache)
         return;
@@ -207,7 +207,7 @@ void VFont::initialize()
     V_CHECK_PTR(fontDict);
 }
 
-void VFont::cleanup()
+void velto_font_cleanup()
 {
     delete fontCache;
     fontCache = nullptr;

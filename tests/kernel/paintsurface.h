@@ -10,6 +10,7 @@
 
 #include "vtest.h"
 
+#include "font/vfont_p.h"
 #include "paint/vpainter_p.h"
 
 #include <windows.h>
@@ -102,7 +103,7 @@ struct PaintSystem {
     {
         vtest::application();
         VColor::initialize();
-        VFont::initialize();
+        velto_font_init();
         velto_painter_init();
     }
 };

@@ -15,8 +15,8 @@ namespace {
 
 // The font cache exists while the platform is up, as under an application.
 struct FontSystem {
-    FontSystem() { VFont::initialize(); }
-    ~FontSystem() { VFont::cleanup(); }
+    FontSystem() { velto_font_init(); }
+    ~FontSystem() { velto_font_cleanup(); }
 };
 
 LOGFONTW logFontOf(const VFont& font)

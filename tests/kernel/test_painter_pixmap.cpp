@@ -293,8 +293,8 @@ TEST_CASE_FIXTURE(PaintSystem, "scaled and turned text, through the world transf
         CHECK(s.inked() == turned);
         p.end();
         // The fonts measured as on Windows 95 go with that version.
-        VFont::cleanup();
-        VFont::initialize();
+        velto_font_cleanup();
+        velto_font_init();
     }
 }
 
