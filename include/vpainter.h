@@ -247,9 +247,7 @@ private:
     VPointArray xForm(const VPointArray& a, int index, int npoints) const;
 
     void drawPolyInternal(const VPointArray& points);
-    void drawPixmapPart(int x, int y, const VPixmap& pixmap, int sx, int sy, int sw, int sh);
     void drawTextTransformed(int x, int y, const VString& text, int len);
-    void fixLastPixel(int x, int y);
     bool thinSolidPen() const;
 
     uint m_flags = IsStartingUp;
