@@ -293,13 +293,19 @@ second=$(xdotool search --onlyvisible --classname 'velto-demo' 2>/dev/null | gre
 xdotool windowmove --sync "$second" 0 0 windowsize --sync "$second" 900 900 2>/dev/null || true
 focus "$second"
 eval "$(xdotool getwindowgeometry --shell "$main")"
+# A strip of the first window's tool bar, whose pictures show dark pixels only while that window is in front.
+first_in_front() {
+    import -window root -crop "80x12+$((X + 4))+$((Y + 32))" +repage "$dir/asked.png"
+    [ "$(convert "$dir/asked.png" -colorspace Gray -threshold 50% -format '%[fx:minima]' info:)" = 0 ]
+}
+covered=no
+for _ in $(seq 50); do first_in_front || { covered=yes; break; }; sleep 0.2; done
+[ "$covered" = yes ] || fail "the new window did not cover the first one"
 keys ctrl+q
 window "Velto Application Example" >/dev/null
-sleep 1
-# The first line of the first window's text, above the question, shows dark pixels only when that window is in front.
-import -window root -crop "80x12+$((X + 4))+$((Y + 32))" +repage "$dir/asked.png"
-[ "$(convert "$dir/asked.png" -colorspace Gray -threshold 50% -format '%[fx:minima]' info:)" = 0 ] ||
-    fail "the question about the first window's text came while another window hid it"
+shown=no
+for _ in $(seq 50); do first_in_front && { shown=yes; break; }; sleep 0.2; done
+[ "$shown" = yes ] || fail "the question about the first window's text came while another window hid it"
 keys Tab Tab Return
 finish
 
