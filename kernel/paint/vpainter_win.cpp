@@ -21,10 +21,11 @@
 namespace {
 
 HPEN stockNullPen = nullptr;
-// The window and viewport of a device that gives no size of its own.
-constexpr int UnknownDeviceExtent = 1024;
 HBRUSH stockNullBrush = nullptr;
 HFONT stockSystemFont = nullptr;
+
+// The window and viewport of a device that gives no size of its own.
+constexpr int UnknownDeviceExtent = 1024;
 
 // One cached solid pen or brush.
 struct CacheEntry {
