@@ -208,13 +208,21 @@ bool translatePress(VWidget* widget, const MSG& msg, int key, int state, bool gr
 
     ushort character = 0;
     MSG charMessage;
-    if (peekMessage(&charMessage, msg.hwnd, characterMessageOf(msg.message))) {
+    const bool typedCharacter = peekMessage(&charMessage, msg.hwnd, characterMessageOf(msg.message));
+    if (typedCharacter) {
         character = toUnicode(charMessage.message, charMessage.wParam);
         constexpr LPARAM Bit13 = LPARAM(1) << 13;
         if (msg.message == WM_SYSKEYDOWN && (msg.lParam & Bit13))
             character = VChar(character).lower().code();
     } else {
         character = characterOfKey(msg.message, virtualKey);
+    }
+    // A held key that types another character than its record is not repeating: the record is stale (typing
+    // tools that lend one spare key to each character in turn release it as key 0, so its record stays).
+    const VString text = character ? VString(VChar(character)) : VString();
+    if (held && typedCharacter && text != held->text) {
+        velto_find_key_record(virtualKey, true);
+        held = nullptr;
     }
     if (key == 0 && character < 0x100)
         key = keyCodeOfCharacter(character, state);
@@ -232,17 +240,18 @@ bool translatePress(VWidget* widget, const MSG& msg, int key, int state, bool gr
     if (held) {
         if (isModifierKey(key))
             return false;
-        const int ascii = held->ascii;
-        const VString text = held->text;
+        const int heldAscii = held->ascii;
+        const VString heldText = held->text;
         const VLifeGuard guard(widget);
-        const bool released = velto_send_key_event(widget, VEvent::KeyRelease, key, ascii, state, grab, text, true);
+        const bool released =
+            velto_send_key_event(widget, VEvent::KeyRelease, key, heldAscii, state, grab, heldText, true);
         if (!guard)
             return true;
-        const bool pressed = velto_send_key_event(widget, VEvent::KeyPress, key, ascii, state, grab, text, true);
+        const bool pressed =
+            velto_send_key_event(widget, VEvent::KeyPress, key, heldAscii, state, grab, heldText, true);
         return released || pressed;
     }
 
-    const VString text = character ? VString(VChar(character)) : VString();
     const int ascii = character < 0x100 ? int(static_cast<signed char>(character & 0xff)) : 0;
     velto_store_key_record(virtualKey, ascii, text);
     return velto_send_key_event(widget, VEvent::KeyPress, key, ascii, state, grab, text, false);

@@ -285,6 +285,25 @@ TEST_CASE("a held key repeats as release and press pairs with its first characte
     CHECK(window->seen[2].type == VEvent::KeyRelease);
     CHECK(window->seen[2].text == u"o");
 
+    // Typing tools that lend one spare key to each character in turn: the key's release comes as key 0, so
+    // its record stays and the system marks the next press as held. A press that types another character than
+    // the record's is a new press with its own character.
+    window->seen.clear();
+    constexpr int SpareKey = 0xfc;
+    for (const char16_t typed : {u'\u0436', u'\u0443'}) {
+        holdKeys({SpareKey});
+        PostMessageW(w, WM_CHAR, typed, keyData(SpareKey, typed != u'\u0436'));
+        sendKeyDown(w, SpareKey, typed != u'\u0436');
+        holdKeys({});
+        sendKeyUp(w, 0);
+    }
+    REQUIRE(window->seen.size() == 2);
+    CHECK(window->seen[0].text == u"\u0436");
+    CHECK(window->seen[1].type == VEvent::KeyPress);
+    CHECK_FALSE(window->seen[1].autoRepeat);
+    CHECK(window->seen[1].text == u"\u0443");
+    sendKeyUp(w, SpareKey);
+
     // A character above 0x7f gives a key code in the 16-bit field as a signed byte would.
     window->seen.clear();
     holdKeys({VK_OEM_7});
