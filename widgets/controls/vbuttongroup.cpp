@@ -150,8 +150,12 @@ void VButtonGroup::buttonToggled(bool on)
 {
     if (!on || (!m_exclusive && !m_radioExclusive))
         return;
-    VButton* bt = static_cast<VButton*>(sender());
-    V_ASSERT(bt->inherits("VButton"));
+    VObject* source = sender();
+    V_ASSERT(source && source->inherits("VButton"));
+    // Something else connected to this slot is no button of the group: after the report, leave it alone.
+    if (!source || !source->inherits("VButton"))
+        return;
+    VButton* bt = static_cast<VButton*>(source);
     V_ASSERT(bt->isToggleButton());
     if (!m_exclusive && !bt->inherits("VRadioButton"))
         return;
