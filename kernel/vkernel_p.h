@@ -22,11 +22,11 @@ class VWidget;
 // ---- Data exchange ----
 
 /// Creates the converters between MIME types and Windows clipboard formats, once; after OleInitialize.
-void velto_init_clipboard_converters();
+void velto_init_mime_converters();
 /// Creates \a widget's OLE drop target, registers it for the widget's window and locks it.
 VOleDropTarget* velto_register_drop_target(VWidget* widget);
 /// Clears \a target's widget, unlocks it, revokes it for \a widget's window and deletes it.
-void velto_unregister_drop_target(VWidget* widget, VOleDropTarget* target);
+void velto_revoke_drop_target(VWidget* widget, VOleDropTarget* target);
 /// The clipboard object if it exists (it is never created for the window procedure's sake), else null.
 VObject* velto_existing_clipboard();
 /// While this program still owns the clipboard, hands it every format announced but not yet asked for, so that
@@ -57,9 +57,9 @@ void velto_install_whats_this();
 
 /// The entries the providing code sets at start-up; null until then.
 struct VUpwardCalls {
-    void (*initClipboardConverters)() = nullptr;
+    void (*initMimeConverters)() = nullptr;
     VOleDropTarget* (*registerDropTarget)(VWidget* widget) = nullptr;
-    void (*unregisterDropTarget)(VWidget* widget, VOleDropTarget* target) = nullptr;
+    void (*revokeDropTarget)(VWidget* widget, VOleDropTarget* target) = nullptr;
     VObject* (*existingClipboard)() = nullptr;
     VWhatsThisCalls whatsThis;
 };

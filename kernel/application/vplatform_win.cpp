@@ -227,8 +227,8 @@ void velto_init(int*, char**)
     oleInitialized = ole == S_OK || ole == S_FALSE;
     if (!oleInitialized)
         vWarning("Velto: Could not initialize OLE (error %x)", unsigned(ole));
-    if (velto_upward.initClipboardConverters)
-        velto_upward.initClipboardConverters();
+    if (velto_upward.initMimeConverters)
+        velto_upward.initMimeConverters();
     VColor::initialize();
     velto_font_init();
     VCursor::initializeStandard();

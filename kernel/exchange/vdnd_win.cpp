@@ -509,7 +509,7 @@ VOleDropTarget* velto_register_drop_target(VWidget* widget)
     return target;
 }
 
-void velto_unregister_drop_target(VWidget* widget, VOleDropTarget* target)
+void velto_revoke_drop_target(VWidget* widget, VOleDropTarget* target)
 {
     if (!target)
         return;

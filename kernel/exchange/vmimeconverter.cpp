@@ -338,7 +338,7 @@ const char* VMimeConverter::mimeForCf(int cf)
 
 std::vector<VMimeConverter*> VMimeConverter::all() { return converters(); }
 
-void velto_init_clipboard_converters()
+void velto_init_mime_converters()
 {
     if (!converters().empty())
         return;

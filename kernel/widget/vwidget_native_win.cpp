@@ -137,8 +137,8 @@ void VWidget::setAcceptDrops(bool on)
     if (m_extra && m_extra->dropTarget) {
         VOleDropTarget* target = m_extra->dropTarget;
         m_extra->dropTarget = nullptr;
-        if (velto_upward.unregisterDropTarget)
-            velto_upward.unregisterDropTarget(this, target);
+        if (velto_upward.revokeDropTarget)
+            velto_upward.revokeDropTarget(this, target);
     }
 }
 

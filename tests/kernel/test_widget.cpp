@@ -934,7 +934,7 @@ TEST_CASE("accepting drops registers one drop target, which goes with the widget
         ++registered;
         return reinterpret_cast<VOleDropTarget*>(&target);
     };
-    velto_upward.unregisterDropTarget = [](VWidget*, VOleDropTarget* t) {
+    velto_upward.revokeDropTarget = [](VWidget*, VOleDropTarget* t) {
         CHECK(t == reinterpret_cast<VOleDropTarget*>(&target));
         ++revoked;
     };
