@@ -2,7 +2,7 @@
 // the order in which everything is torn down again.
 
 #include "vapplication_p.h"
-#include "vkernelcalls_p.h"
+#include "../image/vimageformats_p.h"
 
 #include "../vcheckednew_p.h"
 #include "../vkernel_p.h"

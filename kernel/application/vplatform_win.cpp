@@ -2,7 +2,6 @@
 // window classes, the screen's device context and the shut-down.
 
 #include "ventry_p.h"
-#include "vkernelcalls_p.h"
 
 #include "../font/vplatformfont_p.h"
 #include "../paint/vgdiobject_p.h"

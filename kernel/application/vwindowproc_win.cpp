@@ -5,7 +5,6 @@
 // that follows a send checks that the widget still lives before it touches it again.
 
 #include "vapplication_internal_p.h"
-#include "vkernelcalls_p.h"
 
 #include "../vkernel_p.h"
 #include "../widget/vwidget_p.h"
