@@ -139,7 +139,7 @@ std::vector<VPushButton*> VDialog::pushButtons() const
 {
     std::vector<VPushButton*> buttons;
     const std::unique_ptr<VObjectList> list{queryList("VPushButton")};
-    for (VObject* o = list->first(); o; o = list->next())
+    for (VObject* o = list ? list->first() : nullptr; o; o = list->next())
         buttons.push_back(static_cast<VPushButton*>(o));
     return buttons;
 }

@@ -87,7 +87,7 @@ public:
 
     /// A new list, owned by the caller, of the descendants (direct children only unless \a recursive) that inherit
     /// \a inheritsClass (any with null) and whose names equal \a objectName or, with \a regexpMatch, contain a match
-    /// of it (any with null); in pre-order. The object itself is never in it.
+    /// of it (any with null); in pre-order. The object itself is never in it. Null when the list cannot be allocated.
     VObjectList* queryList(const char* inheritsClass = nullptr, const char* objectName = nullptr,
                            bool regexpMatch = true, bool recursive = true) const;
 

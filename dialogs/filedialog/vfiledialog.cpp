@@ -245,8 +245,9 @@ VFileDialog::~VFileDialog()
 {
     // The children outlive the private record, so their last events must not reach the dialog's filter.
     const std::unique_ptr<VObjectList> editors(d->paths->queryList("VLineEdit"));
-    for (VObject* watched : std::initializer_list<VObject*>{nameEdit, files, files->viewport(), d->moreFiles,
-                                                            d->moreFiles->viewport(), d->paths, editors->first()})
+    for (VObject* watched :
+         std::initializer_list<VObject*>{nameEdit, files, files->viewport(), d->moreFiles, d->moreFiles->viewport(),
+                                         d->paths, editors ? editors->first() : nullptr})
         if (watched)
             watched->removeEventFilter(this);
     files->clear();

@@ -898,3 +898,15 @@ TEST_CASE("tool bars that may not move draw neither panel nor handle")
     vtest::mouseClick(bar->winId(), vtest::LeftButton, 5, 5);
     CHECK(watcher.starts.empty());
 }
+
+TEST_CASE("a tool bar switch that cannot list the tool bars is reported and changes the flag alone")
+{
+    Window w(300, 200);
+    makeBar(&w.window, 100, "bar");
+    {
+        const vtest::ExpectFatal fatal("In file ", vtest::ExpectMessage::AnyNumber);
+        const vtest::FailingAllocations failing;
+        w.window.setToolBarsMovable(false);
+    }
+    CHECK_FALSE(w.window.toolBarsMovable());
+}

@@ -601,10 +601,11 @@ void VMainWindow::setToolBarsMovable(bool enable)
 {
     d->movable = enable;
     // The handles come and go with the flag.
-    VObjectList* bars = queryList("VToolBar");
-    for (VObjectListIt it(*bars); it.current(); ++it)
-        static_cast<VToolBar*>(it.current())->update();
-    delete bars;
+    if (VObjectList* bars = queryList("VToolBar")) {
+        for (VObjectListIt it(*bars); it.current(); ++it)
+            static_cast<VToolBar*>(it.current())->update();
+        delete bars;
+    }
     triggerLayout();
 }
 

@@ -344,6 +344,8 @@ void VToolBar::setupArrowMenu()
         connect(d->popup, SIGNAL(aboutToShow()), this, SLOT(setupArrowMenu()));
     }
     VObjectList* descendants = queryList("VWidget");
+    if (!descendants)
+        return;
     d->popup->clear();
     d->popup->setCheckable(true);
     d->buttons.clear();
