@@ -112,8 +112,11 @@ vtest::ProcessResult vtest::runProgram(const std::string& program, const std::st
     startup.hStdError = errWrite.get();
     PROCESS_INFORMATION info = {};
     std::string line = commandLine; // CreateProcessA may write to it
-    if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info))
+    if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
+        result.err = "the process could not be started: error " + std::to_string(GetLastError());
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), result.err.c_str());
         return result;
+    }
     result.started = true;
     const ScopedHandle process(info.hProcess);
     const ScopedHandle thread(info.hThread);
