@@ -60,27 +60,24 @@ int resolveNeutral(int prev, int next, int base)
 int nextOdd(int level) { return level % 2 == 0 ? level + 1 : level + 2; }
 int nextEven(int level) { return level % 2 == 0 ? level + 2 : level + 1; }
 
-VString reorderWhole(const VString& s)
+// The paragraph's base level: that of the first strong character or embedding, -1 for a text with neither.
+int baseLevel(const VChar* text, int n)
 {
-    const int n = int(s.length());
-    const VChar* text = s.unicode();
-
-    int base = -1;
-    for (int i = 0; i < n && base < 0; ++i) {
+    for (int i = 0; i < n; ++i) {
         const VChar c = text[i];
         const int dir = c.direction();
         if (c == VChar::RLE || c == VChar::RLO || dir == VChar::DirR || dir == VChar::DirAL)
-            base = 1;
-        else if (c == VChar::LRE || c == VChar::LRO || dir == VChar::DirL)
-            base = 0;
+            return 1;
+        if (c == VChar::LRE || c == VChar::LRO || dir == VChar::DirL)
+            return 0;
     }
-    if (base < 0)
-        return s;
+    return -1;
+}
 
-    std::vector<int> levels(static_cast<size_t>(n));
-    std::vector<int> types(static_cast<size_t>(n));
-    std::vector<int> directions(static_cast<size_t>(n));
-
+// Each character's direction, its embedding level, and its type after any override of the embedding around it.
+void resolveEmbeddings(const VChar* text, int n, int base, std::vector<int>& directions, std::vector<int>& levels,
+                       std::vector<int>& types)
+{
     std::vector<Embedding> stack;
     int level = base;
     int override = NoOverride;
@@ -102,8 +99,12 @@ VString reorderWhole(const VString& s)
         levels[size_t(i)] = level;
         types[size_t(i)] = override != NoOverride ? override : directions[size_t(i)];
     }
+}
 
-    // Weak types. The nearest earlier AN, AL or B decides whether a European digit is Arabic.
+// Weak types. The nearest earlier AN, AL or B decides whether a European digit is Arabic.
+void resolveWeakTypes(const std::vector<int>& directions, std::vector<int>& types)
+{
+    const int n = int(types.size());
     int lastNumberContext = -1;
     for (int i = 0; i < n; ++i) {
         const int dir = directions[size_t(i)];
@@ -135,7 +136,12 @@ VString reorderWhole(const VString& s)
         if (dir == VChar::DirAN || dir == VChar::DirAL || dir == VChar::DirB)
             lastNumberContext = dir;
     }
+}
 
+// Each run of neutrals takes the type its neighbours give it; the ends of the text count as the base direction.
+void resolveNeutrals(int base, std::vector<int>& types)
+{
+    const int n = int(types.size());
     for (int i = 0; i < n;) {
         if (!isNeutral(types[size_t(i)])) {
             ++i;
@@ -150,11 +156,15 @@ VString reorderWhole(const VString& s)
         std::fill(types.begin() + i, types.begin() + end, value);
         i = end;
     }
+}
 
+// Raises the levels of the characters whose resolved type runs against their embedding's direction.
+void resolveImplicitLevels(int base, const std::vector<int>& types, std::vector<int>& levels)
+{
     int last = base;
-    for (int i = 0; i < n; ++i) {
-        const int t = types[size_t(i)];
-        int& v = levels[size_t(i)];
+    for (size_t i = 0; i < types.size(); ++i) {
+        const int t = types[i];
+        int& v = levels[i];
         if (v % 2 == 1) {
             if (t == VChar::DirL || t == VChar::DirEN || t == VChar::DirAN)
                 v += 1;
@@ -169,10 +179,12 @@ VString reorderWhole(const VString& s)
             last = t;
         }
     }
+}
 
-    VString result = s;
-    result.detach();
-    VChar* out = result.writableAt(0);
+// Reverses, from the highest level down to 1, every run of characters at that level or above.
+void reverseRuns(VChar* out, std::vector<int>& levels)
+{
+    const int n = int(levels.size());
     const int highest = *std::max_element(levels.begin(), levels.end());
     for (int k = highest; k >= 1; --k) {
         for (int i = 0; i < n;) {
@@ -188,9 +200,29 @@ VString reorderWhole(const VString& s)
             i = end;
         }
     }
-    return result;
 }
 
+VString reorderWhole(const VString& s)
+{
+    const int n = int(s.length());
+    const VChar* text = s.unicode();
+    const int base = baseLevel(text, n);
+    if (base < 0)
+        return s;
+
+    std::vector<int> levels(static_cast<size_t>(n));
+    std::vector<int> types(static_cast<size_t>(n));
+    std::vector<int> directions(static_cast<size_t>(n));
+    resolveEmbeddings(text, n, base, directions, levels, types);
+    resolveWeakTypes(directions, types);
+    resolveNeutrals(base, types);
+    resolveImplicitLevels(base, types, levels);
+
+    VString result = s;
+    result.detach();
+    reverseRuns(result.writableAt(0), levels);
+    return result;
+}
 } // namespace
 
 VString VString::visual(int index, int len) const
