@@ -133,6 +133,7 @@ private:
     void setModalConnections(VPopupMenu* modal, bool on);
     void fillTornOffCopy(VPopupMenu* copy);
     void moveActive(int step);
+    bool moveToColumnBeside(bool left);
     bool mnemonic(VKeyEvent* event);
     void openSubmenuWithFirstItem(int index);
     void passKeyToMenuBar(VKeyEvent* event);

@@ -390,14 +390,8 @@ void VPopupMenu::keyPressEvent(VKeyEvent* event)
         moveActive(event->key() == Key_Up ? -1 : 1);
         return;
     case Key_Left:
-        if (m_columns > 1 && active) {
-            const VRect r = itemGeometry(activeIndex());
-            const int i = itemAtPos(VPoint(r.left() - 1, r.center().y()));
-            if (i >= 0) {
-                setActiveItem(i);
-                return;
-            }
-        }
+        if (moveToColumnBeside(true))
+            return;
         if (parentMenu() && parentMenu()->isPopupMenuData()) {
             parentMenu()->asPopupMenu()->closeSubmenus();
             velto_menu::stopSubmenuTimer();
@@ -409,14 +403,8 @@ void VPopupMenu::keyPressEvent(VKeyEvent* event)
             openSubmenuWithFirstItem(activeIndex());
             return;
         }
-        if (m_columns > 1 && active) {
-            const VRect r = itemGeometry(activeIndex());
-            const int i = itemAtPos(VPoint(r.right() + 1, r.center().y()));
-            if (i >= 0) {
-                setActiveItem(i);
-                return;
-            }
-        }
+        if (moveToColumnBeside(false))
+            return;
         break;
     case Key_Alt:
         if (windows) {
@@ -438,6 +426,20 @@ void VPopupMenu::keyPressEvent(VKeyEvent* event)
     const VLifeGuard guard(this);
     if (!mnemonic(event) && guard)
         passKeyToMenuBar(event);
+}
+
+// In a menu of several columns, makes the item beside the active one, in the column to its left or right, active.
+// False where there is no such item.
+bool VPopupMenu::moveToColumnBeside(bool left)
+{
+    if (m_columns <= 1 || !itemAt(activeIndex()))
+        return false;
+    const VRect r = itemGeometry(activeIndex());
+    const int i = itemAtPos(VPoint(left ? r.left() - 1 : r.right() + 1, r.center().y()));
+    if (i < 0)
+        return false;
+    setActiveItem(i);
+    return true;
 }
 
 bool VPopupMenu::focusNextPrevChild(bool next)
