@@ -157,6 +157,8 @@ private:
     VMetaObject& operator=(const VMetaObject&) = delete;
     struct Private;
 
+    void linkProperties();
+
     const char* m_className = nullptr;
     const char* m_superclassName = nullptr;
     VMetaObject* m_superclass = nullptr;

@@ -246,29 +246,34 @@ VMetaObject* VMetaObject::build(const char* className, const char* superclassNam
         meta->m_signalOfEntry[i] = signalIndexOfEntry[i] >= 0 ? &meta->m_signals[signalIndexOfEntry[i]] : nullptr;
     *classPointer = meta;
 
-    // A property whose type names an enumeration is linked to it: at once when the class lists the enumeration
-    // itself, by resolveProperty when a superclass does.
-    for (int i = 0; i < meta->m_propertyCount; ++i) {
-        VMetaProperty& p = meta->m_properties[i];
+    meta->linkProperties();
+    return meta;
+}
+
+// Links each property whose type names an enumeration to it: at once when the class lists the enumeration itself,
+// by resolveProperty when a superclass does. Completes the properties that lack something or override another.
+void VMetaObject::linkProperties()
+{
+    for (int i = 0; i < m_propertyCount; ++i) {
+        VMetaProperty& p = m_properties[i];
         constexpr int assumed =
             VMetaProperty::AssumedEnum | VMetaProperty::AssumedSet | VMetaProperty::AssumedEnumOrSet;
         if (!p.enumData && !(p.flags & assumed)) {
-            for (int k = 0; k < meta->m_enumCount; ++k) {
-                if (std::strcmp(meta->m_enums[k].name, p.type) == 0) {
-                    p.enumData = &meta->m_enums[k];
+            for (int k = 0; k < m_enumCount; ++k) {
+                if (std::strcmp(m_enums[k].name, p.type) == 0) {
+                    p.enumData = &m_enums[k];
                     break;
                 }
             }
-            if (!p.enumData && meta->m_superclass && meta->m_superclass->enumerator(p.type, true))
+            if (!p.enumData && m_superclass && m_superclass->enumerator(p.type, true))
                 p.flags |= VMetaProperty::AssumedEnumOrSet;
         }
         constexpr int unresolved = assumed | VMetaProperty::InheritMarker1 | VMetaProperty::InheritMarker2;
         // A property is completed when it lacks something, and checked against the one it overrides.
-        const bool overrides = meta->m_superclass && meta->m_superclass->property(p.name, true);
+        const bool overrides = m_superclass && m_superclass->property(p.name, true);
         if (!p.readMember || (p.flags & unresolved) || overrides)
-            meta->resolveProperty(&p);
+            resolveProperty(&p);
     }
-    return meta;
 }
 
 VMetaData* VMetaObject::findMember(int kind, const char* name, bool searchSuperclasses) const
