@@ -15,6 +15,7 @@
 #include <vmime.h>
 #include <vwidget.h>
 
+#include "../../tools/vwindows_p.h"
 #include "../vkernel_p.h"
 #include "vmimeconverter_p.h"
 
@@ -145,7 +146,7 @@ void passOn(const MSG& message)
 {
     if (!nextViewer)
         return;
-    if (VApplication::windowsVersion() >= 16)
+    if (VApplication::windowsVersion() >= VWinVersion::NT)
         SendMessageW(nextViewer, message.message, message.wParam, message.lParam);
     else
         SendMessageA(nextViewer, message.message, message.wParam, message.lParam);
@@ -218,7 +219,7 @@ VPoint velto_cursor_position()
     return VPoint(int(p.x), int(p.y));
 }
 
-bool velto_wide_file_names() { return VApplication::windowsVersion() >= 16; }
+bool velto_wide_file_names() { return VApplication::windowsVersion() >= VWinVersion::NT; }
 
 void velto_clipboard_render_all()
 {

@@ -253,13 +253,13 @@ public:
         int which = -1;
         switch (effect & ~DWORD(DROPEFFECT_SCROLL)) {
         case DROPEFFECT_MOVE:
-            which = 0;
+            which = VDragManager::MovePointer;
             break;
         case DROPEFFECT_COPY:
-            which = 1;
+            which = VDragManager::CopyPointer;
             break;
         case DROPEFFECT_LINK:
-            which = 2;
+            which = VDragManager::LinkPointer;
             break;
         default:
             return DRAGDROP_S_USEDEFAULTCURSORS;

@@ -61,9 +61,14 @@ const char* const linkBox[] = {
 };
 // clang-format on
 
+constexpr int ArrowWidth = 11;
 constexpr int ArrowHeight = 20;
+constexpr int BoxWidth = 9;
 constexpr int BoxHeight = 10;
 constexpr int BoxX = 13;
+// The copy and link pointers: the arrow with the box below it and to its right, two blank columns beyond the box.
+constexpr int BoxPointerWidth = BoxX + BoxWidth + 2;
+constexpr int BoxPointerHeight = ArrowHeight + BoxHeight;
 
 // An XPM picture of \a width x \a height: the arrow at the top left, and \a box (when given) below it.
 VPixmap picture(int width, int height, const char* const* box)
@@ -92,11 +97,11 @@ VPixmap picture(int width, int height, const char* const* box)
 VPixmap velto_drag_cursor_pixmap(int which)
 {
     switch (which) {
-    case 1:
-        return picture(24, 30, plusBox);
-    case 2:
-        return picture(24, 30, linkBox);
+    case VDragManager::CopyPointer:
+        return picture(BoxPointerWidth, BoxPointerHeight, plusBox);
+    case VDragManager::LinkPointer:
+        return picture(BoxPointerWidth, BoxPointerHeight, linkBox);
     default:
-        return picture(11, ArrowHeight, nullptr);
+        return picture(ArrowWidth, ArrowHeight, nullptr);
     }
 }

@@ -29,10 +29,11 @@ public:
 
     VDragObject* object() const { return m_object; }
     VWidget* dragSource() const { return m_source; }
-    /// The picture of the move (0), copy (1) or link (2) pointer.
-    const VPixmap& cursorPixmap(int which) const { return m_cursors[which]; }
+    /// The pointers, by the drop's effect.
+    enum Pointer { MovePointer, CopyPointer, LinkPointer, CursorCount };
 
-    static constexpr int CursorCount = 3;
+    /// The picture of the Pointer \a which.
+    const VPixmap& cursorPixmap(int which) const { return m_cursors[which]; }
 
 private:
     VDragManager();
