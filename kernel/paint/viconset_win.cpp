@@ -32,6 +32,11 @@ struct Variant {
 };
 
 constexpr int ImageFlagsForMasks = VImage::MonoOnly | VImage::ColorDitherThreshold;
+// A large picture is LargeScale / SmallScale times the size of a small one; one given at Automatic size and narrower
+// than AutomaticSmallWidth is taken for a small one.
+constexpr int LargeScale = 3;
+constexpr int SmallScale = 2;
+constexpr int AutomaticSmallWidth = 23;
 
 VBitmap heuristicMask(const VImage& image)
 {
@@ -171,7 +176,7 @@ void VIconSet::reset(const VPixmap& pixmap, Size size)
 {
     detach();
     d->clearGenerated();
-    const bool small = size == Small || (size == Automatic && pixmap.width() < 23);
+    const bool small = size == Small || (size == Automatic && pixmap.width() < AutomaticSmallWidth);
     d->variant(small ? Small : Large, Normal).set(pixmap, false);
     d->source = pixmap;
 }
@@ -217,7 +222,9 @@ VPixmap VIconSet::pixmap(Size size, Mode mode) const
         Variant& from = d->variant(other, Normal);
         if (!from.exists())
             return VPixmap();
-        v.set(which == Large ? scaled(*from.pixmap, 3, 2) : scaled(*from.pixmap, 2, 3), true);
+        v.set(which == Large ? scaled(*from.pixmap, LargeScale, SmallScale)
+                             : scaled(*from.pixmap, SmallScale, LargeScale),
+              true);
         break;
     }
     case Active: {
@@ -234,8 +241,8 @@ VPixmap VIconSet::pixmap(Size size, Mode mode) const
         Variant& otherDisabled = d->variant(other, Disabled);
         if (normalVariant.exists() && normalVariant.generated && otherDisabled.exists() && !otherDisabled.generated &&
             !otherDisabled.pixmap->isNull()) {
-            ScaledPicture s = which == Large ? scaledPicture(*otherDisabled.pixmap, 3, 2)
-                                             : scaledPicture(*otherDisabled.pixmap, 2, 3);
+            ScaledPicture s = which == Large ? scaledPicture(*otherDisabled.pixmap, LargeScale, SmallScale)
+                                             : scaledPicture(*otherDisabled.pixmap, SmallScale, LargeScale);
             if (!s.shape.isNull())
                 s.picture.setMask(shapeAndShadow(s.shape, s.picture.size()));
             v.set(s.picture, true);

@@ -198,6 +198,13 @@ void spreadTile(VPixmap& target, int w, int h)
 
 // Big tiles stay below about this many pixels.
 constexpr VInt64 TileLimit = 32678;
+// A tile of fewer pixels than this, and of fewer than sixteen times the pixels it is to fill, is first doubled up
+// towards TileLimit, so that fewer copies fill the area.
+constexpr VInt64 SmallTileArea = 8192;
+constexpr int MaxTileToAreaRatio = 16;
+// Text under a scaling transform is drawn in a font of the nearest point size within these bounds.
+constexpr int ScaledFontMinPoints = 6;
+constexpr int ScaledFontMaxPoints = 72;
 
 } // namespace
 
@@ -214,7 +221,7 @@ void VPainter::drawTiledPixmap(int x, int y, int w, int h, const VPixmap& pixmap
 
     VPixmap tile = pixmap;
     const VInt64 area = VInt64(tw) * th;
-    if (area < 8192 && area < 16 * VInt64(w) * h) {
+    if (area < SmallTileArea && area < MaxTileToAreaRatio * VInt64(w) * h) {
         const int ow = tw;
         const int oh = th;
         while (VInt64(tw) * th < TileLimit && tw < w / 2)
@@ -265,7 +272,7 @@ void VPainter::drawTextTransformed(int x, int y, const VString& text, int len)
         mat = VPixmap::trueMatrix(M, w, h);
     } else {
         // Scaled text is drawn in a font of about the scaled size, then stretched the rest of the way.
-        const int size = std::clamp(vRound(m_font.pointSize() * M.m22()) - 1, 6, 72);
+        const int size = std::clamp(vRound(m_font.pointSize() * M.m22()) - 1, ScaledFontMinPoints, ScaledFontMaxPoints);
         font.setPointSize(size);
         const VFontMetrics fm(font);
         r = fm.boundingRect(text, len);
