@@ -269,6 +269,7 @@ private:
     void cursorMoved(int oldLine, bool mark);
     void startMarkAt(bool mark);
     void followMark();
+    bool startPage(bool mark);
     void finishPage(bool mark, bool updates, int oldLine, int newTop);
     int rightLimit(int line) const;
     int columnForRememberedX(int line);

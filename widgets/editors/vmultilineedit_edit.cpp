@@ -232,6 +232,18 @@ void VMultiLineEdit::followMark()
     m_markOn = m_dragX != m_anchorX || m_dragY != m_anchorY;
 }
 
+// The start of a page move: a marking move switches updates off until finishPage, and a cursor out of view moves to
+// the top row first. Says whether updates were on.
+bool VMultiLineEdit::startPage(bool mark)
+{
+    const bool updates = autoUpdate();
+    if (mark)
+        setAutoUpdate(false);
+    if (cursorOutsideView())
+        m_cursorY = std::clamp(topCell(), 0, rowCount() - 1);
+    return updates;
+}
+
 // The end of a page move: the selection follows or goes, the view moves to \a newTop (-1: it stays) and the
 // rows are repainted; updates were off during a marking move.
 void VMultiLineEdit::finishPage(bool mark, bool updates, int oldLine, int newTop)
@@ -259,11 +271,7 @@ void VMultiLineEdit::finishPage(bool mark, bool updates, int oldLine, int newTop
 
 void VMultiLineEdit::pageDown(bool mark)
 {
-    const bool updates = autoUpdate();
-    if (mark)
-        setAutoUpdate(false);
-    if (cursorOutsideView())
-        m_cursorY = std::clamp(topCell(), 0, rowCount() - 1);
+    const bool updates = startPage(mark);
     const int rows = rowCount();
     const int page = std::max(1, viewHeight() / std::max(1, cellHeight()));
     const int oldTop = topCell();
@@ -288,11 +296,7 @@ void VMultiLineEdit::pageDown(bool mark)
 
 void VMultiLineEdit::pageUp(bool mark)
 {
-    const bool updates = autoUpdate();
-    if (mark)
-        setAutoUpdate(false);
-    if (cursorOutsideView())
-        m_cursorY = std::clamp(topCell(), 0, rowCount() - 1);
+    const bool updates = startPage(mark);
     const int rows = rowCount();
     const int ch = std::max(1, cellHeight());
     const int page = std::max(1, viewHeight() / ch);
