@@ -4,6 +4,8 @@
 
 #include "vmessagebox_p.h"
 
+#include "../kernel/vcheckednew_p.h"
+
 #include <vapplication.h>
 #include <vimage.h>
 #include <vkeycode.h>
@@ -82,23 +84,27 @@ VMessageBox::VMessageBox(const VString& caption, const VString& text, Icon icon,
 
 VMessageBox::~VMessageBox()
 {
-    delete d->iconLabel;
-    d->iconLabel = nullptr;
+    if (d) {
+        delete d->iconLabel;
+        d->iconLabel = nullptr;
+    }
 }
 
 void VMessageBox::init(int button0, int button1, int button2)
 {
-    m_label = new VLabel(this, "text");
-    velto_check_allocation(m_label == nullptr, SourceName, __LINE__);
-    m_label->setAlignment(AlignLeft);
+    // What cannot be made is reported as out of memory; the box then goes on without it.
+    m_label = velto_checked_new<VLabel>(SourceName, __LINE__, this, "text");
+    if (m_label)
+        m_label->setAlignment(AlignLeft);
 
     if ((button2 && !button1) || (button1 && !button0)) {
         vWarning("VMessageBox: Inconsistent button parameters");
         button0 = button1 = button2 = 0;
     }
-    d.reset(new VMessageBoxPrivate);
-    velto_check_allocation(d == nullptr, SourceName, __LINE__);
-    d->iconLabel = new VLabel(this, "icon");
+    d = velto_checked_unique<VMessageBoxPrivate>(SourceName, __LINE__);
+    if (!d)
+        return;
+    d->iconLabel = velto_checked_new<VLabel>(SourceName, __LINE__, this, "icon");
 
     const int codes[MaxButtons] = {button0, button1, button2};
     for (int i = 0; i < MaxButtons; ++i) {
@@ -147,34 +153,50 @@ void VMessageBox::init(int button0, int button1, int button2)
 
 // ---- Text, icon and buttons ----
 
-VString VMessageBox::text() const { return m_label->text(); }
+VString VMessageBox::text() const { return m_label ? m_label->text() : VString(); }
 
-void VMessageBox::setText(const VString& text) { m_label->setText(text); }
+void VMessageBox::setText(const VString& text)
+{
+    if (m_label)
+        m_label->setText(text);
+}
 
-TextFormat VMessageBox::textFormat() const { return m_label->textFormat(); }
+TextFormat VMessageBox::textFormat() const { return m_label ? m_label->textFormat() : AutoText; }
 
-void VMessageBox::setTextFormat(TextFormat format) { m_label->setTextFormat(format); }
+void VMessageBox::setTextFormat(TextFormat format)
+{
+    if (m_label)
+        m_label->setTextFormat(format);
+}
 
-VMessageBox::Icon VMessageBox::icon() const { return d->icon; }
+VMessageBox::Icon VMessageBox::icon() const { return d ? d->icon : NoIcon; }
 
 void VMessageBox::setIcon(Icon icon)
 {
-    d->iconLabel->setPixmap(standardIcon(icon, style().guiStyle()));
+    if (!d)
+        return;
+    if (d->iconLabel)
+        d->iconLabel->setPixmap(standardIcon(icon, style().guiStyle()));
     d->icon = icon;
 }
 
 void VMessageBox::setIcon(const VPixmap& pixmap) { VDialog::setIcon(pixmap); }
 
-const VPixmap* VMessageBox::iconPixmap() const { return d->iconLabel->pixmap(); }
+const VPixmap* VMessageBox::iconPixmap() const { return d && d->iconLabel ? d->iconLabel->pixmap() : nullptr; }
 
 void VMessageBox::setIconPixmap(const VPixmap& pixmap)
 {
-    d->iconLabel->setPixmap(pixmap);
+    if (!d)
+        return;
+    if (d->iconLabel)
+        d->iconLabel->setPixmap(pixmap);
     d->icon = NoIcon;
 }
 
 void VMessageBox::setButtonText(int button, const VString& text)
 {
+    if (!d)
+        return;
     for (int i = 0; i < MaxButtons; ++i) {
         if (d->button[i] != button)
             continue;
@@ -189,7 +211,7 @@ void VMessageBox::setButtonText(int button, const VString& text)
 void VMessageBox::buttonClicked()
 {
     int code = 0;
-    for (int i = 0; i < d->numButtons; ++i) {
+    for (int i = 0; d && i < d->numButtons; ++i) {
         if (sender() == d->pb[i])
             code = d->button[i];
     }
@@ -217,6 +239,8 @@ VPixmap VMessageBox::standardIcon(Icon icon, int guiStyle)
 
 void VMessageBox::computeButtonSize()
 {
+    if (!d)
+        return;
     int w = isMotif(this) ? 0 : WindowsMinButtonWidth;
     int h = 0;
     for (int i = 0; i < d->numButtons; ++i) {
@@ -231,7 +255,7 @@ void VMessageBox::computeButtonSize()
 
 int VMessageBox::border() const
 {
-    const int border = d->buttonSize.height() / 2 - style().defaultButtonIndicatorWidth();
+    const int border = (d ? d->buttonSize.height() : 0) / 2 - style().defaultButtonIndicatorWidth();
     return border < 1 ? FallbackBorder : border;
 }
 
@@ -241,18 +265,21 @@ void VMessageBox::adjustSize()
 {
     if (!testWState(StatePolished))
         polish();
+    if (!d)
+        return;
     computeButtonSize();
-    m_label->adjustSize();
+    if (m_label)
+        m_label->adjustSize();
     const int bw = d->buttonSize.width();
     const int bh = d->buttonSize.height();
-    const int lw = m_label->width();
-    const int lh = m_label->height();
+    const int lw = m_label ? m_label->width() : 0;
+    const int lh = m_label ? m_label->height() : 0;
     const int b = border();
     const int n = d->numButtons;
 
     int h = bh + (lh ? lh + 3 * b : 2 * b);
     int iconW = 0;
-    const VPixmap* pixmap = d->iconLabel->pixmap();
+    const VPixmap* pixmap = iconPixmap();
     if (pixmap && !pixmap->isNull()) {
         d->iconLabel->adjustSize();
         iconW = d->iconLabel->width() + b;
@@ -265,17 +292,24 @@ void VMessageBox::adjustSize()
 
 void VMessageBox::resizeEvent(VResizeEvent*)
 {
+    if (!d)
+        return;
     const int b = border();
     const int spacing = buttonSpacing();
     const int bw = d->buttonSize.width();
     const int bh = d->buttonSize.height();
     const int n = d->numButtons;
 
-    d->iconLabel->adjustSize();
-    d->iconLabel->move(b, b);
-    const VPixmap* pixmap = d->iconLabel->pixmap();
-    const int iconW = pixmap && !pixmap->isNull() ? d->iconLabel->width() + b : 0;
-    m_label->setGeometry(b + iconW, b, width() - 2 * b - iconW, height() - 3 * b - bh);
+    int iconW = 0;
+    if (d->iconLabel) {
+        d->iconLabel->adjustSize();
+        d->iconLabel->move(b, b);
+        const VPixmap* pixmap = d->iconLabel->pixmap();
+        if (pixmap && !pixmap->isNull())
+            iconW = d->iconLabel->width() + b;
+    }
+    if (m_label)
+        m_label->setGeometry(b + iconW, b, width() - 2 * b - iconW, height() - 3 * b - bh);
 
     const int extra = width() - spacing * (n - 1) - n * bw - 2 * b;
     const int y = height() - b - bh;
@@ -289,7 +323,7 @@ void VMessageBox::resizeEvent(VResizeEvent*)
 
 void VMessageBox::keyPressEvent(VKeyEvent* event)
 {
-    if (event->key() == Key_Escape && d->escButton >= 0 && d->pb[d->escButton]) {
+    if (event->key() == Key_Escape && d && d->escButton >= 0 && d->pb[d->escButton]) {
         d->pb[d->escButton]->animateClick();
         event->accept();
         return;
@@ -312,9 +346,10 @@ int VMessageBox::textBox(Icon icon, VWidget* parent, const VString& caption, con
         if (i == escapeButton)
             codes[i] |= Escape;
     }
-    auto* box = new VMessageBox(caption, text, icon, codes[0], codes[1], codes[2], parent, "information", true,
-                                FlagDialogBorder);
-    velto_check_allocation(box == nullptr, SourceName, __LINE__);
+    auto* box = velto_checked_new<VMessageBox>(SourceName, __LINE__, caption, text, icon, codes[0], codes[1], codes[2],
+                                               parent, "information", true, FlagDialogBorder);
+    if (!box)
+        return -1;
     box->setButtonText(Ok, button0Text.isEmpty() ? VString("OK") : button0Text);
     if (codes[1])
         box->setButtonText(Cancel, button1Text);
@@ -359,9 +394,10 @@ const VPixmap* usableIcon(const VWidget* widget)
 
 void VMessageBox::about(VWidget* parent, const VString& caption, const VString& text)
 {
-    auto* box = new VMessageBox(caption, text, Information, Ok | Default, 0, 0, parent, "simple about box", true,
-                                FlagDialogBorder);
-    velto_check_allocation(box == nullptr, SourceName, __LINE__);
+    auto* box = velto_checked_new<VMessageBox>(SourceName, __LINE__, caption, text, Information, Ok | Default, 0, 0,
+                                               parent, "simple about box", true, FlagDialogBorder);
+    if (!box)
+        return;
     const VPixmap* icon = usableIcon(parent);
     if (!icon && parent)
         icon = usableIcon(parent->topLevelWidget());
@@ -377,8 +413,9 @@ void VMessageBox::about(VWidget* parent, const VString& caption, const VString& 
 
 void VMessageBox::aboutVelto(VWidget* parent, const VString& caption)
 {
-    auto* box = new VMessageBox(parent, "about velto");
-    velto_check_allocation(box == nullptr, SourceName, __LINE__);
+    auto* box = velto_checked_new<VMessageBox>(SourceName, __LINE__, parent, "about velto");
+    if (!box)
+        return;
     box->setCaption(caption.isNull() ? VString("About Velto") : caption);
     box->setText(tr("<h3>About Velto</h3>"
                     "<p>This program uses Velto version 1.0. Velto is a C++ toolkit for graphical user interfaces: "
@@ -396,11 +433,12 @@ void VMessageBox::aboutVelto(VWidget* parent, const VString& caption)
     if (pixmap.convertFromImage(logo))
         box->setIconPixmap(pixmap);
 
-    VPushButton* ok = box->d->pb[0];
-    ok->setAutoDefault(true);
-    ok->setFocusPolicy(StrongFocus);
-    ok->setDefault(true);
-    ok->setFocus();
+    if (VPushButton* ok = box->d ? box->d->pb[0] : nullptr) {
+        ok->setAutoDefault(true);
+        ok->setFocusPolicy(StrongFocus);
+        ok->setDefault(true);
+        ok->setFocus();
+    }
 
     const VLifeGuard guard(box);
     box->exec();

@@ -393,3 +393,22 @@ TEST_CASE("a message box lays out a markup text as rich text")
     box.setText("<b>plain</b>");
     CHECK(label->sizeHint().width() == label->fontMetrics().width("<b>plain</b>"));
 }
+
+TEST_CASE("a one-call box that cannot be made reports it and answers as if escaped, without a window")
+{
+    messageBoxReady();
+    const auto windows = [] { return std::unique_ptr<VList<VWidget>>(VApplication::topLevelWidgets())->count(); };
+    const auto windowsBefore = windows();
+    // The texts are made first: strings, too, report a failed allocation.
+    const VString caption("Note");
+    const VString text("Not shown.");
+    const VString none;
+    {
+        const vtest::ExpectFatal fatal("vmessagebox, line ", 3);
+        const vtest::FailingAllocations failing;
+        CHECK(VMessageBox::information(nullptr, caption, text, none, none, none) == -1);
+        VMessageBox::about(nullptr, caption, text);
+        VMessageBox::aboutVelto(nullptr, caption);
+    }
+    CHECK(windows() == windowsBefore);
+}
