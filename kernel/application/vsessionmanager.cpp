@@ -3,6 +3,7 @@
 #include "vapplication_p.h"
 
 #include <vapplication.h>
+#include <vguardedptr.h>
 #include <vlist.h>
 #include <vsessionmanager.h>
 #include <vwidget.h>
@@ -53,8 +54,9 @@ void VApplication::commitData(VSessionManager& manager)
 {
     if (!manager.allowsInteraction())
         return;
-    // Close handlers may delete windows or open new ones, so each round starts from a fresh list.
-    std::vector<VWidget*> asked;
+    // Close handlers may delete windows or open new ones, so each round starts from a fresh list. The windows asked
+    // are guarded: a deleted one drops out, and a new window made at its address is asked in turn.
+    std::vector<VGuardedPtr<VWidget>> asked;
     bool refused = false;
     for (;;) {
         const std::unique_ptr<VWidgetList> windows(topLevelWidgets());
@@ -62,20 +64,22 @@ void VApplication::commitData(VSessionManager& manager)
         for (VWidget* w = windows->first(); w; w = windows->next()) {
             if (w->testWState(VWidget::StateExplicitlyHidden))
                 continue;
-            if (std::find(asked.begin(), asked.end(), w) != asked.end())
+            if (std::any_of(asked.begin(), asked.end(), [w](const VGuardedPtr<VWidget>& p) { return p.get() == w; }))
                 continue;
             next = w;
             break;
         }
         if (!next)
             break;
+        VGuardedPtr<VWidget> guarded(next);
         VCloseEvent close;
         velto_notify(next, &close);
         if (!close.isAccepted()) {
             refused = true;
             break;
         }
-        asked.push_back(next);
+        if (guarded)
+            asked.push_back(guarded);
     }
     if (refused)
         manager.cancel();

@@ -21,6 +21,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -1059,6 +1060,55 @@ TEST_CASE("the session may end when every visible window agrees; the first refus
     delete a;
     delete b;
     delete hidden;
+}
+
+namespace {
+
+// Asked second, its close handler ends the window asked first and makes a new window at the same address.
+class Replacing : public VWidget {
+public:
+    static inline Replacing* firstAsked = nullptr;
+    static inline Replacing* replacement = nullptr;
+    int asked = 0;
+
+    void closeEvent(VCloseEvent* e) override
+    {
+        ++asked;
+        e->accept();
+        if (this == replacement)
+            return;
+        if (!firstAsked) {
+            firstAsked = this;
+            return;
+        }
+        Replacing* old = firstAsked;
+        old->~Replacing();
+        replacement = new (old) Replacing;
+        replacement->setGeometry(300, 100, 80, 60);
+        replacement->show();
+    }
+};
+
+} // namespace
+
+TEST_CASE("a window made during the question at the address of a deleted one that agreed is still asked")
+{
+    widgetsReady();
+    alignas(Replacing) static unsigned char storage[2][sizeof(Replacing)];
+    Replacing* windows[2] = {new (storage[0]) Replacing, new (storage[1]) Replacing};
+    for (int i = 0; i < 2; ++i) {
+        windows[i]->setGeometry(100 + 100 * i, 100, 80, 60);
+        windows[i]->show();
+    }
+    vtest::processEvents();
+
+    CHECK(SendMessageW(windows[0]->winId(), WM_QUERYENDSESSION, 0, 0) == TRUE);
+    REQUIRE(Replacing::replacement);
+    CHECK(Replacing::replacement->asked == 1);
+    SendMessageW(windows[0]->winId(), WM_ENDSESSION, FALSE, 0);
+
+    windows[0]->~Replacing();
+    windows[1]->~Replacing();
 }
 
 namespace {
