@@ -1,4 +1,6 @@
 # Compiler settings shared by the library, the tests and the demo.
+file(RELATIVE_PATH velto_source_from_build ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR})
+string(REGEX REPLACE "/$" "" velto_source_from_build "${velto_source_from_build}")
 add_library(velto_flags INTERFACE)
 target_compile_options(velto_flags INTERFACE
     -Wall -Wextra
@@ -6,8 +8,10 @@ target_compile_options(velto_flags INTERFACE
     # warnings are shown without stopping it.
     $<$<BOOL:${WIN32}>:-Werror>
     $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>
-    # Diagnostics name sources by their path inside the tree, not by where the tree was checked out.
-    -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=)
+    # Diagnostics name sources by their path inside the tree, not by where the tree was checked out, nor by
+    # the relative path from the build folder that a compiler cache may hand the compiler instead.
+    -fmacro-prefix-map=${PROJECT_SOURCE_DIR}/=
+    -fmacro-prefix-map=${velto_source_from_build}/=)
 if(WIN32)
     target_compile_definitions(velto_flags INTERFACE UNICODE _UNICODE WINVER=0x0500 _WIN32_WINNT=0x0500 _WIN32_IE=0x0500)
     target_link_options(velto_flags INTERFACE -static -static-libgcc -static-libstdc++)
