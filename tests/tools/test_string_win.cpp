@@ -78,3 +78,24 @@ TEST_CASE("local 8-bit text keeps double-byte characters whole under a double-by
     // A length cuts bytes, here before a trail byte.
     CHECK(VString::fromLocal8Bit("x\x82\xa0", 3).length() == 2);
 }
+
+TEST_CASE("an 8-bit string made with a size reads no byte past it")
+{
+    // The text ends where readable memory ends, as another program's dropped data may.
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const DWORD page = system.dwPageSize;
+    auto* pages = static_cast<char*>(VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    REQUIRE(pages);
+    DWORD old = 0;
+    REQUIRE(VirtualProtect(pages + page, page, PAGE_NOACCESS, &old));
+    static const char uri[] = "file:///a";
+    const uint length = sizeof uri - 1;
+    char* text = pages + page - length;
+    std::memcpy(text, uri, length);
+    const VCString line(text, length + 1);
+    CHECK(std::strcmp(line.data(), uri) == 0);
+    CHECK(line.size() == length + 1);
+    CHECK(VCString(text, 4) == "fil");
+    VirtualFree(pages, 0, MEM_RELEASE);
+}

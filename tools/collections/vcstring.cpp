@@ -103,7 +103,8 @@ VCString::VCString(const char* text, uint maxSize)
     if (!text)
         return;
     uint length = 0;
-    while (text[length] && (maxSize == 0 || length + 1 < maxSize) && length < UINT_MAX - 1)
+    // The bound comes first: text given with a size need not be terminated within it.
+    while ((maxSize == 0 || length + 1 < maxSize) && length < UINT_MAX - 1 && text[length])
         ++length;
     if (!VByteArray::resize(length + 1))
         return;
