@@ -30,6 +30,15 @@ constexpr int IntBits = 32;
 
 bool isEnd(VChar c) { return c.code() == velto_text_eof; }
 
+// Whether decoded text holds a line feed or the end character, either of which ends a line.
+bool endsLine(const VString& text)
+{
+    for (uint i = 0; i < text.length(); ++i)
+        if (text.at(i) == '\n' || isEnd(text.at(i)))
+            return true;
+    return false;
+}
+
 // Makes room for \a n more characters at the end of \a line and returns where they go. A null line becomes
 // an empty, non-null one (setLength gives it a buffer of its own).
 VChar* appendSpace(VString& line, uint n)
@@ -383,7 +392,18 @@ bool VTextStream::readChunk(VString& line, bool& started)
     if (m_codec) {
         if (!m_decoder)
             m_decoder.reset(m_codec->makeDecoder());
-        return consume(line, started, m_decoder->toUnicode(bytes, int(count)), 0);
+        // The decoder takes the bytes one at a time, as it does when characters are read one by one: the end
+        // character may come out of any byte, and the bytes after the one that ends the line stay on the device.
+        VString text;
+        for (uint i = 0; i < count; ++i) {
+            const VString decoded = m_decoder->toUnicode(bytes + i, 1);
+            text += decoded;
+            if (i + 1 < count && endsLine(decoded)) {
+                m_device->at(before + int(i + 1));
+                break;
+            }
+        }
+        return consume(line, started, text, 0);
     }
     if (m_latin1) {
         const bool lineFeed = bytes[count - 1] == '\n';
