@@ -15,6 +15,10 @@ namespace {
 
 bool readBytes(VIODevice* dev, uchar* buf, int n) { return dev->readBlock(reinterpret_cast<char*>(buf), uint(n)) == n; }
 
+// Positions come from sizes and offsets in the file, so they are worked out in 64 bits; one that no device
+// position can be fails.
+bool seek(VIODevice* dev, VInt64 position) { return position >= 0 && position <= 0x7fffffff && dev->at(int(position)); }
+
 uint le16(const uchar* p) { return uint(p[0]) | uint(p[1]) << 8; }
 int le32(const uchar* p) { return int(uint(p[0]) | uint(p[1]) << 8 | uint(p[2]) << 16 | uint(p[3]) << 24); }
 
@@ -142,7 +146,7 @@ bool readDib(VIODevice* dev, VImage& image, int offset, int start)
     if (!image.create(w, h, depth, numColors, bits == 1 ? VImage::BigEndian : VImage::IgnoreEndian))
         return false;
 
-    if (!dev->at(start + 14 + headerSize))
+    if (!seek(dev, VInt64(start) + 14 + headerSize))
         return false;
     const int entrySize = core ? 3 : 4;
     for (int i = 0; i < numColors; ++i) {
@@ -153,7 +157,7 @@ bool readDib(VIODevice* dev, VImage& image, int offset, int start)
         if (dev->atEnd() && i + 1 < numColors)
             return false;
     }
-    if (offset && !dev->at(start + offset))
+    if (offset && !seek(dev, VInt64(start) + offset))
         return false;
 
     const int bpl = image.bytesPerLine();

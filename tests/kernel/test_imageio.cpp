@@ -89,6 +89,13 @@ std::string bmp(int w, int h, int bits, int compression, int colorsUsed, const s
            table + rows;
 }
 
+// A 4 x 4 1-bit bitmap with the core header, whose header size field says \a headerSize.
+std::string coreBmp(int headerSize)
+{
+    return "BM" + le32(0) + le32(0) + le32(32) + le32(headerSize) + le16(4) + le16(4) + le16(1) + le16(1) +
+           std::string("\xff\xff\xff\0\0\0", 6) + std::string(16, '\0');
+}
+
 void expectSamePixels(const VImage& a, const VImage& b)
 {
     REQUIRE(a.width() == b.width());
@@ -233,6 +240,9 @@ TEST_CASE("malformed bitmaps fail or stay inside the image")
         {"truncated header", bmp(2, 2, 8, 0, 0, table, "").substr(0, 30)},
         {"truncated table", bmp(2, 2, 8, 0, 0, table, "").substr(0, 60)},
         {"no BM", "XM" + bmp(2, 2, 8, 0, 0, table, std::string(8, '\0')).substr(2)},
+        // Header sizes other than 40 and 64 read the core header; the table lies beyond any position.
+        {"header size at the int limit", coreBmp(0x7fffffff)},
+        {"header size negative", coreBmp(int(0x80000000u))},
     };
     for (const Case& c : failing) {
         CAPTURE(c.what);
