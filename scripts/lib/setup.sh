@@ -7,6 +7,8 @@ say() { printf '== %s\n' "$*" >&2; }
 velto_packages_build="g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32 binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
     libz-mingw-w64-dev cmake ninja-build ccache dpkg-dev"
 velto_packages_run="wine wine64 fonts-wine fonts-liberation xvfb xauth openbox"
+# The 32-bit loader, for the 32-bit test configurations; only where the kernel executes 32-bit programs.
+velto_packages_run32="wine32:i386"
 velto_packages_test="doctest-dev xdotool xclip ghostscript imagemagick netpbm gifsicle pngcheck"
 velto_packages_fuzz="clang libclang-rt-14-dev libpng-dev cmake ninja-build ccache"
 velto_packages_format="clang-format"
@@ -19,7 +21,7 @@ velto_is_debian12() {
 }
 
 # Installs the packages the named tasks need that are missing (on Debian 12; elsewhere it names them and
-# fails). Tasks: build run test fuzz format demo codecs.
+# fails). Tasks: build run run32 test fuzz format demo codecs.
 velto_require_packages() {
     local wanted="" missing="" pkg task
     for task in "$@"; do
@@ -49,10 +51,13 @@ velto_require_packages() {
         sudo=sudo
     fi
     say "installing:$missing"
-    local log
+    local log add_i386=:
     log=$(mktemp)
-    # Never wine32: the 32-bit loader cannot run here and would shadow wine64.
-    if ! { $sudo apt-get update -q && $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+    # Packages of the 32-bit architecture need it known to dpkg first (multiarch).
+    case $missing in
+    *:i386*) dpkg --print-foreign-architectures | grep -qx i386 || add_i386="$sudo dpkg --add-architecture i386" ;;
+    esac
+    if ! { $add_i386 && $sudo apt-get update -q && $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
         --no-install-recommends $missing; } >"$log" 2>&1; then
         cat "$log" >&2
         rm -f "$log"
@@ -62,17 +67,53 @@ velto_require_packages() {
     rm -f "$log"
 }
 
+# Whether the kernel executes 32-bit x86 programs: a 93-byte one that only exits is tried, in the given
+# folder, once per script. Without that the 32-bit loader cannot start, and would shadow the 64-bit one.
+velto_runs_32bit() {
+    if [ -z "${velto_runs_32bit_answer:-}" ]; then
+        local probe="$1/.velto-probe32.$$"
+        mkdir -p "$1"
+        # ELF header, one loadable segment, then: mov eax, 1; xor ebx, ebx; int 0x80 (exit with 0).
+        printf '\177ELF\1\1\1\0\0\0\0\0\0\0\0\0\2\0\3\0\1\0\0\0\124\200\4\10\64\0\0\0\0\0\0\0\0\0\0\0'\
+'\64\0\40\0\1\0\0\0\0\0\0\0\1\0\0\0\0\0\0\0\0\200\4\10\0\200\4\10\135\0\0\0\135\0\0\0\5\0\0\0'\
+'\0\20\0\0\270\1\0\0\0\61\333\315\200' >"$probe"
+        chmod +x "$probe"
+        velto_runs_32bit_answer=no
+        "$probe" 2>/dev/null && velto_runs_32bit_answer=yes
+        rm -f "$probe"
+    fi
+    [ "$velto_runs_32bit_answer" = yes ]
+}
+
+# Whether the 32-bit loader is installed: then `wine` is it, and it runs 64-bit programs as well, but only in
+# a prefix made while it was there.
+velto_has_wine32() { [ -x /usr/lib/wine/wine ] && velto_runs_32bit "${TMPDIR:-/tmp}"; }
+
+# A prefix made before the 32-bit loader was installed has no syswow64, and no program starts in it
+# ("could not load kernel32.dll"). Those in the build tree are ours: they are removed, to be made again.
+velto_check_prefix() {
+    local prefix=$1
+    if [ -f "$prefix/system.reg" ] && [ ! -d "$prefix/drive_c/windows/syswow64" ] && velto_has_wine32; then
+        say "the Wine prefix $prefix was made before wine32 was installed; making it again"
+        WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1 || true
+        rm -rf "$prefix"
+    fi
+}
+
 # Settings every prefix gets once, recorded in a marker file so that a change to them reaches old prefixes.
-velto_prefix_settings=2
+velto_prefix_settings=3
 
 # Starts a private X display with a window manager and a Wine prefix inside the given build folder,
 # exporting DISPLAY, WINEPREFIX and friends. velto_stop_session, run on exit, ends only what this started.
+# VELTO_WINDOWS_VERSION (win2k, win98, ...) picks the system that Wine reports to 32-bit programs; each
+# version has a prefix of its own (wineprefix-win98), the default is Wine's own (wineprefix).
 velto_start_session() {
     local build_dir=$1 where=${2:-private}
     mkdir -p "$build_dir"
     trap velto_stop_session EXIT
     trap 'exit 130' INT TERM HUP
-    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPREFIX="$build_dir/wineprefix"
+    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEPREFIX="$build_dir/wineprefix${VELTO_WINDOWS_VERSION:+-$VELTO_WINDOWS_VERSION}"
 
     if [ "$where" = user ] && [ -n "${DISPLAY:-}" ]; then
         velto_boot_prefix "$build_dir"
@@ -103,13 +144,14 @@ velto_start_display() {
 
 velto_boot_prefix() {
     local build_dir=$1
-    # Sessions of one build folder share its prefix and its wine server; the last one to end stops the
-    # server. The list of sessions, and booting, are guarded by a lock.
-    velto_session_dir=$build_dir
+    # Sessions of one prefix share it and its wine server; the last one to end stops the server. The list
+    # of sessions, and booting, are guarded by a lock.
+    velto_session_list=$WINEPREFIX.sessions
     velto_session_listed=1
     (
         flock 9
-        echo $$ >>"$build_dir/.wine-sessions"
+        echo $$ >>"$velto_session_list"
+        velto_check_prefix "$WINEPREFIX"
         if [ ! -f "$WINEPREFIX/system.reg" ]; then
             say "creating the Wine prefix in $WINEPREFIX"
         fi
@@ -118,6 +160,9 @@ velto_boot_prefix() {
         wineserver -p </dev/null >/dev/null 2>&1 9>&- || true
         wine wineboot -i </dev/null >/dev/null 2>&1 9>&- || true
         if [ "$(cat "$WINEPREFIX/.velto-settings" 2>/dev/null)" != "$velto_prefix_settings" ]; then
+            if [ -n "${VELTO_WINDOWS_VERSION:-}" ]; then
+                wine reg add 'HKCU\Software\Wine' /v Version /d "$VELTO_WINDOWS_VERSION" /f </dev/null >/dev/null 2>&1 9>&-
+            fi
             # A crash of a program without a handler of its own prints a backtrace and ends it, with no dialog
             # waiting for a click.
             wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1 9>&-
@@ -130,7 +175,7 @@ velto_boot_prefix() {
             done
             echo "$velto_prefix_settings" >"$WINEPREFIX/.velto-settings"
         fi
-    ) 9>"$build_dir/.wine-session.lock"
+    ) 9>"$WINEPREFIX.lock"
 }
 
 velto_stop_session() {
@@ -139,13 +184,13 @@ velto_stop_session() {
         (
             flock 9
             # Sessions that died without ending count no more.
-            list="$velto_session_dir/.wine-sessions" others=""
-            for pid in $(cat "$list" 2>/dev/null); do
+            others=""
+            for pid in $(cat "$velto_session_list" 2>/dev/null); do
                 [ "$pid" != $$ ] && kill -0 "$pid" 2>/dev/null && others="$others $pid"
             done
-            printf '%s\n' $others >"$list"
+            printf '%s\n' $others >"$velto_session_list"
             [ -z "$others" ] && wineserver -k >/dev/null 2>&1 9>&-
-        ) 9>"$velto_session_dir/.wine-session.lock" || true
+        ) 9>"$WINEPREFIX.lock" || true
     fi
     if [ -n "${velto_openbox_pid:-}" ]; then
         kill "$velto_openbox_pid" 2>/dev/null || true

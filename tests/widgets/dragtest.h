@@ -15,7 +15,7 @@ inline void cancelNextDrag(HWND window)
 {
     static HWND target;
     target = window;
-    SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) {
+    SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR id, DWORD) CALLBACK {
         KillTimer(nullptr, id);
         PostMessageW(target, WM_KEYDOWN, VK_ESCAPE, 0);
     });
