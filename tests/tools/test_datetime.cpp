@@ -8,6 +8,7 @@
 #include <vstring.h>
 
 #include <climits>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -67,6 +68,11 @@ TEST_CASE("date-times from seconds since 1970 compare and subtract")
     CHECK(at(0).secsTo(at(0x80000000u)) == INT_MAX);
     CHECK(at(0x80000000u).secsTo(at(0x80000000u + 60)) == 60);
     CHECK(at(0x80000000u) > at(0x7FFFFFFFu));
+    // The last second that 32 bits count: 2106-02-07 06:28:15 UTC, within a day of that in any zone.
+    const VDateTime last = at(UINT_MAX);
+    CHECK(std::abs(VDate(2106, 2, 7).daysTo(last.date())) <= 1);
+    CHECK(at(UINT_MAX - 86400 * 400).secsTo(last) == 86400 * 400);
+    CHECK(at(0x7FFFFFFFu).secsTo(at(0x80000000u)) == 1);
 }
 
 TEST_CASE("seconds between date-times saturate instead of overflowing")

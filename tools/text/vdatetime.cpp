@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -16,6 +17,9 @@ constexpr const char* DayNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "S
 constexpr int MsecsPerHour = 3600000;
 constexpr int MsecsPerMinute = 60000;
 constexpr int SecsPerDay = 86400;
+constexpr VInt64 JulianDayOf1970 = 2440588;
+// 28 years of 365.25 days.
+constexpr VInt64 CalendarCycleSecs = VInt64(10227) * SecsPerDay;
 
 } // namespace
 
@@ -155,18 +159,33 @@ int VTime::elapsed() const { return velto_elapsed_msecs(m_msecs, currentTime().m
 
 void VDateTime::setTime_t(uint secsSince1970)
 {
-    // Widened first: a 32-bit count of seconds runs to 2106, past a signed 32-bit time_t.
-    const std::time_t t = std::time_t(secsSince1970);
-    const std::tm* broken = std::localtime(&t);
+    // A 32-bit count of seconds runs to 2106; the 32-bit run-time's time_t only to 2038. A later moment is
+    // converted as the same moment 28 years earlier, as often as it takes to fit: a cycle of 28 years
+    // repeats the weekdays and leap days (2100 aside), so the run-time applies the same offset from UTC to
+    // it. That offset then moves the moment itself, counted in days from 1970.
+    VInt64 t = secsSince1970;
+    while (t > VInt64(std::numeric_limits<std::time_t>::max()))
+        t -= CalendarCycleSecs;
+    const std::time_t converted = std::time_t(t);
+    const std::tm* broken = std::localtime(&converted);
     if (!broken)
-        broken = std::gmtime(&t);
+        broken = std::gmtime(&converted);
     if (!broken) {
         m_date.m_julianDay = VDate::gregorianToJulian(1970, 1, 1);
         m_time.m_msecs = 0;
         return;
     }
-    m_date.m_julianDay = VDate::gregorianToJulian(broken->tm_year + 1900, broken->tm_mon + 1, broken->tm_mday);
-    m_time.m_msecs = uint(broken->tm_hour * MsecsPerHour + broken->tm_min * MsecsPerMinute + broken->tm_sec * 1000);
+    const uint day = VDate::gregorianToJulian(broken->tm_year + 1900, broken->tm_mon + 1, broken->tm_mday);
+    const uint msecs = uint(broken->tm_hour * MsecsPerHour + broken->tm_min * MsecsPerMinute + broken->tm_sec * 1000);
+    if (t == secsSince1970) {
+        m_date.m_julianDay = day;
+        m_time.m_msecs = msecs;
+        return;
+    }
+    const VInt64 offset = (VInt64(day) - JulianDayOf1970) * SecsPerDay + msecs / 1000 - t;
+    const VInt64 local = VInt64(secsSince1970) + offset;
+    m_date.m_julianDay = uint(JulianDayOf1970 + local / SecsPerDay);
+    m_time.m_msecs = uint(local % SecsPerDay * 1000);
 }
 
 int VDateTime::secsTo(const VDateTime& other) const
