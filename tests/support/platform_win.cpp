@@ -7,7 +7,6 @@
 #include "kernel/application/vwinversion_p.h"
 
 #include <windows.h>
-#include <winternl.h>
 
 void vtest::processEvents()
 {
@@ -39,27 +38,13 @@ vtest::WindowsVersionOverride::~WindowsVersionOverride() { velto_force_windows_v
 
 int vtest::liveGdiObjects()
 {
-    // GetGuiResources answers 0 under Wine, so count the process's entries of the shared GDI handle
-    // table instead; the process environment block points to it. Wine's entries have the same 24-byte
-    // layout in 32-bit processes.
-    constexpr int HandleTableEntries = 65536;
-    constexpr int EntrySize = 24;
-    constexpr int TypeOffset = 14;
-#if defined(_WIN64)
-    constexpr std::size_t TableOffset = 0xf8;
-#else
-    constexpr std::size_t TableOffset = 0x94;
-#endif
-    PROCESS_BASIC_INFORMATION basic = {};
-    if (NtQueryInformationProcess(GetCurrentProcess(), ProcessBasicInformation, &basic, sizeof basic, nullptr) != 0)
-        return 0;
-    const unsigned char* peb = reinterpret_cast<const unsigned char*>(basic.PebBaseAddress);
-    const unsigned char* table = *reinterpret_cast<const unsigned char* const*>(peb + TableOffset);
-    if (!table)
-        return 0;
+    // GetGuiResources answers 0 under Wine. Wine takes a GDI handle's low 16 bits alone as the index of
+    // its entry in the handle table, so asking the type of every index counts the process's live objects,
+    // in 32-bit processes (whose environment block does not point to the table) as in 64-bit ones.
+    constexpr UINT_PTR HandleTableEntries = 65536;
     int count = 0;
-    for (int i = 0; i < HandleTableEntries; ++i) {
-        if (table[std::size_t(i) * EntrySize + TypeOffset] != 0)
+    for (UINT_PTR index = 1; index < HandleTableEntries; ++index) {
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0)
             ++count;
     }
     return count;
