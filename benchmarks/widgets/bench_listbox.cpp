@@ -189,8 +189,8 @@ SystemFigures measureSystemListBox(const std::vector<std::wstring>& texts)
 {
     SystemFigures f;
     const HWND list =
-        CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", WS_OVERLAPPEDWINDOW | WS_VSCROLL | LBS_NOINTEGRALHEIGHT,
-                        540, 40, Width, Height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", L"", WS_OVERLAPPEDWINDOW | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 540,
+                        40, Width, Height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(list, WM_SETFONT, WPARAM(GetStockObject(DEFAULT_GUI_FONT)), TRUE);
     f.fillShow = secondsOf([&] {
         for (const std::wstring& w : texts)

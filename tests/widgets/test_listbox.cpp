@@ -314,6 +314,48 @@ TEST_CASE("text and pixmap items measure themselves in the list box's font")
     CHECK(box.pixmap(0) == nullptr);
 }
 
+TEST_CASE("a text item is as wide as its text in the list box's font, whatever the text, font or change")
+{
+    vtest::application();
+    VListBox box(nullptr, "widths");
+    // Plain Latin text, kerning pairs, accents, combining marks, Hebrew, Arabic, CJK, a tab, a soft hyphen.
+    const std::vector<VString> texts = {VString("Entry number 99999 of the list"),
+                                        VString("AVAST WAVE To Ty"),
+                                        VString::fromLatin1("\xc0 la f\xea"
+                                                            "te"),
+                                        VString::fromUtf8("e\xcc\x81"
+                                                          "e\xcc\x88 a\xcc\x8a"),
+                                        VString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d"),
+                                        VString::fromUtf8("\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85"),
+                                        VString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac"),
+                                        VString("tab\there"),
+                                        VString::fromLatin1("soft\xadhyphen"),
+                                        VString("x")};
+    std::vector<VListBoxText*> items;
+    for (const VString& text : texts) {
+        items.push_back(new VListBoxText(text));
+        box.insertItem(items.back());
+    }
+    VFont bold = box.font();
+    bold.setWeight(VFont::Bold);
+    VFont italic("Times New Roman", 13, VFont::Normal, true);
+    VFont raw("system");
+    raw.setRawMode(true);
+    for (const VFont& font : {box.font(), bold, italic, VFont("Courier New", 9), raw, VFont("MS Sans Serif", 8)}) {
+        box.setFont(font);
+        const VFontMetrics fm(box.font());
+        for (VListBoxText* item : items) {
+            CAPTURE(latin(font.family()));
+            CAPTURE(latin(item->text()));
+            CHECK(item->width(&box) == fm.width(item->text()) + 6);
+            CHECK(item->height(&box) == fm.lineSpacing() + 2);
+        }
+    }
+    // A changed text is measured as it now stands.
+    items[0]->setText("W");
+    CHECK(items[0]->width(&box) == VFontMetrics(box.font()).width(VString("W")) + 6);
+}
+
 TEST_CASE("items fill columns top to bottom, and positions find them")
 {
     SUBCASE("one fixed column spans the view")

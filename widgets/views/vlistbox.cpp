@@ -134,12 +134,12 @@ VListBoxText::~VListBoxText() = default;
 
 int VListBoxText::height(const VListBox* listbox) const
 {
-    return listbox ? listbox->fontMetrics().lineSpacing() + 2 : 0;
+    return listbox ? VListBoxPrivate::of(listbox)->textSizes.lineSpacing(listbox->font()) + 2 : 0;
 }
 
 int VListBoxText::width(const VListBox* listbox) const
 {
-    return listbox ? listbox->fontMetrics().width(text()) + 2 * TextMargin : 0;
+    return listbox ? VListBoxPrivate::of(listbox)->textSizes.width(listbox->font(), text()) + 2 * TextMargin : 0;
 }
 
 void VListBoxText::paint(VPainter* p)
@@ -159,14 +159,14 @@ int VListBoxPixmap::height(const VListBox* listbox) const
     if (text().isEmpty() || !listbox)
         return m_pixmap.height();
     // One pixel less than a text item's line, which keeps rows of pictures with captions tight.
-    return std::max(m_pixmap.height(), listbox->fontMetrics().lineSpacing() + 1);
+    return std::max(m_pixmap.height(), VListBoxPrivate::of(listbox)->textSizes.lineSpacing(listbox->font()) + 1);
 }
 
 int VListBoxPixmap::width(const VListBox* listbox) const
 {
     if (text().isEmpty() || !listbox)
         return m_pixmap.width() + 2 * TextMargin;
-    return m_pixmap.width() + listbox->fontMetrics().width(text()) + 2 * TextMargin;
+    return m_pixmap.width() + VListBoxPrivate::of(listbox)->textSizes.width(listbox->font(), text()) + 2 * TextMargin;
 }
 
 void VListBoxPixmap::paint(VPainter* p)

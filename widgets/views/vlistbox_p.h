@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <vfont.h>
+#include <vfontmetrics.h>
 #include <vlistbox.h>
 #include <vrect.h>
 #include <vsize.h>
@@ -35,8 +37,36 @@ private:
     VListBoxItemGuard* m_next = nullptr;
 };
 
+// The sizes of text in one list box's font, kept from one layout to the next: a GDI call for each of 100,000 items
+// costs more than the rest of showing them. Every line of the font has one height, and where the font's widths add
+// up (no kerning, no shaping: GetTextExtentPoint32 sums the characters' advances), a text of plain characters is as
+// wide as its characters measured one by one, each of which is asked of GDI once. Any other text, and every text of
+// a font whose widths do not add up, is measured whole, as VFontMetrics measures it. The sizes follow the font:
+// each question names the font it is about, and another font starts them again.
+class VListBoxTextSizes {
+public:
+    int lineSpacing(const VFont& font);
+    /// VFontMetrics(font).width(text).
+    int width(const VFont& font, const VString& text);
+
+private:
+    void follow(const VFont& font);
+    int widthApart(const VString& text);
+
+    std::optional<VFont> m_font;
+    std::optional<VFontMetrics> m_metrics;
+    int m_lineSpacing = 0;
+    bool m_additive = false;
+    // What a text loses against the sum of its characters measured alone, for each character after the first: the
+    // overhang of a synthesized raster font, counted once in a text and once in each lone character.
+    int m_overlap = 0;
+    // Advances by character code, -1 until measured.
+    std::vector<int> m_advances;
+};
+
 struct VListBoxPrivate {
     ~VListBoxPrivate();
+    static VListBoxPrivate* of(const VListBox* listBox) { return listBox->d.get(); }
 
     // The chain is kept beside an index so that item(i), index(item) and appending cost no walk. Items before
     // `renumberFrom` know their own position; the rest are renumbered on demand.
@@ -84,6 +114,7 @@ struct VListBoxPrivate {
     std::unordered_map<const VListBoxItem*, bool> selectable;
     // Item sizes measured once per layout: every trial geometry of a fit layout reads them.
     mutable std::vector<VSize> sizes;
+    VListBoxTextSizes textSizes;
     VListBoxItemGuard* guards = nullptr;
 
     int rows() const { return int(rowPos.size()) - 1; }
