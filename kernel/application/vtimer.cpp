@@ -1,6 +1,7 @@
 // Timer objects and single shots.
 
 #include "vapplication_p.h"
+#include "vdeferral_p.h"
 
 #include <vapplication.h>
 #include <vevent.h>
@@ -50,6 +51,9 @@ bool VTimer::event(VEvent* event)
 {
     if (event->type() != VEvent::Timer)
         return false;
+    // The posted expiry of a deferral whose Windows timer came first finds the timer stopped.
+    if (!isActive())
+        return true;
     if (m_singleShot)
         stop();
     timeout();
@@ -57,6 +61,15 @@ bool VTimer::event(VEvent* event)
 }
 
 V_META_OBJECT(VTimer, V_SIGNAL(timeout, ()))
+
+void velto_defer(VTimer* timer, int msec)
+{
+    if (timer->isActive())
+        return;
+    const int id = timer->start(msec, true);
+    if (timer->isActive())
+        VApplication::postEvent(timer, new VTimerEvent(id));
+}
 
 // ---- Single shots ----
 

@@ -4,6 +4,7 @@
 #include <doctest.h>
 
 #include "application/vapplication_p.h"
+#include "application/vdeferral_p.h"
 #include "object/vobject_p.h"
 #include "vtest.h"
 
@@ -474,6 +475,39 @@ TEST_CASE("VTimer::start keeps a running 0 ms timer only for the same interval a
     CHECK(timer.isActive());
     timer.stop();
     CHECK_FALSE(timer.isActive());
+}
+
+TEST_CASE("a deferred timer goes off once, at the end of the turn or from its Windows timer where no posted "
+          "events run")
+{
+    vtest::application();
+    CountedTimer counted;
+    VTimer& timer = counted.timer;
+    // One turn that finds no message left is enough, long before Windows' minimum interval.
+    velto_defer(&timer);
+    CHECK(timer.isActive());
+    vtest::application().processEvents(0);
+    CHECK(counted.timeouts == 1);
+    CHECK_FALSE(timer.isActive());
+    // Stopped before the loop comes round, it stays quiet.
+    velto_defer(&timer);
+    timer.stop();
+    vtest::application().processEvents(0);
+    // The test support's pump dispatches as a foreign modal loop would: the Windows timer ends the deferral, and the
+    // posted expiry that the loop delivers later finds it done.
+    velto_defer(&timer);
+    CHECK(vtest::waitUntil([&] { return counted.timeouts == 2; }));
+    vtest::application().processEvents(0);
+    // A timer that runs already keeps its own interval.
+    timer.start(60000, true);
+    velto_defer(&timer);
+    vtest::application().processEvents(0);
+    CHECK(timer.isActive());
+    Recorder idle;
+    const int probe = idle.startTimer(40);
+    turnUntil([&] { return !idle.types.empty(); });
+    idle.killTimer(probe);
+    CHECK(counted.timeouts == 2);
 }
 
 TEST_CASE("changeInterval restarts a single-shot timer as a single shot, and starts an idle one repeating")

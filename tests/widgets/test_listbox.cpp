@@ -467,6 +467,21 @@ TEST_CASE("a selected item is painted in the highlight, the others on the base")
     }));
 }
 
+TEST_CASE("a new current item out of view is scrolled to and painted in the turn of the loop that made it")
+{
+    Box b(200);
+    VListBox& box = *b.box;
+    box.setCurrentItem(199);
+    // No waiting: the loop's own turn, run until no message is left, does the scrolling and the painting.
+    vtest::application().processEvents(0);
+    const VRect cell = box.itemRect(box.item(199));
+    REQUIRE(cell.isValid());
+    const VPoint p = inBox(box, VPoint(cell.right() - 4, cell.center().y()));
+    const vtest::Grab grab = vtest::grabWindow(box.winId());
+    REQUIRE_FALSE(grab.isNull());
+    CHECK(grab.pixel(p.x(), p.y()) == wtest::Highlight);
+}
+
 TEST_CASE("clicks with Control and Shift select by selection mode")
 {
     struct Case {

@@ -4,6 +4,8 @@
 
 #include "vlistbox_p.h"
 
+#include "../../kernel/application/vdeferral_p.h"
+
 #include <vapplication.h>
 #include <vfontmetrics.h>
 #include <vpainter.h>
@@ -437,8 +439,7 @@ void VListBox::updateItem(VListBoxItem* item)
     if (!item)
         return;
     item->m_dirty = true;
-    if (!d->updateTimer->isActive())
-        d->updateTimer->start(UpdateDelayMs, true);
+    velto_defer(d->updateTimer, UpdateDelayMs);
 }
 
 void VListBox::updateItem(int index)
@@ -452,8 +453,7 @@ void VListBox::triggerUpdate(bool doLayout)
     if (doLayout)
         d->layoutDirty = d->mustPaintAll = true;
     // One pending refresh takes every change made before the event loop comes round again.
-    if (!d->updateTimer->isActive())
-        d->updateTimer->start(UpdateDelayMs, true);
+    velto_defer(d->updateTimer, UpdateDelayMs);
 }
 
 void VListBox::clearInputString() { d->typedText = VString(); }

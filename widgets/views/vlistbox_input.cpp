@@ -4,6 +4,7 @@
 
 #include "vlistbox_p.h"
 
+#include "../../kernel/application/vdeferral_p.h"
 #include "../../kernel/object/vsignalblocker_p.h"
 
 #include <algorithm>
@@ -86,7 +87,7 @@ void VListBox::setCurrentItem(VListBoxItem* item)
     if (old && old->m_listBox == this)
         updateItem(old);
     updateItem(item);
-    d->visibleTimer->start(VisibleDelayMs, true);
+    velto_defer(d->visibleTimer, VisibleDelayMs);
     announceCurrent();
 }
 
