@@ -14,6 +14,8 @@
 #include <vector>
 
 class VMultiLineEditData;
+class VEditChars;
+struct VEditPiece;
 struct VEditRow;
 class VEditCommand;
 class VPopupMenu;
@@ -209,27 +211,30 @@ private:
 
     // Layout (vmultilineedit_layout.cpp)
     void insertAtRaw(const VString& s, int line, int col, bool mark);
+    bool insertIntoRow(int line, int col, VEditChars s);
     void finishInsertion(int oldContentsWidth);
     bool staysInRow(int line, int col, const VString& s, bool hasBlank) const;
+    /// Lays out row \a line, or \a source as its text when given.
+    void breakLine(int line, int merged, VEditChars source);
     void breakLine(int line, int merged);
+    void fillRow(int line, VEditChars s, const VEditPiece& piece);
     void rebreakParagraph(int line, int merged);
     void rebreakAll();
     void setWidth(int width);
     void updateCellWidth();
-    int textWidth(const VString& s) const;
-    int widthWithTabs(const VString& s, int start, int count) const;
+    int textWidth(VEditChars s) const;
+    int widthWithTabs(VEditChars s, int start, int count) const;
     int wrapLimit() const;
     bool fitsUnbroken(const VEditRow& r) const;
-    void layoutText(const VString& s, bool continuation, bool endsParagraph, std::vector<VEditRow>& out,
-                    std::vector<int>* starts) const;
+    void layoutText(VEditChars s, bool continuation, bool endsParagraph, std::vector<VEditPiece>& out) const;
     void applyCellWidth(int width);
 
     // Painting, mouse, drag and drop (vmultilineedit_paint.cpp)
-    VString shownText(int line) const;
+    VEditChars shownText(int line) const;
     int alignmentShift(int line) const;
-    int xPosToCursorPos(const VString& s, int x, int width) const;
+    int xPosToCursorPos(VEditChars s, int x, int width) const;
     VPoint pixelPosToCursorPos(const VPoint& p) const;
-    void drawVisibleText(VPainter* p, const VString& s, int x0, int from, int to, int baseline) const;
+    void drawVisibleText(VPainter* p, VEditChars s, int x0, int from, int to, int baseline) const;
     void setCursorPixelPosition(const VPoint& p, bool clearMark);
     bool beforeMark(int col, int line) const;
     bool afterMark(int col, int line) const;

@@ -18,6 +18,7 @@
 #include <doctest.h>
 
 #include <functional>
+#include <vector>
 
 #include <windows.h>
 
@@ -199,6 +200,172 @@ TEST_CASE("the maximum length admits one character less than it says and never g
     CHECK(e.text() == "abcw");
     e.undo();
     CHECK(e.text() == "abc");
+}
+
+// ---- How rows keep their characters ------------------------------------------------------------------
+
+TEST_CASE("rows that gain a character above U+00FF and lose it again keep every character, through undo and redo")
+{
+    vtest::application();
+    Editor e;
+    e.setText(vstr(u"caf\u00e9 au lait\nsecond \u00ff"));
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::u16string text;
+    } steps[] = {
+        {"a wide character typed into an 8-bit row",
+         [&] {
+             e.setCursorPosition(0, 4);
+             e.insert(vstr(u"\u20ac"));
+         },
+         u"caf\u00e9\u20ac au lait\nsecond \u00ff"},
+        {"the first character past 8 bits at the end of the other row",
+         [&] {
+             e.setCursorPosition(1, 8);
+             e.insert(vstr(u"\u0100"));
+         },
+         u"caf\u00e9\u20ac au lait\nsecond \u00ff\u0100"},
+        {"a line break between the wide character and the 8-bit rest",
+         [&] {
+             e.setCursorPosition(0, 5);
+             e.newLine();
+         },
+         u"caf\u00e9\u20ac\n au lait\nsecond \u00ff\u0100"},
+        {"the wide character deleted",
+         [&] {
+             e.setCursorPosition(0, 4);
+             e.del();
+         },
+         u"caf\u00e9\n au lait\nsecond \u00ff\u0100"},
+        {"a selection across rows replaced by typing",
+         [&] {
+             e.setCursorPosition(0, 2);
+             e.setCursorPosition(2, 3, true);
+             e.insert(vstr(u"\u4e2d"));
+         },
+         u"ca\u4e2dond \u00ff\u0100"},
+        {"a wide character backspaced away",
+         [&] {
+             e.setCursorPosition(0, 9);
+             e.backspace();
+         },
+         u"ca\u4e2dond \u00ff"},
+        {"the last wide character deleted",
+         [&] {
+             e.setCursorPosition(0, 2);
+             e.del();
+         },
+         u"caond \u00ff"},
+    };
+    std::vector<std::u16string> texts{u16(e.text())};
+    for (const Step& step : steps) {
+        CAPTURE(step.what);
+        step.act();
+        CHECK(str(e.text()) == str(vstr(step.text)));
+        texts.push_back(step.text);
+    }
+    // Each row gives back what the whole text holds, and so does a selection of everything.
+    std::u16string joined;
+    for (int line = 0; line < e.numLines(); ++line)
+        joined += u16(e.textLine(line)) + (line + 1 < e.numLines() ? u"\n" : u"");
+    CHECK(joined == texts.back());
+    e.selectAll();
+    CHECK(u16(e.markedText()) == texts.back());
+    for (std::size_t i = texts.size() - 1; i > 0; --i) {
+        e.undo();
+        CHECK(str(e.text()) == str(vstr(texts[i - 1])));
+    }
+    for (std::size_t i = 1; i < texts.size(); ++i) {
+        e.redo();
+        CHECK(str(e.text()) == str(vstr(texts[i])));
+    }
+}
+
+TEST_CASE("NUL, control characters and every width of character come back as they went in")
+{
+    vtest::application();
+    const std::u16string cases[] = {
+        std::u16string(1, u'\0'), std::u16string(u"a\0b\0", 4), u"\x01\x1f\x7f\t\r",
+        u"\x80\xa0\xff",          u"\u0100\uffff\U0001F600",    std::u16string(u"\0\u00ff\u0100\0", 4),
+    };
+    for (const std::u16string& text : cases) {
+        CAPTURE(str(vstr(text)));
+        Editor e;
+        e.setText(vstr(text));
+        CHECK(u16(e.text()) == text);
+        CHECK(u16(e.textLine(0)) == text);
+        CHECK(e.length() == int(text.size()) + 1);
+        // Put into the middle of an 8-bit row, and selected again.
+        e.setText("[]");
+        e.setCursorPosition(0, 1);
+        e.insert(vstr(text));
+        CHECK(u16(e.textLine(0)) == u"[" + text + u"]");
+        e.setCursorPosition(0, 1);
+        e.setCursorPosition(0, 1 + int(text.size()), true);
+        CHECK(u16(e.markedText()) == text);
+    }
+}
+
+TEST_CASE("a line of 200,000 characters takes typing in its middle, a wide character and its removal")
+{
+    vtest::application();
+    ShownEditor s;
+    Editor& e = *s.editor;
+    std::u16string model;
+    for (int i = 0; i < 200000; ++i)
+        model += char16_t(i % 7 == 6 ? u' ' : u'a' + i % 26);
+    e.setText(vstr(model));
+    CHECK(e.textLine(0).length() == 200000);
+    e.setCursorPosition(0, 100000);
+    s.type(u"xy");
+    model.insert(100000, u"xy");
+    CHECK(u16(e.textLine(0)) == model);
+    s.type(u"\u20ac");
+    model.insert(100002, u"\u20ac");
+    CHECK(u16(e.textLine(0)) == model);
+    CHECK(cursorOf(e) == std::pair(0, 100003));
+    s.key(VK_BACK);
+    model.erase(100002, 1);
+    CHECK(u16(e.text()) == model);
+    CHECK(e.length() == int(model.size()) + 1);
+    e.undo();
+    model.insert(100002, u"\u20ac");
+    CHECK(u16(e.text()) == model);
+}
+
+TEST_CASE("edits spread over many rows keep the stored characters within a bound of the text")
+{
+    vtest::application();
+    Editor e;
+    e.setUndoEnabled(false);
+    std::vector<std::u16string> model(200, std::u16string(500, u'a'));
+    std::u16string all;
+    for (std::size_t i = 0; i < model.size(); ++i)
+        all += model[i] + (i + 1 < model.size() ? u"\n" : u"");
+    e.setText(vstr(all));
+    // Each edit writes its row anew elsewhere: megabytes of dead copies, more than the text itself.
+    for (int k = 0; k < 8000; ++k) {
+        const int line = k * 37 % 200;
+        const int col = k % 500;
+        const char16_t c = k % 3 == 0 ? u'\u20ac' : char16_t(u'b' + k % 20);
+        e.insertAt(vstr(std::u16string(1, c)), line, col);
+        model[std::size_t(line)].insert(std::size_t(col), 1, c);
+        if (k % 4 == 3) {
+            e.setCursorPosition(line, col);
+            e.del();
+            model[std::size_t(line)].erase(std::size_t(col), 1);
+        }
+    }
+    for (int line = 0; line < 200; ++line) {
+        CAPTURE(line);
+        REQUIRE(u16(e.textLine(line)) == model[std::size_t(line)]);
+    }
+    std::size_t live = 0;
+    std::size_t used = 0;
+    VMultiLineEditAccess::storedBytes(&e, &live, &used);
+    CHECK(live >= 200 * 500);
+    CHECK(used <= 2 * live + 1024 * 1024 + 64 * 1024);
 }
 
 TEST_CASE("line and length limits cut the text once and drop the undo history that no longer fits")

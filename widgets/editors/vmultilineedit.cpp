@@ -33,12 +33,6 @@ void VEditClipboard::setText(const VString& text)
         VApplication::clipboard()->setText(text);
 }
 
-const VString& emptyText()
-{
-    static const VString empty("");
-    return empty;
-}
-
 // ---- Rows ------------------------------------------------------------------------------------------
 
 VMultiLineEditData::VMultiLineEditData(VMultiLineEdit* editor)
@@ -49,19 +43,86 @@ VMultiLineEditData::VMultiLineEditData(VMultiLineEdit* editor)
 
 VMultiLineEditData::~VMultiLineEditData() = default;
 
-void VMultiLineEditData::validateOffsets(int row) const
+void VMultiLineEditData::validateBlocks(int block) const
 {
-    const int last = std::min(row, int(rows.size()) - 1);
-    if (validOffsets == 0 && last >= 0) {
-        rows[0].offset = 0;
-        validOffsets = 1;
+    const int blocks = (int(rows.size()) + OffsetBlock - 1) / OffsetBlock;
+    block = std::min(block, blocks - 1);
+    if (int(blockOffsets.size()) < blocks)
+        blockOffsets.resize(std::size_t(blocks));
+    if (validBlocks == 0 && block >= 0) {
+        blockOffsets[0] = 0;
+        validBlocks = 1;
     }
-    for (int r = validOffsets; r <= last; ++r) {
-        const VEditRow& before = rows[std::size_t(r - 1)];
-        rows[std::size_t(r)].offset = before.offset + int(before.text.length()) + (before.endsParagraph ? 1 : 0);
+    for (int b = validBlocks; b <= block; ++b) {
+        int offset = blockOffsets[std::size_t(b - 1)];
+        for (int r = (b - 1) * OffsetBlock; r < b * OffsetBlock; ++r) {
+            const VEditRow& row = rows[std::size_t(r)];
+            offset += int(row.length) + (row.endsParagraph ? 1 : 0);
+        }
+        blockOffsets[std::size_t(b)] = offset;
     }
-    if (last >= validOffsets)
-        validOffsets = last + 1;
+    if (block >= validBlocks)
+        validBlocks = block + 1;
+}
+
+int VMultiLineEditData::rowOffset(int row) const
+{
+    const int block = row / OffsetBlock;
+    validateBlocks(block);
+    int offset = blockOffsets[std::size_t(block)];
+    for (int r = block * OffsetBlock; r < row; ++r) {
+        const VEditRow& before = rows[std::size_t(r)];
+        offset += int(before.length) + (before.endsParagraph ? 1 : 0);
+    }
+    return offset;
+}
+
+int VMultiLineEditData::rowAtOffset(int offset) const
+{
+    // The last block that starts before the offset: the rows before it all end before it too. Its rows, and
+    // perhaps the first of the next block, are then walked.
+    const int blocks = (int(rows.size()) + OffsetBlock - 1) / OffsetBlock;
+    validateBlocks(0);
+    int block;
+    if (blockOffsets[std::size_t(validBlocks - 1)] >= offset) {
+        int lo = 0;
+        int hi = validBlocks - 1;
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (blockOffsets[std::size_t(mid)] < offset)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        block = lo;
+    } else {
+        block = validBlocks - 1;
+        while (block + 1 < blocks) {
+            validateBlocks(block + 1);
+            if (blockOffsets[std::size_t(block + 1)] >= offset)
+                break;
+            ++block;
+        }
+    }
+    const int last = int(rows.size()) - 1;
+    int r = block * OffsetBlock;
+    int start = blockOffsets[std::size_t(block)];
+    while (r < last && start + int(rows[std::size_t(r)].length) < offset) {
+        const VEditRow& row = rows[std::size_t(r)];
+        start += int(row.length) + (row.endsParagraph ? 1 : 0);
+        ++r;
+    }
+    return r;
+}
+
+void VMultiLineEditData::releaseLargeScratch()
+{
+    constexpr std::size_t KeptPieces = 4096;
+    if (pieces.capacity() > KeptPieces)
+        std::vector<VEditPiece>().swap(pieces);
+    else
+        pieces.clear();
+    joined.trim();
 }
 
 void VMultiLineEditData::countWidth(int width, int delta)
@@ -72,11 +133,12 @@ void VMultiLineEditData::countWidth(int width, int delta)
         widthCount.erase(width);
 }
 
-void VMultiLineEditData::insertRows(int at, std::vector<VEditRow>&& newRows)
+void VMultiLineEditData::insertEmptyRows(int at, int count)
 {
-    for (const VEditRow& r : newRows)
-        countWidth(r.width, 1);
-    rows.insert(rows.begin() + at, std::make_move_iterator(newRows.begin()), std::make_move_iterator(newRows.end()));
+    if (count <= 0)
+        return;
+    countWidth(0, count);
+    rows.insert(rows.begin() + at, std::size_t(count), VEditRow());
     invalidateOffsets(at);
 }
 
@@ -91,8 +153,11 @@ void VMultiLineEditData::eraseRows(int from, int to)
 {
     if (to <= from)
         return;
-    for (int r = from; r < to; ++r)
-        countWidth(rows[std::size_t(r)].width, -1);
+    for (int r = from; r < to; ++r) {
+        VEditRow& row = rows[std::size_t(r)];
+        countWidth(row.width, -1);
+        store.release(row);
+    }
     rows.erase(rows.begin() + from, rows.begin() + to);
     invalidateOffsets(from);
 }
@@ -132,8 +197,7 @@ void VMultiLineEdit::resetPlaceholderRow()
 {
     d->eraseRows(0, rowCount());
     VEditRow empty;
-    empty.text = emptyText();
-    empty.width = textWidth(empty.text);
+    empty.width = textWidth(VEditChars::empty());
     d->insertRow(0, std::move(empty));
     m_placeholder = true;
     m_cursorX = m_cursorY = 0;
@@ -178,12 +242,9 @@ VMultiLineEdit::~VMultiLineEdit() = default;
 
 VString VMultiLineEdit::textLine(int line) const
 {
-    const VEditRow* r = row(line);
-    if (!r)
+    if (!row(line))
         return VString();
-    if (r->text.isNull())
-        return VString("");
-    return r->text;
+    return d->chars(line).toString();
 }
 
 int VMultiLineEdit::numLines() const { return rowCount(); }
@@ -191,13 +252,9 @@ int VMultiLineEdit::numLines() const { return rowCount(); }
 VString VMultiLineEdit::text() const
 {
     const int n = rowCount();
-    std::size_t total = 0;
-    for (int i = 0; i < n; ++i) {
-        const VEditRow& r = d->rows[std::size_t(i)];
-        total += r.text.length() + (i < n - 1 && r.endsParagraph ? 1 : 0);
-    }
+    const int total = length() - (d->rows.back().endsParagraph ? 1 : 0);
     VString result("");
-    if (total == 0)
+    if (total <= 0)
         return result;
     result.setLength(uint(total));
     VChar* out = result.writableAt(0);
@@ -205,9 +262,10 @@ VString VMultiLineEdit::text() const
         return VString("");
     for (int i = 0; i < n; ++i) {
         const VEditRow& r = d->rows[std::size_t(i)];
-        if (r.text.length())
-            std::memcpy(static_cast<void*>(out), r.text.unicode(), r.text.length() * sizeof(VChar));
-        out += r.text.length();
+        d->chars(i).visit([&out](const auto* chars, uint count) {
+            for (uint k = 0; k < count; ++k)
+                *out++ = VChar(chars[k]);
+        });
         if (i < n - 1 && r.endsParagraph)
             *out++ = VChar('\n');
     }
@@ -217,17 +275,13 @@ VString VMultiLineEdit::text() const
 int VMultiLineEdit::length() const
 {
     const int last = rowCount() - 1;
-    d->validateOffsets(last);
     const VEditRow& r = d->rows[std::size_t(last)];
-    return r.offset + int(r.text.length()) + (r.endsParagraph ? 1 : 0);
+    return d->rowOffset(last) + int(r.length) + (r.endsParagraph ? 1 : 0);
 }
 
 bool VMultiLineEdit::atBeginning() const { return m_cursorX == 0 && m_cursorY == 0; }
 
-bool VMultiLineEdit::atEnd() const
-{
-    return m_cursorY == rowCount() - 1 && m_cursorX == int(d->rows.back().text.length());
-}
+bool VMultiLineEdit::atEnd() const { return m_cursorY == rowCount() - 1 && m_cursorX == int(d->rows.back().length); }
 
 int VMultiLineEdit::maxLineWidth() const { return d->maxLineWidth; }
 
@@ -277,7 +331,7 @@ void VMultiLineEdit::insertLine(const VString& s, int line)
         appendParagraph(s);
     }
     m_cursorY = std::min(cursorLine, rowCount() - 1);
-    m_cursorX = std::min(cursorCol, int(d->rows[std::size_t(m_cursorY)].text.length()));
+    m_cursorX = std::min(cursorCol, d->rowLength(m_cursorY));
 }
 
 void VMultiLineEdit::appendParagraph(const VString& s)
@@ -308,10 +362,8 @@ void VMultiLineEdit::appendParagraph(const VString& s)
     if (autoUpdate())
         d->blinkTimer->stop();
     m_cursorOn = true;
-    VEditRow row;
-    row.text = text.isNull() ? emptyText() : text;
-    d->insertRow(rowCount(), std::move(row));
-    breakLine(rowCount() - 1, 0);
+    d->insertRow(rowCount(), VEditRow());
+    breakLine(rowCount() - 1, 0, VEditChars(text));
     m_textDirty = true;
     d->edited = true;
     finishInsertion(oldContentsWidth);
@@ -339,7 +391,7 @@ void VMultiLineEdit::removeLine(int line)
     }
     auto clampPos = [this](int& x, int& y) {
         y = std::clamp(y, 0, rowCount() - 1);
-        x = std::clamp(x, 0, int(d->rows[std::size_t(y)].text.length()));
+        x = std::clamp(x, 0, d->rowLength(y));
     };
     clampPos(m_cursorX, m_cursorY);
     clampPos(m_anchorX, m_anchorY);
@@ -379,7 +431,7 @@ void VMultiLineEdit::selectAll()
 {
     m_anchorX = m_anchorY = 0;
     m_dragY = rowCount() - 1;
-    m_dragX = int(d->rows.back().text.length());
+    m_dragX = int(d->rows.back().length);
     m_markOn = m_anchorX != m_dragX || m_anchorY != m_dragY;
     if (autoUpdate())
         repaint(false);
@@ -412,27 +464,27 @@ VString VMultiLineEdit::markedText() const
     int l1, c1, l2, c2;
     if (!getMarkedRegion(&l1, &c1, &l2, &c2))
         return VString();
-    const VEditRow* first = row(l1);
-    const VEditRow* last = row(l2);
-    if (!first || !last)
+    if (!row(l1) || !row(l2))
         return VString();
     if (l1 == l2) {
         if (c2 <= c1)
             return VString("");
-        return first->text.mid(uint(c1), uint(c2 - c1));
+        return d->chars(l1).mid(uint(std::max(c1, 0)), uint(c2 - c1)).toString();
     }
-    VString result = first->text.mid(uint(c1));
-    if (result.isNull())
-        result = VString("");
-    if (first->endsParagraph)
-        result += VChar('\n');
+    VEditJoined& joined = d->joined;
+    joined.clear();
+    joined.append(d->chars(l1).mid(uint(std::max(c1, 0))));
+    const VEditChars lineBreak(reinterpret_cast<const uchar*>("\n"), 1);
+    if (d->rows[std::size_t(l1)].endsParagraph)
+        joined.append(lineBreak);
     for (int i = l1 + 1; i < l2; ++i) {
-        const VEditRow& r = d->rows[std::size_t(i)];
-        result += r.text;
-        if (r.endsParagraph)
-            result += VChar('\n');
+        joined.append(d->chars(i));
+        if (d->rows[std::size_t(i)].endsParagraph)
+            joined.append(lineBreak);
     }
-    result += last->text.left(uint(std::max(c2, 0)));
+    joined.append(d->chars(l2).mid(0, uint(std::max(c2, 0))));
+    VString result = joined.chars().toString();
+    d->releaseLargeScratch();
     return result;
 }
 
@@ -480,9 +532,9 @@ void VMultiLineEdit::setMaxLineLength(int length)
     bool cut = false;
     for (int i = 0; i < rowCount(); ++i) {
         VEditRow& r = d->rows[std::size_t(i)];
-        if (int(r.text.length()) > length) {
-            r.text.truncate(uint(length));
-            d->setRowWidth(i, textWidth(r.text));
+        if (int(r.length) > length) {
+            d->store.replace(r, uint(length), r.length, VEditChars());
+            d->setRowWidth(i, textWidth(d->chars(i)));
             cut = true;
         }
     }
@@ -533,7 +585,7 @@ void VMultiLineEdit::setHMargin(int margin)
         return;
     d->hMargin = margin;
     for (int i = 0; i < rowCount(); ++i)
-        d->setRowWidth(i, textWidth(d->rows[std::size_t(i)].text));
+        d->setRowWidth(i, textWidth(d->chars(i)));
     updateCellWidth();
     repaint(false);
 }
@@ -641,7 +693,7 @@ void VMultiLineEdit::measureFont()
     d->charWidths.clear();
     setCellHeight(fontMetrics().lineSpacing());
     for (int i = 0; i < rowCount(); ++i)
-        d->setRowWidth(i, textWidth(d->rows[std::size_t(i)].text));
+        d->setRowWidth(i, textWidth(d->chars(i)));
     rebreakAll();
     updateCellWidth();
 }

@@ -91,7 +91,7 @@ void VMultiLineEdit::repaintRows(int from, int to)
 int VMultiLineEdit::rightLimit(int line) const
 {
     const VEditRow& r = d->rows[std::size_t(line)];
-    const int len = int(r.text.length());
+    const int len = int(r.length);
     return !r.endsParagraph && len > 1 ? len - 1 : len;
 }
 
@@ -135,13 +135,13 @@ void VMultiLineEdit::cursorLeft(bool mark, bool wrap)
     if (m_cursorX > 0 || (wrap && m_cursorY > 0)) {
         d->blinkTimer->stop();
         startMarkAt(mark);
-        m_cursorX = std::min(m_cursorX, int(d->rows[std::size_t(m_cursorY)].text.length())) - 1;
+        m_cursorX = std::min(m_cursorX, d->rowLength(m_cursorY)) - 1;
         if (m_cursorX < 0) {
             if (m_cursorY > 0) {
                 --m_cursorY;
                 const VEditRow& r = d->rows[std::size_t(m_cursorY)];
-                m_cursorX = int(r.text.length());
-                if (int(r.text.length()) > 1 && !r.endsParagraph)
+                m_cursorX = int(r.length);
+                if (int(r.length) > 1 && !r.endsParagraph)
                     --m_cursorX;
             } else {
                 m_cursorX = 0;
@@ -165,7 +165,7 @@ void VMultiLineEdit::cursorRight(bool mark, bool wrap)
                 ++m_cursorY;
                 m_cursorX = 0;
             } else {
-                m_cursorX = int(d->rows[std::size_t(m_cursorY)].text.length());
+                m_cursorX = d->rowLength(m_cursorY);
             }
         }
     }
@@ -214,7 +214,7 @@ void VMultiLineEdit::end(bool mark)
     const int oldLine = m_cursorY;
     d->blinkTimer->stop();
     startMarkAt(mark);
-    m_cursorX = int(d->rows[std::size_t(m_cursorY)].text.length());
+    m_cursorX = d->rowLength(m_cursorY);
     m_rememberedX = 0;
     cursorMoved(oldLine, mark);
 }
@@ -326,7 +326,7 @@ void VMultiLineEdit::setCursorPosition(int line, int col, bool mark)
     startMarkAt(mark);
     const int oldLine = m_cursorY;
     m_cursorY = std::clamp(line, 0, rowCount() - 1);
-    m_cursorX = std::clamp(col, 0, int(d->rows[std::size_t(m_cursorY)].text.length()));
+    m_cursorX = std::clamp(col, 0, d->rowLength(m_cursorY));
     m_rememberedX = 0;
     makeVisible();
     if (mark) {
@@ -347,25 +347,25 @@ void VMultiLineEdit::cursorWordForward(bool mark)
 {
     int line = m_cursorY;
     int col = m_cursorX;
-    const VString* s = &d->rows[std::size_t(line)].text;
-    int len = int(s->length());
+    VEditChars s = d->chars(line);
+    int len = int(s.length());
     col = std::min(col, len);
-    if (col == len || isSpaceChar(s->at(uint(col)))) {
-        while (col < len && isSpaceChar(s->at(uint(col))))
+    if (col == len || isSpaceChar(s.at(uint(col)))) {
+        while (col < len && isSpaceChar(s.at(uint(col))))
             ++col;
         if (col == len && line < rowCount() - 1) {
             ++line;
-            s = &d->rows[std::size_t(line)].text;
-            len = int(s->length());
+            s = d->chars(line);
+            len = int(s.length());
             col = 0;
-            while (col < len && isSpaceChar(s->at(uint(col))))
+            while (col < len && isSpaceChar(s.at(uint(col))))
                 ++col;
         }
     } else {
-        while (col < len && !isSpaceChar(s->at(uint(col))))
+        while (col < len && !isSpaceChar(s.at(uint(col))))
             ++col;
         int next = col;
-        while (next < len && isSpaceChar(s->at(uint(next))))
+        while (next < len && isSpaceChar(s.at(uint(next))))
             ++next;
         if (next < len)
             col = next;
@@ -382,18 +382,18 @@ void VMultiLineEdit::cursorWordForward(bool mark)
 void VMultiLineEdit::cursorWordBackward(bool mark)
 {
     int line = m_cursorY;
-    const VString* s = &d->rows[std::size_t(line)].text;
-    int col = std::min(m_cursorX, int(s->length()));
-    while (col > 0 && isSpaceChar(s->at(uint(col - 1))))
+    VEditChars s = d->chars(line);
+    int col = std::min(m_cursorX, int(s.length()));
+    while (col > 0 && isSpaceChar(s.at(uint(col - 1))))
         --col;
     if (col == 0 && line > 0) {
         --line;
-        s = &d->rows[std::size_t(line)].text;
-        col = int(s->length());
-        while (col > 0 && isSpaceChar(s->at(uint(col - 1))))
+        s = d->chars(line);
+        col = int(s.length());
+        while (col > 0 && isSpaceChar(s.at(uint(col - 1))))
             --col;
     } else {
-        while (col > 0 && !isSpaceChar(s->at(uint(col - 1))))
+        while (col > 0 && !isSpaceChar(s.at(uint(col - 1))))
             --col;
     }
     const int oldLine = m_cursorY;
@@ -421,7 +421,7 @@ void VMultiLineEdit::insert(const VString& s, bool mark)
             return;
         del();
     }
-    const int len = int(d->rows[std::size_t(m_cursorY)].text.length());
+    const int len = d->rowLength(m_cursorY);
     if (m_cursorX > len)
         m_cursorX = len;
     else if (m_overwrite && !hadSelection && m_cursorX < len)
@@ -451,10 +451,10 @@ void VMultiLineEdit::backspace()
     // At the start of a wrapped row the character before the cursor is the previous row's last one, also
     // when that row is a single character that moving left would step over.
     const VEditRow* previous = row(m_cursorY - 1);
-    if (m_cursorX == 0 && previous && !previous->endsParagraph && !previous->text.isEmpty()) {
+    if (m_cursorX == 0 && previous && !previous->endsParagraph && previous->length != 0) {
         const int oldLine = m_cursorY;
         --m_cursorY;
-        m_cursorX = int(previous->text.length()) - 1;
+        m_cursorX = int(previous->length) - 1;
         cursorMoved(oldLine, false);
     } else {
         cursorLeft(false, true);
@@ -467,7 +467,7 @@ void VMultiLineEdit::relayoutFrom(int line, int merged)
     int start = line;
     if (d->wordWrap != NoWrap && line > 0 && !d->rows[std::size_t(line - 1)].endsParagraph)
         start = line - 1;
-    if (d->rows[std::size_t(start)].text.isEmpty() && start == line && d->rows[std::size_t(line)].endsParagraph)
+    if (d->rows[std::size_t(start)].length == 0 && start == line && d->rows[std::size_t(line)].endsParagraph)
         breakLine(line, merged);
     else
         rebreakParagraph(start, merged);
@@ -497,7 +497,7 @@ void VMultiLineEdit::del()
     }
     const int line = m_cursorY;
     const VEditRow& r = d->rows[std::size_t(line)];
-    const int len = int(r.text.length());
+    const int len = int(r.length);
     const int col = std::min(m_cursorX, len);
     const bool atTextEnd = line == rowCount() - 1 && col >= len;
     if (atTextEnd) {
@@ -508,17 +508,16 @@ void VMultiLineEdit::del()
     // the end of a wrapped row the kept blank or else the first character of the next row.
     int offset = positionToOffset(line, col);
     VString removed;
+    const VEditChars chars = d->chars(line);
     if (col < len) {
-        removed = VString(r.text.at(uint(col)));
+        removed = VString(chars.at(uint(col)));
     } else if (r.endsParagraph) {
         removed = VString("\n");
-    } else if (col > 0 && r.text.at(uint(col - 1)) == VChar(' ')) {
+    } else if (col > 0 && chars.at(uint(col - 1)) == VChar(' ')) {
         offset -= 1;
-        removed = VString(r.text.at(uint(col - 1)));
-    } else {
-        const VString& next = d->rows[std::size_t(line + 1)].text;
-        if (!next.isEmpty())
-            removed = VString(next.at(0));
+        removed = VString(chars.at(uint(col - 1)));
+    } else if (d->rowLength(line + 1) > 0) {
+        removed = VString(d->chars(line + 1).at(0));
     }
     if (!removed.isEmpty()) {
         addUndoCmd(new VEditDeleteCommand(offset, removed));
@@ -532,6 +531,8 @@ void VMultiLineEdit::del()
 
 void VMultiLineEdit::delRaw()
 {
+    if (d->store.wasteful())
+        d->store.compact(d->rows);
     const int oldContentsWidth = contentsRect().width();
     if (m_markOn) {
         if (!deleteMarkedText())
@@ -568,10 +569,10 @@ bool VMultiLineEdit::deleteMarkedText()
     m_textDirty = true;
     d->edited = true;
     VEditRow& first = d->rows[std::size_t(l1)];
-    c1 = std::clamp(c1, 0, int(first.text.length()));
+    c1 = std::clamp(c1, 0, int(first.length));
     if (l1 == l2) {
-        c2 = std::clamp(c2, c1, int(first.text.length()));
-        first.text.remove(uint(c1), uint(c2 - c1));
+        c2 = std::clamp(c2, c1, int(first.length));
+        d->store.replace(first, uint(c1), uint(c2 - c1), VEditChars());
         d->invalidateOffsets(l1 + 1);
         m_cursorX = c1;
         m_cursorY = l1;
@@ -583,12 +584,8 @@ bool VMultiLineEdit::deleteMarkedText()
     }
     const VEditUpdatesOff off(this);
     const VEditRow& last = d->rows[std::size_t(l2)];
-    c2 = std::clamp(c2, 0, int(last.text.length()));
-    VString joined = first.text.left(uint(c1));
-    if (joined.isNull())
-        joined = VString("");
-    joined += last.text.mid(uint(c2));
-    first.text = joined;
+    c2 = std::clamp(c2, 0, int(last.length));
+    d->store.replace(first, uint(c1), first.length, d->chars(l2).mid(uint(c2)));
     first.endsParagraph = last.endsParagraph;
     d->eraseRows(l1 + 1, l2 + 1);
     const int removed = l2 - l1;
@@ -609,7 +606,7 @@ bool VMultiLineEdit::deleteAtCursor()
 {
     const int line = m_cursorY;
     VEditRow& r = d->rows[std::size_t(line)];
-    const int len = int(r.text.length());
+    const int len = int(r.length);
     const int col = std::min(m_cursorX, len);
     if (line == rowCount() - 1 && col >= len)
         return false;
@@ -619,7 +616,7 @@ bool VMultiLineEdit::deleteAtCursor()
     if (col >= len) {
         joinNextRow(line, col);
     } else {
-        r.text.remove(uint(col), 1);
+        d->store.replace(r, uint(col), 1, VEditChars());
         d->invalidateOffsets(line + 1);
         relayoutFrom(line, 0);
     }
@@ -634,23 +631,18 @@ void VMultiLineEdit::joinNextRow(int line, int col)
 {
     VEditRow& r = d->rows[std::size_t(line)];
     const VEditRow& next = d->rows[std::size_t(line + 1)];
-    VString joined = r.text;
-    if (joined.isNull())
-        joined = VString("");
-    bool dropFirstOfNext = false;
+    uint keep = r.length;
+    uint skipNext = 0;
     if (!r.endsParagraph && col > 0) {
-        if (joined.at(uint(col - 1)) == VChar(' ')) {
-            joined.truncate(uint(col - 1));
+        if (d->chars(line).at(uint(col - 1)) == VChar(' ')) {
+            keep = uint(col - 1);
             m_cursorX = col - 1;
         } else {
-            dropFirstOfNext = true;
+            skipNext = 1;
         }
     }
-    const int joinAt = int(joined.length());
-    joined += next.text;
-    if (dropFirstOfNext && int(joined.length()) > joinAt)
-        joined.remove(uint(joinAt), 1);
-    r.text = joined;
+    const int joinAt = int(keep);
+    d->store.replace(r, keep, r.length, d->chars(line + 1).mid(skipNext));
     r.endsParagraph = next.endsParagraph;
     auto carry = [line, joinAt](int& x, int& y) {
         if (y > line + 1)
@@ -663,7 +655,8 @@ void VMultiLineEdit::joinNextRow(int line, int col)
     carry(m_anchorX, m_anchorY);
     carry(m_dragX, m_dragY);
     d->eraseRows(line + 1, line + 2);
-    if (r.text.isEmpty() && (line == 0 || d->rows[std::size_t(line - 1)].endsParagraph))
+    d->invalidateOffsets(line + 1);
+    if (r.length == 0 && (line == 0 || d->rows[std::size_t(line - 1)].endsParagraph))
         breakLine(line, 1);
     else
         relayoutFrom(line, 1);
@@ -676,7 +669,7 @@ void VMultiLineEdit::killLine()
         repaint(false);
     }
     const VEditRow& r = d->rows[std::size_t(m_cursorY)];
-    const int len = int(r.text.length());
+    const int len = int(r.length);
     const bool atRowEnd = m_cursorX >= len;
     if (!d->undoEnabled) {
         if (atRowEnd)
@@ -692,7 +685,8 @@ void VMultiLineEdit::killLine()
     if (atRowEnd) {
         del();
     } else {
-        recordDelete(positionToOffset(m_cursorY, m_cursorX), r.text.mid(uint(m_cursorX)), false);
+        recordDelete(positionToOffset(m_cursorY, m_cursorX), d->chars(m_cursorY).mid(uint(m_cursorX)).toString(),
+                     false);
         if (!guard)
             return;
         d->undoEnabled = false;
@@ -707,7 +701,7 @@ void VMultiLineEdit::killLineRaw()
 {
     m_markOn = false;
     VEditRow& r = d->rows[std::size_t(m_cursorY)];
-    r.text.truncate(uint(m_cursorX));
+    d->store.replace(r, uint(m_cursorX), r.length, VEditChars());
     d->invalidateOffsets(m_cursorY + 1);
     relayoutFrom(m_cursorY, 0);
     updateCellWidth();
@@ -881,7 +875,7 @@ bool VMultiLineEdit::handleControlKey(VKeyEvent* event, bool mark)
         setCursorPosition(0, 0, mark);
         break;
     case Key_End:
-        setCursorPosition(rowCount() - 1, int(d->rows.back().text.length()), mark);
+        setCursorPosition(rowCount() - 1, int(d->rows.back().length), mark);
         break;
     case Key_Left:
         cursorWordBackward(mark);

@@ -61,7 +61,7 @@ bool isBlank(VChar ch) { return ch == VChar(' ') || ch == VChar('\t'); }
 
 // ---- Measuring -------------------------------------------------------------------------------------
 
-int VMultiLineEdit::widthWithTabs(const VString& s, int start, int count) const
+int VMultiLineEdit::widthWithTabs(VEditChars s, int start, int count) const
 {
     if (s.isEmpty() || start >= int(s.length()))
         return 0;
@@ -69,19 +69,21 @@ int VMultiLineEdit::widthWithTabs(const VString& s, int start, int count) const
     VEditCharWidths& cw = d->charWidths;
     const int tab = cw.tabDistance(fm);
     const bool left = d->alignment == AlignLeft;
-    const VChar* text = s.unicode();
-    int w = -cw.leftBearing(fm, text[start]);
-    const int end = std::min(int(s.length()), start + count);
-    for (int i = start; i < end; ++i) {
-        if (left && text[i] == VChar('\t'))
-            w = tab * ((w + tab + 1) / tab);
-        else
-            w += cw.width(fm, text[i]);
-    }
-    return w;
+    return s.visit([&](const auto* text, uint length) {
+        int w = -cw.leftBearing(fm, VChar(text[start]));
+        const int end = std::min(int(length), start + count);
+        for (int i = start; i < end; ++i) {
+            const VChar ch(text[i]);
+            if (left && ch == VChar('\t'))
+                w = tab * ((w + tab + 1) / tab);
+            else
+                w += cw.width(fm, text[i]);
+        }
+        return w;
+    });
 }
 
-int VMultiLineEdit::textWidth(const VString& s) const
+int VMultiLineEdit::textWidth(VEditChars s) const
 {
     return d->markWidth + 2 * d->hMargin + widthWithTabs(s, 0, int(s.length()));
 }
@@ -96,7 +98,7 @@ bool VMultiLineEdit::fitsUnbroken(const VEditRow& r) const
     case FixedPixelWidth:
         return d->wrapColumnOrWidth < 0 || r.width - 2 * d->hMargin < d->wrapColumnOrWidth - d->markWidth;
     case FixedColumnWidth:
-        return d->wrapColumnOrWidth < 0 || int(r.text.length()) <= d->wrapColumnOrWidth;
+        return d->wrapColumnOrWidth < 0 || int(r.length) <= d->wrapColumnOrWidth;
     case NoWrap:
         break;
     }
@@ -106,124 +108,130 @@ bool VMultiLineEdit::fitsUnbroken(const VEditRow& r) const
 // ---- Breaking a paragraph into rows ----------------------------------------------------------------
 
 // \a continuation: \a s starts a row that continues a paragraph, so a long word at its start may be broken.
-void VMultiLineEdit::layoutText(const VString& s, bool continuation, bool endsParagraph, std::vector<VEditRow>& out,
-                                std::vector<int>* starts) const
+void VMultiLineEdit::layoutText(VEditChars s, bool continuation, bool endsParagraph, std::vector<VEditPiece>& out) const
 {
-    const VFontMetrics fm = fontMetrics();
-    VEditCharWidths& cw = d->charWidths;
-    const int tab = cw.tabDistance(fm);
-    const bool left = d->alignment == AlignLeft;
-    const bool wrapping = d->wordWrap != NoWrap;
-    const bool anywhere = d->wrapPolicy == Anywhere;
-    const int frame = d->markWidth + 2 * d->hMargin;
-    const int widgetLimit = wrapLimit();
-    const int limit = d->wrapColumnOrWidth;
-    const int len = int(s.length());
-    const VChar* text = s.unicode();
+    s.visit([&](const auto* text, uint length) {
+        const int len = int(length);
+        const VFontMetrics fm = fontMetrics();
+        VEditCharWidths& cw = d->charWidths;
+        const int tab = cw.tabDistance(fm);
+        const bool left = d->alignment == AlignLeft;
+        const bool wrapping = d->wordWrap != NoWrap;
+        const bool anywhere = d->wrapPolicy == Anywhere;
+        const int frame = d->markWidth + 2 * d->hMargin;
+        const int widgetLimit = wrapLimit();
+        const int limit = d->wrapColumnOrWidth;
 
-    auto finishRow = [&](int start, int end, int w, bool hardBreak) {
-        VEditRow r;
-        r.text = end > start ? s.mid(uint(start), uint(end - start)) : emptyText();
-        r.width = frame + w - (end > start ? cw.leftBearing(fm, text[start]) : 0);
-        r.endsParagraph = hardBreak || endsParagraph;
-        out.push_back(std::move(r));
-        if (starts)
-            starts->push_back(start);
-    };
+        auto finishRow = [&](int start, int end, int w, bool hardBreak) {
+            const int bearing = end > start ? cw.leftBearing(fm, VChar(text[start])) : 0;
+            out.push_back({start, end, frame + w - bearing, hardBreak || endsParagraph});
+        };
 
-    int w = 0;
-    int start = 0;
-    int last = continuation ? 0 : -1;
-    int wAtLast = 0;
-    for (int h = 0; h < len; ++h) {
-        const VChar ch = text[h];
-        const int wBefore = w;
-        if (ch == VChar('\t') && left)
-            w = (w / tab + 1) * tab;
-        else if (ch != VChar('\n'))
-            w += cw.width(fm, ch);
+        int w = 0;
+        int start = 0;
+        int last = continuation ? 0 : -1;
+        int wAtLast = 0;
+        for (int h = 0; h < len; ++h) {
+            const VChar ch(text[h]);
+            const int wBefore = w;
+            if (ch == VChar('\t') && left)
+                w = (w / tab + 1) * tab;
+            else if (ch != VChar('\n'))
+                w += cw.width(fm, text[h]);
 
-        if (wrapping && last >= start && ch != VChar('\n')) {
-            bool mustBreak = false;
-            switch (d->wordWrap) {
-            case WidgetWidth:
-                mustBreak = w >= widgetLimit;
-                break;
-            case FixedPixelWidth:
-                mustBreak = limit >= 0 && w > limit - d->markWidth;
-                break;
-            case FixedColumnWidth:
-                mustBreak = limit >= 0 && h - start >= limit;
-                break;
-            case NoWrap:
-                break;
-            }
-            if (mustBreak) {
-                int end;
-                if (last > start) {
-                    end = last;
-                    w = wAtLast;
-                } else if (h > start) {
-                    end = h - 1;
-                    w = wBefore;
-                } else {
-                    end = start;
+            if (wrapping && last >= start && ch != VChar('\n')) {
+                bool mustBreak = false;
+                switch (d->wordWrap) {
+                case WidgetWidth:
+                    mustBreak = w >= widgetLimit;
+                    break;
+                case FixedPixelWidth:
+                    mustBreak = limit >= 0 && w > limit - d->markWidth;
+                    break;
+                case FixedColumnWidth:
+                    mustBreak = limit >= 0 && h - start >= limit;
+                    break;
+                case NoWrap:
+                    break;
                 }
-                // The row keeps its break character; the next one starts right after it and, being a
-                // continuation, may break a long word at the first character that overflows.
-                finishRow(start, end + 1, w, false);
-                out.back().endsParagraph = false;
+                if (mustBreak) {
+                    int end;
+                    if (last > start) {
+                        end = last;
+                        w = wAtLast;
+                    } else if (h > start) {
+                        end = h - 1;
+                        w = wBefore;
+                    } else {
+                        end = start;
+                    }
+                    // The row keeps its break character; the next one starts right after it and, being a
+                    // continuation, may break a long word at the first character that overflows.
+                    finishRow(start, end + 1, w, false);
+                    out.back().endsParagraph = false;
+                    w = 0;
+                    start = last = end + 1;
+                    wAtLast = 0;
+                    h = end;
+                    continue;
+                }
+            }
+            if (ch == VChar('\n')) {
+                finishRow(start, h, w, true);
                 w = 0;
-                start = last = end + 1;
+                start = h + 1;
+                // A new paragraph: its first row does not break a word before its first blank.
+                last = start - 1;
                 wAtLast = 0;
-                h = end;
                 continue;
             }
+            if (isBlank(ch) || anywhere) {
+                last = h;
+                wAtLast = w;
+            }
+            if (start >= last)
+                wAtLast = w;
         }
-        if (ch == VChar('\n')) {
-            finishRow(start, h, w, true);
-            w = 0;
-            start = h + 1;
-            // A new paragraph: its first row does not break a word before its first blank.
-            last = start - 1;
-            wAtLast = 0;
-            continue;
-        }
-        if (isBlank(ch) || anywhere) {
-            last = h;
-            wAtLast = w;
-        }
-        if (start >= last)
-            wAtLast = w;
-    }
-    finishRow(start, len, w, false);
-    out.back().endsParagraph = endsParagraph;
+        finishRow(start, len, w, false);
+        out.back().endsParagraph = endsParagraph;
+    });
 }
 
-void VMultiLineEdit::breakLine(int line, int merged)
+// Gives row \a line the characters of \a piece of \a s.
+void VMultiLineEdit::fillRow(int line, VEditChars s, const VEditPiece& piece)
+{
+    VEditRow& r = d->rows[std::size_t(line)];
+    d->store.assign(r, s.mid(uint(piece.start), uint(piece.end - piece.start)));
+    r.endsParagraph = piece.endsParagraph;
+    d->setRowWidth(line, piece.width);
+}
+
+void VMultiLineEdit::breakLine(int line, int merged) { breakLine(line, merged, VEditChars()); }
+
+void VMultiLineEdit::breakLine(int line, int merged, VEditChars source)
 {
     VEditRow* src = row(line);
     if (!src) {
         V_ASSERT(src);
         return;
     }
-    std::vector<VEditRow>& out = d->scratchRows;
-    std::vector<int>& starts = d->scratchStarts;
-    out.clear();
-    starts.clear();
-    const VString s = src->text;
+    std::vector<VEditPiece>& pieces = d->pieces;
+    pieces.clear();
+    const VEditChars s = source.isNull() ? d->chars(line) : source;
     const bool continuation = line > 0 && !d->rows[std::size_t(line - 1)].endsParagraph;
-    layoutText(s, continuation, src->endsParagraph, out, &starts);
-    const int newRows = int(out.size()) - 1;
+    layoutText(s, continuation, src->endsParagraph, pieces);
+    const int newRows = int(pieces.size()) - 1;
 
     auto carry = [&](int& x, int& y) {
         if (y > line) {
             y += newRows;
         } else if (y == line) {
-            auto it = std::upper_bound(starts.begin(), starts.end(), x);
-            const int i = std::max(0, int(it - starts.begin()) - 1);
+            auto it = std::upper_bound(pieces.begin(), pieces.end(), x,
+                                       [](int value, const VEditPiece& p) { return value < p.start; });
+            const int i = std::max(0, int(it - pieces.begin()) - 1);
+            const VEditPiece& p = pieces[std::size_t(i)];
             y = line + i;
-            x = std::min(x - starts[std::size_t(i)], int(out[std::size_t(i)].text.length()));
+            x = std::min(x - p.start, p.end - p.start);
         }
     };
     carry(m_cursorX, m_cursorY);
@@ -231,18 +239,16 @@ void VMultiLineEdit::breakLine(int line, int merged)
     carry(m_dragX, m_dragY);
 
     int widest = d->maxLineWidth;
-    for (const VEditRow& r : out)
-        widest = std::max(widest, r.width);
+    for (const VEditPiece& p : pieces)
+        widest = std::max(widest, p.width);
 
-    d->setRowWidth(line, out[0].width);
-    src->text = std::move(out[0].text);
-    src->endsParagraph = out[0].endsParagraph;
+    // The new rows first: their characters may still be this row's own.
+    d->insertEmptyRows(line + 1, newRows);
+    for (int i = 1; i <= newRows; ++i)
+        fillRow(line + i, s, pieces[std::size_t(i)]);
+    fillRow(line, s, pieces[0]);
     d->invalidateOffsets(line + 1);
-    if (newRows > 0) {
-        std::vector<VEditRow> rest(std::make_move_iterator(out.begin() + 1), std::make_move_iterator(out.end()));
-        d->insertRows(line + 1, std::move(rest));
-    }
-    out.clear();
+    d->releaseLargeScratch();
 
     setWidth(widest);
     {
@@ -259,38 +265,42 @@ void VMultiLineEdit::breakLine(int line, int merged)
 
 void VMultiLineEdit::rebreakParagraph(int line, int merged)
 {
-    if (d->wordWrap != NoWrap && row(line)) {
-        int end = line;
-        while (!d->rows[std::size_t(end)].endsParagraph && end + 1 < rowCount())
-            ++end;
-        if (end > line) {
-            // Offsets of the joined rows' starts within the joined text, to carry positions along.
-            std::vector<int> shift(std::size_t(end - line + 1), 0);
-            VString joined = d->rows[std::size_t(line)].text;
-            for (int r = line + 1; r <= end; ++r) {
-                shift[std::size_t(r - line)] = int(joined.length());
-                joined += d->rows[std::size_t(r)].text;
-            }
-            const int removed = end - line;
-            auto carry = [&](int& x, int& y) {
-                if (y > end) {
-                    y -= removed;
-                } else if (y > line) {
-                    x += shift[std::size_t(y - line)];
-                    y = line;
-                }
-            };
-            carry(m_cursorX, m_cursorY);
-            carry(m_anchorX, m_anchorY);
-            carry(m_dragX, m_dragY);
-            VEditRow& first = d->rows[std::size_t(line)];
-            first.text = joined;
-            first.endsParagraph = d->rows[std::size_t(end)].endsParagraph;
-            d->eraseRows(line + 1, end + 1);
-            merged += removed;
-        }
+    if (d->wordWrap == NoWrap || !row(line)) {
+        breakLine(line, merged);
+        return;
     }
-    breakLine(line, merged);
+    int end = line;
+    while (!d->rows[std::size_t(end)].endsParagraph && end + 1 < rowCount())
+        ++end;
+    if (end == line) {
+        breakLine(line, merged);
+        return;
+    }
+    // Offsets of the joined rows' starts within the joined text, to carry positions along.
+    std::vector<int> shift(std::size_t(end - line + 1), 0);
+    VEditJoined& joined = d->joined;
+    joined.clear();
+    int joinedLength = 0;
+    for (int r = line; r <= end; ++r) {
+        shift[std::size_t(r - line)] = joinedLength;
+        joined.append(d->chars(r));
+        joinedLength += d->rowLength(r);
+    }
+    const int removed = end - line;
+    auto carry = [&](int& x, int& y) {
+        if (y > end) {
+            y -= removed;
+        } else if (y > line) {
+            x += shift[std::size_t(y - line)];
+            y = line;
+        }
+    };
+    carry(m_cursorX, m_cursorY);
+    carry(m_anchorX, m_anchorY);
+    carry(m_dragX, m_dragY);
+    d->rows[std::size_t(line)].endsParagraph = d->rows[std::size_t(end)].endsParagraph;
+    d->eraseRows(line + 1, end + 1);
+    breakLine(line, merged + removed, joined.chars());
 }
 
 void VMultiLineEdit::rebreakAll()
@@ -306,22 +316,41 @@ void VMultiLineEdit::rebreakAll()
     // below each of them.
     std::vector<VEditRow> rows;
     rows.reserve(d->rows.size());
+    std::vector<VEditPiece>& pieces = d->pieces;
+    VEditJoined& joined = d->joined;
     const int n = rowCount();
     for (int r = 0; r < n;) {
         int end = r;
         while (!d->rows[std::size_t(end)].endsParagraph && end + 1 < n)
             ++end;
         if (end == r && fitsUnbroken(d->rows[std::size_t(r)])) {
-            rows.push_back(std::move(d->rows[std::size_t(r)]));
+            rows.push_back(d->rows[std::size_t(r)]);
+            d->rows[std::size_t(r)] = VEditRow();
         } else {
-            VString joined = d->rows[std::size_t(r)].text;
-            for (int k = r + 1; k <= end; ++k)
-                joined += d->rows[std::size_t(k)].text;
-            layoutText(joined, false, d->rows[std::size_t(end)].endsParagraph, rows, nullptr);
+            VEditChars text = d->chars(r);
+            if (end > r) {
+                joined.clear();
+                for (int k = r; k <= end; ++k)
+                    joined.append(d->chars(k));
+                text = joined.chars();
+            }
+            pieces.clear();
+            layoutText(text, false, d->rows[std::size_t(end)].endsParagraph, pieces);
+            for (const VEditPiece& p : pieces) {
+                VEditRow row;
+                d->store.assign(row, text.mid(uint(p.start), uint(p.end - p.start)));
+                row.endsParagraph = p.endsParagraph;
+                row.width = p.width;
+                rows.push_back(row);
+            }
+            // The old rows' characters go once the new ones hold their own.
+            for (int k = r; k <= end; ++k)
+                d->store.release(d->rows[std::size_t(k)]);
         }
         r = end + 1;
     }
     d->rows = std::move(rows);
+    d->releaseLargeScratch();
     d->widthCount.clear();
     for (const VEditRow& r : d->rows)
         d->countWidth(r.width, 1);
@@ -369,15 +398,14 @@ void VMultiLineEdit::updateCellWidth()
         w = d->widestRow();
         break;
     case NoEcho:
-        w = textWidth(VString(""));
+        w = textWidth(VEditChars::empty());
         break;
     case Password: {
         int longest = 0;
         for (const VEditRow& r : d->rows)
-            longest = std::max(longest, int(r.text.length()));
-        VString stars;
-        stars.fill(VChar('*'), longest);
-        w = textWidth(stars);
+            longest = std::max(longest, int(r.length));
+        const std::string stars(std::size_t(longest), '*');
+        w = textWidth(VEditChars(reinterpret_cast<const uchar*>(stars.data()), uint(longest)));
         break;
     }
     }
@@ -392,8 +420,7 @@ void VMultiLineEdit::insertAtRaw(const VString& str, int line, int col, bool mar
     const int oldContentsWidth = contentsRect().width();
 
     line = std::clamp(line, 0, rowCount() - 1);
-    VEditRow* r = &d->rows[std::size_t(line)];
-    col = std::clamp(col, 0, int(r->text.length()));
+    col = std::clamp(col, 0, d->rowLength(line));
 
     VString s = str;
     if (d->maxLength >= 0) {
@@ -406,23 +433,13 @@ void VMultiLineEdit::insertAtRaw(const VString& str, int line, int col, bool mar
     }
     if (s.isEmpty())
         return;
+    if (d->store.wasteful())
+        d->store.compact(d->rows);
     // The cursor shows at once at its new place and blinks from there (finishInsertion); with updates off
     // nothing starts the blinking again, so it goes on as it was.
     if (autoUpdate())
         d->blinkTimer->stop();
     m_cursorOn = true;
-
-    if (r->text.isEmpty())
-        r->text = s; // shares the caller's text until either changes
-    else
-        r->text.insert(uint(col), s);
-    d->invalidateOffsets(line + 1);
-    if (mark) {
-        m_anchorX = col;
-        m_anchorY = line;
-    }
-    if (m_cursorX == col && m_cursorY == line)
-        m_cursorX = col + int(s.length());
 
     const int n = int(s.length());
     const VChar* chars = s.unicode();
@@ -437,21 +454,37 @@ void VMultiLineEdit::insertAtRaw(const VString& str, int line, int col, bool mar
         onlyNewlines &= chars[i] == VChar('\n');
     }
 
+    if (mark) {
+        m_anchorX = col;
+        m_anchorY = line;
+    }
+    if (m_cursorX == col && m_cursorY == line)
+        m_cursorX = col + n;
+
     // Line breaks at a row's start leave the rows above alone, unless that row continues a wrapped paragraph,
     // which must then be laid out with what follows it.
+    const VEditRow& r = d->rows[std::size_t(line)];
     const bool startsParagraph = line == 0 || d->rows[std::size_t(line - 1)].endsParagraph;
+    const bool empty = r.length == 0;
+    // Text going into an empty row is laid out from where it is, without being written into the row first.
+    const VEditChars inserted(s);
     if (d->wordWrap == NoWrap || (col == 0 && onlyNewlines && startsParagraph)) {
-        breakLine(line, 0);
+        if (empty) {
+            breakLine(line, 0, inserted);
+        } else if (insertIntoRow(line, col, inserted)) {
+            breakLine(line, 0);
+        }
     } else if (!hasNewline && !hasTab && staysInRow(line, col, s, hasBlank)) {
-        d->setRowWidth(line, textWidth(r->text));
-        if (r->width > d->maxLineWidth)
-            setWidth(r->width);
-        repaintRow(line);
-    } else {
-        int start = line;
-        if (line > 0 && !d->rows[std::size_t(line - 1)].endsParagraph)
-            start = line - 1;
-        rebreakParagraph(start, 0);
+        if (insertIntoRow(line, col, inserted)) {
+            d->setRowWidth(line, textWidth(d->chars(line)));
+            if (d->rows[std::size_t(line)].width > d->maxLineWidth)
+                setWidth(d->rows[std::size_t(line)].width);
+            repaintRow(line);
+        }
+    } else if (empty && startsParagraph && r.endsParagraph) {
+        breakLine(line, 0, inserted);
+    } else if (insertIntoRow(line, col, inserted)) {
+        rebreakParagraph(startsParagraph ? line : line - 1, 0);
     }
 
     if (mark) {
@@ -464,13 +497,21 @@ void VMultiLineEdit::insertAtRaw(const VString& str, int line, int col, bool mar
     finishInsertion(oldContentsWidth);
 }
 
-// Whether \a s, a text without line breaks or tabs just inserted at \a col of row \a line, leaves the row's wrapping
-// as it was: the row still fits its wrap limit, and a text with blanks came after a blank of the row, where the
-// row could break already.
+bool VMultiLineEdit::insertIntoRow(int line, int col, VEditChars s)
+{
+    if (!d->store.replace(d->rows[std::size_t(line)], uint(col), 0, s))
+        return false;
+    d->invalidateOffsets(line + 1);
+    return true;
+}
+
+// Whether \a s, a text without line breaks or tabs to be inserted at \a col of row \a line, leaves the row's
+// wrapping as it was: the row still fits its wrap limit, and a text with blanks comes after a blank of the row,
+// where the row could break already.
 bool VMultiLineEdit::staysInRow(int line, int col, const VString& s, bool hasBlank) const
 {
     const VEditRow& r = d->rows[std::size_t(line)];
-    const int added = widthWithTabs(s, 0, int(s.length()));
+    const int added = widthWithTabs(VEditChars(s), 0, int(s.length()));
     bool fits = false;
     switch (d->wordWrap) {
     case WidgetWidth:
@@ -480,7 +521,7 @@ bool VMultiLineEdit::staysInRow(int line, int col, const VString& s, bool hasBla
         fits = d->wrapColumnOrWidth < 0 || added + r.width < d->wrapColumnOrWidth;
         break;
     case FixedColumnWidth:
-        fits = d->wrapColumnOrWidth < 0 || int(r.text.length()) < d->wrapColumnOrWidth;
+        fits = d->wrapColumnOrWidth < 0 || int(r.length + s.length()) < d->wrapColumnOrWidth;
         break;
     case NoWrap:
         fits = true;
@@ -488,12 +529,13 @@ bool VMultiLineEdit::staysInRow(int line, int col, const VString& s, bool hasBla
     }
     if (!fits || !hasBlank)
         return fits;
-    const VChar* rowText = r.text.unicode();
-    for (int i = 0; i < col; ++i) {
-        if (isBlank(rowText[i]))
-            return true;
-    }
-    return false;
+    return d->chars(line).visit([col](const auto* text, uint) {
+        for (int i = 0; i < col; ++i) {
+            if (isBlank(VChar(text[i])))
+                return true;
+        }
+        return false;
+    });
 }
 
 void VMultiLineEdit::finishInsertion(int oldContentsWidth)

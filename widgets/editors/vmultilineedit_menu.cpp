@@ -6,10 +6,10 @@
 void VMultiLineEdit::showContextMenu(const VPoint& globalPos)
 {
     const bool editable = !m_readOnly;
-    const bool empty = rowCount() == 1 && d->rows[0].text.isEmpty();
+    const bool empty = rowCount() == 1 && d->rows[0].length == 0;
     const int lastLine = rowCount() - 1;
-    const bool allSelected = m_markOn && m_anchorX == 0 && m_anchorY == 0 && m_dragY == lastLine &&
-                             m_dragX == int(d->rows.back().text.length());
+    const bool allSelected =
+        m_markOn && m_anchorX == 0 && m_anchorY == 0 && m_dragY == lastLine && m_dragX == int(d->rows.back().length);
     VEditMenu::Enabled enabled;
     enabled.undo = !d->undoList.empty();
     enabled.redo = !d->redoList.empty();

@@ -13,20 +13,146 @@
 
 #include <array>
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
 class VPopupMenu;
 class VTimer;
 
-/// One displayed row.
+/// Characters read where they are kept: a row's, a part of one, or a string's. A row holds 8-bit characters
+/// where every one of them fits, else 16-bit ones. Valid until the row or the string changes.
+class VEditChars {
+public:
+    VEditChars() = default;
+    VEditChars(const uchar* narrow, uint length) : m_data(narrow ? narrow : &noChars), m_length(length) {}
+    VEditChars(const VChar* wide, uint length)
+        : m_data(wide ? static_cast<const void*>(wide) : &noChars)
+        , m_length(length)
+        , m_wide(true)
+    {}
+    /// No characters, and not null: what an empty row holds.
+    static VEditChars empty() { return VEditChars(static_cast<const uchar*>(nullptr), 0); }
+    /// A null string gives null characters.
+    explicit VEditChars(const VString& s) : m_data(s.unicode()), m_length(s.length()), m_wide(true) {}
+
+    bool isNull() const { return m_data == nullptr; }
+    bool isEmpty() const { return m_length == 0; }
+    uint length() const { return m_length; }
+    bool isWide() const { return m_wide; }
+    const uchar* narrow() const { return static_cast<const uchar*>(m_data); }
+    const VChar* wide() const { return static_cast<const VChar*>(m_data); }
+    /// The character at \a i, or VChar::null when \a i is not below the length.
+    VChar at(uint i) const
+    {
+        if (i >= m_length)
+            return VChar::null;
+        return m_wide ? wide()[i] : VChar(narrow()[i]);
+    }
+    /// Up to \a count characters from \a from on; none past the end.
+    VEditChars mid(uint from, uint count = ~0u) const;
+    /// Whether every character fits in 8 bits.
+    bool fitsNarrow() const;
+    /// The characters as a string: empty, not null, when there are none.
+    VString toString() const;
+    /// Calls \a f with the characters, as a const uchar* or a const VChar* whichever they are, and the length.
+    template <typename F>
+    decltype(auto) visit(F&& f) const
+    {
+        return m_wide ? f(wide(), m_length) : f(narrow(), m_length);
+    }
+
+private:
+    static const uchar noChars;
+    const void* m_data = nullptr;
+    uint m_length = 0;
+    bool m_wide = false;
+};
+
+/// One displayed row. Its characters are kept by the row store (VEditStore); an empty row keeps none.
 struct VEditRow {
-    VString text;
+    static constexpr uint NoPage = ~0u;
+    static constexpr uint MaxLength = (1u << 30) - 1;
+    /// The store's page that holds the characters, and the byte of it they start at.
+    uint page = NoPage;
+    uint start = 0;
+    uint length : 30 = 0;
+    /// The characters are 16-bit ones; else each one fits in 8 bits and takes a byte.
+    uint wide : 1 = 0;
+    /// A hard line break follows; 0 when the next row continues the paragraph after a wrap.
+    uint endsParagraph : 1 = 1;
     int width = 0;
-    /// A hard line break follows; false when the next row continues the paragraph after a wrap.
-    bool endsParagraph = true;
-    /// Offset of the row's first character; valid up to VMultiLineEditData::validOffsets.
-    mutable int offset = 0;
+
+    uint bytes() const { return wide ? 2 * length : length; }
+};
+static_assert(sizeof(VEditRow) == 16, "a row of a large document costs its characters and 16 bytes");
+
+/// Where the rows keep their characters: pages written one after another, so that a row costs its characters
+/// and no allocation of its own. A changed row is written anew at the end of the last page, or in place when it
+/// stands there already, or when it shrinks; what it leaves behind is dead until compact writes the pages afresh.
+class VEditStore {
+public:
+    VEditStore();
+    ~VEditStore();
+    VEditStore(const VEditStore&) = delete;
+    VEditStore& operator=(const VEditStore&) = delete;
+
+    VEditChars chars(const VEditRow& r) const;
+    /// Gives \a r the characters \a text, which may be a part of its own. False when memory ran out: the row
+    /// is then as it was.
+    bool assign(VEditRow& r, VEditChars text);
+    /// Replaces \a count characters of \a r from \a from on with \a with, which is no part of \a r.
+    bool replace(VEditRow& r, uint from, uint count, VEditChars with);
+    /// Lets the characters of \a r go; the row is left empty.
+    void release(VEditRow& r);
+    /// Whether more is dead than alive, by enough to be worth writing the pages afresh.
+    bool wasteful() const;
+    /// Writes the characters of \a rows, every row of the store, into new pages one after another.
+    void compact(std::vector<VEditRow>& rows);
+    std::size_t liveBytes() const { return m_live; }
+    std::size_t usedBytes() const { return m_used; }
+
+private:
+    struct Page {
+        std::unique_ptr<uchar[]> data;
+        uint capacity = 0;
+        uint used = 0;
+        uint live = 0;
+    };
+    /// Room for \a bytes at the end of a page, 16-bit aligned when \a wide; null when memory ran out.
+    uchar* allocate(uint bytes, bool wide, uint* page, uint* start);
+    uint newPage(uint capacity);
+    void drop(uint page, uint bytes);
+    void restorePages(std::vector<VEditRow>& rows, std::size_t from, std::vector<Page>& old);
+
+    std::vector<Page> m_pages;
+    std::vector<uint> m_freePages;
+    uint m_tail = VEditRow::NoPage;
+    std::size_t m_live = 0;
+    std::size_t m_used = 0;
+};
+
+/// Characters put together from rows and strings for one layout: 8-bit until a character needs 16 bits.
+class VEditJoined {
+public:
+    void clear();
+    void append(VEditChars chars);
+    VEditChars chars() const;
+    /// Gives back the memory of a large text once it is laid out.
+    void trim();
+
+private:
+    std::vector<uchar> m_narrow;
+    std::vector<VChar> m_wide;
+    bool m_isWide = false;
+};
+
+/// Where a layout breaks a text: each piece becomes one row.
+struct VEditPiece {
+    int start;
+    int end;
+    int width;
+    bool endsParagraph;
 };
 
 class VEditCommand {
@@ -78,6 +204,12 @@ class VEditCharWidths {
 public:
     void clear();
     int width(const VFontMetrics& fm, VChar ch);
+    /// The same for an 8-bit character, without the look-up of its page once it is measured.
+    int width(const VFontMetrics& fm, uchar ch)
+    {
+        const short w = m_widths[0] ? (*m_widths[0])[ch] : Unmeasured;
+        return w != Unmeasured ? w : width(fm, VChar(ch));
+    }
     int leftBearing(const VFontMetrics& fm, VChar ch);
     /// 8 x the width of "x".
     int tabDistance(const VFontMetrics& fm);
@@ -93,8 +225,6 @@ private:
 };
 
 constexpr int WrapMarkWidth = 8;
-/// One shared empty (not null) text for empty rows.
-const VString& emptyText();
 /// The small picture at the end of rows broken anywhere.
 VPixmap wrapMarkPixmap();
 
@@ -137,13 +267,18 @@ public:
 
     /// The rows; never empty.
     std::vector<VEditRow> rows;
-    /// Rows below this index hold a correct offset.
-    mutable int validOffsets = 0;
+    VEditStore store;
+    /// The text offset of the first row of each block of OffsetBlock rows; correct below validBlocks.
+    static constexpr int OffsetBlock = 32;
+    mutable std::vector<int> blockOffsets;
+    mutable int validBlocks = 0;
     /// How many rows have each width, so that the widest is found without a scan.
     std::map<int, int> widthCount;
-    /// Reused by every layout of a paragraph, so that typing allocates no lists.
-    std::vector<VEditRow> scratchRows;
-    std::vector<int> scratchStarts;
+    /// Reused by every layout of a paragraph, so that typing allocates nothing.
+    std::vector<VEditPiece> pieces;
+    VEditJoined joined;
+    /// The shown text of rows in password mode: as many stars as the longest row shown so far.
+    mutable std::string stars;
     /// The row count waits for updates to come back on (see setRowCount).
     bool rowCountPending = false;
     int lastWidth = 0;
@@ -151,18 +286,30 @@ public:
     /// The column width in pixels, kept here in full because one row can be wider than a cell width may be.
     int cellWidth = 0;
 
+    VEditChars chars(int line) const { return store.chars(rows[std::size_t(line)]); }
+    int rowLength(int line) const { return int(rows[std::size_t(line)].length); }
+
+    /// The offsets from row \a fromRow on are no longer right: rows moved, or one before changed its length.
     void invalidateOffsets(int fromRow)
     {
-        if (fromRow < validOffsets)
-            validOffsets = fromRow < 0 ? 0 : fromRow;
+        const int blocks = fromRow <= 0 ? 0 : (fromRow - 1) / OffsetBlock + 1;
+        if (blocks < validBlocks)
+            validBlocks = blocks;
     }
-    /// Makes the offsets valid up to and including \a row.
-    void validateOffsets(int row) const;
+    /// The text offset of the first character of \a row.
+    int rowOffset(int row) const;
+    /// The first row whose end lies at or beyond \a offset, or the last row; offset above 0.
+    int rowAtOffset(int offset) const;
+    /// Makes the offsets of the blocks up to and including \a block correct.
+    void validateBlocks(int block) const;
+    void releaseLargeScratch();
 
     void countWidth(int width, int delta);
     int widestRow() const { return widthCount.empty() ? 0 : widthCount.rbegin()->first; }
-    void insertRows(int at, std::vector<VEditRow>&& newRows);
+    /// Inserts \a count empty rows at \a at, counted at width 0 until setRowWidth.
+    void insertEmptyRows(int at, int count);
     void insertRow(int at, VEditRow&& row);
+    /// Removes the rows from \a from up to \a to, and lets their characters go.
     void eraseRows(int from, int to);
     void setRowWidth(int line, int width);
 };
@@ -206,6 +353,8 @@ struct VMultiLineEditAccess {
     static int undoSteps(const VMultiLineEdit* editor);
     static VPopupMenu* contextMenu(const VMultiLineEdit* editor);
     static int redoSteps(const VMultiLineEdit* editor);
+    /// The bytes of characters the rows hold, and those their pages take, the dead ones included.
+    static void storedBytes(const VMultiLineEdit* editor, std::size_t* live, std::size_t* used);
     static int dragStarts;
 };
 

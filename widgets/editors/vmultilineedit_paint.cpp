@@ -90,24 +90,23 @@ VPixmap wrapMarkPixmap() { return VPixmap(wrapMarkXpm); }
 
 // ---- Mapping ---------------------------------------------------------------------------------------
 
-VString VMultiLineEdit::shownText(int line) const
+VEditChars VMultiLineEdit::shownText(int line) const
 {
     const VEditRow* r = row(line);
     if (!r)
-        return VString();
+        return VEditChars();
     switch (d->echoMode) {
     case NoEcho:
-        return VString("");
-    case Password: {
-        VString stars("");
-        if (r->text.length())
-            stars.fill(VChar('*'), int(r->text.length()));
-        return stars;
-    }
+        return VEditChars::empty();
+    case Password:
+        // Grown, never shrunk, so that what an earlier call gave stays valid while the rows do not change.
+        if (d->stars.size() < r->length)
+            d->stars.assign(r->length, '*');
+        return VEditChars(reinterpret_cast<const uchar*>(d->stars.data()), r->length);
     case Normal:
         break;
     }
-    return r->text.isNull() ? VString("") : r->text;
+    return d->chars(line);
 }
 
 int VMultiLineEdit::alignmentShift(int line) const
@@ -124,12 +123,12 @@ int VMultiLineEdit::alignmentShift(int line) const
 
 int VMultiLineEdit::mapToView(int column, int line) const
 {
-    const VString s = shownText(line);
+    const VEditChars s = shownText(line);
     const int n = std::min(column, int(s.length()));
     return d->hMargin - 1 + widthWithTabs(s, 0, n) + alignmentShift(line);
 }
 
-int VMultiLineEdit::xPosToCursorPos(const VString& s, int x, int width) const
+int VMultiLineEdit::xPosToCursorPos(VEditChars s, int x, int width) const
 {
     if (s.isEmpty())
         return 0;
@@ -140,7 +139,6 @@ int VMultiLineEdit::xPosToCursorPos(const VString& s, int x, int width) const
     VEditCharWidths& cw = d->charWidths;
     const int tab = cw.tabDistance(fm);
     const bool left = d->alignment == AlignLeft;
-    const VChar* text = s.unicode();
     const int len = int(s.length());
     int pos;
     if (d->alignment & AlignHCenter)
@@ -148,23 +146,26 @@ int VMultiLineEdit::xPosToCursorPos(const VString& s, int x, int width) const
     else if (d->alignment & AlignRight)
         pos = width - widthWithTabs(s, 0, len);
     else
-        pos = -cw.leftBearing(fm, text[0]);
+        pos = -cw.leftBearing(fm, s.at(0));
     int i = 0;
     int beforeTab = 0;
     bool lastWasTab = false;
     int lastWidth = 0;
-    while (pos < x && i < len) {
-        if (left && text[i] == VChar('\t')) {
-            beforeTab = pos;
-            pos = (pos / tab + 1) * tab;
-            lastWasTab = true;
-        } else {
-            lastWidth = cw.width(fm, text[i]);
-            pos += lastWidth;
-            lastWasTab = false;
+    s.visit([&](const auto* text, uint) {
+        while (pos < x && i < len) {
+            const VChar ch(text[i]);
+            if (left && ch == VChar('\t')) {
+                beforeTab = pos;
+                pos = (pos / tab + 1) * tab;
+                lastWasTab = true;
+            } else {
+                lastWidth = cw.width(fm, text[i]);
+                pos += lastWidth;
+                lastWasTab = false;
+            }
+            ++i;
         }
-        ++i;
-    }
+    });
     if (pos <= x)
         return i;
     if (pos > width)
@@ -175,7 +176,7 @@ int VMultiLineEdit::xPosToCursorPos(const VString& s, int x, int width) const
 
 int VMultiLineEdit::mapFromView(int x, int line) const
 {
-    const VString s = shownText(line);
+    const VEditChars s = shownText(line);
     if (s.isNull())
         return 0;
     return xPosToCursorPos(s, x - d->hMargin, d->cellWidth - d->markWidth - 2 * d->hMargin);
@@ -246,7 +247,7 @@ bool VMultiLineEdit::inMark(int col, int line) const
 
 // Draws the characters of \a s that fall between the cell x coordinates \a from and \a to, in runs between tabs,
 // at the places the cursor mapping gives them: a row of 100,000 characters costs no more than what is seen.
-void VMultiLineEdit::drawVisibleText(VPainter* p, const VString& s, int x0, int from, int to, int baseline) const
+void VMultiLineEdit::drawVisibleText(VPainter* p, VEditChars s, int x0, int from, int to, int baseline) const
 {
     if (s.isEmpty())
         return;
@@ -254,42 +255,44 @@ void VMultiLineEdit::drawVisibleText(VPainter* p, const VString& s, int x0, int 
     VEditCharWidths& cw = d->charWidths;
     const int tab = cw.tabDistance(fm);
     const bool left = d->alignment == AlignLeft;
-    const VChar* text = s.unicode();
     const int len = int(s.length());
     // Positions as in widthWithTabs: from minus the first character's left bearing, where x0 stands.
-    const int origin = x0 + cw.leftBearing(fm, text[0]);
-    int w = -cw.leftBearing(fm, text[0]);
+    const int origin = x0 + cw.leftBearing(fm, s.at(0));
+    int w = -cw.leftBearing(fm, s.at(0));
     int runStart = -1;
     int runX = 0;
     auto flush = [&](int end) {
         if (runStart >= 0 && end > runStart)
-            p->drawText(runX, baseline, s.mid(uint(runStart), uint(end - runStart)));
+            p->drawText(runX, baseline, s.mid(uint(runStart), uint(end - runStart)).toString());
         runStart = -1;
     };
     int i = 0;
-    for (; i < len; ++i) {
-        const int x = origin + w;
-        if (x >= to)
-            break;
-        if (left && text[i] == VChar('\t')) {
-            flush(i);
-            w = tab * ((w + tab + 1) / tab);
-            continue;
+    s.visit([&](const auto* text, uint) {
+        for (; i < len; ++i) {
+            const int x = origin + w;
+            if (x >= to)
+                break;
+            const VChar ch(text[i]);
+            if (left && ch == VChar('\t')) {
+                flush(i);
+                w = tab * ((w + tab + 1) / tab);
+                continue;
+            }
+            const int cwidth = cw.width(fm, text[i]);
+            // Characters may reach a little beyond their advance: keep the neighbours of the range.
+            if (x + cwidth + fm.maxWidth() >= from && runStart < 0) {
+                runStart = i;
+                runX = x;
+            }
+            w += cwidth;
         }
-        const int cwidth = cw.width(fm, text[i]);
-        // Characters may reach a little beyond their advance: keep the neighbours of the range.
-        if (x + cwidth + fm.maxWidth() >= from && runStart < 0) {
-            runStart = i;
-            runX = x;
-        }
-        w += cwidth;
-    }
+    });
     flush(i);
 }
 
 void VMultiLineEdit::paintCell(VPainter* p, int line, int)
 {
-    const VString s = shownText(line);
+    const VEditChars s = shownText(line);
     if (s.isNull()) {
         vWarning("VMultiLineEdit::paintCell: (%s) no text at line %d", name(), line);
         return;
@@ -478,10 +481,9 @@ void VMultiLineEdit::mouseReleaseEvent(VMouseEvent* event)
 
 void VMultiLineEdit::extendToWordEdge(int* col, int* line) const
 {
-    const VEditRow* r = row(*line);
-    if (!r)
+    if (!row(*line))
         return;
-    const VString& s = r->text;
+    const VEditChars s = d->chars(*line);
     const int len = int(s.length());
     int c = std::clamp(*col, 0, len);
     const bool forward = m_anchorY < *line || (m_anchorY == *line && m_anchorX < c);
@@ -498,7 +500,7 @@ void VMultiLineEdit::extendToWordEdge(int* col, int* line) const
 
 void VMultiLineEdit::markWord(int line, int col)
 {
-    const VString& s = d->rows[std::size_t(line)].text;
+    const VEditChars s = d->chars(line);
     const int len = int(s.length());
     auto inWord = [&s](int i) {
         const VChar ch = s.at(uint(i));
@@ -600,6 +602,12 @@ int VMultiLineEditAccess::undoSteps(const VMultiLineEdit* editor) { return int(e
 VPopupMenu* VMultiLineEditAccess::contextMenu(const VMultiLineEdit* editor) { return editor->d->menu->menu(); }
 
 int VMultiLineEditAccess::redoSteps(const VMultiLineEdit* editor) { return int(editor->d->redoList.size()); }
+
+void VMultiLineEditAccess::storedBytes(const VMultiLineEdit* editor, std::size_t* live, std::size_t* used)
+{
+    *live = editor->d->store.liveBytes();
+    *used = editor->d->store.usedBytes();
+}
 
 void VMultiLineEdit::dndTimeout() { startDrag(); }
 

@@ -36,9 +36,7 @@ bool VEditDeleteCommand::merge(VEditCommand* other)
 int VMultiLineEdit::positionToOffset(int line, int col) const
 {
     line = std::clamp(line, 0, rowCount() - 1);
-    d->validateOffsets(line);
-    const VEditRow& r = d->rows[std::size_t(line)];
-    return r.offset + std::clamp(col, 0, int(r.text.length()));
+    return d->rowOffset(line) + std::clamp(col, 0, d->rowLength(line));
 }
 
 void VMultiLineEdit::offsetToPosition(int offset, int* line, int* col, bool preferNextRow) const
@@ -48,35 +46,10 @@ void VMultiLineEdit::offsetToPosition(int offset, int* line, int* col, bool pref
         *col = 0;
         return;
     }
-    const int n = rowCount();
-    auto endOf = [this](int r) {
-        const VEditRow& row = d->rows[std::size_t(r)];
-        return row.offset + int(row.text.length());
-    };
-    // The first row whose end is at or beyond the offset; the valid prefix is searched, then extended.
-    int r;
-    if (d->validOffsets > 0 && endOf(d->validOffsets - 1) >= offset) {
-        int lo = 0;
-        int hi = d->validOffsets - 1;
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            if (endOf(mid) >= offset)
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        r = lo;
-    } else {
-        r = std::max(0, d->validOffsets - 1);
-        d->validateOffsets(r);
-        while (r < n - 1 && endOf(r) < offset) {
-            ++r;
-            d->validateOffsets(r);
-        }
-    }
+    int r = d->rowAtOffset(offset);
     const VEditRow& found = d->rows[std::size_t(r)];
-    int c = std::min(offset - found.offset, int(found.text.length()));
-    if (preferNextRow && c == int(found.text.length()) && !found.endsParagraph && r + 1 < n) {
+    int c = std::min(offset - d->rowOffset(r), int(found.length));
+    if (preferNextRow && c == int(found.length) && !found.endsParagraph && r + 1 < rowCount()) {
         ++r;
         c = 0;
     }
@@ -199,7 +172,7 @@ void VMultiLineEdit::insertAt(const VString& s, int line, int col, bool mark)
     }
     // Record where the text really goes and what of it fits.
     line = std::clamp(line, 0, rowCount() - 1);
-    col = std::clamp(col, 0, int(d->rows[std::size_t(line)].text.length()));
+    col = std::clamp(col, 0, d->rowLength(line));
     VString inserted = s;
     if (d->maxLength >= 0) {
         const int room = d->maxLength - length();
