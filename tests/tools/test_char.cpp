@@ -22,6 +22,11 @@ TEST_CASE("letters have their category, direction and simple case partner")
     CHECK(ch(0x01c5).category() == VChar::Letter_Titlecase);
     CHECK(ch(0x01c5).lower() == ch(0x01c5));
     CHECK(ch(0x01c5).upper() == ch(0x01c5));
+    // Cased letters of rows that hold no partner at all: a Georgian capital and a Latin ligature.
+    CHECK(ch(0x10a0).category() == VChar::Letter_Uppercase);
+    CHECK(ch(0x10a0).lower() == ch(0x10a0));
+    CHECK(ch(0xfb00).category() == VChar::Letter_Lowercase);
+    CHECK(ch(0xfb00).upper() == ch(0xfb00));
     CHECK(ch(0x0410).lower() == ch(0x0430));
     CHECK(ch(0x03c9).upper() == ch(0x03a9));
     CHECK(ch(0xff41).upper() == ch(0xff21));

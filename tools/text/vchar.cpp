@@ -7,6 +7,15 @@ namespace {
 
 constexpr VUInt8 DirectionMask = 0x1f;
 
+// The other case of a cased letter. A row whose letters have no partners has no case row at all, though
+// its letters keep their upper- or lower-case category (Georgian capitals, Latin ligatures).
+VChar casePartner(VChar c)
+{
+    const VUInt16* row = VCharTables::caseRows[c.row()];
+    const VUInt16 partner = row ? row[c.cell()] : 0;
+    return partner ? VChar(ushort(partner)) : c;
+}
+
 } // namespace
 
 VChar::Category VChar::category() const { return Category(VCharTables::categoryRows[row()][cell()]); }
@@ -79,18 +88,6 @@ int VChar::digitValue() const
     return digits ? digits[cell()] : -1;
 }
 
-VChar VChar::lower() const
-{
-    if (category() != Letter_Uppercase)
-        return *this;
-    const VUInt16 partner = VCharTables::caseRows[row()][cell()];
-    return partner ? VChar(ushort(partner)) : *this;
-}
+VChar VChar::lower() const { return category() == Letter_Uppercase ? casePartner(*this) : *this; }
 
-VChar VChar::upper() const
-{
-    if (category() != Letter_Lowercase)
-        return *this;
-    const VUInt16 partner = VCharTables::caseRows[row()][cell()];
-    return partner ? VChar(ushort(partner)) : *this;
-}
+VChar VChar::upper() const { return category() == Letter_Lowercase ? casePartner(*this) : *this; }
