@@ -1,4 +1,4 @@
-// Drag objects: stored bytes, texts, images and URI lists as MIME sources, and their decoders.
+// Drag objects: stored bytes, texts, images and URI lists as MIME sources. Their decoders are in vdragdecode.cpp.
 
 #include <vdragobject.h>
 
@@ -11,17 +11,12 @@
 #include <vtextcodec.h>
 #include <vwidget.h>
 
+#include "vdragdecode_p.h"
 #include "vdragmanager_p.h"
-#include "../../tools/text/vhexdigit_p.h"
 
 namespace {
 
 constexpr int Utf16Mib = 1000;
-
-bool startsWithNoCase(const char* text, const char* prefix)
-{
-    return text && vstrnicmp(text, prefix, uint(std::strlen(prefix))) == 0;
-}
 
 // The locale codec's name in lower case without blanks, worked out once.
 const VCString& localeCharset()
@@ -38,43 +33,6 @@ const VCString& localeCharset()
     }();
     return name;
 }
-
-// The codec a text type names with "charset=", or the locale's codec without one.
-VTextCodec* codecForType(const char* mimeType)
-{
-    const VCString type = VCString(mimeType).lower();
-    const int at = type.find("charset=");
-    if (at < 0)
-        return VTextCodec::codecForLocale();
-    VCString name;
-    for (const char* c = type.data() + at + 8; *c && *c != ';'; ++c) {
-        if (*c != ' ')
-            name += *c;
-    }
-    const int length = int(name.length());
-    return VTextCodec::codecForName(name.data(), 3 * length / 4);
-}
-
-// The part of a text type between "text/" and the first ';', lower-cased.
-VCString subtypeOf(const char* mimeType)
-{
-    VCString subtype;
-    for (const char* c = mimeType + 5; *c && *c != ';'; ++c)
-        subtype += char(std::tolower(uchar(*c)));
-    return subtype;
-}
-
-VByteArray bytesBeforeZero(const VByteArray& data)
-{
-    const char* begin = data.data();
-    const char* end = begin ? static_cast<const char*>(std::memchr(begin, 0, data.size())) : nullptr;
-    const uint length = end ? uint(end - begin) : data.size();
-    VByteArray result;
-    result.duplicate(begin, length);
-    return result;
-}
-
-bool isKeptUriByte(uchar c) { return std::isalnum(c) || std::strchr("/-_.!~*()'#;?:@&=+$,", c) != nullptr; }
 
 } // namespace
 
@@ -174,9 +132,9 @@ const char* VTextDrag::format(int n) const { return n >= 0 && n < 4 ? m_formats[
 
 VByteArray VTextDrag::encodedData(const char* mimeType) const
 {
-    if (!startsWithNoCase(mimeType, "text/"))
+    if (!velto_mime_type_begins(mimeType, "text/"))
         return VByteArray();
-    VTextCodec* codec = codecForType(mimeType);
+    VTextCodec* codec = velto_codec_for_text_type(mimeType);
     if (!codec)
         return VByteArray();
     int length = int(m_text.length());
@@ -184,56 +142,8 @@ VByteArray VTextDrag::encodedData(const char* mimeType) const
     VByteArray result;
     result.duplicate(encoded.data(), uint(std::max(length, 0)));
     if (codec->mibEnum() != Utf16Mib)
-        return bytesBeforeZero(result);
+        return velto_bytes_before_zero(result);
     return result;
-}
-
-bool VTextDrag::canDecode(const VMimeSource* source)
-{
-    if (!source)
-        return false;
-    for (int i = 0; const char* type = source->format(i); ++i) {
-        if (startsWithNoCase(type, "text/") && codecForType(type))
-            return true;
-    }
-    return false;
-}
-
-bool VTextDrag::decode(const VMimeSource* source, VString& text, VCString& subtype)
-{
-    if (!source)
-        return false;
-    for (int i = 0; const char* type = source->format(i); ++i) {
-        if (!startsWithNoCase(type, "text/"))
-            continue;
-        const VCString found = subtypeOf(type);
-        if (!subtype.isEmpty() && found != subtype.lower())
-            continue;
-        VTextCodec* codec = codecForType(type);
-        if (!codec)
-            continue;
-        // The source may reuse the text of its format() for the next call.
-        const VCString typeCopy(type);
-        const VByteArray data = source->encodedData(typeCopy.data());
-        if (data.isEmpty())
-            continue;
-        if (codec->mibEnum() == Utf16Mib) {
-            text = codec->toUnicode(data.data(), int(data.size()));
-        } else {
-            const VByteArray bytes = bytesBeforeZero(data);
-            text = codec->toUnicode(bytes.data(), int(bytes.size()));
-        }
-        if (subtype.isEmpty())
-            subtype = found;
-        return true;
-    }
-    return false;
-}
-
-bool VTextDrag::decode(const VMimeSource* source, VString& text)
-{
-    VCString subtype;
-    return decode(source, text, subtype);
 }
 
 // ---- Images ----
@@ -283,7 +193,7 @@ const char* VImageDrag::format(int n) const
 
 VByteArray VImageDrag::encodedData(const char* mimeType) const
 {
-    if (!startsWithNoCase(mimeType, "image/"))
+    if (!velto_mime_type_begins(mimeType, "image/"))
         return VByteArray();
     const VCString format = VCString(mimeType + 6).upper();
     VByteArray bytes;
@@ -350,134 +260,6 @@ void VUriDrag::setUnicodeUris(const VStringList& uris)
         list.append(encoded.data() ? encoded.data() : "");
     }
     setUris(list);
-}
-
-VCString VUriDrag::unicodeUriToUri(const VString& uri)
-{
-    const VCString utf8 = uri.toUtf8();
-    VCString result("");
-    for (const char* c = utf8.data(); c && *c; ++c) {
-        if (isKeptUriByte(uchar(*c))) {
-            result += *c;
-        } else {
-            VCString escaped;
-            escaped.sprintf("%%%02x", uint(uchar(*c)));
-            result += escaped.data();
-        }
-    }
-    return result;
-}
-
-VString VUriDrag::uriToUnicodeUri(const char* uri)
-{
-    VCString bytes("");
-    for (const char* c = uri; c && *c; ++c) {
-        if (*c != '%') {
-            bytes += *c;
-            continue;
-        }
-        // A '%' not followed by two hexadecimal digits is kept as it is.
-        const int high = velto_hex_value(uchar(c[1]));
-        const int low = high >= 0 ? velto_hex_value(uchar(c[2])) : -1;
-        if (high < 0 || low < 0) {
-            bytes += '%';
-            continue;
-        }
-        bytes += char(high * 16 + low);
-        c += 2;
-    }
-    return VString::fromUtf8(bytes.data());
-}
-
-VCString VUriDrag::localFileToUri(const VString& fileName)
-{
-    VString name = fileName;
-    for (uint i = 0; i < name.length(); ++i) {
-        if (name.at(i) == '\\')
-            name[int(i)] = VChar('/');
-    }
-    if (name.at(0) != '/') {
-        const int colon = name.find(':');
-        if (colon >= 0) {
-            name[colon] = VChar('|');
-            if (name.at(uint(colon + 1)) != '/')
-                name.insert(uint(colon + 1), VString("/"));
-        }
-        name.insert(0, VString("/"));
-    }
-    return unicodeUriToUri(VString("file://") + name);
-}
-
-VString VUriDrag::uriToLocalFile(const char* uri)
-{
-    if (!startsWithNoCase(uri, "file:/"))
-        return VString();
-    const char* rest = uri + 6;
-    // "file://host/..." names another machine; "file:///..." and "file:/..." are local.
-    if (rest[0] == '/' && rest[1] != '/')
-        return VString();
-    const bool tripleSlash = rest[0] == '/';
-    VString name = uriToUnicodeUri(rest);
-    if (tripleSlash)
-        name.remove(0, 1);
-    else
-        name.insert(0, VString("/"));
-    if (name.length() > 2 && name.at(0) == '/' && name.at(2) == '|') {
-        name[2] = VChar(':');
-        name.remove(0, 1);
-    }
-    return name;
-}
-
-bool VUriDrag::canDecode(const VMimeSource* source) { return source && source->provides("text/uri-list"); }
-
-bool VUriDrag::decode(const VMimeSource* source, VStrList& uris)
-{
-    if (!source)
-        return false;
-    const VByteArray data = source->encodedData("text/uri-list");
-    if (data.isEmpty())
-        return false;
-    uris.setAutoDelete(true);
-    uris.clear();
-    const char* c = data.data();
-    const char* const end = c + data.size();
-    while (c < end && *c) {
-        const char* start = c;
-        while (c < end && *c && *c != '\r' && *c != '\n')
-            ++c;
-        const VCString line(start, uint(c - start) + 1);
-        if (line.data() && line.data()[0] != '#')
-            uris.append(line.data());
-        while (c < end && (*c == '\r' || *c == '\n'))
-            ++c;
-    }
-    return true;
-}
-
-bool VUriDrag::decodeToUnicodeUris(const VMimeSource* source, VStringList& uris)
-{
-    VStrList list;
-    if (!decode(source, list))
-        return false;
-    uris.clear();
-    for (const char* uri = list.first(); uri; uri = list.next())
-        uris.append(uriToUnicodeUri(uri));
-    return true;
-}
-
-bool VUriDrag::decodeLocalFiles(const VMimeSource* source, VStringList& files)
-{
-    VStrList list;
-    if (!decode(source, list))
-        return false;
-    files.clear();
-    for (const char* uri = list.first(); uri; uri = list.next()) {
-        const VString file = uriToLocalFile(uri);
-        if (!file.isNull())
-            files.append(file);
-    }
-    return true;
 }
 
 V_META_OBJECT(VDragObject)

@@ -1,4 +1,4 @@
-// MIME sources, and the factory that finds them by name: stored ones first, then files.
+// The factory that finds MIME sources by name: stored ones first, then files.
 
 #include <vmime.h>
 
@@ -14,19 +14,6 @@
 #include <vimageio.h>
 #include <vpixmap.h>
 #include <vpostroutine.h>
-
-VMimeSource::~VMimeSource() = default;
-
-bool VMimeSource::provides(const char* mimeType) const
-{
-    if (!mimeType)
-        return false;
-    for (int i = 0; const char* type = format(i); ++i) {
-        if (vstricmp(type, mimeType) == 0)
-            return true;
-    }
-    return false;
-}
 
 // ---- The factory ----
 
