@@ -13,6 +13,8 @@
 #include "richtext/vrichtext_p.h"
 
 #include <chrono>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -438,6 +440,120 @@ TEST_CASE("hostile markup ends quickly and keeps its text")
         }
     }
     CHECK(std::chrono::steady_clock::now() - start < std::chrono::seconds(60));
+}
+
+namespace {
+
+// Pictures come from nowhere, so that mutated markup reads no file.
+class NoSources : public VMimeSourceFactory {
+public:
+    const VMimeSource* data(const VString&) const override { return nullptr; }
+};
+
+struct ItemCounts {
+    uint characters = 0; // in items other than a single line feed
+    uint items = 0;
+};
+
+// Counts the items of \a paragraph, its siblings after it and all their descendants, table cells included.
+void countItems(const VTextParagraph* paragraph, ItemCounts& counts)
+{
+    for (const VTextParagraph* p = paragraph; p; p = p->next) {
+        for (const VTextItem& item : p->items) {
+            ++counts.items;
+            if (item.text != "\n")
+                counts.characters += item.text.length();
+            if (const auto* table = dynamic_cast<const VTextTable*>(item.format->customItem())) {
+                for (const VTextTableCell* cell : table->cells())
+                    countItems(cell->document(), counts);
+            }
+        }
+        countItems(p->child, counts);
+    }
+}
+
+// \a text made literal inside a "pre" element: its '<' and '&' as entities.
+VString preformatted(const VString& text)
+{
+    VString markup("<pre>");
+    for (uint i = 0; i < text.length(); ++i) {
+        const VChar c = text.at(i);
+        markup += c == '<' ? VString("&lt;") : c == '&' ? VString("&amp;") : VString(c);
+    }
+    return markup + "</pre>";
+}
+
+} // namespace
+
+TEST_CASE("mutated markup parses into no more text than it holds, and comes back whole from inside pre")
+{
+    vtest::application();
+    const NoSources sources;
+    const RecordingSheet sheet;
+    vtest::ExpectWarning missing("VTextImage: no mimesource", vtest::ExpectMessage::AnyNumber);
+    const char* const seeds[] = {
+        "<p>one &amp; two<br>three &#65;&zz; &nbsp;<b>bold <i>both</b> end</i></p>",
+        "<table border=1 cellpadding=\"4\"><tr><td colspan=2 bgcolor=red>a<td>b</tr><tr><td>c</td></table>",
+        "<ul><li>x<li><ol type=A><li>y</ol></ul><dl><dt>t<dd>d</dl><!-- note --><!doc>",
+        "<pre>  a\tb\n c</pre><nobr>k  l</nobr><img src=p.png align=right width=9><hr><a name=top></a>",
+        "<center><font size=-1 color=#00ff00 face=x>f</font></center><h2>h</h2><foo bar>baz</foo><foo/>",
+    };
+    // Markup's own characters, tag and entity names, blanks, and characters past Latin-1.
+    const char* const pieces[] = {"<",  ">", "/", "=",  "\"", "&",     ";",  "#",   " ",  "\n",  "\t",  "!--", "-->",
+                                  "/>", "p", "b", "td", "tr", "table", "li", "pre", "br", "img", "amp", "lt",  "1"};
+    constexpr int Rounds = 1500;
+    for (int round = 0; round < Rounds; ++round) {
+        const std::uint32_t seed = 20261229u + std::uint32_t(round);
+        CAPTURE(seed);
+        std::mt19937 random(seed);
+        VString markup = VString::fromLatin1(seeds[random() % std::size(seeds)]);
+        const int edits = 1 + int(random() % 10);
+        for (int e = 0; e < edits; ++e) {
+            const uint at = uint(random() % (markup.length() + 1));
+            switch (random() % 4) {
+            case 0:
+                markup.insert(at, VString::fromLatin1(pieces[random() % std::size(pieces)]));
+                break;
+            case 1:
+                markup.remove(at, 1 + uint(random() % 8));
+                break;
+            case 2:
+                markup.insert(at, markup.mid(uint(random() % (markup.length() + 1)), uint(random() % 24)));
+                break;
+            default:
+                markup.insert(at, VString(VChar(ushort(random() % 0x10000))));
+                break;
+            }
+        }
+
+        {
+            VRichTextDocument doc(markup, baseFont(), VString(), 0, &sources, &sheet);
+            ItemCounts counts;
+            countItems(&doc, counts);
+            CHECK(counts.characters <= markup.length());
+            CHECK(counts.items <= 4 * markup.length() + 4);
+            doc.doLayout(nullptr, int(random() % 600));
+            CHECK(doc.textFlow()->height >= 0);
+        }
+        for (const std::string& error : sheet.errors)
+            CHECK(error.rfind("VText Warning: Document not valid ( '", 0) == 0);
+        sheet.errors.clear();
+
+        VRichTextDocument pre(preformatted(markup), baseFont(), VString(), 0, &sources, &sheet);
+        VString expected = markup;
+        for (uint i = 0; i < expected.length(); ++i) {
+            if (expected.at(i) == ' ')
+                expected[int(i)] = VChar(ushort(0xa0));
+        }
+        CHECK(pre.isValid());
+        VString text;
+        for (VTextParagraph* p = pre.firstLeaf(); p; p = p->nextLeaf()) {
+            for (const VTextItem& item : p->items)
+                text += item.text;
+        }
+        CHECK(text == expected + "\n");
+        CHECK(sheet.errors.empty());
+    }
 }
 
 TEST_CASE("open tags nested past the limit are dropped and their text kept")
