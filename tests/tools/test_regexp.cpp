@@ -142,6 +142,10 @@ TEST_CASE("wildcard patterns cover the whole name")
             CHECK(m.len == int(std::strlen(c.name)));
     }
     CHECK(find(VRegExp(VString("*.TXT"), false, true), VString("a.txt")).pos == 0);
+    // A run of stars is one star.
+    CHECK(find(VRegExp(VString("a***b"), true, true), VString("ab")).pos == 0);
+    CHECK(find(VRegExp(VString("a**"), true, true), VString("abc")).len == 3);
+    CHECK(find(VRegExp(VString("**.c"), true, true), VString("x.h")).pos < 0);
 }
 
 TEST_CASE("malformed and empty patterns never match")

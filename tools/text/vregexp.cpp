@@ -54,6 +54,9 @@ VString wildcardToExpression(const VString& wildcard)
     for (uint i = 0; i < length; ++i) {
         const VChar c = wildcard.at(i);
         if (c == '*') {
+            // A run of stars matches what one does; as one closure it is tried once, not once for every star.
+            while (i + 1 < length && wildcard.at(i + 1) == '*')
+                ++i;
             expression.push_back('.');
             expression.push_back('*');
         } else if (c == '?') {
