@@ -3,6 +3,8 @@
 
 // The read and write functions of the built-in image formats.
 
+#include <vglobal.h>
+
 class VCString;
 class VDataStream;
 class VString;
@@ -32,6 +34,13 @@ void velto_write_png(VImageIO* io);
 void velto_png_init();
 /// Reads the first frame of a format that incremental decoding knows.
 void velto_image_read_incremental(VImageIO* io);
+
+/// The bytes \a device holds after its position: the limit of what a reader can still be given, against
+/// which it measures what a header claims. A sequential device that knows its size gives that size; one that
+/// does not gives -1, and nothing is refused.
+VInt64 velto_image_bytes_left(VIODevice* device);
+/// Deflate's greatest expansion, in bytes out for each byte in.
+constexpr VInt64 DeflateMaxRatio = 1032;
 
 /// Warns "VImage::<function>: Index <index> out of range".
 void velto_image_index_warning(const char* function, int index);

@@ -29,10 +29,26 @@ void noFlush(png_structp) {}
 void jumpOnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void ignoreWarning(png_structp, png_const_charp) {}
 
-// Both readers: the transforms that give the picture in the image's layout, then the image itself. False
-// when the image cannot be made or the rows would not fit its lines.
-bool setUpImage(png_structp png, png_infop info, VImage& image)
+// Whether a picture of this header could come out of \a bytesLeft bytes of data at deflate's greatest
+// expansion; any picture could when they are not known (-1).
+bool fitsData(png_structp png, png_infop info, VInt64 bytesLeft)
 {
+    if (bytesLeft < 0)
+        return true;
+    const VInt64 rowBits =
+        VInt64(png_get_image_width(png, info)) * png_get_channels(png, info) * png_get_bit_depth(png, info);
+    const VInt64 rowBytes = (rowBits + 7) / 8;
+    const VInt64 most = bytesLeft * DeflateMaxRatio;
+    return rowBytes > 0 && VInt64(png_get_image_height(png, info)) <= most / rowBytes;
+}
+
+// Both readers: the transforms that give the picture in the image's layout, then the image itself. False
+// when the picture is more than \a bytesLeft bytes could hold (-1: not known), when the image cannot be
+// made, or when the rows would not fit its lines.
+bool setUpImage(png_structp png, png_infop info, VImage& image, VInt64 bytesLeft)
+{
+    if (!fitsData(png, info, bytesLeft))
+        return false;
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colorType = 0;
     png_get_IHDR(png, info, &width, &height, &bitDepth, &colorType, nullptr, nullptr, nullptr);
@@ -117,6 +133,8 @@ bool setUpImage(png_structp png, png_infop info, VImage& image)
 void readFromDevice(png_structp png, png_bytep data, png_size_t length)
 {
     auto* device = static_cast<VIODevice*>(png_get_io_ptr(png));
+    const png_bytep start = data;
+    const png_size_t wanted = length;
     while (length > 0) {
         const int chunk = length > 0x10000000 ? 0x10000000 : int(length);
         const int n = device->readBlock(reinterpret_cast<char*>(data), uint(chunk));
@@ -125,6 +143,26 @@ void readFromDevice(png_structp png, png_bytep data, png_size_t length)
         data += n;
         length -= png_size_t(n);
     }
+    // libpng takes a chunk's data as long as its header says, and for an ancillary chunk allocates that much
+    // before reading it, even where it only warns that the chunk is too large: the data must be in the file.
+    constexpr png_uint_32 ChunkHeader = PNG_IO_READING | PNG_IO_CHUNK_HDR;
+    if (wanted == 8 && png_get_io_state(png) == ChunkHeader) {
+        const VInt64 left = velto_image_bytes_left(device);
+        if (left >= 0 && VInt64(png_get_uint_32(start)) > left)
+            png_error(png, "Chunk longer than the file");
+    }
+}
+
+// The limits the data left on the device sets: no picture wider or taller, and no text or profile larger,
+// than those bytes could inflate to.
+void limitToData(png_structp png, VInt64 bytesLeft)
+{
+    if (bytesLeft < 0)
+        return;
+    const VInt64 most = std::min<VInt64>(std::max<VInt64>(bytesLeft, 1) * DeflateMaxRatio, PNG_UINT_31_MAX);
+    // Each row starts with a filter byte; a pixel takes at least one bit.
+    png_set_user_limits(png, png_uint_32(std::min<VInt64>(most * 8, PNG_UINT_31_MAX)), png_uint_32(most));
+    png_set_chunk_malloc_max(png, png_alloc_size_t(most));
 }
 
 void writeToDevice(png_structp png, png_bytep data, png_size_t length)
@@ -134,14 +172,14 @@ void writeToDevice(png_structp png, png_bytep data, png_size_t length)
         png_error(png, "Write Error");
 }
 
-// Status 0, or -4 when libpng reports an error or the picture does not fit an image.
-int readImage(png_structp png, png_infop info, png_infop endInfo, VImage& image)
+// Status 0, or -4 when libpng reports an error or the picture does not fit an image or the data.
+int readImage(png_structp png, png_infop info, png_infop endInfo, VImage& image, VInt64 bytesLeft)
 {
     if (setjmp(png_jmpbuf(png)))
         return -4;
     png_read_info(png, info);
     png_set_interlace_handling(png);
-    if (!setUpImage(png, info, image))
+    if (!setUpImage(png, info, image, bytesLeft))
         return -4;
     png_read_image(png, image.lineTable());
     png_read_end(png, endInfo);
@@ -165,8 +203,10 @@ void velto_read_png(VImageIO* io)
         return;
     }
     png_set_read_fn(png, io->ioDevice(), readFromDevice);
+    const VInt64 bytesLeft = velto_image_bytes_left(io->ioDevice());
+    limitToData(png, bytesLeft);
     VImage image;
-    const int status = readImage(png, info, endInfo, image);
+    const int status = readImage(png, info, endInfo, image, bytesLeft);
     png_destroy_read_struct(&png, &info, &endInfo);
     if (status == 0)
         io->setImage(image);
@@ -449,7 +489,7 @@ void VPNGFormat::infoCallback(png_structp png, png_infop info)
 {
     auto* self = static_cast<VPNGFormat*>(png_get_progressive_ptr(png));
     png_set_interlace_handling(png);
-    if (!setUpImage(png, info, *self->m_image))
+    if (!setUpImage(png, info, *self->m_image, -1))
         png_error(png, "Image too large");
     if (self->m_consumer)
         self->m_consumer->setSize(self->m_image->width(), self->m_image->height());

@@ -7,6 +7,7 @@
 #include <vimageio.h>
 #include <vstringlist.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,47 @@ TEST_CASE("damaged PNG data and failing devices fail with their status")
     const vtest::ExpectWarning refused("Write operation not permitted", vtest::ExpectMessage::AnyNumber);
     CHECK_FALSE(io.write());
     CHECK(io.status() == -1);
+}
+
+namespace {
+
+// A buffer that remembers the largest block a reader asked it for.
+class AskedBuffer : public VBuffer {
+public:
+    explicit AskedBuffer(const VByteArray& array) : VBuffer(array) {}
+    uint largest = 0;
+    int readBlock(char* data, uint length) override
+    {
+        largest = std::max(largest, length);
+        return VBuffer::readBlock(data, length);
+    }
+};
+
+} // namespace
+
+TEST_CASE("a PNG chunk longer than the rest of its file fails before its data is asked for")
+{
+    // libpng allocates and clears a text chunk's length before reading it, so the largest block asked of
+    // the device is what the chunk cost.
+    const std::string png = writePng(pattern32(4, 4, false));
+    const size_t end = png.size() - 12;
+    const std::string text = std::string("\x65\x00\x00\x25tEXt", 8) + "date:create" + std::string(20, '\0');
+    const std::string claimed = png.substr(0, end) + text + png.substr(end);
+    VByteArray array;
+    array.duplicate(claimed.data(), uint(claimed.size()));
+    AskedBuffer buffer(array);
+    buffer.open(IoModeRead);
+    VImageIO io(&buffer, "PNG");
+    CHECK_FALSE(io.read());
+    CHECK(io.status() == -4);
+    CHECK(buffer.largest <= claimed.size());
+
+    // A chunk that fits is read as before.
+    const std::string fitting =
+        png.substr(0, end) + std::string("\0\0\0\x03tEXta\0b", 11) + "\xdc\x49\xa2\x3b" + png.substr(end);
+    int status = 0;
+    readPng(fitting, &status);
+    CHECK(status == 0);
 }
 
 namespace {
