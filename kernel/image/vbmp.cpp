@@ -3,6 +3,7 @@
 #include <vimage.h>
 #include <vimageio.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -38,6 +39,19 @@ void put32(uchar* p, int v)
 bool writeBytes(VIODevice* dev, const void* data, int n)
 {
     return n == 0 || dev->writeBlock(static_cast<const char*>(data), uint(n)) == n;
+}
+
+// Whether the \a left bytes after the header could describe a picture of this size: raw rows take their
+// pixels' bytes each, and a two-byte run or end of line gives at most 255 pixels or the rest of a row. Bytes
+// not known (-1) could describe any picture.
+bool describable(int w, int h, int bits, bool compressed, VInt64 left)
+{
+    if (left < 0 || w <= 0 || h <= 0)
+        return true;
+    if (!compressed)
+        return VInt64(h) * ((VInt64(w) * bits + 7) / 8) <= left;
+    constexpr VInt64 MostRun = 255;
+    return VInt64(w) * h <= left / 2 * std::max<VInt64>(MostRun, w);
 }
 
 // Run-length data of 8 (nibbles false) or 4 bits a pixel. Pixels that would fall outside the image are
@@ -143,6 +157,8 @@ bool readDib(VIODevice* dev, VImage& image, int offset, int start)
     if (colorsUsed < 0 || colorsUsed > 256)
         return false;
     const int numColors = bits == 24 ? 0 : colorsUsed ? colorsUsed : 1 << bits;
+    if (!describable(w, h, bits, compression != 0, velto_image_bytes_left(dev)))
+        return false;
     if (!image.create(w, h, depth, numColors, bits == 1 ? VImage::BigEndian : VImage::IgnoreEndian))
         return false;
 

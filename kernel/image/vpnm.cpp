@@ -43,6 +43,30 @@ bool writeFull(VIODevice* dev, const void* buf, int n)
     return dev->writeBlock(static_cast<const char*>(buf), uint(n)) == n;
 }
 
+// Whether the \a left bytes after the header could hold the samples of a map of this type and size: raw
+// rows their bytes, bit digits one byte each, numbers a digit and a separator each but the last. Bytes not
+// known (-1) could hold any.
+bool describable(int type, int w, int h, VInt64 left)
+{
+    if (left < 0)
+        return true;
+    const VInt64 pixels = VInt64(w) * h;
+    switch (type) {
+    case 1:
+        return pixels <= left;
+    case 2:
+        return 2 * pixels - 1 <= left;
+    case 3:
+        return 6 * pixels - 1 <= left;
+    case 4:
+        return VInt64(h) * ((w + 7) / 8) <= left;
+    case 5:
+        return pixels <= left;
+    default:
+        return 3 * pixels <= left;
+    }
+}
+
 } // namespace
 
 // One header integer: -1 when something other than a digit comes first, at the end of the data, or when
@@ -82,6 +106,8 @@ void velto_read_pnm(VImageIO* io)
     if ((type == 5 || type == 6) && maxValue > 255)
         return;
     maxValue = vMin(maxValue, 255);
+    if (!describable(type, w, h, velto_image_bytes_left(dev)))
+        return;
     const int depth = type == 1 || type == 4 ? 1 : type == 2 || type == 5 ? 8 : 32;
     VImage image;
     if (!image.create(w, h, depth, 0, depth == 1 ? VImage::BigEndian : VImage::IgnoreEndian))

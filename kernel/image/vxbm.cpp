@@ -104,12 +104,16 @@ void velto_read_xbm(VImageIO* io)
     while ((at = line.find("0x")) == std::string::npos)
         if (!readLine(dev, line, 299))
             return;
+    // Every byte of the rows is "0x" and two digits, from the first "0x" on.
+    const int perRow = (w + 7) / 8;
+    const VInt64 left = velto_image_bytes_left(dev);
+    if (left >= 0 && VInt64(h) * perRow * 4 > left + VInt64(line.size() - at))
+        return;
     VImage image;
     if (!image.create(w, h, 1, 2, VImage::LittleEndian))
         return;
     image.setColor(0, 0xffffffffu);
     image.setColor(1, 0xff000000u);
-    const int perRow = (w + 7) / 8;
     int x = 0;
     int y = 0;
     while (y < h) {

@@ -21,6 +21,9 @@ public:
     explicit XpmSource(const char* const* lines) : m_lines(lines) {}
     explicit XpmSource(VIODevice* device) : m_device(device) {}
 
+    /// The bytes still to come, or -1 when not known (strings compiled into a program are trusted).
+    VInt64 bytesLeft() const { return m_device ? velto_image_bytes_left(m_device) : -1; }
+
     bool next(std::string& s)
     {
         s.clear();
@@ -112,6 +115,10 @@ bool readXpm(XpmSource& source, VImage& image)
     const int ncols = readInt(line, i);
     const int cpp = readInt(line, i);
     if (w < 0 || h < 0 || ncols < 0 || cpp < 1 || cpp >= 16)
+        return false;
+    // Each row is a string in double quotes holding a code for every pixel.
+    const VInt64 left = source.bytesLeft();
+    if (left >= 0 && VInt64(h) * (VInt64(w) * cpp + 2) > left)
         return false;
     const bool wide = ncols > 256;
     if (!image.create(w, h, wide ? 32 : 8, wide ? 0 : ncols))

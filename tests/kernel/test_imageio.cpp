@@ -243,6 +243,9 @@ TEST_CASE("malformed bitmaps fail or stay inside the image")
         // Header sizes other than 40 and 64 read the core header; the table lies beyond any position.
         {"header size at the int limit", coreBmp(0x7fffffff)},
         {"header size negative", coreBmp(int(0x80000000u))},
+        // More pixels than the rest of the file could describe: rows take their bytes, runs 255 pixels a pair.
+        {"rows beyond the data", bmp(65535, 65535, 1, 0, 0, table.substr(0, 8), std::string(300, '\x55'))},
+        {"runs beyond the data", bmp(65535, 65535, 8, 1, 0, table, std::string("\xff\x01\0\x01", 4))},
     };
     for (const Case& c : failing) {
         CAPTURE(c.what);
@@ -259,6 +262,10 @@ TEST_CASE("malformed bitmaps fail or stay inside the image")
     REQUIRE(!shortRows.isNull());
     CHECK(shortRows.scanLine(2)[0] == 9);
     CHECK(shortRows.scanLine(0)[0] == 0);
+    // A row of end-of-line codes describes a blank row of any width.
+    const VImage blank = readImage(bmp(1000, 3, 8, 1, 0, table, std::string("\0\0\0\0\0\0\0\x01", 8)));
+    REQUIRE(!blank.isNull());
+    CHECK(blank.width() == 1000);
 }
 
 TEST_CASE("bitmaps written read back the same")
@@ -408,7 +415,9 @@ TEST_CASE("X bitmaps are read, written and refused when damaged")
     CHECK(cut.scanLine(1)[0] == 0);
     for (const char* bad :
          {"#define a_width 0\n#define a_height 1\n0x00", "#define a_width 4294967297\n#define a_height 1\n0x00",
-          "#define a_width 8\n#define a_height 1\n", "#define  8\n#define a_height 1\n0x00", "#define a_width 8\n"}) {
+          "#define a_width 8\n#define a_height 1\n", "#define  8\n#define a_height 1\n0x00", "#define a_width 8\n",
+          // More rows than the values that follow could fill.
+          "#define a_width 32767\n#define a_height 32767\n{ 0x01, 0x02 };\n"}) {
         CAPTURE(bad);
         CHECK(readImage(bad, "XBM").isNull());
     }
@@ -452,6 +461,13 @@ TEST_CASE("X pixmaps are read from text and from compiled strings, and written b
     REQUIRE(!read.isNull());
     CHECK(pixel(read, 0, 0) == 0xff0000ffu);
     CHECK(vAlpha(pixel(read, 1, 0)) == 0);
+
+    // Rows that the rest of the text could not hold fail the read before the image is made, so before its
+    // colours are looked for.
+    {
+        ExpectWarning none("never", 0);
+        CHECK(readImage("/* XPM */\nstatic char *a[]={\n\"1 92999999 432 1\",\n\"a c #ff0000\",\n};\n").isNull());
+    }
 
     // Written: one character a pixel up to 64 colours, then two; "None" for transparent pixels.
     const VImage many = imageOf(65, 1, [](int x, int) { return vRgba(x, 0, 0, 255); });
