@@ -37,6 +37,11 @@ public:
     virtual ~VImageFormat() = default;
     /// Decodes up to \a length bytes into \a image; the number of bytes consumed, 0 or less on failure.
     virtual int decode(VImage& image, VImageConsumer* consumer, const uchar* buffer, int length) = 0;
+
+private:
+    friend class VImageDecoder;
+    friend VInt64 velto_image_stream_left(const VImageFormat& format);
+    VInt64 m_streamLeft = -1;
 };
 
 /// A format that incremental decoding knows. Constructing one registers it (the most recent is asked
@@ -76,12 +81,17 @@ public:
     static void unregisterFormatType(VImageFormatType* type);
 
 private:
+    friend void velto_image_decoder_set_stream_size(VImageDecoder& decoder, VInt64 size);
+    void tellStreamLeft(VInt64 position);
+
     static constexpr int HeaderSize = 32;
     VImageFormat* m_format = nullptr;
     VImageConsumer* m_consumer;
     VImage m_image;
     uchar m_header[HeaderSize];
     int m_headerFill = 0;
+    VInt64 m_streamSize = -1;
+    VInt64 m_used = 0;
 };
 
 #endif

@@ -47,6 +47,8 @@ constexpr uchar TableSizeBits = 0x07;
 constexpr uchar DisposalBits = 0x07;
 constexpr int DisposalShift = 2;
 constexpr uchar TransparentFlag = 0x01;
+// LZW's greatest expansion: a code takes at least a bit and gives at most a table's length of pixels.
+constexpr VInt64 MostPixelsPerByte = 8 * VInt64(MaxCodes);
 
 // A colour table of 2, 4, ... 256 entries, by the size bits of a packed byte.
 int tableSize(uchar flags) { return 2 << (flags & TableSizeBits); }
@@ -59,8 +61,10 @@ public:
 
 private:
     void screenDescriptor(VImage& image);
-    bool imageDescriptor(VImage& image);
+    bool imageDescriptor(VImage& image, VInt64 bytesLeft);
     void graphicControl(VImage& image);
+    void changeIndex(int from, int to);
+    void applyIndexChanges(VImage& image);
     void frameTableReady(VImage& image);
     void disposePrevious(VImage& image);
     void initLzw();
@@ -132,12 +136,16 @@ private:
     int m_frame = -1;
     // The union of the areas frames and fills have written, where pixels of an index can be.
     int m_drawnLeft = 0, m_drawnTop = 0, m_drawnRight = -1, m_drawnBottom = -1;
+    // Changes of the transparent index still to be made to those pixels: what each index becomes.
+    uchar m_indexChange[256] = {};
+    bool m_indexChanged = false;
     bool m_outside = false;
     bool m_stop = false;
 };
 
 int VGIFFormat::decode(VImage& image, VImageConsumer* consumer, const uchar* buffer, int length)
 {
+    const VInt64 streamLeft = velto_image_stream_left(*this);
     m_consumer = consumer;
     m_stop = false;
     int i = 0;
@@ -186,6 +194,7 @@ int VGIFFormat::decode(VImage& image, VImageConsumer* consumer, const uchar* buf
                 m_count = 1;
                 m_state = ImageDescriptor;
             } else if (byte == ';') {
+                applyIndexChanges(image);
                 if (m_outside)
                     changed(0, 0, m_screenWidth - 1, m_screenHeight - 1);
                 if (m_consumer)
@@ -198,7 +207,7 @@ int VGIFFormat::decode(VImage& image, VImageConsumer* consumer, const uchar* buf
             break;
         case ImageDescriptor:
             m_hold[m_count++] = byte;
-            if (m_count == 10 && !imageDescriptor(image))
+            if (m_count == 10 && !imageDescriptor(image, streamLeft < 0 ? -1 : streamLeft - i - 1))
                 m_state = Error;
             break;
         case MinCodeSize:
@@ -310,8 +319,10 @@ void VGIFFormat::screenDescriptor(VImage&)
     }
 }
 
-bool VGIFFormat::imageDescriptor(VImage& image)
+// \a bytesLeft, the bytes after the descriptor (-1 when not known), must be able to fill the screen.
+bool VGIFFormat::imageDescriptor(VImage& image, VInt64 bytesLeft)
 {
+    applyIndexChanges(image);
     int left = le16(m_hold + 1);
     int top = le16(m_hold + 3);
     int width = le16(m_hold + 5);
@@ -322,7 +333,9 @@ bool VGIFFormat::imageDescriptor(VImage& image)
     if (m_screenHeight <= 0)
         m_screenHeight = top + height;
     if (image.isNull()) {
-        // A screen too large to hold cannot be shown.
+        // A screen more than the rest of the data could fill, or too large to hold, cannot be shown.
+        if (bytesLeft >= 0 && VInt64(m_screenWidth) * m_screenHeight > bytesLeft * MostPixelsPerByte)
+            return false;
         if (!image.create(m_screenWidth, m_screenHeight, 8, m_globalTableFlag ? m_globalColors : 256))
             return false;
         if (m_consumer)
@@ -442,19 +455,42 @@ void VGIFFormat::graphicControl(VImage& image)
     if (transparent != m_transparent) {
         if (m_transparent >= 0 && m_transparent < image.colorCount())
             image.setColor(m_transparent, image.color(m_transparent) | 0xff000000u);
-        // Only where something was written can the old index be: a huge screen costs nothing per frame.
-        if (m_transparent >= 0 && transparent >= 0 && !image.isNull()) {
-            for (int y = m_drawnTop; y <= m_drawnBottom; ++y) {
-                uchar* line = image.scanLine(y);
-                for (int x = m_drawnLeft; x <= m_drawnRight; ++x)
-                    if (line[x] == m_transparent)
-                        line[x] = uchar(transparent);
-            }
-        }
+        if (m_transparent >= 0 && transparent >= 0 && !image.isNull())
+            changeIndex(m_transparent, transparent);
         m_transparent = transparent;
     }
     if (m_consumer)
         m_consumer->setFramePeriod(delay * 10);
+}
+
+// Pixels of the old transparent index take the new one. Extensions may change it any number of times
+// between two frames, after the previous frame's disposal; the pixels change once, when the next frame
+// starts or the stream ends.
+void VGIFFormat::changeIndex(int from, int to)
+{
+    if (!m_indexChanged) {
+        for (int i = 0; i < 256; ++i)
+            m_indexChange[i] = uchar(i);
+        m_indexChanged = true;
+    }
+    for (uchar& index : m_indexChange)
+        if (index == from)
+            index = uchar(to);
+}
+
+// Only where something was written can an index be: a huge screen costs nothing while frames leave it.
+void VGIFFormat::applyIndexChanges(VImage& image)
+{
+    if (!m_indexChanged)
+        return;
+    m_indexChanged = false;
+    if (image.isNull())
+        return;
+    for (int y = m_drawnTop; y <= m_drawnBottom; ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = m_drawnLeft; x <= m_drawnRight; ++x)
+            line[x] = m_indexChange[line[x]];
+    }
 }
 
 void VGIFFormat::disposePrevious(VImage& image)

@@ -95,10 +95,24 @@ VImageDecoder::VImageDecoder(VImageConsumer* consumer) : m_consumer(consumer) {}
 
 VImageDecoder::~VImageDecoder() { delete m_format; }
 
+void velto_image_decoder_set_stream_size(VImageDecoder& decoder, VInt64 size) { decoder.m_streamSize = size; }
+
+VInt64 velto_image_stream_left(const VImageFormat& format) { return format.m_streamLeft; }
+
+// The format is told how much of the stream lies from \a position on, when the stream's size is known.
+void VImageDecoder::tellStreamLeft(VInt64 position)
+{
+    m_format->m_streamLeft = m_streamSize < 0 ? -1 : std::max<VInt64>(m_streamSize - position, 0);
+}
+
 int VImageDecoder::decode(const uchar* buffer, int length)
 {
-    if (m_format)
-        return m_format->decode(m_image, m_consumer, buffer, length);
+    if (m_format) {
+        tellStreamLeft(m_used);
+        const int r = m_format->decode(m_image, m_consumer, buffer, length);
+        m_used += std::max(r, 0);
+        return r;
+    }
     const int n = std::max(0, std::min(length, HeaderSize - m_headerFill));
     if (n > 0)
         std::memcpy(m_header + m_headerFill, buffer, size_t(n));
@@ -108,11 +122,15 @@ int VImageDecoder::decode(const uchar* buffer, int length)
         if (m_format)
             break;
     }
-    if (!m_format)
+    if (!m_format) {
+        m_used += n;
         return n;
-    // The buffered bytes go first; the caller gives the rest of its portion on its next call.
+    }
+    // The buffered bytes, the stream's first, go first; the caller gives the rest of its portion on its
+    // next call.
     int done = 0;
     while (done < m_headerFill) {
+        tellStreamLeft(done);
         const int r = m_format->decode(m_image, m_consumer, m_header + done, m_headerFill - done);
         if (r < 1) {
             delete m_format;
@@ -121,6 +139,7 @@ int VImageDecoder::decode(const uchar* buffer, int length)
         }
         done += r;
     }
+    m_used += n;
     return n;
 }
 
@@ -146,6 +165,7 @@ void velto_image_read_incremental(VImageIO* io)
     VIODevice* device = io->ioDevice();
     FrameCounter counter;
     VImageDecoder decoder(&counter);
+    velto_image_decoder_set_stream_size(decoder, velto_image_bytes_left(device));
     const int start = device->at();
     int consumed = 0;
     int result = 0;

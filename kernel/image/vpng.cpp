@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "vimagedecoder_p.h"
 #include "vimageformats_p.h"
 #include "vpng_p.h"
 
@@ -489,7 +490,8 @@ void VPNGFormat::infoCallback(png_structp png, png_infop info)
 {
     auto* self = static_cast<VPNGFormat*>(png_get_progressive_ptr(png));
     png_set_interlace_handling(png);
-    if (!setUpImage(png, info, *self->m_image, -1))
+    // What the stream still holds from the start of this portion, when its size is known.
+    if (!setUpImage(png, info, *self->m_image, velto_image_stream_left(*self)))
         png_error(png, "Image too large");
     if (self->m_consumer)
         self->m_consumer->setSize(self->m_image->width(), self->m_image->height());

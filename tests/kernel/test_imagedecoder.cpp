@@ -4,6 +4,7 @@
 #include <vimagedecoder.h>
 #include <vimageio.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -361,6 +362,50 @@ TEST_CASE("GIF frames smaller than the screen, without a global table and behind
     CHECK(pixels(beyondGlobal.image()) == std::string("\0\0\0\0\2\0", 6));
 }
 
+TEST_CASE("changes of the transparent index between frames carry the transparent pixels along")
+{
+    // The first frame fills the screen with its transparent index 0; two extensions then make it 2 and
+    // then 3 before the second frame, which keeps 3.
+    Frame first;
+    first.w = 2;
+    first.h = 1;
+    first.pixels = {0, 1};
+    first.transparent = 0;
+    Frame second;
+    second.left = 3;
+    second.w = 1;
+    second.h = 1;
+    second.pixels = {1};
+    second.transparent = 3;
+    Bytes data = gif(4, 1, Gray4, {first, second});
+    const uint8_t control[] = {'!', 0xf9};
+    const auto secondControl = std::search(data.begin() + 20, data.end(), std::begin(control), std::end(control));
+    REQUIRE(secondControl != data.end());
+    const Bytes changes = {'!', 0xf9, 4, 1, 0, 0, 2, 0, '!', 0xf9, 4, 1, 0, 0, 3, 0};
+    data.insert(secondControl, changes.begin(), changes.end());
+
+    // The decoder stops after each frame, which is then as it must be.
+    Recorder recorder;
+    VImageDecoder decoder(&recorder);
+    std::vector<std::string> frames;
+    size_t used = 0;
+    int r = 0;
+    while (used < data.size() && (r = decoder.decode(data.data() + used, int(data.size() - used))) > 0) {
+        used += size_t(r);
+        if (recorder.frames > int(frames.size()))
+            frames.push_back(pixels(decoder.image()));
+    }
+    CHECK(frames == std::vector<std::string>{std::string("\0\1\0\0", 4), std::string("\3\1\3\1", 4)});
+    const VImage& image = decoder.image();
+    CHECK(vAlpha(image.color(3)) == 0);
+    for (int opaque : {0, 1, 2})
+        CHECK(vAlpha(image.color(opaque)) == 255);
+
+    VImageDecoder single(nullptr);
+    feed(single, data, 1);
+    CHECK(pixels(single.image()) == frames.back());
+}
+
 TEST_CASE("GIF disposal restores the background or the previous picture")
 {
     Frame base;
@@ -427,7 +472,14 @@ TEST_CASE("damaged and hostile GIF data fails quickly and writes only inside the
     wide.minCodeSize = 12;
     wide.pixels = {1, 5000, 2, 3};
     Bytes cycle = gif(2, 2, Gray4, {frame});
+    // A screen more than the rest of the file could fill at LZW's greatest expansion, behind a tiny frame;
+    // one that could be filled is read.
+    Frame dot = frame;
+    dot.w = dot.h = 1;
+    dot.pixels = {1};
+    CHECK_FALSE(readGif(gif(320, 200, Gray4, {dot}, -1, 2)).isNull());
     const std::vector<Case> cases = {
+        {"screen beyond the data", gif(61448, 33046, Gray4, {dot}, -1, 2)},
         {"minimum code size 13", codeSize13},
         {"unknown block", badIntroducer},
         {"screen too large to hold", hugeScreen},
