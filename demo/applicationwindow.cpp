@@ -1,9 +1,9 @@
 #include "applicationwindow.h"
 
 #include "pictures.h"
+#include "textfile.h"
 
 #include <vapplication.h>
-#include <vbuffer.h>
 #include <vfile.h>
 #include <vfiledialog.h>
 #include <vfontmetrics.h>
@@ -19,7 +19,6 @@
 #include <vpopupmenu.h>
 #include <vprinter.h>
 #include <vstatusbar.h>
-#include <vtextstream.h>
 #include <vtoolbar.h>
 #include <vtoolbutton.h>
 #include <vwhatsthis.h>
@@ -52,33 +51,6 @@ const char* const boxCaption = "Velto Application Example";
 
 constexpr int MessageTime = 2000;
 constexpr int PageMargin = 10;
-
-// Whether a file written in the stream's 8-bit default encoding loads back as this text: every character
-// survives, and the lines are the same but for the final line feed, which loading drops.
-bool survivesDefaultEncoding(const VString& text)
-{
-    if (text.isEmpty())
-        return true;
-    VByteArray bytes;
-    VBuffer buffer(bytes);
-    buffer.open(IoModeWrite);
-    {
-        VTextStream out(&buffer);
-        out << text;
-    }
-    buffer.close();
-    buffer.open(IoModeRead);
-    VTextStream in(&buffer);
-    VString loaded;
-    bool first = true;
-    for (VString line = in.readLine(); !line.isNull(); line = in.readLine()) {
-        if (!first)
-            loaded += '\n';
-        loaded += line;
-        first = false;
-    }
-    return loaded == text || loaded + '\n' == text;
-}
 
 } // namespace
 
@@ -198,28 +170,22 @@ void ApplicationWindow::loadFile(const VString& fileName)
         return;
     editor->setAutoUpdate(false);
     editor->clear();
-    VTextStream t(&f);
-    bool complete = true;
-    while (!t.atEnd()) {
-        const VString line = t.readLine();
-        // A read error ends the text where it stopped.
-        if (line.isNull() || f.status() != IoStatusOk) {
-            complete = false;
-            break;
-        }
+    const TextLines read = readTextLines(f);
+    for (const VString& line : read.lines)
         editor->append(line);
-    }
     f.close();
     editor->setAutoUpdate(true);
     editor->repaint(0, 0, editor->width(), editor->height(), true);
-    editor->setEdited(false);
+    // What was read before a failure is not the file: it stays edited text, so that nothing takes it for the file
+    // and closing the window asks about it.
+    editor->setEdited(!read.complete);
     // The next Save asks for a name, so that another file's text never lands under this one's.
     filename = VString();
     setCaption(fileName);
-    if (complete)
+    if (read.complete)
         statusBar()->message(VString("Loaded document %1").arg(fileName), MessageTime);
     else
-        statusBar()->message("Loading aborted", MessageTime);
+        statusBar()->message(VString("Could not read all of %1").arg(fileName), MessageTime);
 }
 
 void ApplicationWindow::save()
@@ -228,7 +194,7 @@ void ApplicationWindow::save()
         saveAs();
         return;
     }
-    if (!writeFile()) {
+    if (!writeTextFile(filename, editor->text())) {
         statusBar()->message(VString("Could not write to %1").arg(filename), MessageTime);
         return;
     }
@@ -237,31 +203,26 @@ void ApplicationWindow::save()
     statusBar()->message(VString("File %1 saved").arg(filename), MessageTime);
 }
 
-bool ApplicationWindow::writeFile()
-{
-    const VString text = editor->text();
-    VFile f(filename);
-    if (!f.open(IoModeWrite))
-        return false;
-    VTextStream t(&f);
-    // Text the 8-bit default encoding cannot hold is written as UTF-16 with a byte-order mark, which loading reads.
-    if (!survivesDefaultEncoding(text))
-        t.setEncoding(VTextStream::EncodingUnicode);
-    t << text;
-    const bool written = f.status() == IoStatusOk;
-    f.close();
-    return written && f.status() == IoStatusOk;
-}
-
 void ApplicationWindow::saveAs()
 {
     const VString fileName = VFileDialog::getSaveFileName(VString(), VString(), this);
-    if (fileName.isEmpty()) {
+    if (fileName.isEmpty() || !mayReplace(fileName)) {
         statusBar()->message("Saving aborted", MessageTime);
         return;
     }
     filename = fileName;
     save();
+}
+
+bool ApplicationWindow::mayReplace(const VString& fileName)
+{
+    if (!VFile::exists(fileName))
+        return true;
+    // Neither file dialog asks before a file is replaced, and a click on its entry followed by Return chooses it:
+    // the question is asked here, and only a deliberate answer replaces the file.
+    return VMessageBox::warning(this, boxCaption,
+                                VString("%1 already exists.\nDo you want to replace it?").arg(fileName), "&Replace",
+                                "Cancel", VString(), 1, 1) == 0;
 }
 
 void ApplicationWindow::print()

@@ -36,8 +36,8 @@ private:
     /// True when the text is unchanged, or saved, or the user lets it go.
     bool mayDropText();
     void loadFile(const VString& fileName);
-    /// Writes the text under the current name; false, with a message, when it did not reach the file.
-    bool writeFile();
+    /// True when \a fileName does not exist yet, or the user agrees to replace it.
+    bool mayReplace(const VString& fileName);
     void printDocument();
 
     VPrinter* printer;

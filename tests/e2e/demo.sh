@@ -2,7 +2,9 @@
 # demo.sh WINE DEMO PRINTER FOLDER: drives the demo text editor from outside, as a user would, with real key and mouse
 # input through the X server: typing, the system's open and save dialogs, the close question, the About boxes
 # the window commands, the clipboard with another program and printing (to a PostScript printer that PRINTER, a helper program, installs, read
-# back with Ghostscript). Files go to FOLDER.
+# back with Ghostscript); saving and opening again in each look, the question before a file is replaced, and saves
+# and loads that fail (as root also on a full disk and on a disk that fails, each mounted here for the step). Files
+# go to FOLDER.
 set -euo pipefail
 wine=$1 demo=$2 printer=$3 dir=$4
 rm -rf "$dir"
@@ -58,8 +60,9 @@ expect_file() {
     cmp "$name" "$expected" || fail "$name differs from $expected"
 }
 
+# start [LOOK]: the demo in the Windows look, or in the one named.
 start() {
-    "$wine" "$demo" &
+    "$wine" "$demo" ${1:+"-style=$1"} &
     demo_pid=$!
     # A loaded machine can take a while to start Wine; a demo that ended instead is reported as such.
     for _ in $(seq 300); do
@@ -84,6 +87,7 @@ finish() {
     done
     kill -0 "$demo_pid" 2>/dev/null && fail "the demo did not end after its last window"
     wait "$demo_pid" || code=$?
+    demo_pid=
     [ "$code" -eq 0 ] || fail "the demo ended with exit code $code"
 }
 # Answers a system file dialog with a file name.
@@ -97,6 +101,42 @@ answer_file_dialog() {
     keys Return
     gone "$1"
 }
+
+# The question before a file is replaced, answered with the keys given.
+answer_replace() {
+    window "Velto Application Example" >/dev/null
+    keys "$@"
+    gone "Velto Application Example"
+}
+# The whole text of the editor in front, as the clipboard takes it from the editor.
+shown_text() {
+    printf 'nothing copied' | xclip -selection clipboard -i >/dev/null 2>&1
+    keys ctrl+Home ctrl+shift+End ctrl+c
+    for _ in $(seq 50); do
+        xclip -o -selection clipboard >"$1" 2>/dev/null || true
+        [ "$(cat "$1")" != 'nothing copied' ] && return 0
+        sleep 0.2
+    done
+    fail "the editor's text did not reach the clipboard"
+}
+# The question before the window closes shows that its text counts as edited.
+expect_edited() {
+    keys ctrl+w
+    window "Velto Application Example" >/dev/null
+    keys Escape
+    gone "Velto Application Example"
+    window "$1" >/dev/null
+}
+# Folders on file systems of their own (a full disk, a failing one) are mounted as root; on the way out, however it
+# comes, they are unmounted, the test printer goes and no demo is left holding the test's output open.
+mounted=()
+printer_installed=no
+clean_up() {
+    if [ -n "${demo_pid:-}" ]; then kill "$demo_pid" 2>/dev/null || true; fi
+    for m in "${mounted[@]}"; do umount -l "$m" 2>/dev/null || true; done
+    if [ "$printer_installed" = yes ]; then "$wine" "$printer" remove || true; fi
+}
+trap clean_up EXIT
 
 step "typing and Save As through the system's dialog"
 start
@@ -192,7 +232,7 @@ finish
 
 step "printing several pages, read back from the printed file"
 "$wine" "$printer" install "$(winpath job.ps)" || fail "the test printer could not be installed"
-trap '"$wine" "$printer" remove' EXIT
+printer_installed=yes
 seq -f 'printed line %g' 1 250 >long.txt
 start
 keys ctrl+o
@@ -250,7 +290,75 @@ printf 'keep me' >kept.expected
 expect_file kept.txt kept.expected
 finish
 
-step "a file that cannot be written, or a full disk, keeps the text and the question before closing"
+step "what is saved and opened again is what was shown, in each look"
+# A blank line at the start and one at the end; the final line feed is the one that loading drops.
+printf '\nfirst line\n\nafter a blank line\n' >round.expected
+printf '\nfirst line\n\nafter a blank line' >round.shown.expected
+for look in windows motif cde platinum; do
+    # Motif and CDE show the toolkit's own file dialog.
+    save_title="Save As"
+    case $look in motif | cde) save_title="Save as" ;; esac
+    start "$look"
+    keys Return
+    type_text "first line"
+    keys Return Return
+    type_text "after a blank line"
+    keys Return
+    keys ctrl+s
+    answer_file_dialog "$save_title" "$(winpath "round-$look.txt")"
+    expect_file "round-$look.txt" round.expected
+    keys ctrl+q
+    finish
+    start "$look"
+    keys ctrl+o
+    answer_file_dialog "Open" "$(winpath "round-$look.txt")"
+    focus "$(window ".*round-$look.txt")"
+    shown_text "round-$look.shown"
+    cmp "round-$look.shown" round.shown.expected || fail "the $look look shows something else than it saved"
+    keys ctrl+q
+    finish
+done
+
+step "Save As asks before it replaces a file, and only the answer Replace replaces it"
+printf 'keep me\n' >keep.txt
+cp keep.txt keep.original
+start
+type_text "replacement"
+keys ctrl+s
+answer_file_dialog "Save As" "$(winpath keep.txt)"
+answer_replace Escape
+cmp -s keep.txt keep.original || fail "Save As replaced a file when the question was cancelled"
+# Return takes the answer that keeps the file.
+focus "$main"
+keys ctrl+s
+answer_file_dialog "Save As" "$(winpath keep.txt)"
+answer_replace Return
+cmp -s keep.txt keep.original || fail "Return at the question replaced the file"
+# The file's entry chosen in the dialog's list, then Return, asks too.
+focus "$main"
+keys ctrl+s
+dialog=$(window "Save As")
+focus "$dialog"
+type_text "$(winpath '')"
+keys Return
+sleep 1
+keys shift+Tab
+type_text "keep.t"
+sleep 0.5
+keys Return
+gone "Save As"
+answer_replace Escape
+cmp -s keep.txt keep.original || fail "the list entry and Return replaced the file unasked"
+focus "$main"
+keys ctrl+s
+answer_file_dialog "Save As" "$(winpath keep.txt)"
+answer_replace alt+r
+printf 'replacement' >keep.expected
+expect_file keep.txt keep.expected
+keys ctrl+q
+finish
+
+step "a write-protected file, a folder that has gone away and a full disk keep the old file and the edited text"
 # A name below a plain file cannot be created, not even by root.
 printf 'old' >plain.txt
 start
@@ -258,21 +366,94 @@ type_text "precious"
 keys ctrl+s
 answer_file_dialog "Save As" "$(winpath plain.txt/inner.txt)"
 [ "$(cat plain.txt)" = old ] || fail "the plain file was written"
-# A full disk: the writes fail, and the text stays edited.
+seq -f 'protected line %g' 1 300 >protected.txt
+cp protected.txt protected.original
+chmod a-w protected.txt
 focus "$main"
 keys alt+f a
-answer_file_dialog "Save As" 'Z:\dev\full'
+answer_file_dialog "Save As" "$(winpath protected.txt)"
+answer_replace alt+r
+expect_edited "Document 1"
+cmp -s protected.txt protected.original || fail "the write-protected file changed"
+# Saved once into a folder, which then goes away.
+mkdir later
 focus "$main"
+keys alt+f a
+answer_file_dialog "Save As" "$(winpath later/doc.txt)"
+printf 'precious' >precious.expected
+expect_file later/doc.txt precious.expected
+rm -rf later
+focus "$(window ".*doc.txt")"
+type_text " more"
+keys ctrl+s
+expect_edited ".*doc.txt"
+[ -e later ] && fail "saving into a folder that had gone away made something"
+if [ "$(id -u)" = 0 ]; then
+    # A disk of 32 KiB with an 8,000-byte file on it, filled to the last byte.
+    mkdir small
+    mount -t tmpfs -o size=32k,nr_inodes=64 tmpfs small || fail "no small disk could be mounted"
+    mounted+=("$dir/small")
+    seq -f 'old line %04g' 1 1000 >old.original
+    truncate -s 8000 old.original
+    cp old.original small/old.txt
+    dd if=/dev/zero of=small/filler bs=4096 2>/dev/null || true
+    focus "$(window ".*doc.txt")"
+    keys alt+f a
+    answer_file_dialog "Save As" "$(winpath small/old.txt)"
+    answer_replace alt+r
+    expect_edited ".*doc.txt"
+    cmp small/old.txt old.original || fail "a full disk destroyed the old file"
+    keys alt+f a
+    answer_file_dialog "Save As" "$(winpath small/new.txt)"
+    expect_edited ".*doc.txt"
+    [ "$(ls -A small)" = "$(printf 'filler\nold.txt')" ] || fail "a full disk left $(ls -A small | tr '\n' ' ')"
+else
+    echo "not tested here: a full disk, which needs root to mount a small one"
+fi
+[ -z "$(find . -name '*.new*')" ] || fail "a failed save left $(find . -name '*.new*')"
+# Save Now fails again, so the window stays with its text.
 keys ctrl+q
 window "Velto Application Example" >/dev/null
-# Save Now tries the full disk again and fails, so the window stays with its text.
 keys Return
 sleep 1
-window "Document 1" >/dev/null
+window ".*doc.txt" >/dev/null
 keys ctrl+q
 window "Velto Application Example" >/dev/null
 keys Tab Tab Return
 finish
+
+step "a disk that fails while a file is read shows the part read as edited text and says so"
+if [ "$(id -u)" = 0 ]; then
+    # An ext2 image whose file of 13,893 bytes has its blocks after the first 12 KiB pointed outside the disk:
+    # reading it gives the first 12,288 bytes, then an input/output error.
+    seq 1 3000 >flaky.source
+    dd if=/dev/zero of=flaky.img bs=1k count=512 2>/dev/null
+    mkfs.ext2 -q -b 1024 flaky.img
+    debugfs -w -R "write flaky.source flaky.txt" flaky.img >/dev/null 2>&1
+    indirect=$(debugfs -R "stat flaky.txt" flaky.img 2>/dev/null | grep -o '(IND):[0-9]*' | cut -d: -f2) || true
+    [ -n "$indirect" ] || fail "the test disk's file has no indirect block"
+    printf '\x7f\x96\x98\x00' | dd of=flaky.img bs=1 seek=$((indirect * 1024)) conv=notrunc 2>/dev/null
+    mkdir failing
+    mount -o loop,ro,errors=continue flaky.img failing || fail "the failing disk could not be mounted"
+    mounted+=("$dir/failing")
+    cat failing/flaky.txt >/dev/null 2>&1 && fail "the test disk reads without an error"
+    start
+    keys ctrl+o
+    answer_file_dialog "Open" "$(winpath failing/flaky.txt)"
+    focus "$(window ".*flaky.txt")"
+    import -window root "$dir/read-error.png"
+    shown_text flaky.shown
+    # The lines before the error, the last of them ending at byte 12,288.
+    printf '%s' "$(head -c 12288 flaky.source)" >flaky.expected
+    cmp flaky.shown flaky.expected || fail "the part read before the error is not what the window shows"
+    expect_edited ".*flaky.txt"
+    keys ctrl+w
+    window "Velto Application Example" >/dev/null
+    keys Tab Tab Return
+    finish
+else
+    echo "not tested here: a disk that fails while it is read, which needs root to mount one"
+fi
 
 step "Leave Anyway drops the text"
 start
