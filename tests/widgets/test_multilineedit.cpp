@@ -575,6 +575,44 @@ TEST_CASE("typed keys edit the text and each changing key says so once")
     CHECK(s.editor->markedText() == "heLoworld");
 }
 
+TEST_CASE("Shift with an arrow that cannot move selects nothing, whatever an earlier click or edit left behind")
+{
+    vtest::application();
+    ShownEditor s;
+    Editor& e = *s.editor;
+    VString text;
+    for (int i = 0; i < 400; ++i)
+        text += VString("line ") + VString::number(i) + VChar('\n');
+    text += "end";
+    struct Case {
+        const char* what;
+        int placeKey;
+        int placeModifiers;
+        int shiftedKey;
+    };
+    const Case cases[] = {
+        {"Shift+Down on the last line", VK_END, vtest::ControlModifier, VK_DOWN},
+        {"Shift+Right at the end", VK_END, vtest::ControlModifier, VK_RIGHT},
+        {"Shift+Up on the first line", VK_HOME, vtest::ControlModifier, VK_UP},
+        {"Shift+Left at the start", VK_HOME, vtest::ControlModifier, VK_LEFT},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.what;
+        CAPTURE(what);
+        e.setText(text);
+        // A click and typing leave the anchor in the middle of the text, with nothing selected.
+        const VPoint middle = s.pointAt(2, 3);
+        vtest::mouseClick(s.hwnd(), vtest::LeftButton, middle.x(), middle.y());
+        s.type(u"ab");
+        s.key(c.placeKey, c.placeModifiers);
+        s.key(c.shiftedKey, vtest::ShiftModifier);
+        CHECK_FALSE(e.hasMarkedText());
+        s.type(u"x");
+        CHECK(e.length() == int(text.length()) + 4);
+        CHECK(e.textLine(2) == "linabe 2");
+    }
+}
+
 TEST_CASE("the read-only editor ignores typing and scrolls with the arrows")
 {
     vtest::application();

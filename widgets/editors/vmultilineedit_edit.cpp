@@ -95,6 +95,8 @@ int VMultiLineEdit::rightLimit(int line) const
     return !r.endsParagraph && len > 1 ? len - 1 : len;
 }
 
+// Every marking command calls this first, also one that cannot move (Shift+Down on the last row): the selection it
+// then reports runs from here, not from an anchor that an earlier edit or click left behind.
 void VMultiLineEdit::startMarkAt(bool mark)
 {
     if (mark && !m_markOn) {
@@ -132,9 +134,9 @@ int VMultiLineEdit::columnForRememberedX(int line)
 void VMultiLineEdit::cursorLeft(bool mark, bool wrap)
 {
     const int oldLine = m_cursorY;
+    startMarkAt(mark);
     if (m_cursorX > 0 || (wrap && m_cursorY > 0)) {
         d->blinkTimer->stop();
-        startMarkAt(mark);
         m_cursorX = std::min(m_cursorX, d->rowLength(m_cursorY)) - 1;
         if (m_cursorX < 0) {
             if (m_cursorY > 0) {
@@ -156,9 +158,9 @@ void VMultiLineEdit::cursorRight(bool mark, bool wrap)
 {
     const int oldLine = m_cursorY;
     const int limit = rightLimit(m_cursorY);
+    startMarkAt(mark);
     if (m_cursorX < limit || (wrap && m_cursorY < rowCount() - 1)) {
         d->blinkTimer->stop();
-        startMarkAt(mark);
         ++m_cursorX;
         if (m_cursorX > limit) {
             if (m_cursorY < rowCount() - 1) {
@@ -176,9 +178,9 @@ void VMultiLineEdit::cursorRight(bool mark, bool wrap)
 void VMultiLineEdit::cursorUp(bool mark)
 {
     const int oldLine = m_cursorY;
+    startMarkAt(mark);
     if (m_cursorY > 0) {
         d->blinkTimer->stop();
-        startMarkAt(mark);
         const int col = columnForRememberedX(m_cursorY - 1);
         --m_cursorY;
         m_cursorX = col;
@@ -189,9 +191,9 @@ void VMultiLineEdit::cursorUp(bool mark)
 void VMultiLineEdit::cursorDown(bool mark)
 {
     const int oldLine = m_cursorY;
+    startMarkAt(mark);
     if (m_cursorY < rowCount() - 1) {
         d->blinkTimer->stop();
-        startMarkAt(mark);
         const int col = columnForRememberedX(m_cursorY + 1);
         ++m_cursorY;
         m_cursorX = col;
