@@ -613,6 +613,28 @@ TEST_CASE("Shift with an arrow that cannot move selects nothing, whatever an ear
     }
 }
 
+TEST_CASE("Up and Down start from the column where typing, Return or a new text left the cursor")
+{
+    vtest::application();
+    ShownEditor s;
+    Editor& e = *s.editor;
+    // Rows of one letter, so that a column has the same x on every row.
+    e.setText("xxxxxxxxxx\nxxxxxxxxxx\nxxxxxxxxxx\nxxxxxxxxxx");
+    e.setCursorPosition(0, 4);
+    s.key(VK_DOWN);
+    s.type(u"xx");
+    s.key(VK_DOWN);
+    CHECK(cursorOf(e) == std::pair(2, 6));
+    s.key(VK_RETURN);
+    s.key(VK_DOWN);
+    CHECK(cursorOf(e) == std::pair(4, 0));
+    e.setCursorPosition(0, 4);
+    s.key(VK_DOWN);
+    e.setText("xxxxxxxxxx\nxxxxxxxxxx");
+    s.key(VK_DOWN);
+    CHECK(cursorOf(e) == std::pair(1, 0));
+}
+
 TEST_CASE("the read-only editor ignores typing and scrolls with the arrows")
 {
     vtest::application();

@@ -204,6 +204,8 @@ void VMultiLineEdit::resetPlaceholderRow()
     m_anchorX = m_anchorY = 0;
     m_dragX = m_dragY = 0;
     m_markOn = false;
+    // A new text starts its vertical moves from the cursor, not from a column of the old one.
+    m_rememberedX = 0;
 }
 
 // ---- Construction ----------------------------------------------------------------------------------

@@ -414,6 +414,8 @@ void VMultiLineEdit::insert(const VString& text) { insert(text, false); }
 void VMultiLineEdit::insert(const VString& s, bool mark)
 {
     m_placeholder = false;
+    // Up and Down after typing start from where the typing left the cursor.
+    m_rememberedX = 0;
     const bool hadSelection = m_markOn;
     const VLifeGuard guard(this);
     if (hadSelection) {
