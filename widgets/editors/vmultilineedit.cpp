@@ -649,7 +649,9 @@ void VMultiLineEdit::setWrapPolicy(WrapPolicy policy)
 
 void VMultiLineEdit::setAutoUpdate(bool enable)
 {
-    if (enable && d->rowCountPending) {
+    // Updates coming back on may scroll and paint at once, so the table must know the rows by then, also when
+    // an edit has joined or split rows and not yet told it.
+    if (enable && (d->rowCountPending || numRows() != rowCount())) {
         d->rowCountPending = false;
         setNumRows(rowCount());
     }

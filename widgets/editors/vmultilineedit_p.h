@@ -355,6 +355,8 @@ struct VMultiLineEditAccess {
     static int redoSteps(const VMultiLineEdit* editor);
     /// The bytes of characters the rows hold, and those their pages take, the dead ones included.
     static void storedBytes(const VMultiLineEdit* editor, std::size_t* live, std::size_t* used);
+    /// The room kept for the wrap mark at each row's end, in pixels.
+    static int wrapMarkWidth(const VMultiLineEdit* editor);
     static int dragStarts;
 };
 

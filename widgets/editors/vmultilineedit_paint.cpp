@@ -609,6 +609,8 @@ void VMultiLineEditAccess::storedBytes(const VMultiLineEdit* editor, std::size_t
     *used = editor->d->store.usedBytes();
 }
 
+int VMultiLineEditAccess::wrapMarkWidth(const VMultiLineEdit* editor) { return editor->d->markWidth; }
+
 void VMultiLineEdit::dndTimeout() { startDrag(); }
 
 void VMultiLineEdit::startDrag()
