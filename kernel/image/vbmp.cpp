@@ -3,7 +3,6 @@
 #include <vimage.h>
 #include <vimageio.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -42,8 +41,8 @@ bool writeBytes(VIODevice* dev, const void* data, int n)
 }
 
 // Whether the \a left bytes after the header could describe a picture of this size: raw rows take their
-// pixels' bytes each, and a two-byte run or end of line gives at most 255 pixels or the rest of a row. Bytes
-// not known (-1) could describe any picture.
+// pixels' bytes each, and a two-byte run gives at most 255 pixels. Bytes not known (-1) could describe any
+// picture.
 bool describable(int w, int h, int bits, bool compressed, VInt64 left)
 {
     if (left < 0 || w <= 0 || h <= 0)
@@ -51,7 +50,7 @@ bool describable(int w, int h, int bits, bool compressed, VInt64 left)
     if (!compressed)
         return VInt64(h) * ((VInt64(w) * bits + 7) / 8) <= left;
     constexpr VInt64 MostRun = 255;
-    return VInt64(w) * h <= left / 2 * std::max<VInt64>(MostRun, w);
+    return VInt64(w) * h <= left / 2 * MostRun;
 }
 
 // Run-length data of 8 (nibbles false) or 4 bits a pixel. Pixels that would fall outside the image are

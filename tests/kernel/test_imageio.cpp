@@ -262,10 +262,14 @@ TEST_CASE("malformed bitmaps fail or stay inside the image")
     REQUIRE(!shortRows.isNull());
     CHECK(shortRows.scanLine(2)[0] == 9);
     CHECK(shortRows.scanLine(0)[0] == 0);
-    // A row of end-of-line codes describes a blank row of any width.
-    const VImage blank = readImage(bmp(1000, 3, 8, 1, 0, table, std::string("\0\0\0\0\0\0\0\x01", 8)));
-    REQUIRE(!blank.isNull());
-    CHECK(blank.width() == 1000);
+    // Runs of 255 pixels fill rows wider than a run; a cut that leaves fewer runs than the picture needs
+    // fails it.
+    const std::string row = std::string("\xff\x01\xff\x01\x5a\x01\0\0", 8);
+    const std::string runs = bmp(600, 4, 8, 1, 2, table.substr(0, 8), row + row + row + row + std::string("\0\x01", 2));
+    const VImage wide = readImage(runs);
+    REQUIRE(!wide.isNull());
+    CHECK(wide.scanLine(0)[599] == 1);
+    CHECK(readImage(runs.substr(0, 54 + 8 + 6)).isNull());
 }
 
 TEST_CASE("bitmaps written read back the same")
