@@ -583,6 +583,28 @@ TEST_CASE("the selected row is highlighted in the first column, or across when a
     CHECK(grab.pixel(origin.x() + 40, origin.y() + below) == wtest::Base);
 }
 
+TEST_CASE("a selected row and a whole update are painted in the turn of the loop that asked for them")
+{
+    vtest::application();
+    Fixture f;
+    f.view->setPalette(wtest::distinctPalette());
+    vtest::processEvents();
+    const VPoint row = f.at(f.items[2]);
+    const VPoint origin = f.view->viewport()->pos();
+    const auto pixel = [&](int x) {
+        const vtest::Grab grab = vtest::grabWindow(f.view->winId());
+        return grab.isNull() ? 0u : grab.pixel(origin.x() + x, origin.y() + row.y());
+    };
+    // No waiting: the loop's own turn, run until no message is left, paints the row.
+    f.view->setSelected(f.items[2], true);
+    vtest::application().processEvents(0);
+    CHECK(pixel(100) == wtest::Highlight);
+    f.view->setAllColumnsShowFocus(true);
+    f.view->triggerUpdate();
+    vtest::application().processEvents(0);
+    CHECK(pixel(180) == wtest::Highlight);
+}
+
 TEST_CASE("dragging below the rows scrolls the view and selects the rows passed until the release")
 {
     vtest::application();

@@ -10,6 +10,8 @@
 
 #include "vlistview_p.h"
 
+#include "../../kernel/application/vdeferral_p.h"
+
 namespace {
 
 constexpr int DefaultTreeStep = 20;
@@ -552,8 +554,7 @@ void VListView::triggerUpdate()
     d->drawn.clear();
     d->drawnValid = false;
     // One pending update stands for any number of requests.
-    if (!d->updateTimer->isActive())
-        d->updateTimer->start(0, true);
+    velto_defer(d->updateTimer);
 }
 
 void VListView::updateContents()
@@ -576,8 +577,7 @@ void VListView::repaintItem(const VListViewItem* item) const
     if (d->updateTimer->isActive() || (d->drawnValid && !d->drawnRowOf(item)))
         return;
     d->dirty.insert(item);
-    if (!d->dirtyTimer->isActive())
-        d->dirtyTimer->start(0, true);
+    velto_defer(d->dirtyTimer);
 }
 
 void VListView::updateDirtyItems()
@@ -698,7 +698,7 @@ void VListViewPrivate::forgetRepaintedRows(const VRect& painted)
     if (dirty.empty())
         dirtyTimer->stop();
     else
-        dirtyTimer->start(0, true);
+        velto_defer(dirtyTimer);
 }
 
 // The focus frame of the current item's \a row, drawn at the contents offset \a offset: around its first column,

@@ -7,6 +7,7 @@
 
 #include "vlistview_p.h"
 
+#include "../../kernel/application/vdeferral_p.h"
 #include "../../kernel/object/vsignalblocker_p.h"
 
 namespace {
@@ -14,6 +15,8 @@ namespace {
 // A pause longer than this lets typing start a new search, if the longer text finds nothing.
 constexpr int TypeAheadPauseMs = 1500;
 constexpr int AutoScrollIntervalMs = 100;
+// A current item moved by the keyboard or a drag comes into view once the loop has handled the move.
+constexpr int VisibleDelayMs = 1;
 
 // The first non-null text of an item's columns: column 0, else the sections in header order.
 VString typeAheadText(const VListViewItem* item, const VHeader* header)
@@ -244,7 +247,7 @@ void VListView::setOpen(VListViewItem* item, bool open)
             d->dirty.insert(row.item);
     }
     if (after && isVisible())
-        d->dirtyTimer->start(0, true);
+        velto_defer(d->dirtyTimer);
 }
 
 // ---- Mouse -------------------------------------------------------------------------------------------------------
@@ -571,7 +574,7 @@ void VListView::doAutoScroll()
         return;
     setCurrentItem(targetGuard.get());
     if (guard)
-        d->visibilityTimer->start(1, true);
+        velto_defer(d->visibilityTimer, VisibleDelayMs);
 }
 
 // ---- Focus -------------------------------------------------------------------------------------------------------
@@ -813,7 +816,7 @@ void VListViewPrivate::moveByKey(VListViewItem* old, VListViewItem* next, int st
     if (!guard || !moved.get())
         return;
     if (viaTimer)
-        visibilityTimer->start(1, true);
+        velto_defer(visibilityTimer, VisibleDelayMs);
     else
         q->ensureItemVisible(moved.get());
 }
