@@ -4,6 +4,8 @@
 
 #include "vfiledialog_p.h"
 
+#include "../../kernel/application/vdeferral_p.h"
+
 #include <vapplication.h>
 #include <vcombobox.h>
 #include <vdir.h>
@@ -13,7 +15,6 @@
 #include <vmessagebox.h>
 #include <vpopupmenu.h>
 #include <vsizegrip.h>
-#include <vtimer.h>
 
 #include <cctype>
 
@@ -177,7 +178,7 @@ bool VFileDialog::filterKeyPress(VObject* o, VKeyEvent* key, bool onFiles, bool 
         return true;
     }
     if (o == files) {
-        VTimer::singleShot(0, this, SLOT(fixupNameEdit()));
+        velto_defer_call(this, SLOT(fixupNameEdit()));
         return false;
     }
     if (o == nameEdit)

@@ -80,7 +80,8 @@ class VSingleShotTimer : public VObject {
 public:
     VSingleShotTimer() = default;
 
-    bool start(int msec, VObject* receiver, const char* member);
+    /// With \a deferred the call is also made at the end of the current turn of the loop (velto_defer_call).
+    bool start(int msec, VObject* receiver, const char* member, bool deferred);
 
 protected:
     void timerEvent(VTimerEvent* event) override;
@@ -111,7 +112,7 @@ void putBack(VSingleShotTimer* relay)
     pool->push_back(relay);
 }
 
-bool VSingleShotTimer::start(int msec, VObject* receiver, const char* member)
+bool VSingleShotTimer::start(int msec, VObject* receiver, const char* member, bool deferred)
 {
     m_timerId = 0;
     if (!m_signal.connect(receiver, member))
@@ -121,34 +122,52 @@ bool VSingleShotTimer::start(int msec, VObject* receiver, const char* member)
         m_signal.disconnect(nullptr, nullptr);
         return false;
     }
+    if (deferred)
+        VApplication::postEvent(this, new VTimerEvent(m_timerId));
     return true;
 }
 
 void VSingleShotTimer::timerEvent(VTimerEvent*)
 {
+    // The second of a deferred call's two expiries finds the call made.
+    if (m_timerId == 0)
+        return;
     killTimer(m_timerId);
     m_timerId = 0;
+    // Nor may it reach the relay once the pool has given it to another single shot.
+    VApplication::removePostedEvents(this);
     // The member may run a nested loop that fires other single shots; this relay is not in the pool meanwhile.
     m_signal.activate();
     m_signal.disconnect(nullptr, nullptr);
     putBack(this);
 }
 
-} // namespace
-
-void VTimer::singleShot(int msec, VObject* receiver, const char* member)
+// A relay from the pool, or a new one.
+VSingleShotTimer* takeRelay()
 {
     if (!pool) {
         pool = new std::vector<VSingleShotTimer*>;
         vAddPostRoutine(deletePool);
     }
-    VSingleShotTimer* relay;
-    if (pool->empty()) {
-        relay = new VSingleShotTimer;
-    } else {
-        relay = pool->back();
-        pool->pop_back();
-    }
-    if (!relay->start(msec, receiver, member))
+    if (pool->empty())
+        return new VSingleShotTimer;
+    VSingleShotTimer* relay = pool->back();
+    pool->pop_back();
+    return relay;
+}
+
+} // namespace
+
+void VTimer::singleShot(int msec, VObject* receiver, const char* member)
+{
+    VSingleShotTimer* relay = takeRelay();
+    if (!relay->start(msec, receiver, member, false))
+        putBack(relay);
+}
+
+void velto_defer_call(VObject* receiver, const char* member)
+{
+    VSingleShotTimer* relay = takeRelay();
+    if (!relay->start(0, receiver, member, true))
         putBack(relay);
 }

@@ -70,6 +70,15 @@ bool turnUntil(const std::function<bool()>& condition, int timeoutMs = vtest::De
     return true;
 }
 
+// Runs the application's loop for a 40 ms timer's expiry: long enough for any timer of 0 or 1 ms to have fired.
+void turnAWhile()
+{
+    Recorder idle;
+    const int probe = idle.startTimer(40);
+    turnUntil([&] { return !idle.types.empty(); });
+    idle.killTimer(probe);
+}
+
 // Runs an action from the event loop after a delay (start), or when one of its slots is called (run). The timer
 // stops with the object, so nothing outlives a test case.
 class Later : public VObject {
@@ -448,10 +457,7 @@ TEST_CASE("a single-shot VTimer times out once and is then inactive")
     CHECK(timer.isActive());
     CHECK(turnUntil([&] { return counted.timeouts == 1; }));
     CHECK_FALSE(timer.isActive());
-    Recorder idle;
-    const int probe = idle.startTimer(40);
-    turnUntil([&] { return !idle.types.empty(); });
-    idle.killTimer(probe);
+    turnAWhile();
     CHECK(counted.timeouts == 1);
 }
 
@@ -503,11 +509,28 @@ TEST_CASE("a deferred timer goes off once, at the end of the turn or from its Wi
     velto_defer(&timer);
     vtest::application().processEvents(0);
     CHECK(timer.isActive());
-    Recorder idle;
-    const int probe = idle.startTimer(40);
-    turnUntil([&] { return !idle.types.empty(); });
-    idle.killTimer(probe);
+    turnAWhile();
     CHECK(counted.timeouts == 2);
+}
+
+TEST_CASE("a deferred call is made once, and its relay sets off no later single shot early")
+{
+    vtest::application();
+    int calls = 0;
+    Later target;
+    target.action = [&] { ++calls; };
+    velto_defer_call(&target, SLOT(run()));
+    vtest::application().processEvents(0);
+    CHECK(calls == 1);
+    // The Windows timer first, as in a modal loop of Windows' own; the posted expiry left behind must not reach the
+    // relay when the next single shot has taken it from the pool.
+    velto_defer_call(&target, SLOT(run()));
+    CHECK(vtest::waitUntil([&] { return calls == 2; }));
+    VTimer::singleShot(300, &target, SLOT(run()));
+    vtest::application().processEvents(0);
+    turnAWhile();
+    CHECK(calls == 2);
+    CHECK(turnUntil([&] { return calls == 3; }));
 }
 
 TEST_CASE("changeInterval restarts a single-shot timer as a single shot, and starts an idle one repeating")
@@ -538,10 +561,7 @@ TEST_CASE("a single shot calls its member once; one that cannot be connected sta
         vtest::ExpectWarning warning("VObject::connect", vtest::ExpectMessage::AnyNumber);
         VTimer::singleShot(0, &target, SLOT(missing()));
     }
-    Recorder idle;
-    const int probe = idle.startTimer(40);
-    turnUntil([&] { return !idle.types.empty(); });
-    idle.killTimer(probe);
+    turnAWhile();
     CHECK(calls == 2);
 }
 
