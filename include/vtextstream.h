@@ -108,6 +108,7 @@ private:
     VChar readChar();
     VChar readCodecChar();
     bool readChunk(VString& line, bool& started);
+    VString decodeChunk(const char* bytes, uint count, int before);
     bool consume(VString& line, bool& started, const VString& text, uint from);
 
     void putChar(VChar c);
@@ -126,6 +127,8 @@ private:
     bool m_ownsDevice = false;
     VTextCodec* m_codec = nullptr;
     std::unique_ptr<VTextDecoder> m_decoder;
+    // The decoder holds no part of a character: it is new, or the last byte it took was a line feed.
+    bool m_decoderAtLineStart = true;
     bool m_latin1 = true;
     bool m_littleEndian = false;
     bool m_markPending = true;

@@ -30,12 +30,16 @@ constexpr int IntBits = 32;
 
 bool isEnd(VChar c) { return c.code() == velto_text_eof; }
 
-// Whether decoded text holds a line feed or the end character, either of which ends a line.
-bool endsLine(const VString& text)
+// Whether decoded text holds a line feed or the end character, either of which ends a line, other than a
+// last line feed that the last byte gave (\a lastLineFeed).
+bool endsLine(const VString& text, bool lastLineFeed = false)
 {
-    for (uint i = 0; i < text.length(); ++i)
-        if (text.at(i) == '\n' || isEnd(text.at(i)))
+    const uint n = text.length();
+    for (uint i = 0; i < n; ++i) {
+        const VChar c = text.at(i);
+        if (isEnd(c) || (c == '\n' && !(lastLineFeed && i + 1 == n)))
             return true;
+    }
     return false;
 }
 
@@ -339,6 +343,7 @@ VChar VTextStream::readCodecChar()
             return VChar(velto_text_eof);
         const char c = char(byte);
         const VString decoded = m_decoder->toUnicode(&c, 1);
+        m_decoderAtLineStart = c == '\n';
         if (decoded.isEmpty())
             continue;
         if (decoded.length() > 1) {
@@ -389,22 +394,8 @@ bool VTextStream::readChunk(VString& line, bool& started)
     uint count = uint(vMax(m_device->at() - before, 0));
     if (count == 0)
         return false;
-    if (m_codec) {
-        if (!m_decoder)
-            m_decoder.reset(m_codec->makeDecoder());
-        // The decoder takes the bytes one at a time, as it does when characters are read one by one: the end
-        // character may come out of any byte, and the bytes after the one that ends the line stay on the device.
-        VString text;
-        for (uint i = 0; i < count; ++i) {
-            const VString decoded = m_decoder->toUnicode(bytes + i, 1);
-            text += decoded;
-            if (i + 1 < count && endsLine(decoded)) {
-                m_device->at(before + int(i + 1));
-                break;
-            }
-        }
-        return consume(line, started, text, 0);
-    }
+    if (m_codec)
+        return consume(line, started, decodeChunk(bytes, count, before), 0);
     if (m_latin1) {
         const bool lineFeed = bytes[count - 1] == '\n';
         const uint n = count - (lineFeed ? 1 : 0);
@@ -447,6 +438,35 @@ bool VTextStream::readChunk(VString& line, bool& started)
     if (started)
         appendChars(line, chars, kept);
     return done;
+}
+
+// The characters of a line's bytes, read from \a before on. The end character ends a line where reading
+// character by character would stop, and the bytes after the one that completed it stay on the device.
+VString VTextStream::decodeChunk(const char* bytes, uint count, int before)
+{
+    if (!m_decoder)
+        m_decoder.reset(m_codec->makeDecoder());
+    if (m_decoderAtLineStart) {
+        // The common case: the whole line in one call.
+        const VString text = m_decoder->toUnicode(bytes, int(count));
+        m_decoderAtLineStart = bytes[count - 1] == '\n';
+        if (!endsLine(text, m_decoderAtLineStart))
+            return text;
+        // Something inside the line ended it: a new decoder is where this one was at the line's start, and
+        // takes the bytes again one at a time.
+        m_decoder.reset(m_codec->makeDecoder());
+    }
+    VString text;
+    for (uint i = 0; i < count; ++i) {
+        const VString decoded = m_decoder->toUnicode(bytes + i, 1);
+        text += decoded;
+        m_decoderAtLineStart = bytes[i] == '\n';
+        if (i + 1 < count && endsLine(decoded)) {
+            m_device->at(before + int(i + 1));
+            break;
+        }
+    }
+    return text;
 }
 
 VString VTextStream::readLine()
