@@ -225,13 +225,22 @@ namespace {
 constexpr int Done = VNetworkProtocol::Done;
 constexpr int Failed = VNetworkProtocol::Failed;
 
+// Windows 95 and 98 name files in the ANSI code page, which has neither Cyrillic nor Japanese: there the two
+// names outside Latin-1 are ones of its own letters, sorting where those do, and a test below shows what
+// becomes of the others.
+const char* beetle() { return vtest::spelledName("Жук", "ßig"); }
+const char* japan() { return vtest::spelledName("日本", "þorn"); }
+
 // The awkward names every folder test starts from.
-const char* const AwkwardNames[] = {"a#b", "100%.txt", "a%41", "1.txt", "a&b", "with blank", "Ünïcødé", "Жук", "日本"};
+std::vector<const char*> awkwardNames()
+{
+    return {"a#b", "100%.txt", "a%41", "1.txt", "a&b", "with blank", "Ünïcødé", beetle(), japan()};
+}
 
 Tree fillAwkward(const Folder& folder)
 {
     Tree expected;
-    for (const char* name : AwkwardNames) {
+    for (const char* name : awkwardNames()) {
         const std::string bytes = std::string("content of ") + name;
         folder.file(name, bytes);
         expected[name] = bytes;
@@ -272,7 +281,7 @@ TEST_CASE("listing a folder reports each awkward name once, as it is on disk")
     CHECK(log.events == std::vector<std::string>{"start 1", "newChildren", "finished 1"});
     CHECK(log.outcomes[0].state == Done);
     CHECK(url.info(u8("a#b")).size() == expected.at("a#b").size());
-    CHECK(url.info(u8(" Жук ")).size() == expected.at("Жук").size());
+    CHECK(url.info(u8(" ") + u8(beetle()) + " ").size() == expected.at(beetle()).size());
     CHECK(url.info(u8("sub")).isDir());
     CHECK(url.info(u8("missing")).name().isNull());
     CHECK(folder.tree() == expected);
@@ -356,13 +365,14 @@ TEST_CASE("making, renaming and removing touch exactly the entry named")
     expected["b%42#"] = expected.at("a%41");
     expected.erase("a%41");
     CHECK(folder.tree() == expected);
-    url.rename(u8("Жук"), u8("1.txt"));
+    url.rename(u8(beetle()), u8("1.txt"));
     REQUIRE(waitFor(log, VNetworkProtocol::RenameEntry, 2));
     CHECK(log.lastOutcome(VNetworkProtocol::RenameEntry)->error == VNetworkProtocol::RenameError);
-    CHECK(log.lastOutcome(VNetworkProtocol::RenameEntry)->detail == "Could not rename\nЖук\nto\n1.txt");
+    CHECK(log.lastOutcome(VNetworkProtocol::RenameEntry)->detail ==
+          std::string("Could not rename\n") + beetle() + "\nto\n1.txt");
     CHECK(folder.tree() == expected);
 
-    for (const char* name : {"a#b", "b%42#", "1.txt", "100%.txt", "日本", "with blank"}) {
+    for (const char* name : {"a#b", "b%42#", "1.txt", "100%.txt", japan(), "with blank"}) {
         const std::string shown = name;
         CAPTURE(shown);
         const int before = log.finishedCount(VNetworkProtocol::RemoveEntry);
@@ -411,6 +421,27 @@ TEST_CASE("removing by a path without a protocol takes the path literally, and a
     CHECK(folder.tree() == expected);
 }
 
+TEST_CASE("on Windows 95 and 98 an entry the code page cannot spell fails to be made, written or removed")
+{
+    vtest::application();
+    const Folder folder;
+    folder.file("Жук", "content of Жук");
+    const Tree expected = folder.tree();
+    const vtest::WindowsVersionOverride windows95(2);
+    VUrlOperator url(folder.root());
+    OperationLog log(&url);
+    REQUIRE(url.mkdir(u8("Ящик")) != nullptr);
+    REQUIRE(waitFor(log, VNetworkProtocol::MakeDirectory));
+    CHECK(log.lastOutcome(VNetworkProtocol::MakeDirectory)->state == Failed);
+    REQUIRE(url.put(array("new"), u8("日本")) != nullptr);
+    REQUIRE(waitFor(log, VNetworkProtocol::PutData));
+    CHECK(log.lastOutcome(VNetworkProtocol::PutData)->state == Failed);
+    REQUIRE(url.remove(u8("Жук")) != nullptr);
+    REQUIRE(waitFor(log, VNetworkProtocol::RemoveEntry));
+    CHECK(log.lastOutcome(VNetworkProtocol::RemoveEntry)->state == Failed);
+    CHECK(folder.tree() == expected);
+}
+
 TEST_CASE("get and put read and write exactly the named file, in blocks with progress")
 {
     vtest::application();
@@ -428,7 +459,7 @@ TEST_CASE("get and put read and write exactly the named file, in blocks with pro
     REQUIRE(waitFor(log, VNetworkProtocol::GetData, 2));
     CHECK(log.bytes == expected.at("a%41"));
 
-    for (const char* name : {"a#b", "a%41", "Жук"}) {
+    for (const char* name : {"a#b", "a%41", beetle()}) {
         const std::string shown = name;
         CAPTURE(shown);
         const int before = log.finishedCount(VNetworkProtocol::PutData);
@@ -495,24 +526,24 @@ TEST_CASE("copying and moving files with awkward names carries each whole to its
     OperationLog log(&url);
 
     VStringList sources;
-    for (const char* name : {"a#b", "100%.txt", "a%41", "Жук", "big"})
+    for (const char* name : {"a#b", "100%.txt", "a%41", beetle(), "big"})
         sources.append(folder.path(name));
     url.copy(sources, folder.path("dest"), false);
     REQUIRE(waitFor(log, VNetworkProtocol::PutData, 5));
-    for (const char* name : {"a#b", "100%.txt", "a%41", "Жук", "big"})
+    for (const char* name : {"a#b", "100%.txt", "a%41", beetle(), "big"})
         expected[std::string("dest/") + name] = expected.at(name);
     CHECK(folder.tree() == expected);
     CHECK(log.copyOperationCounts == std::vector<uint>{2, 2, 2, 2, 2});
 
     // Moving: each source goes only after its copy is whole.
     sources.clear();
-    for (const char* name : {"1.txt", "a&b", "日本"})
+    for (const char* name : {"1.txt", "a&b", japan()})
         sources.append(folder.path(name));
     folder.dir("moved");
     expected["moved"] = "<dir>";
     url.copy(sources, folder.path("moved"), true);
     REQUIRE(waitFor(log, VNetworkProtocol::RemoveEntry, 3));
-    for (const char* name : {"1.txt", "a&b", "日本"}) {
+    for (const char* name : {"1.txt", "a&b", japan()}) {
         expected[std::string("moved/") + name] = expected.at(name);
         expected.erase(name);
     }
@@ -531,7 +562,7 @@ TEST_CASE("a dragged file's URI gives back the path that a copy then takes liter
     VUrlOperator url(folder.root() + "/");
     OperationLog log(&url);
     VStringList dropped;
-    for (const char* name : AwkwardNames) {
+    for (const char* name : awkwardNames()) {
         const VCString uri = VUriDrag::localFileToUri(folder.path(name));
         const VString path = VUriDrag::uriToLocalFile(uri.data());
         CHECK(path == folder.path(name));
@@ -553,7 +584,7 @@ TEST_CASE("a file moved or copied onto itself stays as it was")
 
     VStringList sources;
     sources.append(folder.path("a#b"));
-    sources.append(folder.path("./Жук"));
+    sources.append(folder.path((std::string("./") + beetle()).c_str()));
     sources.append(folder.path("a%41"));
     url.copy(sources, folder.root(), true);
     url.copy(folder.path("100%.txt"), folder.root() + "/sub/..", false);
@@ -570,16 +601,17 @@ TEST_CASE("a move whose write fails keeps its source, and the next file still go
     Tree expected = fillAwkward(folder);
     folder.dir("dest");
     folder.file("dest/a#b", "copy in use");
-    folder.dir("dest/Жук"); // a directory in the way
+    const std::string inTheWay = std::string("dest/") + beetle();
+    folder.dir(inTheWay.c_str()); // a directory in the way
     expected["dest"] = "<dir>";
     expected["dest/a#b"] = "copy in use";
-    expected["dest/Жук"] = "<dir>";
+    expected[inTheWay] = "<dir>";
     VUrlOperator url(folder.root() + "/");
     OperationLog log(&url);
     {
         const Folder::Lock inUse(folder, "dest/a#b");
         VStringList sources;
-        for (const char* name : {"a#b", "Жук", "a&b"})
+        for (const char* name : {"a#b", beetle(), "a&b"})
             sources.append(folder.path(name));
         url.copy(sources, folder.path("dest"), true);
         REQUIRE(waitFor(log, VNetworkProtocol::PutData, 3));

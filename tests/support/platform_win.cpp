@@ -36,6 +36,8 @@ vtest::WindowsVersionOverride::WindowsVersionOverride(int code) : m_previous(vel
 
 vtest::WindowsVersionOverride::~WindowsVersionOverride() { velto_force_windows_version(m_previous); }
 
+const char* vtest::spelledName(const char* wide, const char* ansi) { return velto_win_unicode() ? wide : ansi; }
+
 int vtest::liveGdiObjects()
 {
     // GetGuiResources answers 0 under Wine. Wine takes a GDI handle's low 16 bits alone as the index of

@@ -187,6 +187,10 @@ private:
     int m_previous;
 };
 
+/// \a wide where file names are wide (NT); on Windows 95 and 98, which name files in the ANSI code page, \a ansi,
+/// a stand-in made of that code page's letters for a name it cannot spell.
+const char* spelledName(const char* wide, const char* ansi);
+
 /// The number of GDI objects this process holds now. Compare two counts to find a leak.
 int liveGdiObjects();
 /// The bytes of every heap of the process now in use, blocks held back after delete not counted.

@@ -2,6 +2,8 @@
 #include "messagelog.h"
 #include "vtest.h"
 
+#include "tools/vwindows_p.h"
+
 #include <doctest.h>
 #include <vdir.h>
 #include <vfile.h>
@@ -25,6 +27,10 @@ Names names(const VStringList& list)
 
 // A Greek alpha and a CJK ideograph: outside Latin-1 and outside code page 1252.
 VString foreign(const char* prefix) { return VString(prefix) + VChar(ushort(0x3b1)) + VChar(ushort(0x4e2d)); }
+
+// A name outside Latin-1 where names are wide (NT); on Windows 9x, whose names are in the ANSI code page, one
+// with an e acute, which code page 1252 has.
+VString spellable(const char* prefix) { return velto_win_unicode() ? foreign(prefix) : VString(prefix) + "\xe9"; }
 
 void setModified(const VString& path, int day)
 {
@@ -193,7 +199,7 @@ TEST_CASE("relative and drive-relative names are completed from the current dire
 TEST_CASE("file information reads the entry's status once and keeps it until the name changes")
 {
     TempFolder folder;
-    const VString name = folder.file(foreign("file-"));
+    const VString name = folder.file(spellable("file-"));
     writeFile(name, "12345");
     setModified(name, 2);
     VFileInfo info(name);
@@ -353,22 +359,40 @@ TEST_CASE("names outside the code page are listed, made, renamed and removed")
     const VString sub = foreign("dir-");
     const VString file = foreign("file-");
     const VString moved = foreign("moved-");
-    CHECK(dir.mkdir(sub));
-    CHECK(dir.exists(sub));
-    writeFile(folder.file(file), "x");
-    CHECK(dir.rename(file, moved));
-    CHECK_FALSE(dir.exists(file));
-    const VStringList list = dir.entryList(VDir::FilterFiles);
-    CHECK(list.count() == 1);
-    if (list.count() == 1)
-        CHECK(*list.begin() == moved);
-    CHECK(dir.cd(sub));
-    CHECK(dir.path() == folder.path() + "/" + sub);
-    CHECK(dir.cdUp());
-    CHECK(dir.path() == folder.path());
-    CHECK(dir.remove(moved));
-    CHECK(dir.rmdir(sub));
-    CHECK_FALSE(dir.exists(sub));
+    if (velto_win_unicode()) {
+        CHECK(dir.mkdir(sub));
+        CHECK(dir.exists(sub));
+        writeFile(folder.file(file), "x");
+        CHECK(dir.rename(file, moved));
+        CHECK_FALSE(dir.exists(file));
+        const VStringList list = dir.entryList(VDir::FilterFiles);
+        CHECK(list.count() == 1);
+        if (list.count() == 1)
+            CHECK(*list.begin() == moved);
+        CHECK(dir.cd(sub));
+        CHECK(dir.path() == folder.path() + "/" + sub);
+        CHECK(dir.cdUp());
+        CHECK(dir.path() == folder.path());
+        CHECK(dir.remove(moved));
+        CHECK(dir.rmdir(sub));
+        CHECK_FALSE(dir.exists(sub));
+    } else {
+        // Windows 9x names entries in its ANSI code page, which cannot spell these: each call fails, and the
+        // entries that exist stay as they are.
+        CHECK_FALSE(dir.mkdir(sub));
+        CHECK_FALSE(dir.exists(sub));
+        CreateDirectoryW(wide(folder.file(sub)).c_str(), nullptr);
+        writeFile(folder.file(file), "x");
+        CHECK_FALSE(dir.exists(file));
+        CHECK_FALSE(dir.rename(file, moved));
+        CHECK_FALSE(dir.cd(sub));
+        CHECK(dir.path() == folder.path());
+        CHECK_FALSE(dir.remove(file));
+        CHECK_FALSE(dir.rmdir(sub));
+        CHECK(readFile(folder.file(file)) == "x");
+        const DWORD attributes = GetFileAttributesW(wide(folder.file(sub)).c_str());
+        CHECK((attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)));
+    }
 
     CHECK_FALSE(dir.exists(VString()));
     CHECK(log.last() == "VDir::exists: Empty or null file name");
@@ -408,7 +432,7 @@ TEST_CASE("changing directory keeps the path when the target is missing")
 TEST_CASE("the canonical path comes from the file system and leaves the current directory as it was")
 {
     TempFolder folder;
-    const VString odd = folder.file(foreign("cwd-"));
+    const VString odd = folder.file(spellable("cwd-"));
     CreateDirectoryW(wide(odd).c_str(), nullptr);
     CreateDirectoryW(wide(folder.file("sub")).c_str(), nullptr);
     const CurrentDirectory current(odd);

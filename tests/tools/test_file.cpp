@@ -4,6 +4,7 @@
 #include "vtest.h"
 
 #include "tools/io/vwinname_p.h"
+#include "tools/vwindows_p.h"
 
 #include <doctest.h>
 #include <vfile.h>
@@ -33,12 +34,49 @@ VString foreignName()
 constexpr int Raw = IoModeRaw;
 constexpr int Buffered = 0;
 
+// The names in a folder, from the wide functions.
+std::vector<std::wstring> entries(const TempFolder& folder)
+{
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(wide(folder.file("*")).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return names;
+    do
+        if (found.cFileName[0] != L'.')
+            names.push_back(found.cFileName);
+    while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+// Windows 9x names files in its ANSI code page; a name that the code page cannot spell is refused as a file
+// that cannot be opened, found or removed, and nothing is made in its place.
+void checkRefusedOn9x(const TempFolder& folder, const VString& name)
+{
+    const std::vector<std::wstring> before = entries(folder);
+    for (const int how : {Buffered, Raw}) {
+        VFile file(name);
+        CHECK_FALSE(file.open(IoModeWrite | IoModeTruncate | how));
+        CHECK(file.status() == IoStatusOpenFailed);
+        CHECK_FALSE(file.isOpen());
+    }
+    CHECK_FALSE(VFile::exists(name));
+    CHECK(VFile(name).size() == 0);
+    CHECK_FALSE(VFile::remove(name));
+    CHECK(entries(folder) == before);
+}
+
 } // namespace
 
 TEST_CASE("files with names outside Latin-1 are written, read, found and removed")
 {
     TempFolder folder;
     const VString name = folder.file(foreignName());
+    if (!velto_win_unicode()) {
+        checkRefusedOn9x(folder, name);
+        return;
+    }
     for (const int how : {Buffered, Raw}) {
         VFile file(name);
         CHECK(file.open(IoModeWrite | IoModeTruncate | how));
@@ -73,6 +111,23 @@ TEST_CASE("on Windows 9x files are opened through the ANSI code page")
     CHECK(VFile::exists(name));
     CHECK(VFile::remove(name));
     CHECK_FALSE(VFile::exists(name));
+}
+
+TEST_CASE("on Windows 9x a name the ANSI code page cannot spell is refused, never taken for a look-alike")
+{
+    TempFolder folder;
+    writeFile(folder.file("bat.txt"), "kept");
+    const vtest::WindowsVersionOverride windows95(2);
+    // The code page has no a with macron; converted as best it can, the name would be bat.txt.
+    const VChar lookAlike[] = {VChar('b'), VChar(ushort(0x0101)), VChar('t'), VChar('.'), VChar('t'), VChar('x'),
+                               VChar('t')};
+    for (const VString& name : {folder.file(VString(lookAlike, 7)), folder.file(foreignName())}) {
+        CAPTURE(latin1(name));
+        checkRefusedOn9x(folder, name);
+    }
+    CHECK(readFile(folder.file("bat.txt")) == "kept");
+    CHECK(velto_ansi_name(folder.file(VString(lookAlike, 7))).isNull());
+    CHECK(std::string(velto_ansi_name("caf\xe9.txt").data()) == "caf\xe9.txt");
 }
 
 TEST_CASE("on Windows 9x a network name gets backslashes around its server")

@@ -18,10 +18,17 @@ class DirectorySearch {
 public:
     explicit DirectorySearch(const VString& pattern) : m_wide(velto_win_unicode())
     {
-        if (m_wide)
+        if (m_wide) {
             m_handle = FindFirstFileW(velto_wide_name(pattern), &m_wideData);
-        else
-            m_handle = FindFirstFileA(velto_ansi_name(pattern).data(), &m_ansiData);
+        } else {
+            const VCString ansi = velto_ansi_name(pattern);
+            if (ansi.isNull()) {
+                // A folder whose name the code page cannot spell cannot be read here.
+                m_error = ERROR_INVALID_NAME;
+                return;
+            }
+            m_handle = FindFirstFileA(ansi.data(), &m_ansiData);
+        }
         m_error = m_handle == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
     }
     ~DirectorySearch()
@@ -61,8 +68,9 @@ private:
 
 bool isDirectory(const VString& path)
 {
-    const DWORD attributes = velto_win_unicode() ? GetFileAttributesW(velto_wide_name(path))
-                                                 : GetFileAttributesA(velto_ansi_name(path).data());
+    const DWORD attributes = velto_win_unicode()
+                                 ? GetFileAttributesW(velto_wide_name(path))
+                                 : velto_with_ansi_name(path, INVALID_FILE_ATTRIBUTES, GetFileAttributesA);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -87,21 +95,24 @@ bool velto_list_directory(const VString& path, std::vector<VDirEntry>* entries)
 bool velto_make_directory(const VString& path)
 {
     if (!velto_win_unicode())
-        return _mkdir(velto_ansi_name(path).data()) == 0;
+        return velto_with_ansi_name(path, false, [](const char* ansi) { return _mkdir(ansi) == 0; });
     return _wmkdir(velto_wide_name(path)) == 0;
 }
 
 bool velto_remove_directory(const VString& path)
 {
     if (!velto_win_unicode())
-        return _rmdir(velto_ansi_name(path).data()) == 0;
+        return velto_with_ansi_name(path, false, [](const char* ansi) { return _rmdir(ansi) == 0; });
     return _wrmdir(velto_wide_name(path)) == 0;
 }
 
 bool velto_rename_entry(const VString& from, const VString& to)
 {
     if (!velto_win_unicode())
-        return std::rename(velto_ansi_name(from).data(), velto_ansi_name(to).data()) == 0;
+        return velto_with_ansi_name(from, false, [&](const char* source) {
+            return velto_with_ansi_name(to, false,
+                                        [&](const char* target) { return std::rename(source, target) == 0; });
+        });
     // The shared wide buffer holds one name at a time; the first one gets a copy of its own.
     const std::unique_ptr<wchar_t[]> source(velto_win_wide_text_copy(from));
     return _wrename(source.get(), velto_wide_name(to)) == 0;
@@ -120,7 +131,7 @@ VString velto_working_directory()
 bool velto_change_directory(const VString& path)
 {
     if (!velto_win_unicode())
-        return _chdir(velto_ansi_name(path).data()) == 0;
+        return velto_with_ansi_name(path, false, [](const char* ansi) { return _chdir(ansi) == 0; });
     return _wchdir(velto_wide_name(path)) == 0;
 }
 

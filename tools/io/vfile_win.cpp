@@ -41,7 +41,8 @@ void fillStatus(const RawStatus& raw, VFileStatus* status)
 std::FILE* velto_file_fopen(const VString& name, const char* mode)
 {
     if (!velto_win_unicode())
-        return std::fopen(velto_ansi_name(name).data(), mode);
+        return velto_with_ansi_name(name, static_cast<std::FILE*>(nullptr),
+                                    [&](const char* ansi) { return std::fopen(ansi, mode); });
     wchar_t wideMode[8] = {};
     for (int i = 0; i < 7 && mode[i]; ++i)
         wideMode[i] = wchar_t(mode[i]);
@@ -59,7 +60,8 @@ int velto_file_open(const VString& name, const VFileOpenFlags& flags)
         how |= _O_APPEND;
     how |= flags.text ? _O_TEXT : _O_BINARY;
     if (!velto_win_unicode())
-        return _open(velto_ansi_name(name).data(), how, CreatedFilePermissions);
+        return velto_with_ansi_name(name, -1,
+                                    [&](const char* ansi) { return _open(ansi, how, CreatedFilePermissions); });
     return _wopen(velto_wide_name(name), how, CreatedFilePermissions);
 }
 
@@ -104,8 +106,9 @@ bool velto_file_stat(const VString& name, VFileStatus* status)
     if (name.isEmpty())
         return false;
     RawStatus raw;
-    const int result =
-        velto_win_unicode() ? rawStatus(velto_wide_name(name), &raw) : rawStatus(velto_ansi_name(name).data(), &raw);
+    const int result = velto_win_unicode()
+                           ? rawStatus(velto_wide_name(name), &raw)
+                           : velto_with_ansi_name(name, -1, [&](const char* ansi) { return rawStatus(ansi, &raw); });
     if (result != 0)
         return false;
     fillStatus(raw, status);
@@ -115,7 +118,7 @@ bool velto_file_stat(const VString& name, VFileStatus* status)
 bool velto_file_remove_name(const VString& name)
 {
     if (!velto_win_unicode())
-        return std::remove(velto_ansi_name(name).data()) == 0;
+        return velto_with_ansi_name(name, false, [](const char* ansi) { return std::remove(ansi) == 0; });
     return _wremove(velto_wide_name(name)) == 0;
 }
 
@@ -127,6 +130,6 @@ bool velto_file_access(const VString& name, int mode)
     // executed as far as the access test knows, so the bit asks for existence.
     const int asked = mode & ~FileAccessExecute;
     if (!velto_win_unicode())
-        return _access(velto_ansi_name(name).data(), asked) == 0;
+        return velto_with_ansi_name(name, false, [&](const char* ansi) { return _access(ansi, asked) == 0; });
     return _waccess(velto_wide_name(name), asked) == 0;
 }

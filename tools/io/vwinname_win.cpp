@@ -18,6 +18,14 @@ VString velto_win95_name(const VString& name)
     return adjusted;
 }
 
-VCString velto_ansi_name(const VString& name) { return velto_win_to_multibyte(velto_win95_name(name), -1); }
+VCString velto_ansi_name(const VString& name)
+{
+    const VString adjusted = velto_win95_name(name);
+    const VCString ansi = velto_win_to_multibyte(adjusted, -1);
+    // What does not read back as the name is not the name.
+    if (ansi.isNull() || velto_win_from_multibyte(ansi.data(), -1) != adjusted)
+        return VCString();
+    return ansi;
+}
 
 VString velto_from_ansi_name(const char* name) { return velto_win_from_multibyte(name, -1); }
