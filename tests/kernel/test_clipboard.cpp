@@ -204,10 +204,14 @@ TEST_CASE("a drag pointer shows the arrow over the picture, at the system's curs
         return shown;
     };
 
-    // 40 x 20: with the arrow 50 x 30.
+    // On NT, the cursor is as large as the picture: 40 x 20, with the arrow 50 x 30.
+    const auto onNT = [&](const VPixmap& picture) {
+        const vtest::WindowsVersionOverride nt(VWinVersion::NT5);
+        return show(picture);
+    };
     VPixmap picture(40, 20);
     picture.fill(VColor(255, 0, 0));
-    const Shown nt = show(picture);
+    const Shown nt = onNT(picture);
     CHECK(nt.size == VSize(50, 30));
     CHECK(nt.colour);
     CHECK(nt.hotSpot == VPoint(0, 0));
@@ -219,7 +223,7 @@ TEST_CASE("a drag pointer shows the arrow over the picture, at the system's curs
     // A black-and-white picture gives a monochrome cursor that looks the same.
     VBitmap ink(40, 20);
     ink.fill(color1);
-    const Shown mono = show(ink);
+    const Shown mono = onNT(ink);
     CHECK(mono.size == VSize(50, 30));
     CHECK_FALSE(mono.colour);
     CHECK(mono.at5x25 == grey);

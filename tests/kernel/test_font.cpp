@@ -191,12 +191,17 @@ TEST_CASE("raw fonts name stock objects, which are never deleted")
             const char* name;
             int stock;
         };
+        // A name that names nothing gives the system font on NT, the GUI font on Windows 95 and 98.
+        const int version = VApplication::windowsVersion();
+        const int fallback = version == 2 || version == 3 ? DEFAULT_GUI_FONT : SYSTEM_FONT;
         const Case cases[] = {{"ANSI_FIXED", ANSI_FIXED_FONT},
                               {"system", SYSTEM_FONT},
                               {"#17", DEFAULT_GUI_FONT},
                               {"oem_fixed", OEM_FIXED_FONT},
-                              {"#x", SYSTEM_FONT},
-                              {"nonsense", SYSTEM_FONT},
+                              {"default", fallback},
+                              {"#x", fallback},
+                              {"nonsense", fallback},
+                              // A stock object that is missing, or no font, is the system font everywhere.
                               {"#0", SYSTEM_FONT},
                               {"#99", SYSTEM_FONT}};
         for (const Case& c : cases) {

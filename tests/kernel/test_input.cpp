@@ -289,20 +289,24 @@ TEST_CASE("a held key repeats as release and press pairs with its first characte
     // Typing tools that lend one spare key to each character in turn: the key's release comes as key 0, so
     // its record stays and the system marks the next press as held. A press that types another character than
     // the record's is a new press with its own character.
+    // On Windows 95 and 98 a character arrives as a byte of the ANSI code page, so such a tool can lend keys
+    // only to the characters of that code page.
     window->seen.clear();
     constexpr int SpareKey = 0xfc;
-    for (const char16_t typed : {u'\u0436', u'\u0443'}) {
+    const bool ansi = VApplication::windowsVersion() < 16;
+    const std::u16string lent[] = {ansi ? u"\u00e0" : u"\u0436", ansi ? u"\u00fc" : u"\u0443"};
+    for (const std::u16string& typed : lent) {
         holdKeys({SpareKey});
-        PostMessageW(w, WM_CHAR, typed, keyData(SpareKey, typed != u'\u0436'));
-        sendKeyDown(w, SpareKey, typed != u'\u0436');
+        PostMessageW(w, WM_CHAR, typed[0], keyData(SpareKey, typed != lent[0]));
+        sendKeyDown(w, SpareKey, typed != lent[0]);
         holdKeys({});
         sendKeyUp(w, 0);
     }
     REQUIRE(window->seen.size() == 2);
-    CHECK(window->seen[0].text == u"\u0436");
+    CHECK(window->seen[0].text == lent[0]);
     CHECK(window->seen[1].type == VEvent::KeyPress);
     CHECK_FALSE(window->seen[1].autoRepeat);
-    CHECK(window->seen[1].text == u"\u0443");
+    CHECK(window->seen[1].text == lent[1]);
     sendKeyUp(w, SpareKey);
 
     // A character above 0x7f gives a key code in the 16-bit field as a signed byte would.

@@ -1,4 +1,5 @@
 #include <doctest.h>
+#include <vapplication.h>
 #include <vdrawutil.h>
 #include <vfontinfo.h>
 #include <vfontmetrics.h>
@@ -115,7 +116,9 @@ TEST_CASE_FIXTURE(PaintSystem, "segments of a wide pen are one pixel longer than
     VPointArray a;
     a.setPoints(2, 5, 5, 5, 15);
     p.drawLineSegments(a);
-    CHECK(s.inked().height() == line.height() + 1);
+    // Before NT a pen of width 1 counts as thin, whose lines include their last pixel as segments do.
+    const bool thin = VApplication::windowsVersion() < 16;
+    CHECK(s.inked().height() == line.height() + (thin ? 0 : 1));
 }
 
 TEST_CASE_FIXTURE(PaintSystem, "before NT a pen of width 1 still draws its last pixel")

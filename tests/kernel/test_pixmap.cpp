@@ -449,6 +449,8 @@ TEST_CASE("a cell pixmap that grows keeps the pictures already in it")
 TEST_CASE("on NT a memory-optimised pixmap has a bitmap of its own")
 {
     const ColorSystem colors;
+    // Windows 95 and 98 put it in the shared cells instead (above).
+    const vtest::WindowsVersionOverride nt(32);
     const VPixmap pm(20, 10, -1, VPixmap::MemoryOptim);
     CHECK_FALSE(pm.isMultiCell());
     CHECK(pm.handle() != nullptr);

@@ -195,8 +195,15 @@ TEST_CASE("the count of live GDI objects follows their creation and deletion")
 
 TEST_CASE("a Windows version override holds for its scope")
 {
+    // The system read the way Windows tells it: the top bit for Windows 95 and 98 (minor version 10 for 98),
+    // then the major version of NT.
+    const DWORD version = GetVersion();
+    const int major = LOBYTE(LOWORD(version));
+    const int minor = HIBYTE(LOWORD(version));
+    const int told = version & 0x80000000u ? (minor >= 10 ? VWinVersion::Windows98 : VWinVersion::Windows95)
+                                           : (major >= 5 ? VWinVersion::NT5 : VWinVersion::NT);
     const int real = velto_windows_version();
-    CHECK(real == VWinVersion::NT5);
+    CHECK(real == told);
     {
         const vtest::WindowsVersionOverride windows95(VWinVersion::Windows95);
         CHECK(velto_windows_version() == VWinVersion::Windows95);

@@ -4,6 +4,7 @@
 #include <winspool.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -32,6 +33,22 @@ bool writeFile(const std::string& path, const char* text)
         return false;
     const bool written = std::fputs(text, f) >= 0;
     return std::fclose(f) == 0 && written;
+}
+
+// The spooler runs the print processor of the system's own environment. Wine installs it for NT's alone, so
+// as Windows 95 or 98 every job would fail at its end: that environment gets a copy.
+void providePrintProcessor()
+{
+    char own[MAX_PATH] = {};
+    char nt[MAX_PATH] = {};
+    DWORD size = 0;
+    if (!GetPrintProcessorDirectoryA(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(own), sizeof own, &size) ||
+        !GetPrintProcessorDirectoryA(nullptr, const_cast<char*>("Windows NT x86"), 1, reinterpret_cast<BYTE*>(nt),
+                                     sizeof nt, &size) ||
+        std::string(own) == nt)
+        return;
+    CreateDirectoryA(own, nullptr);
+    CopyFileA((std::string(nt) + "\\winprint.dll").c_str(), (std::string(own) + "\\winprint.dll").c_str(), TRUE);
 }
 
 } // namespace
@@ -67,6 +84,7 @@ void removeFilePrinter()
 bool installFilePrinter(const std::string& output)
 {
     removeFilePrinter();
+    providePrintProcessor();
     const std::string ppd = output + ".ppd";
     if (!writeFile(ppd, Ppd))
         return false;
