@@ -31,6 +31,12 @@
 
 namespace fdtest {
 
+/// The Greek name the tests use; on Windows 95 and 98 one of the code page's letters that sorts at its place.
+inline const char* greekName() { return vtest::spelledName("Ωμέγα.txt", "Ærø.txt"); }
+
+/// Only Windows 2000 and later have the back button.
+inline bool hasBackButton() { return VApplication::windowsVersion() == 32; }
+
 inline std::string utf8(const VString& s)
 {
     const VCString bytes = s.toUtf8();

@@ -111,10 +111,15 @@ TEST_CASE("a new dialog shows its parts, offers every file type and would open t
     CHECK(ok->isDefault());
     CHECK(child<VPushButton>(&dialog, "VPushButton", "Cancel"));
 
-    // Under this system the back button exists, and starts disabled until there is somewhere to go back to.
+    // Windows 2000 and later have a back button, which starts disabled until there is somewhere to go back to;
+    // Windows 95, 98 and NT 4 have none.
     VToolButton* back = toolButton(&dialog, "go back");
-    REQUIRE(back);
-    CHECK_FALSE(back->isEnabled());
+    if (VApplication::windowsVersion() == 32) {
+        REQUIRE(back);
+        CHECK_FALSE(back->isEnabled());
+    } else {
+        CHECK(back == nullptr);
+    }
     for (const char* name : {"cd to parent", "new folder", "mclistbox view", "list view"})
         CHECK(toolButton(&dialog, name));
     // Neither preview is offered, so both of their buttons take no room.
@@ -149,11 +154,15 @@ TEST_CASE("Tab walks the path, the tool buttons, the views, the name, the types 
 {
     vtest::application();
     const FreshStart start;
+    // Systems before Windows 2000 have no back button, and the order skips it. On Windows 2000 and later the
+    // dialog is also made as NT 4 would make it; earlier systems show only their own.
+    const bool hasBack = VApplication::windowsVersion() == 32;
     for (const bool withBack : {true, false}) {
+        if (withBack && !hasBack)
+            continue;
         CAPTURE(withBack);
-        // Earlier systems have no back button, and the order skips it.
         std::unique_ptr<vtest::WindowsVersionOverride> older;
-        if (!withBack)
+        if (hasBack && !withBack)
             older = std::make_unique<vtest::WindowsVersionOverride>(16);
         VFileDialog dialog;
         CHECK((toolButton(&dialog, "go back") != nullptr) == withBack);

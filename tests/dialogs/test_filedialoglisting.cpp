@@ -68,7 +68,8 @@ TEST_CASE("the listing shows exactly the folder's entries: '..' and directories 
 {
     OrderReset reset;
     Folder folder;
-    for (const char* name : {"a#b", "100%.txt", "a%41", "1.txt", "a&b", "with blank.txt", "Ωμέγα.txt", ".hidden"})
+    for (const char* name :
+         {"a#b", "100%.txt", "a%41", "1.txt", "a&b", "with blank.txt", fdtest::greekName(), ".hidden"})
         REQUIRE(folder.file(name));
     REQUIRE(folder.folder("sub dir"));
     REQUIRE(folder.folder("x%41#y"));
@@ -76,7 +77,7 @@ TEST_CASE("the listing shows exactly the folder's entries: '..' and directories 
     Dialog d(folder.dir());
     d.show();
     const Names shown = {"..",  "sub dir", "x%41#y", "1.txt",          "100%.txt",
-                         "a#b", "a%41",    "a&b",    "with blank.txt", "Ωμέγα.txt"};
+                         "a#b", "a%41",    "a&b",    "with blank.txt", fdtest::greekName()};
     CHECK(d.waitListed(shown));
     CHECK(d.listed() == shown);
     CHECK(d.rows() == shown);
@@ -189,7 +190,10 @@ TEST_CASE("Back after A, B, A, B leads back through A, B and A, then is disabled
     const Names inA = {"..", "in a"};
     const Names inB = {"..", "in b"};
     Dialog d(a.dir());
-    REQUIRE(d.back);
+    if (!fdtest::hasBackButton()) {
+        CHECK(d.back == nullptr);
+        return;
+    }
     d.show();
     REQUIRE(d.waitListed(inA));
     CHECK_FALSE(d.back->isEnabled());

@@ -414,7 +414,9 @@ TEST_CASE("Delete asks first, No being the default, and then removes exactly the
                                    "a&b",
                                    "100%.txt",
                                    "with blank.txt",
-                                   "\xce\xb1\xce\xb2\xce\xb3 \xd0\xb4\xd0\xb0.txt"};
+                                   vtest::spelledName("\xce\xb1\xce\xb2\xce\xb3 \xd0\xb4\xd0\xb0.txt",
+                                                      "\xc3\xa0\xc3\x9f\xc3\xa7 \xc3\xb0"
+                                                      "a.txt")};
     for (VFileDialog::ViewMode view : BothViews) {
         Folder folder;
         for (const char* name : awkward)
@@ -771,11 +773,13 @@ TEST_CASE("files dragged from one dialog onto another move there whole, under th
         Folder target;
         source.file("a%2f..%2f..%2fx", "escape attempt");
         source.file("a%41", "percent");
-        source.file("\xc3\xa9t\xc3\xa9 \xd0\xb6.txt", "non-latin");
+        const char* const nonLatin =
+            vtest::spelledName("\xc3\xa9t\xc3\xa9 \xd0\xb6.txt", "\xc3\xa9t\xc3\xa9 \xc3\xb8.txt");
+        source.file(nonLatin, "non-latin");
         target.file("a%41", "old target copy");
         Dialog from(source, view, 20, 20);
         Dialog to(target, view, 600, 20);
-        for (const char* name : {"a%2f..%2f..%2fx", "a%41", "\xc3\xa9t\xc3\xa9 \xd0\xb6.txt"}) {
+        for (const char* name : {"a%2f..%2f..%2fx", "a%41", nonLatin}) {
             CAPTURE(std::string(name));
             from.select(name);
             const VPoint empty =
@@ -788,9 +792,8 @@ TEST_CASE("files dragged from one dialog onto another move there whole, under th
         // first name would have put it.
         CHECK(source.tree().empty());
         CHECK(GetFileAttributesW(wide(target.full("..\\x")).c_str()) == INVALID_FILE_ATTRIBUTES);
-        CHECK(settles(target, Tree{{"a%2f..%2f..%2fx", "escape attempt"},
-                                   {"a%41", "percent"},
-                                   {"\xc3\xa9t\xc3\xa9 \xd0\xb6.txt", "non-latin"}}));
+        CHECK(
+            settles(target, Tree{{"a%2f..%2f..%2fx", "escape attempt"}, {"a%41", "percent"}, {nonLatin, "non-latin"}}));
     }
 }
 
@@ -966,7 +969,8 @@ TEST_CASE("files dropped from another program are copied once decoded, and a fil
     MotifLook look;
     Folder outside;
     Folder folder;
-    outside.file("\xe6\x97\xa5\xe6\x9c\xac.txt", "japanese");
+    const char* const japanese = vtest::spelledName("\xe6\x97\xa5\xe6\x9c\xac.txt", "\xc3\xbeorn.txt");
+    outside.file(japanese, "japanese");
     outside.file("50%25 off", "percent kept");
     folder.file("own.txt", "mine");
     Dialog d(folder, VFileDialog::Detail, 300, 20);
@@ -975,14 +979,11 @@ TEST_CASE("files dropped from another program are copied once decoded, and a fil
         const VCString uri = VUriDrag::localFileToUri(fromUtf8(path));
         return std::string(uri.data());
     };
-    UriSource source({uriOf(outside.full("\xe6\x97\xa5\xe6\x9c\xac.txt")), uriOf(outside.full("50%25 off")),
-                      uriOf(folder.full("own.txt"))});
+    UriSource source({uriOf(outside.full(japanese)), uriOf(outside.full("50%25 off")), uriOf(folder.full("own.txt"))});
     const VPoint empty = d.viewport()->mapToGlobal(VPoint(d.viewport()->width() - 20, d.viewport()->height() - 20));
     dragByPointer(source.mapToGlobal(VPoint(40, 40)), empty, [] { return true; });
-    d.waitForListing([&] { return d.lists("50%25 off") && d.lists("\xe6\x97\xa5\xe6\x9c\xac.txt"); });
-    CHECK(settles(
-        folder,
-        Tree{{"\xe6\x97\xa5\xe6\x9c\xac.txt", "japanese"}, {"50%25 off", "percent kept"}, {"own.txt", "mine"}}));
+    d.waitForListing([&] { return d.lists("50%25 off") && d.lists(japanese); });
+    CHECK(settles(folder, Tree{{japanese, "japanese"}, {"50%25 off", "percent kept"}, {"own.txt", "mine"}}));
     CHECK(outside.tree().size() == 2);
 }
 
@@ -992,7 +993,7 @@ TEST_CASE("the rename editor lies over the entry's name, right of its picture, i
 {
     MotifLook look;
     Folder folder;
-    folder.file("a&b \xce\xb1\xce\xb2.txt", "x");
+    folder.file(vtest::spelledName("a&b \xce\xb1\xce\xb2.txt", "a&b \xc3\xa0\xc3\x9f.txt"), "x");
     folder.file("100%.txt", "y");
     folder.dir("a#b");
     for (VFileDialog::ViewMode view : BothViews) {

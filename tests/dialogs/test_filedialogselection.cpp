@@ -16,7 +16,10 @@ using Names = std::vector<std::string>;
 
 namespace {
 
-const char* const awkwardNames[] = {"a#b", "100%.txt", "a%41.txt", "1.txt", "a&b", "with blank.txt", "Ωμέγα.txt"};
+std::vector<const char*> awkwardNames()
+{
+    return {"a#b", "100%.txt", "a%41.txt", "1.txt", "a&b", "with blank.txt", fdtest::greekName()};
+}
 
 // The last name in the path, a final slash aside.
 std::string lastComponent(const VString& path)
@@ -39,7 +42,7 @@ TEST_CASE("choosing an entry or typing its name returns exactly that file, in fo
 {
     Folder folder;
     REQUIRE(folder.folder("x%41#y"));
-    for (const char* name : awkwardNames) {
+    for (const char* name : awkwardNames()) {
         REQUIRE(folder.file(name));
         REQUIRE(folder.file(std::string("x%41#y/") + name));
     }
@@ -53,7 +56,7 @@ TEST_CASE("choosing an entry or typing its name returns exactly that file, in fo
                         {"typed, Return", Typed}};
     for (const std::string& dir : {folder.path(), folder.at("x%41#y")}) {
         for (const Way& way : ways) {
-            for (const char* name : awkwardNames) {
+            for (const char* name : awkwardNames()) {
                 CAPTURE(dir);
                 CAPTURE(way.name);
                 CAPTURE(name);
@@ -115,7 +118,10 @@ TEST_CASE("a folder written as a file URL, and a name selected relative to the f
 
     // Back returns to the folder by the text it was shown under.
     Dialog d(fromUtf8(folder.at("x%41#y")));
-    REQUIRE(d.back);
+    if (!fdtest::hasBackButton()) {
+        CHECK(d.back == nullptr);
+        return;
+    }
     d.show();
     REQUIRE(d.waitListed({"..", "a%41.txt", "aA.txt"}));
     d.dialog->setDir(folder.dir());
