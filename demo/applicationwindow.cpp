@@ -166,8 +166,12 @@ void ApplicationWindow::load(const char* fileName) { loadFile(VString::fromLatin
 void ApplicationWindow::loadFile(const VString& fileName)
 {
     VFile f(fileName);
-    if (!f.open(IoModeRead))
+    // The text shown stays; only the user learns that the file did not open (a missing file, or on Windows 95
+    // and 98 a name that the ANSI code page cannot spell).
+    if (!f.open(IoModeRead)) {
+        statusBar()->message(VString("Could not read %1").arg(fileName), MessageTime);
         return;
+    }
     editor->setAutoUpdate(false);
     editor->clear();
     const TextLines read = readTextLines(f);

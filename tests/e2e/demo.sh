@@ -165,12 +165,41 @@ expect_file crlf-saved.txt crlf.expected
 keys ctrl+w
 finish
 
-step "a UTF-16 file, and a name outside Latin-1"
-{ printf '\xff\xfe'; printf 'Gr\xc3\xbc\xc3\x9fe \xce\xa9\n' | iconv -f UTF-8 -t UTF-16LE; } >"Ωμέγα.txt"
+# Windows 95 and 98 name files in the ANSI code page, which has no Greek: there the demo cannot open or save
+# under such a name, says so, and keeps the text.
+case ${VELTO_WINDOWS_VERSION:-} in
+win95 | win98) ansi_names=1 ;;
+*) ansi_names="" ;;
+esac
+if [ -n "$ansi_names" ]; then
+    step "a name outside the code page is refused on Windows 95 and 98, and the text stays"
+    printf 'elsewhere\n' >"Ωμέγα.txt"
+    start
+    keys ctrl+o
+    answer_file_dialog "Open" "$(winpath 'Ωμέγα.txt')"
+    focus "$(window "Document 1")"
+    type_text "kept"
+    files_before=$(ls | wc -l)
+    keys ctrl+s
+    answer_file_dialog "Save As" "$(winpath 'Ωμέγα-saved.txt')"
+    focus "$(window "Document 1")"
+    # Not saved: Quit asks about the text; Leave Anyway lets it go.
+    keys ctrl+q
+    window "Velto Application Example" >/dev/null
+    keys Tab Tab Return
+    finish
+    # Nothing was saved, neither under that name nor under a look-alike.
+    [ "$(ls | wc -l)" -eq "$files_before" ] || fail "Save As made a file of a name the code page cannot spell"
+fi
+
+utf16_name="Ωμέγα.txt" utf16_step="a UTF-16 file, and a name outside Latin-1"
+[ -n "$ansi_names" ] && utf16_name="utf16.txt" utf16_step="a UTF-16 file"
+step "$utf16_step"
+{ printf '\xff\xfe'; printf 'Gr\xc3\xbc\xc3\x9fe \xce\xa9\n' | iconv -f UTF-8 -t UTF-16LE; } >"$utf16_name"
 start
 keys ctrl+o
-answer_file_dialog "Open" "$(winpath 'Ωμέγα.txt')"
-focus "$(window ".*Ωμέγα.txt")"
+answer_file_dialog "Open" "$(winpath "$utf16_name")"
+focus "$(window ".*$utf16_name")"
 keys ctrl+s
 answer_file_dialog "Save As" "$(winpath utf16-saved.txt)"
 # Text the code page cannot hold is written as UTF-16 with a byte-order mark.
@@ -230,31 +259,37 @@ expect_file pasted.txt pasted.expected
 keys ctrl+q
 finish
 
-step "printing several pages, read back from the printed file"
-"$wine" "$printer" install "$(winpath job.ps)" || fail "the test printer could not be installed"
-printer_installed=yes
-seq -f 'printed line %g' 1 250 >long.txt
-start
-keys ctrl+o
-answer_file_dialog "Open" "$(winpath long.txt)"
-focus "$(window ".*long.txt")"
-keys ctrl+p
-focus "$(window "Print")"
-keys Return
-gone "Print"
-for _ in $(seq 150); do
-    [ -f job.ps ] && grep -q '%%EOF' job.ps && break
-    sleep 0.2
-done
-grep -q '%%EOF' job.ps || fail "the print job did not reach its end"
-pages=$(grep -c '^%%Page:' job.ps)
-[ "$pages" -ge 3 ] || fail "250 lines printed on $pages pages"
-gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile=job.txt job.ps
-# The driver names the space glyph, so spaces come back as no-break spaces.
-sed 's/\xc2\xa0/ /g' job.txt | grep -o 'printed line [0-9]*' >printed.txt
-cmp printed.txt long.txt || fail "the printed lines differ from the document's"
-keys ctrl+q
-finish
+if [ -n "$ansi_names" ]; then
+    # As Windows 95 or 98, Wine's print dialog cannot load the PostScript driver's settings and never accepts
+    # OK; the toolkit's printing as those systems is the kernel tests' to show.
+    echo "== not tried as $VELTO_WINDOWS_VERSION: printing through the system's print dialog, which Wine cannot show there"
+else
+    step "printing several pages, read back from the printed file"
+    "$wine" "$printer" install "$(winpath job.ps)" || fail "the test printer could not be installed"
+    printer_installed=yes
+    seq -f 'printed line %g' 1 250 >long.txt
+    start
+    keys ctrl+o
+    answer_file_dialog "Open" "$(winpath long.txt)"
+    focus "$(window ".*long.txt")"
+    keys ctrl+p
+    focus "$(window "Print")"
+    keys Return
+    gone "Print"
+    for _ in $(seq 150); do
+        [ -f job.ps ] && grep -q '%%EOF' job.ps && break
+        sleep 0.2
+    done
+    grep -q '%%EOF' job.ps || fail "the print job did not reach its end"
+    pages=$(grep -c '^%%Page:' job.ps)
+    [ "$pages" -ge 3 ] || fail "250 lines printed on $pages pages"
+    gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile=job.txt job.ps
+    # The driver names the space glyph, so spaces come back as no-break spaces.
+    sed 's/\xc2\xa0/ /g' job.txt | grep -o 'printed line [0-9]*' >printed.txt
+    cmp printed.txt long.txt || fail "the printed lines differ from the document's"
+    keys ctrl+q
+    finish
+fi
 
 step "New and Close, and each answer to the close question"
 start

@@ -49,6 +49,21 @@ void openAndClose()
 
 } // namespace
 
+TEST_CASE("a file that does not open is reported, and the text shown stays")
+{
+    vtest::application();
+    vtest::TempDir folder;
+    ApplicationWindow window;
+    auto* editor = static_cast<VMultiLineEdit*>(window.centralWidget());
+    editor->setText("kept");
+    editor->setEdited(true);
+    const std::string missing = folder.path() + "\\missing.txt";
+    window.load(missing.c_str());
+    CHECK(window.statusBar()->currentMessage() == VString("Could not read ") + VString::fromLatin1(missing.c_str()));
+    CHECK(editor->text() == VString("kept"));
+    CHECK(editor->edited());
+}
+
 TEST_CASE("opening and closing many editor windows gives back their GDI objects and heap")
 {
     vtest::application();
