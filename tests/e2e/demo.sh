@@ -104,7 +104,8 @@ answer_file_dialog() {
 
 # The question before a file is replaced, answered with the keys given.
 answer_replace() {
-    window "Velto Application Example" >/dev/null
+    # Given the keyboard first: a question that comes up behind the dialog's closing would miss the keys.
+    focus "$(window "Velto Application Example")"
     keys "$@"
     gone "Velto Application Example"
 }
