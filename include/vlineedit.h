@@ -111,6 +111,7 @@ private:
 
     int minMark() const { return m_markAnchor < m_markDrag ? m_markAnchor : m_markDrag; }
     int maxMark() const { return m_markAnchor > m_markDrag ? m_markAnchor : m_markDrag; }
+    void startMarkAtCursor();
     void newMark(int pos, bool copy);
     void moveCursor(bool mark, int pos);
     void saveUndoState();

@@ -192,6 +192,31 @@ TEST_CASE("typing, arrows, Home and End edit one line, with Shift selecting")
     CHECK(latin(edit->text()) == "keep");
 }
 
+TEST_CASE("Shift with an arrow or a click selects from the cursor, wherever undo or a call left the old marks")
+{
+    vtest::application();
+    auto edit = focusedEditor();
+    type(*edit, u"hello");
+    key(*edit, VK_HOME);
+    type(*edit, u"say ");
+    // Undo puts back "hello" with the cursor at its start; the marks stay at the end where the text put them.
+    key(*edit, 'Z', vtest::ControlModifier);
+    REQUIRE(latin(edit->text()) == "hello");
+    REQUIRE(edit->cursorPosition() == 0);
+    key(*edit, VK_RIGHT, vtest::ShiftModifier);
+    CHECK(latin(edit->markedText()) == "h");
+    type(*edit, u"j");
+    CHECK(latin(edit->text()) == "jello");
+
+    edit->setCursorPosition(2);
+    key(*edit, VK_LEFT, vtest::ShiftModifier);
+    CHECK(latin(edit->markedText()) == "e");
+    key(*edit, VK_END);
+    edit->setCursorPosition(1);
+    vtest::mouseClick(edit->winId(), vtest::LeftButton, xAt(*edit, 4), 15, vtest::ShiftModifier);
+    CHECK(latin(edit->markedText()) == "ell");
+}
+
 TEST_CASE("the Control keys move, delete and use the clipboard; Shift+Insert pastes")
 {
     vtest::application();

@@ -398,6 +398,7 @@ void VLineEdit::moveCursor(bool mark, int pos)
         return;
     }
     if (mark) {
+        startMarkAtCursor();
         newMark(pos, true);
         restartBlink();
     } else {
@@ -436,6 +437,14 @@ void VLineEdit::cursorWordBackward(bool mark)
     while (i > 0 && !m_text[uint(i - 1)].isSpace())
         --i;
     cursorLeft(mark, m_cursorPos - i);
+}
+
+// A selection that Shift starts runs from the cursor. Undo and setCursorPosition move the cursor alone, and the
+// marks they leave behind would otherwise select text the user never went over.
+void VLineEdit::startMarkAtCursor()
+{
+    if (!hasMarkedText())
+        m_markAnchor = m_markDrag = m_cursorPos;
 }
 
 void VLineEdit::newMark(int pos, bool copy)
@@ -645,7 +654,9 @@ void VLineEdit::mousePressEvent(VMouseEvent* event)
     m_dragScrolling = false;
     const int from = std::min(minMark(), m_cursorPos);
     const int to = std::max(m_cursorPos, maxMark());
-    if (!shift) {
+    if (shift) {
+        startMarkAtCursor();
+    } else {
         m_markAnchor = m;
         m_markDrag = m;
     }
