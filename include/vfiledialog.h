@@ -65,7 +65,8 @@ public:
 
     /// Asks for an existing file to open, starting in the directory or at the file \a startWith (the last
     /// directory chosen when empty), offering the file types of \a filter ("Text (*.txt);;All (*)"). The
-    /// chosen file's absolute path, or the null string when the user cancels.
+    /// chosen file's absolute path, or the null string when the user cancels. Where the system's dialog is
+    /// shown, a name longer than the system takes for a path gives an empty string that is not null.
     static VString getOpenFileName(const VString& startWith = VString(), const VString& filter = VString(),
                                    VWidget* parent = nullptr, const char* name = nullptr);
     /// Asks for a name to save under, as getOpenFileName does; the file need not exist yet.

@@ -43,7 +43,8 @@ extern bool showHiddenFilesFlag;
 VString& velto_file_dialog_working_directory();
 
 /// The system's open dialog: \a initial preselected, the file types of \a filter, starting in \a workingDirectory,
-/// which it updates to the chosen file's directory. The chosen file's absolute path, or the null string.
+/// which it updates to the chosen file's directory. The chosen file's absolute path, or the null string; an empty
+/// string that is not null when the name chosen is longer than the system takes for a path.
 VString velto_win_get_open_file_name(const VString& initial, const VString& filter, VString* workingDirectory,
                                      VWidget* parent, const char* name);
 /// The system's save dialog, as velto_win_get_open_file_name.
@@ -66,6 +67,9 @@ tagOFNW* velto_win_make_ofn_wide(VWidget* parent, const VString& initial, const 
                                  const VString& title, const VString& filter, int mode);
 void velto_win_free_ofn_ansi(tagOFNA*& record);
 void velto_win_free_ofn_wide(tagOFNW*& record);
+/// What a system dialog that returned no name leaves its caller: the null string when the user cancelled or the
+/// system failed, an empty string that is not null when the name chosen is longer than the record's buffer.
+VString velto_win_no_choice();
 
 // ---- Built-in pictures ----
 

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cderr.h>
 #include <commdlg.h>
 
 #include <algorithm>
@@ -18,10 +19,16 @@
 
 namespace {
 
-constexpr uint SingleNameRoom = 256;
+// The name buffer holds the longest path the system takes, and one unit more than the record offers it: a name
+// chosen in the dialog that is longer than the record allows makes the dialog fail, and the name is lost.
+constexpr uint WidePathRoom = 32768;        // the NT family's paths run to 32,767 characters
+constexpr uint AnsiPathRoom = MAX_PATH + 1; // Windows 95 and 98 take MAX_PATH
 constexpr uint SeveralNamesRoom = 0x4000;
 
-uint nameRoom(int mode) { return mode == VFileDialog::ExistingFiles ? SeveralNamesRoom : SingleNameRoom; }
+uint nameRoom(int mode, uint pathRoom)
+{
+    return mode == VFileDialog::ExistingFiles ? std::max(SeveralNamesRoom, pathRoom) : pathRoom;
+}
 
 DWORD modeFlags(int mode)
 {
@@ -81,12 +88,12 @@ wchar_t* wideCopy(const VString& text, uint room)
 wchar_t* wideCopy(const VString& text) { return wideCopy(text, text.length() + 1); }
 
 template <class Record>
-Record* newRecord(VWidget* parent, int mode)
+Record* newRecord(VWidget* parent, uint room, int mode)
 {
     auto* record = new Record;
     std::memset(record, 0, sizeof(Record));
     record->hwndOwner = ownerWindow(parent);
-    record->nMaxFile = nameRoom(mode) - 1;
+    record->nMaxFile = room - 1;
     record->Flags = modeFlags(mode);
     return record;
 }
@@ -110,14 +117,15 @@ void freeRecord(Record*& record)
 tagOFNA* velto_win_make_ofn_ansi(VWidget* parent, const VString& initial, const VString& directory,
                                  const VString& title, const VString& filter, int mode)
 {
-    OPENFILENAMEA* record = newRecord<OPENFILENAMEA>(parent, mode);
+    const uint room = nameRoom(mode, AnsiPathRoom);
+    OPENFILENAMEA* record = newRecord<OPENFILENAMEA>(parent, room, mode);
     record->lStructSize = OPENFILENAME_SIZE_VERSION_400A;
     const VCString titleText = title.toLocal8Bit();
     record->lpstrTitle = ansiCopy(titleText, titleText.length() + 1);
     const VCString start = VDir::nativeSeparators(directory).toLocal8Bit();
     record->lpstrInitialDir = ansiCopy(start, start.length() + 1);
     // A longer name is cut to the buffer.
-    record->lpstrFile = ansiCopy(VDir::nativeSeparators(initial).toLocal8Bit(), nameRoom(mode));
+    record->lpstrFile = ansiCopy(VDir::nativeSeparators(initial).toLocal8Bit(), room);
     record->lpstrFilter = ansiFilterCopy(filter);
     return record;
 }
@@ -125,20 +133,23 @@ tagOFNA* velto_win_make_ofn_ansi(VWidget* parent, const VString& initial, const 
 tagOFNW* velto_win_make_ofn_wide(VWidget* parent, const VString& initial, const VString& directory,
                                  const VString& title, const VString& filter, int mode)
 {
-    OPENFILENAMEW* record = newRecord<OPENFILENAMEW>(parent, mode);
+    const uint room = nameRoom(mode, WidePathRoom);
+    OPENFILENAMEW* record = newRecord<OPENFILENAMEW>(parent, room, mode);
     record->lStructSize = OPENFILENAME_SIZE_VERSION_400W;
     record->lpstrTitle = wideCopy(title);
     record->lpstrInitialDir = wideCopy(VDir::nativeSeparators(directory));
     record->lpstrFilter = wideCopy(filter);
     // A name that does not fit is not preselected at all.
     const VString selection = VDir::nativeSeparators(initial);
-    record->lpstrFile = wideCopy(selection.length() < nameRoom(mode) ? selection : VString(), nameRoom(mode));
+    record->lpstrFile = wideCopy(selection.length() < room ? selection : VString(), room);
     return record;
 }
 
 void velto_win_free_ofn_ansi(tagOFNA*& record) { freeRecord(record); }
 
 void velto_win_free_ofn_wide(tagOFNW*& record) { freeRecord(record); }
+
+VString velto_win_no_choice() { return CommDlgExtendedError() == FNERR_BUFFERTOOSMALL ? VString("") : VString(); }
 
 namespace {
 
@@ -169,14 +180,13 @@ VString showFileDialog(Kind kind, const VString& initial, const VString& filter,
     if (VApplication::windowsVersion() & 0x0f) {
         OPENFILENAMEA* record = velto_win_make_ofn_ansi(parent, selection, directory, title, block, mode);
         const BOOL accepted = kind == Kind::Open ? GetOpenFileNameA(record) : GetSaveFileNameA(record);
-        if (accepted)
-            chosen = VString::fromLocal8Bit(record->lpstrFile);
+        chosen = accepted ? VString::fromLocal8Bit(record->lpstrFile) : velto_win_no_choice();
         velto_win_free_ofn_ansi(record);
     } else {
         OPENFILENAMEW* record = velto_win_make_ofn_wide(parent, selection, directory, title, block, mode);
         const BOOL accepted = kind == Kind::Open ? GetOpenFileNameW(record) : GetSaveFileNameW(record);
-        if (accepted)
-            chosen = VString(reinterpret_cast<const VChar*>(record->lpstrFile), uint(wcslen(record->lpstrFile)));
+        chosen = accepted ? VString(reinterpret_cast<const VChar*>(record->lpstrFile), uint(wcslen(record->lpstrFile)))
+                          : velto_win_no_choice();
         velto_win_free_ofn_wide(record);
     }
     if (chosen.isEmpty())

@@ -7,6 +7,7 @@
 #include "vtest.h"
 
 #include "dialogs/filedialog/vfiledialog_p.h"
+#include "tools/vwindows_p.h"
 
 #include <doctest.h>
 
@@ -137,10 +138,11 @@ TEST_CASE("the dialog record has its owner, directory, name room and flags by mo
         DWORD maxFile;
     };
     const Case cases[] = {
-        {VFileDialog::AnyFile, 0xC, 255},
-        {VFileDialog::Directory, 0xC, 255},
-        {VFileDialog::ExistingFile, 0x180C, 255},
-        {VFileDialog::ExistingFiles, 0x81A0C, 0x3fff},
+        // Room for the longest path of the NT family, also for several names.
+        {VFileDialog::AnyFile, 0xC, 32767},
+        {VFileDialog::Directory, 0xC, 32767},
+        {VFileDialog::ExistingFile, 0x180C, 32767},
+        {VFileDialog::ExistingFiles, 0x81A0C, 32767},
     };
     for (const Case& c : cases) {
         CAPTURE(c.mode);
@@ -170,12 +172,22 @@ TEST_CASE("the dialog record has its owner, directory, name room and flags by mo
     CHECK(ansiRecord->lStructSize == OPENFILENAME_SIZE_VERSION_400A);
     velto_win_free_ofn_ansi(ansiRecord);
 
-    // A long preselected name: cut to 255 bytes in 8 bits, left out altogether in UTF-16.
+    // Windows 98 takes MAX_PATH characters, in one name or several.
     const VString longName = VString().fill('n', 300);
+    for (const int mode : {int(VFileDialog::AnyFile), int(VFileDialog::ExistingFiles)}) {
+        CAPTURE(mode);
+        ansiRecord = velto_win_make_ofn_ansi(nullptr, longName, VString(), "t", block, mode);
+        CHECK(ansiRecord->nMaxFile == (mode == VFileDialog::AnyFile ? MAX_PATH : 0x3fff));
+        velto_win_free_ofn_ansi(ansiRecord);
+    }
+    // A long preselected name: cut to the room in 8 bits, left out altogether in UTF-16 where it does not fit.
     ansiRecord = velto_win_make_ofn_ansi(nullptr, longName, VString(), "t", block, VFileDialog::AnyFile);
-    CHECK(std::strlen(ansiRecord->lpstrFile) == 255);
+    CHECK(std::strlen(ansiRecord->lpstrFile) == MAX_PATH);
     velto_win_free_ofn_ansi(ansiRecord);
     wideRecord = velto_win_make_ofn_wide(nullptr, longName, VString(), "t", block, VFileDialog::AnyFile);
+    CHECK(wide(wideRecord->lpstrFile) == std::wstring(300, L'n'));
+    velto_win_free_ofn_wide(wideRecord);
+    wideRecord = velto_win_make_ofn_wide(nullptr, VString().fill('n', 40000), VString(), "t", block, 0);
     CHECK(wideRecord->lpstrFile[0] == 0);
     velto_win_free_ofn_wide(wideRecord);
 
@@ -232,4 +244,44 @@ TEST_CASE("the save dialog returns a new name typed into it, owned by the parent
     CHECK(user.found());
     CHECK(user.owner() == window.winId());
     CHECK(text(chosen) == text(fromNative(typed)));
+}
+
+TEST_CASE("a typed path longer than 255 characters comes back whole from the system's dialog in both character sets")
+{
+    vtest::application();
+    vtest::TempDir folder;
+    const VString directory = fromNative(folder.path());
+    // The longest path that Windows 98 takes: MAX_PATH less the terminator.
+    const std::string start = folder.path() + "\\";
+    const std::string typed = start + std::string(MAX_PATH - 1 - start.size() - 4, 'n') + ".txt";
+    REQUIRE(typed.size() == MAX_PATH - 1);
+    const std::wstring name(typed.begin(), typed.end());
+    for (const int version : {VWinVersion::NT5, VWinVersion::Windows98}) {
+        CAPTURE(version);
+        const vtest::WindowsVersionOverride system(version);
+        DialogUser user(L"Save As", name, true);
+        const VString chosen = VFileDialog::getSaveFileName(directory);
+        CHECK(user.found());
+        CHECK(text(chosen) == text(fromNative(typed)));
+    }
+}
+
+TEST_CASE("a name longer than the dialog's buffer is told apart from a cancel")
+{
+    vtest::application();
+    vtest::TempDir folder;
+    const std::string typed = folder.filePath(std::string(40, 'n'));
+    for (const bool accept : {true, false}) {
+        CAPTURE(accept);
+        OPENFILENAMEW* record =
+            velto_win_make_ofn_wide(nullptr, VString(), fromNative(folder.path()), "Short", VString(), 0);
+        record->nMaxFile = 20;
+        DialogUser user(L"Short", std::wstring(typed.begin(), typed.end()), accept);
+        CHECK_FALSE(GetSaveFileNameW(record));
+        CHECK(user.found());
+        const VString result = velto_win_no_choice();
+        CHECK(result.isEmpty());
+        CHECK(result.isNull() == !accept);
+        velto_win_free_ofn_wide(record);
+    }
 }
