@@ -505,15 +505,14 @@ private:
             m.type(u"\n");
             return;
         case VK_BACK:
-            if (control)
+            // At the very start, with nothing selected, Backspace only shows the cursor.
+            if (control || (!m.markOn && m.cursor == 0))
                 return;
             m.rememberedX = 0;
             if (m.markOn) {
                 m.deleteSelection();
                 return;
             }
-            if (m.cursor == 0)
-                return;
             m.markOn = false;
             m.cursor -= 1;
             m.removeAt(m.cursor);
