@@ -2,7 +2,6 @@
 // the order in which everything is torn down again.
 
 #include "vapplication_p.h"
-#include "../image/vimageformats_p.h"
 
 #include "../vcheckednew_p.h"
 #include "../vkernel_p.h"
@@ -208,7 +207,8 @@ void VApplication::initialize(int argc, char** argv)
     if (!settings.style) {
         settings.style = newStyle("windows");
     }
-    velto_png_init();
+    // PNG joins the image formats with the first image operation of any kind (see the image registry and
+    // incremental decoding), so that a program that never touches an image does not carry its library.
     velto_install_whats_this();
     // A look whose palette differs from the system's replaces the class palettes of the lists and menus too, as
     // when the look is changed later; otherwise their selections would keep the system's highlight colours.

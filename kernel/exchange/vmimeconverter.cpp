@@ -9,14 +9,10 @@
 #include <string>
 #include <memory>
 
-#include <vbuffer.h>
-#include <vdatastream.h>
-#include <vimage.h>
-#include <vimageio.h>
 #include <vpostroutine.h>
 #include <vstringlist.h>
 
-#include "../image/vimageformats_p.h"
+VImageExchangeCalls velto_image_exchange;
 
 namespace {
 
@@ -51,16 +47,6 @@ VByteArray bytesOf(const char* data, std::size_t size)
     return result;
 }
 
-bool isOutputFormat(const char* name)
-{
-    VStrList formats = VImageIO::outputFormats();
-    for (const char* f = formats.first(); f; f = formats.next()) {
-        if (equalNoCase(f, name))
-            return true;
-    }
-    return false;
-}
-
 // ---- Images: the device-independent bitmap ----
 
 class VImageMimeConverter : public VMimeConverter {
@@ -74,47 +60,25 @@ public:
 
     VByteArray convertToMime(VByteArray data, const char* mime, int cf) override
     {
-        if (cf != CfDib || !startsWithNoCase(mime, "image/"))
+        if (cf != CfDib || !startsWithNoCase(mime, "image/") || !velto_image_exchange.dibToFormat)
             return VByteArray();
-        VImage image;
-        VBuffer in(data);
-        in.open(IoModeRead);
-        VDataStream stream(&in);
-        stream.setByteOrder(VDataStream::ByteOrderLittleEndian);
-        if (!velto_read_dib(stream, image))
-            return VByteArray();
-        VByteArray out;
-        VBuffer buffer(out);
-        buffer.open(IoModeWrite);
-        VImageIO io(&buffer, VCString(mime + 6).upper().data());
-        io.setImage(image);
-        if (!io.write())
-            return VByteArray();
-        buffer.close();
-        return out;
+        return velto_image_exchange.dibToFormat(data, VCString(mime + 6).upper().data());
     }
 
     VByteArray convertFromMime(VByteArray data, const char*, int cf) override
     {
-        if (cf != CfDib)
+        if (cf != CfDib || !velto_image_exchange.imageToDib)
             return VByteArray();
-        VImage image;
-        if (!image.readFromData(data) || image.isNull())
-            return VByteArray();
-        VByteArray out;
-        VBuffer buffer(out);
-        buffer.open(IoModeWrite);
-        VDataStream stream(&buffer);
-        stream.setByteOrder(VDataStream::ByteOrderLittleEndian);
-        if (!velto_write_dib(stream, image))
-            return VByteArray();
-        buffer.close();
-        return out;
+        return velto_image_exchange.imageToDib(data);
     }
 
 private:
     // "image/" and the name of a format images can be written in.
-    static bool accepts(const char* mime) { return startsWithNoCase(mime, "image/") && isOutputFormat(mime + 6); }
+    static bool accepts(const char* mime)
+    {
+        return startsWithNoCase(mime, "image/") && velto_image_exchange.isOutputFormat &&
+               velto_image_exchange.isOutputFormat(mime + 6);
+    }
 };
 
 // ---- Text: code-page text and UTF-16 ----

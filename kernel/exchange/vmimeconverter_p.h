@@ -44,6 +44,23 @@ public:
     static std::vector<VMimeConverter*> all();
 };
 
+/// The image work of the "Image" converter. The image registry fills it in before the program starts, so it is
+/// there exactly when the program links the image formats; until then the converter still names the bitmap
+/// format "image/bmp" but converts nothing.
+struct VImageExchangeCalls {
+    /// Whether images can be written in the format \a name (compared without regard to case).
+    bool (*isOutputFormat)(const char* name) = nullptr;
+    /// A device-independent bitmap written in \a format; empty on failure.
+    VByteArray (*dibToFormat)(const VByteArray& dib, const char* format) = nullptr;
+    /// Image data of any readable format as a device-independent bitmap; empty on failure.
+    VByteArray (*imageToDib)(const VByteArray& data) = nullptr;
+};
+
+extern VImageExchangeCalls velto_image_exchange;
+
+/// The calls above, as the image formats provide them.
+VImageExchangeCalls velto_image_exchange_calls();
+
 /// Registers \a mime as a clipboard format (once) and gives its number.
 int velto_register_mime_type(const char* mime);
 

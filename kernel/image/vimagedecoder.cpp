@@ -36,6 +36,8 @@ std::vector<VImageFormatType*>& ensureFormatTypes()
         // Registers itself in the list just made.
         gifType = new VGIFFormatType;
         V_CHECK_PTR(gifType);
+        // PNG goes in front of GIF, as it does when the image registry is set up first.
+        velto_png_type_init();
     }
     return *formatTypes;
 }

@@ -32,6 +32,9 @@ void velto_read_png(VImageIO* io);
 void velto_write_png(VImageIO* io);
 /// Registers the PNG format with the image registry and with incremental decoding, once.
 void velto_png_init();
+/// Registers the PNG format type with incremental decoding alone, once; the image registry's part comes with
+/// velto_png_init, which the registry calls when it is set up.
+void velto_png_type_init();
 /// Reads the first frame of a format that incremental decoding knows.
 void velto_image_read_incremental(VImageIO* io);
 

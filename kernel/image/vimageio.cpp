@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "vimageformats_p.h"
+#include "../exchange/vmimeconverter_p.h"
 
 // The registry of image formats and the read and write operations over it.
 
@@ -24,6 +25,12 @@ struct Handler {
 
 // The most recently defined handler comes first.
 std::vector<Handler*>* handlers = nullptr;
+
+#ifdef _WIN32
+// A program that links the image formats exchanges images through the clipboard and drag and drop in every one
+// of them; the converters learn it here, before the program starts. Data exchange exists on Windows alone.
+[[maybe_unused]] const bool imageExchange = (velto_image_exchange = velto_image_exchange_calls(), true);
+#endif
 
 void cleanUpHandlers()
 {

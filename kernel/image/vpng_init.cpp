@@ -1,30 +1,28 @@
 #include <vpostroutine.h>
-#include <vimagedecoder.h>
 #include <vimageio.h>
 
 #include "vimageformats_p.h"
 #include "vpng_p.h"
 
-// PNG joins the image registry and incremental decoding, once, here: the readers themselves know neither,
-// so that they can be built and fuzzed on their own.
+// PNG joins the image registry here, and incremental decoding in vpng_type.cpp: the readers themselves know
+// neither, so that they can be built and fuzzed on their own.
 
 namespace {
 
-VImageFormatType* pngType = nullptr;
+// Cleared with the registry's other handlers, so that a registry made again gets PNG again.
+bool defined = false;
 
-void cleanUpPng()
-{
-    delete pngType;
-    pngType = nullptr;
-}
+void forgetHandler() { defined = false; }
 
 } // namespace
 
 void velto_png_init()
 {
-    if (pngType)
+    velto_png_type_init();
+    if (defined)
         return;
-    pngType = velto_new_png_format_type();
-    vAddPostRoutine(cleanUpPng);
+    // Set first: defining the handler sets up the registry when there is none, which calls this again.
+    defined = true;
+    vAddPostRoutine(forgetHandler);
     VImageIO::defineHandler("PNG", "^.PNG\r", nullptr, velto_read_png, velto_write_png);
 }

@@ -5,31 +5,10 @@
 #include <vpalette.h>
 
 #include "vgdi_p.h"
+#include "viconset_p.h"
 #include "vpixmap_p.h"
 
-#include <memory>
-
 namespace {
-
-// One picture of the set: given, or made by the set (and then dropped when the set changes).
-struct Variant {
-    std::unique_ptr<VPixmap> pixmap;
-    bool generated = false;
-
-    void set(const VPixmap& pm, bool made)
-    {
-        pixmap = std::make_unique<VPixmap>(pm);
-        generated = made;
-    }
-    void clearGenerated()
-    {
-        if (generated) {
-            pixmap.reset();
-            generated = false;
-        }
-    }
-    bool exists() const { return pixmap != nullptr; }
-};
 
 constexpr int ImageFlagsForMasks = VImage::MonoOnly | VImage::ColorDitherThreshold;
 // A large picture is LargeScale / SmallScale times the size of a small one; one given at Automatic size and narrower
@@ -93,42 +72,6 @@ VBitmap shapeAndShadow(const VBitmap& shape, const VSize& size)
 
 } // namespace
 
-struct VIconSet::Data {
-    int count = 1;
-    Variant small, large;
-    Variant smallActive, largeActive;
-    Variant smallDisabled, largeDisabled;
-    VPixmap source;
-
-    Variant& variant(Size size, Mode mode)
-    {
-        const bool isLarge = size == Large;
-        switch (mode) {
-        case Active:
-            return isLarge ? largeActive : smallActive;
-        case Disabled:
-            return isLarge ? largeDisabled : smallDisabled;
-        default:
-            return isLarge ? large : small;
-        }
-    }
-    void clearGenerated()
-    {
-        for (Variant* v : {&small, &large, &smallActive, &largeActive, &smallDisabled, &largeDisabled})
-            v->clearGenerated();
-    }
-};
-
-VIconSet::VIconSet() : d(nullptr) {}
-
-VIconSet::VIconSet(const VPixmap& pixmap, Size size) : d(nullptr) { reset(pixmap, size); }
-
-VIconSet::VIconSet(const VIconSet& set) : d(set.d)
-{
-    if (d)
-        ++d->count;
-}
-
 VIconSet& VIconSet::operator=(const VIconSet& set)
 {
     if (set.d)
@@ -137,12 +80,6 @@ VIconSet& VIconSet::operator=(const VIconSet& set)
         delete d;
     d = set.d;
     return *this;
-}
-
-VIconSet::~VIconSet()
-{
-    if (d && --d->count == 0)
-        delete d;
 }
 
 bool VIconSet::isNull() const { return d == nullptr; }
@@ -181,25 +118,6 @@ void VIconSet::reset(const VPixmap& pixmap, Size size)
     d->source = pixmap;
 }
 
-void VIconSet::setPixmap(const VPixmap& pixmap, Size size, Mode mode)
-{
-    detach();
-    d->clearGenerated();
-    if (size != Small && size != Large) {
-        vWarning("VIconSet::setPixmap: invalid size passed");
-        return;
-    }
-    d->variant(size, mode).set(pixmap, false);
-}
-
-void VIconSet::setPixmap(const VString& fileName, Size size, Mode mode)
-{
-    VPixmap pm;
-    pm.load(fileName);
-    if (!pm.isNull())
-        setPixmap(pm, size, mode);
-}
-
 VPixmap VIconSet::pixmap() const { return d ? d->source : VPixmap(); }
 
 VPixmap VIconSet::pixmap(Size size, Mode mode) const
@@ -212,14 +130,14 @@ VPixmap VIconSet::pixmap(Size size, Mode mode) const
     }
     const Size which = size == Large ? Large : Small;
     const Size other = which == Large ? Small : Large;
-    Variant& v = d->variant(which, mode);
+    VIconSetVariant& v = d->variant(which, mode);
     if (v.exists())
         return *v.pixmap;
 
     switch (mode) {
     case Normal: {
         // Made from the other size's normal picture, which a set of only active or disabled pictures lacks.
-        Variant& from = d->variant(other, Normal);
+        VIconSetVariant& from = d->variant(other, Normal);
         if (!from.exists())
             return VPixmap();
         v.set(which == Large ? scaled(*from.pixmap, LargeScale, SmallScale)
@@ -237,8 +155,8 @@ VPixmap VIconSet::pixmap(Size size, Mode mode) const
     case Disabled: {
         // A given disabled picture of the other size is scaled only when this size's normal picture was
         // made already: which way the picture comes depends on the order of the requests.
-        const Variant& normalVariant = d->variant(which, Normal);
-        Variant& otherDisabled = d->variant(other, Disabled);
+        const VIconSetVariant& normalVariant = d->variant(which, Normal);
+        VIconSetVariant& otherDisabled = d->variant(other, Disabled);
         if (normalVariant.exists() && normalVariant.generated && otherDisabled.exists() && !otherDisabled.generated &&
             !otherDisabled.pixmap->isNull()) {
             ScaledPicture s = which == Large ? scaledPicture(*otherDisabled.pixmap, LargeScale, SmallScale)

@@ -2,16 +2,8 @@
 #include <vimageio.h>
 #include <vpixmap.h>
 
-// Pixmaps read from image files and from compiled XPM text.
-
-VPixmap::VPixmap(const char* xpm[]) : VPixmap(const_cast<const char* const*>(xpm)) {}
-
-VPixmap::VPixmap(const char* const xpm[]) : VPixmap()
-{
-    const VImage image(xpm);
-    if (!image.isNull())
-        convertFromImage(image, Auto);
-}
+// Pixmaps read from image files, through the image registry. Those made from compiled XPM text have a file
+// of their own, so that a program whose pictures are all compiled in does not link the registry.
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include <doctest.h>
+#include <vapplication.h>
 #include <vbuffer.h>
 #include <vdir.h>
 #include <vfile.h>
@@ -8,6 +9,7 @@
 #include <vstringlist.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -60,7 +62,7 @@ struct Frames : VImageConsumer {
 // The image the incremental decoder gives for \a data fed in portions of \a portion bytes; null on failure.
 VImage decodePng(const std::string& data, size_t portion, Frames* frames = nullptr)
 {
-    vtest::application(); // whose start-up adds PNG to incremental decoding
+    vtest::application();
     Frames own;
     VImageDecoder decoder(frames ? frames : &own);
     size_t at = 0;
@@ -524,4 +526,54 @@ VTEST_CHILD("write sample pictures")
         ok = write(sample.image.convertDepth(32), std::string(sample.name) + ".ppm", "PPM") && ok;
     }
     return ok ? 0 : 1;
+}
+
+namespace {
+
+const uchar PngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+bool lists(VStrList list, const char* name)
+{
+    for (const char* f = list.first(); f; f = list.next()) {
+        if (std::strcmp(f, name) == 0)
+            return true;
+    }
+    return false;
+}
+
+// PNG as the image formats of a program offer it, whichever of them the program asks first; the number of the
+// first that is missing.
+int pngEverywhere(bool decoderFirst)
+{
+    int argc = 0;
+    VApplication app(argc, nullptr);
+    const char* sniffed = nullptr;
+    if (decoderFirst)
+        sniffed = VImageDecoder::formatName(PngSignature, int(sizeof PngSignature));
+    if (!lists(VImageIO::outputFormats(), "PNG") || !lists(VImageIO::inputFormats(), "PNG"))
+        return 1;
+    if (!decoderFirst)
+        sniffed = VImageDecoder::formatName(PngSignature, int(sizeof PngSignature));
+    if (!sniffed || std::strcmp(sniffed, "PNG") != 0 || !lists(VImageDecoder::inputFormats(), "PNG"))
+        return 2;
+    const VImage image = pattern32(5, 4, true);
+    const std::string data = writePng(image);
+    if (pixelsOf(readPng(data)) != pixelsOf(image) || pixelsOf(decodePng(data, 3)) != pixelsOf(image))
+        return 3;
+    return 0;
+}
+
+} // namespace
+
+VTEST_CHILD("png asked of incremental decoding first") { return pngEverywhere(true); }
+
+VTEST_CHILD("png asked of the image registry first") { return pngEverywhere(false); }
+
+TEST_CASE("a program finds PNG in every image format list, whichever it asks first")
+{
+    for (const char* child : {"png asked of incremental decoding first", "png asked of the image registry first"}) {
+        const vtest::ProcessResult result = vtest::runChild(child);
+        INFO(child, " ", result.err);
+        CHECK(result.exitCode == 0);
+    }
 }
