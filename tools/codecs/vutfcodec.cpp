@@ -1,6 +1,7 @@
 #include "vutfcodec_p.h"
 
 #include "vtextcodec_p.h"
+#include "vutf8_p.h"
 
 #include <vchar.h>
 
@@ -8,88 +9,21 @@
 
 namespace {
 
-constexpr VUInt16 Replacement = 0xFFFD;
 constexpr VUInt16 ByteOrderMark = 0xFEFF;
 constexpr VUInt16 SwappedByteOrderMark = 0xFFFE;
 
-bool isContinuation(uchar byte) { return (byte & 0xC0) == 0x80; }
-
-// Reads UTF-8 one byte at a time, across calls. Whatever cannot be a character of the 16-bit range
-// becomes one U+FFFD: a stray continuation byte, a lead byte that no sequence of ours starts, a whole
-// four-byte sequence, a sequence cut short (the byte that cut it is then read afresh), and an
-// overlong form, which would otherwise smuggle in characters such as '/' or U+0000.
+// Reads UTF-8 across calls, through the reader that VString's own conversions use.
 class VUtf8Decoder : public VTextDecoder {
 public:
     VString toUnicode(const char* chars, int len) override
     {
         VCharSink text(len + 1);
-        decode(chars, len, text);
+        m_reader.decode(chars, len, text);
         return text.toString();
     }
 
-    void decode(const char* chars, int len, VCharSink& text)
-    {
-        for (int i = 0; chars && i < len; ++i)
-            feed(uchar(chars[i]), text);
-    }
-
-    /// Ends the input: a sequence still waiting for bytes is undecodable.
-    void finish(VCharSink& text)
-    {
-        if (m_needed > 0)
-            text.append(Replacement);
-        m_needed = 0;
-    }
-
 private:
-    void feed(uchar byte, VCharSink& text)
-    {
-        if (m_needed > 0) {
-            if (isContinuation(byte)) {
-                m_partial = (m_partial << 6) | (byte & 0x3F);
-                if (--m_needed == 0)
-                    text.append(completed());
-                return;
-            }
-            m_needed = 0;
-            text.append(Replacement);
-        }
-        start(byte, text);
-    }
-
-    void start(uchar byte, VCharSink& text)
-    {
-        if (byte < 0x80) {
-            text.append(byte);
-        } else if ((byte & 0xE0) == 0xC0) {
-            begin(byte & 0x1F, 2);
-        } else if ((byte & 0xF0) == 0xE0) {
-            begin(byte & 0x0F, 3);
-        } else if ((byte & 0xF8) == 0xF0) {
-            begin(byte & 0x07, 4);
-        } else {
-            text.append(Replacement);
-        }
-    }
-
-    void begin(VUInt32 bits, int length)
-    {
-        m_partial = bits;
-        m_length = length;
-        m_needed = length - 1;
-    }
-
-    VUInt16 completed() const
-    {
-        static constexpr VUInt32 smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (m_length == 4 || m_partial < smallest[m_length])
-            return Replacement;
-        return VUInt16(m_partial);
-    }
-
-    VUInt32 m_partial = 0;
-    int m_length = 0;
-    int m_needed = 0;
+    VUtf8Reader m_reader;
 };
 
 class VUtf16Decoder : public VTextDecoder {
@@ -164,44 +98,9 @@ int VUtf8Codec::mibEnum() const { return 106; }
 
 VTextDecoder* VUtf8Codec::makeDecoder() const { return new VUtf8Decoder; }
 
-VString VUtf8Codec::toUnicode(const char* chars, int len) const
-{
-    // No more bytes will come: a sequence cut off by the end is undecodable input too.
-    VUtf8Decoder decoder;
-    VCharSink text(len + 1);
-    decoder.decode(chars, len, text);
-    decoder.finish(text);
-    return text.toString();
-}
+VString VUtf8Codec::toUnicode(const char* chars, int len) const { return velto_utf8_decode(chars, len); }
 
-VCString VUtf8Codec::fromUnicode(const VString& uc, int& lenInOut) const
-{
-    const int n = lenInOut < 0 ? 0 : vMin(lenInOut, int(uc.length()));
-    VCString result(3 * n + 1);
-    char* bytes = result.data();
-    if (!bytes) {
-        lenInOut = 0;
-        return result;
-    }
-    // Zeroed whole, so that nothing after the text is undefined.
-    std::memset(bytes, 0, size_t(3 * n + 1));
-    uchar* out = reinterpret_cast<uchar*>(bytes);
-    for (int i = 0; i < n; ++i) {
-        const VUInt16 c = uc.at(uint(i)).code();
-        if (c < 0x80) {
-            *out++ = uchar(c);
-        } else if (c < 0x800) {
-            *out++ = uchar(0xC0 | (c >> 6));
-            *out++ = uchar(0x80 | (c & 0x3F));
-        } else {
-            *out++ = uchar(0xE0 | (c >> 12));
-            *out++ = uchar(0x80 | ((c >> 6) & 0x3F));
-            *out++ = uchar(0x80 | (c & 0x3F));
-        }
-    }
-    lenInOut = int(out - reinterpret_cast<uchar*>(bytes));
-    return result;
-}
+VCString VUtf8Codec::fromUnicode(const VString& uc, int& lenInOut) const { return velto_utf8_encode(uc, lenInOut); }
 
 int VUtf8Codec::heuristicContentMatch(const char* chars, int len) const
 {
@@ -215,7 +114,7 @@ int VUtf8Codec::heuristicContentMatch(const char* chars, int len) const
         } else if ((byte & 0xE0) == 0xC0 || (byte & 0xF0) == 0xE0) {
             if (i + 1 >= len)
                 continue;
-            if (!isContinuation(uchar(chars[i + 1])))
+            if (!velto_utf8_is_continuation(uchar(chars[i + 1])))
                 return -1;
             score += (byte & 0xE0) == 0xC0 ? 3 : 2;
             ++i;
