@@ -65,6 +65,7 @@ public:
 private:
     struct Private;
     void watchWindow();
+    void storeWhatsThisText(int id, const VString& text);
     std::unique_ptr<Private> d;
 };
 

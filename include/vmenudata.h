@@ -227,8 +227,9 @@ protected:
     friend class VMenuBar;
 
 private:
-    int insertAny(const VString* text, const VPixmap* pixmap, VPopupMenu* popup, const VIconSet* icon, int id,
-                  int index, VWidget* widget, VCustomMenuItem* custom, bool* inserted);
+    // Takes \a icon, which may be null.
+    int insertAny(const VString* text, const VPixmap* pixmap, VPopupMenu* popup, VIconSet* icon, int id, int index,
+                  VWidget* widget, VCustomMenuItem* custom, bool* inserted);
     int insertConnected(int id, bool inserted, const VObject* receiver, const char* member, int accel);
     void forgetPopupOf(VMenuItem* item);
     /// After items were deleted: the widget measures and paints again, or while the application closes down

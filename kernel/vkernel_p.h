@@ -54,6 +54,9 @@ struct VWhatsThisCalls {
 /// Sets the entries of VUpwardCalls::whatsThis; the help code defines it and the application calls it when it
 /// starts.
 void velto_install_whats_this();
+/// Lets the help show texts. Whatever gives help a text calls it first (an accelerator's text among them), so that
+/// the popup that shows texts, with its rich text and images, is linked only into programs that have texts.
+void velto_whats_this_texts();
 
 /// The entries the providing code sets at start-up; null until then.
 struct VUpwardCalls {

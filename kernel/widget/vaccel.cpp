@@ -171,7 +171,7 @@ bool VAccel::connectItem(int id, const VObject* receiver, const char* member)
     return item->signal && item->signal->connect(receiver, member);
 }
 
-void VAccel::setWhatsThisText(int id, const VString& text)
+void VAccel::storeWhatsThisText(int id, const VString& text)
 {
     if (Item* item = d->find(id))
         item->whatsThis = text;

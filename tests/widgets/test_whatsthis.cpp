@@ -320,3 +320,35 @@ TEST_CASE("markup help is laid out as rich text in a shape of its own")
             ink += grab.pixel(x, y) == g.foreground().rgb();
     CHECK(ink > 20);
 }
+
+// A program whose only help is an accelerator's text: nothing else has made the popup part of the program.
+VTEST_CHILD("accelerator help alone")
+{
+    int argc = 0;
+    VApplication app(argc, nullptr);
+    VWidget window(nullptr, "window");
+    window.setGeometry(150, 150, 300, 120);
+    auto* field = new Recorder(&window, "field");
+    field->setGeometry(20, 20, 120, 30);
+    field->setFocusPolicy(VWidget::StrongFocus);
+    window.show();
+    vtest::waitUntil([&] { return vtest::shownOnScreen(window.winId()); });
+    window.setActiveWindow();
+    field->setFocus();
+    vtest::waitUntil([&] { return field->hasFocus(); });
+    VAccel accel(&window);
+    const int id = accel.insertItem(AccelControl | Key_S);
+    accel.setWhatsThisText(id, "Saves the document.");
+    SendMessageW(window.winId(), WM_SYSCOMMAND, SC_CONTEXTHELP, 0);
+    if (!VWhatsThis::inWhatsThisMode())
+        return 1;
+    vtest::keyClick(field->winId(), 'S', vtest::ControlModifier);
+    return vtest::waitUntil(popupShown) ? 0 : 2;
+}
+
+TEST_CASE("an accelerator's help is shown in a program that gives help no other text")
+{
+    const vtest::ProcessResult result = vtest::runChild("accelerator help alone");
+    INFO(result.err);
+    CHECK(result.exitCode == 0);
+}

@@ -29,38 +29,21 @@ constexpr int WindowsButtonHeight = 22;
 constexpr int WindowsNarrowWidth = 85;
 constexpr int WindowsDialogWidth = 80;
 
-// What few push buttons need, kept outside the object so that the others do not pay for it.
-struct Extra {
-    VGuardedPtr<VPopupMenu> popup;
-    std::unique_ptr<VIconSet> iconSet;
-};
-
-using ExtraTable = std::unordered_map<const VPushButton*, std::unique_ptr<Extra>>;
-ExtraTable* extras = nullptr;
-
 void freeExtras()
 {
-    delete extras;
-    extras = nullptr;
+    delete velto_push_button_extras;
+    velto_push_button_extras = nullptr;
 }
 
-Extra* findExtra(const VPushButton* button)
+VPushButtonExtra* ensureExtra(const VPushButton* button)
 {
-    if (!extras)
-        return nullptr;
-    const auto found = extras->find(button);
-    return found == extras->end() ? nullptr : found->second.get();
-}
-
-Extra* ensureExtra(const VPushButton* button)
-{
-    if (!extras) {
-        extras = new ExtraTable;
+    if (!velto_push_button_extras) {
+        velto_push_button_extras = new VPushButtonExtras;
         vAddPostRoutine(freeExtras);
     }
-    std::unique_ptr<Extra>& extra = (*extras)[button];
+    std::unique_ptr<VPushButtonExtra>& extra = (*velto_push_button_extras)[button];
     if (!extra)
-        extra = std::make_unique<Extra>();
+        extra = std::make_unique<VPushButtonExtra>();
     return extra.get();
 }
 
@@ -92,8 +75,8 @@ VPushButton::VPushButton(const VString& text, VWidget* parent, const char* name)
 VPushButton::~VPushButton()
 {
     // The record owns the icon set; the guarded popup pointer goes with it.
-    if (extras)
-        extras->erase(this);
+    if (velto_push_button_extras)
+        velto_push_button_extras->erase(this);
 }
 
 bool VPushButton::inDialog() const { return topLevelWidget()->inherits("VDialog"); }
@@ -143,15 +126,9 @@ void VPushButton::setIsMenuButton(bool on)
     }
 }
 
-VIconSet* VPushButton::iconSet() const
-{
-    const Extra* extra = findExtra(this);
-    return extra ? extra->iconSet.get() : nullptr;
-}
-
 void VPushButton::setIconSet(const VIconSet& iconSet)
 {
-    Extra* extra = ensureExtra(this);
+    VPushButtonExtra* extra = ensureExtra(this);
     if (extra->iconSet)
         *extra->iconSet = iconSet;
     else
@@ -162,15 +139,9 @@ void VPushButton::setIconSet(const VIconSet& iconSet)
     }
 }
 
-VPopupMenu* VPushButton::popup() const
-{
-    const Extra* extra = findExtra(this);
-    return extra ? extra->popup.get() : nullptr;
-}
-
 void VPushButton::setPopup(VPopupMenu* menu)
 {
-    Extra* extra = ensureExtra(this);
+    VPushButtonExtra* extra = ensureExtra(this);
     if (menu && !extra->popup)
         connect(this, SIGNAL(pressed()), this, SLOT(popupPressed()));
     else if (!menu && extra->popup)
@@ -180,7 +151,7 @@ void VPushButton::setPopup(VPopupMenu* menu)
 
 void VPushButton::popupPressed()
 {
-    Extra* extra = ensureExtra(this);
+    VPushButtonExtra* extra = ensureExtra(this);
     VPopupMenu* menu = extra->popup;
     if (!isDown() || !menu)
         return;

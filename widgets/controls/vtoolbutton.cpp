@@ -16,19 +16,16 @@
 
 #include <algorithm>
 
+#include "vtoolbutton_p.h"
+
 namespace {
 
-constexpr int DefaultPopupDelayMs = 600;
-constexpr int DefaultArrowType = 2;
 constexpr int SmallIconMinimum = 16;
 constexpr int BigIconMinimum = 32;
 constexpr int TextLabelGap = 4;
 constexpr int HintExtraWidth = 7;
 constexpr int HintExtraHeight = 6;
 constexpr int FocusInset = 3;
-
-// The auto-raising button the mouse is over, drawn raised; at most one at a time.
-VToolButton* underMouse = nullptr;
 
 // The main window of \a toolBar, a VToolBar, or null.
 VMainWindow* mainWindowOf(VWidget* toolBar)
@@ -45,15 +42,6 @@ VPixmap iconPixmap(const VIconSet& set, bool big, VIconSet::Mode mode)
 }
 
 } // namespace
-
-struct VToolButton::Private {
-    VGuardedPtr<VPopupMenu> popup;
-    VTimer* popupTimer = nullptr;
-    int popupDelay = DefaultPopupDelayMs;
-    bool autoRaise = false;
-    bool repeatBeforePopup = false;
-    int arrowType = DefaultArrowType;
-};
 
 VToolButton::VToolButton(VWidget* parent, const char* name) : VButton(parent, name, 0)
 {
@@ -95,8 +83,8 @@ VToolButton::VToolButton(const VPixmap& pixmap, const VString& textLabel, const 
 VToolButton::~VToolButton()
 {
     // The popup timer is a child and dies with the button.
-    if (underMouse == this)
-        underMouse = nullptr;
+    if (velto_tool_button_under_mouse == this)
+        velto_tool_button_under_mouse = nullptr;
 }
 
 void VToolButton::init()
@@ -118,8 +106,6 @@ void VToolButton::followMainWindow(VWidget* toolBar)
     setUsesBigPixmap(window->usesBigPixmaps());
     setUsesTextLabel(window->usesTextLabel());
 }
-
-bool VToolButton::uses3D() const { return !d->autoRaise || (underMouse == this && isEnabled()); }
 
 VIconSet VToolButton::iconSet(bool on) const
 {
@@ -203,8 +189,6 @@ int VToolButton::popupDelay() const { return d->popupDelay; }
 
 void VToolButton::setPopupDelay(int msec) { d->popupDelay = msec; }
 
-bool VToolButton::autoRaise() const { return d->autoRaise; }
-
 void VToolButton::setAutoRaise(bool on) { d->autoRaise = on; }
 
 void VToolButton::popupPressed()
@@ -252,7 +236,7 @@ void VToolButton::enterEvent(VEvent*)
 {
     if (!d->autoRaise)
         return;
-    underMouse = this;
+    velto_tool_button_under_mouse = this;
     if (isEnabled())
         repaint(false);
 }
@@ -261,8 +245,8 @@ void VToolButton::leaveEvent(VEvent*)
 {
     if (!d->autoRaise)
         return;
-    VToolButton* raised = underMouse;
-    underMouse = nullptr;
+    VToolButton* raised = velto_tool_button_under_mouse;
+    velto_tool_button_under_mouse = nullptr;
     if (raised && raised->isEnabled())
         raised->repaint(false);
 }

@@ -36,9 +36,16 @@ public:
     void remove(VWidget* widget);
     void enterMode();
     void leaveMode();
+    /// Leaves the mode, showing \a text (unless null) below the global point \a position.
+    static void leaveWith(const VString& text, const VPoint& position);
     bool isWaiting() const { return m_waiting; }
-    /// Shows \a text for \a widget (may be null) below the global point \a position.
+    /// Shows \a text for \a widget (may be null) below the global point \a position, through the popup when the
+    /// program has it (it has it whenever help can have a text).
     void say(VWidget* widget, const VString& text, const VPoint& position);
+    /// The popup itself, behind say().
+    void popUp(VWidget* widget, const VString& text, const VPoint& position);
+    /// Set by velto_whats_this_texts(); null while nothing can give help a text.
+    static void (*showPopup)(VWhatsThisPrivate* help, VWidget* widget, const VString& text, const VPoint& position);
 
     /// The what's-this buttons that exist.
     std::unordered_set<VToolButton*> buttons;

@@ -13,7 +13,6 @@
 #include <vsignal.h>
 #include <vstyle.h>
 
-#include "../../kernel/vkernel_p.h"
 #include "vmenudata_p.h"
 
 #include <algorithm>
@@ -46,12 +45,18 @@ bool isAltKey(int key) { return key == Key_Alt || key == Key_Meta; }
 
 } // namespace
 
-// The kernel's layouts keep a menu bar's room free above what they manage; this gives them the widget.
-VWidget* velto_menu_bar_widget(VMenuBar* bar) { return bar; }
-
 VMenuBar::VMenuBar(VWidget* parent, const char* name) : VFrame(parent, name, 0)
 {
     setFlag(IsMenuBar, true);
+    if (!velto_menu_bar_calls.menuClosed) {
+        velto_menu_bar_calls.menuClosed = [](VMenuBar* bar, bool keepAltMode) { bar->menuClosed(keepAltMode); };
+        velto_menu_bar_calls.takeMouseEvent = [](VMenuBar* bar, VPopupMenu* sender, VMouseEvent* event) {
+            return bar->takeMouseEvent(sender, event);
+        };
+        velto_menu_bar_calls.takeKeyEvent = [](VMenuBar* bar, VPopupMenu* sender, VKeyEvent* event) {
+            bar->takeKeyEvent(sender, event);
+        };
+    }
     if (parent) {
         parent->installEventFilter(this);
         VWidget* top = parent->topLevelWidget();

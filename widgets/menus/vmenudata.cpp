@@ -8,6 +8,8 @@
 
 #include "vmenudata_p.h"
 
+#include <memory>
+
 namespace {
 
 // Automatic ids count down from -2 across every menu of the process, so that they never collide.
@@ -77,9 +79,10 @@ VMenuItem* VMenuData::itemAt(int index) const
     return m_items->at(uint(index));
 }
 
-int VMenuData::insertAny(const VString* text, const VPixmap* pixmap, VPopupMenu* popup, const VIconSet* icon, int id,
+int VMenuData::insertAny(const VString* text, const VPixmap* pixmap, VPopupMenu* popup, VIconSet* icon, int id,
                          int index, VWidget* widget, VCustomMenuItem* custom, bool* inserted)
 {
+    std::unique_ptr<VIconSet> ownIcon(icon);
     *inserted = false;
     if (index > int(m_items->count())) {
         vWarning("VMenuData::insertItem: Index %d out of range", index);
@@ -112,8 +115,7 @@ int VMenuData::insertAny(const VString* text, const VPixmap* pixmap, VPopupMenu*
             item->m_popup = popup;
             popup->m_openingItem = item;
         }
-        if (icon)
-            item->m_iconSet = new VIconSet(*icon);
+        item->m_iconSet = ownIcon.release();
     }
     m_items->insertAt(uint(index), item);
     *inserted = true;
@@ -140,14 +142,6 @@ int VMenuData::insertItem(const VString& text, const VObject* receiver, const ch
     return insertConnected(newId, inserted, receiver, member, accel);
 }
 
-int VMenuData::insertItem(const VIconSet& icon, const VString& text, const VObject* receiver, const char* member,
-                          int accel, int id, int index)
-{
-    bool inserted;
-    const int newId = insertAny(&text, nullptr, nullptr, &icon, id, index, nullptr, nullptr, &inserted);
-    return insertConnected(newId, inserted, receiver, member, accel);
-}
-
 int VMenuData::insertItem(const VPixmap& pixmap, const VObject* receiver, const char* member, int accel, int id,
                           int index)
 {
@@ -162,22 +156,10 @@ int VMenuData::insertItem(const VString& text, int id, int index)
     return insertAny(&text, nullptr, nullptr, nullptr, id, index, nullptr, nullptr, &inserted);
 }
 
-int VMenuData::insertItem(const VIconSet& icon, const VString& text, int id, int index)
-{
-    bool inserted;
-    return insertAny(&text, nullptr, nullptr, &icon, id, index, nullptr, nullptr, &inserted);
-}
-
 int VMenuData::insertItem(const VString& text, VPopupMenu* popup, int id, int index)
 {
     bool inserted;
     return insertAny(&text, nullptr, popup, nullptr, id, index, nullptr, nullptr, &inserted);
-}
-
-int VMenuData::insertItem(const VIconSet& icon, const VString& text, VPopupMenu* popup, int id, int index)
-{
-    bool inserted;
-    return insertAny(&text, nullptr, popup, &icon, id, index, nullptr, nullptr, &inserted);
 }
 
 int VMenuData::insertItem(const VPixmap& pixmap, int id, int index)
@@ -436,16 +418,6 @@ bool VMenuData::connectItem(int id, const VObject* receiver, const char* member)
     return item->m_signal->connect(receiver, member);
 }
 
-void VMenuData::setWhatsThis(int id, const VString& text)
-{
-    VMenuData* holder;
-    VMenuItem* item = findItem(id, &holder);
-    if (!item)
-        return;
-    item->m_whatsThis = text;
-    holder->menuContentsChanged();
-}
-
 void VMenuData::updateItem(int) {}
 
 void VMenuData::menuContentsChanged() {}
@@ -479,3 +451,7 @@ void VMenuData::linkSubmenu(VObject* owner, VPopupMenu* popup, bool link)
 VPopupMenu* VMenuData::asPopupMenu() { return static_cast<VPopupMenu*>(this); }
 
 VMenuBar* VMenuData::asMenuBar() { return static_cast<VMenuBar*>(this); }
+
+VMenuBarCalls velto_menu_bar_calls;
+
+void (*velto_menu_accel_whats_this)(VAccel* accel, int id, const VString& text) = nullptr;

@@ -16,6 +16,27 @@ struct VMenuDataPrivate {
     int pressedIndex = -1;
 };
 
+class VKeyEvent;
+class VMenuBar;
+class VMouseEvent;
+class VPopupMenu;
+
+/// What a popup menu asks of the menu bar it was opened from. The first menu bar made fills it in (a popup can
+/// only have a bar when one exists), so that a program whose menus are all popups does not link the bar.
+struct VMenuBarCalls {
+    void (*menuClosed)(VMenuBar* bar, bool keepAltMode) = nullptr;
+    bool (*takeMouseEvent)(VMenuBar* bar, VPopupMenu* sender, VMouseEvent* event) = nullptr;
+    void (*takeKeyEvent)(VMenuBar* bar, VPopupMenu* sender, VKeyEvent* event) = nullptr;
+};
+
+extern VMenuBarCalls velto_menu_bar_calls;
+
+class VAccel;
+
+/// Gives a menu's accelerator the "What's This" text of an item; set once an item has been given one (an item
+/// has no text before), so that menus without texts do not link the help's popup.
+extern void (*velto_menu_accel_whats_this)(VAccel* accel, int id, const VString& text);
+
 namespace velto_menu {
 
 /// The dashed line of a tear-off handle item; one object serves every menu.

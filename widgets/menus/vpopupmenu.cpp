@@ -521,8 +521,8 @@ void VPopupMenu::updateAccel(VWidget* watch)
         const int key = item->key();
         if (key) {
             m_accel->insertItem(key, item->id());
-            if (!item->whatsThis().isNull())
-                m_accel->setWhatsThisText(item->id(), item->whatsThis());
+            if (!item->whatsThis().isNull() && velto_menu_accel_whats_this)
+                velto_menu_accel_whats_this(m_accel, item->id(), item->whatsThis());
         }
         if (item->text().isNull() && !item->custom())
             continue;

@@ -127,7 +127,7 @@ void VPopupMenu::closeMenuChain()
     if (!guard)
         return;
     if (VMenuBar* bar = rootMenuBar())
-        bar->menuClosed(false);
+        velto_menu_bar_calls.menuClosed(bar, false);
 }
 
 bool VPopupMenu::passMouseToMenus(VMouseEvent* event)
@@ -136,7 +136,7 @@ bool VPopupMenu::passMouseToMenus(VMouseEvent* event)
     while (root->parentMenu())
         root = root->parentMenu();
     if (root->isMenuBarData())
-        return root->asMenuBar()->takeMouseEvent(this, event);
+        return velto_menu_bar_calls.takeMouseEvent(root->asMenuBar(), this, event);
     return root->asPopupMenu()->takeMouseEvent(this, event);
 }
 
@@ -328,7 +328,7 @@ void VPopupMenu::openSubmenuWithFirstItem(int index)
 void VPopupMenu::passKeyToMenuBar(VKeyEvent* event)
 {
     if (VMenuBar* bar = rootMenuBar())
-        bar->takeKeyEvent(this, event);
+        velto_menu_bar_calls.takeKeyEvent(bar, this, event);
 }
 
 bool VPopupMenu::mnemonic(VKeyEvent* event)
@@ -380,7 +380,7 @@ void VPopupMenu::keyPressEvent(VKeyEvent* event)
             const VLifeGuard guard(this);
             hide();
             if (guard && parentMenu() && parentMenu()->isMenuBarData())
-                parentMenu()->asMenuBar()->menuClosed(true);
+                velto_menu_bar_calls.menuClosed(parentMenu()->asMenuBar(), true);
         }
         return;
     case Key_Tab:
