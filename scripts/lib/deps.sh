@@ -1,9 +1,10 @@
 # Shared by the scripts: the libraries Velto links that the MinGW toolchain lacks, built once per
 # checkout into build/deps/<triple> (the toolchain files look there) and kept until their recipe changes.
 
-# The PNG library comes from Debian's own source package, built with its CMake files.
+# The PNG library comes from Debian's own source package, built with its CMake files: optimised as Velto's
+# own code is, each function and table in a section of its own, so that a program links only what it reaches.
 velto_libpng_package=libpng1.6
-velto_libpng_recipe=1
+velto_libpng_recipe=2
 
 # Fetches the source once into build/deps/src/libpng, through a private copy of the machine's package
 # sources with deb-src entries: nothing on the system changes.
@@ -61,7 +62,9 @@ velto_build_libpng() {
         local toolchain="$root/cmake/toolchain-mingw-${triple%%-*}.cmake"
         rm -rf "$prefix"
         cmake -S "$deps/src/libpng" -B "$deps/build-$triple" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-            -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
+            -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+            -DCMAKE_C_FLAGS="-ffunction-sections -fdata-sections" \
+            -DCMAKE_INSTALL_PREFIX="$prefix" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
             -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON \
             >"$deps/build-$triple.log" 2>&1 &&
             cmake --build "$deps/build-$triple" -j"${VELTO_JOBS:-3}" >>"$deps/build-$triple.log" 2>&1 &&
