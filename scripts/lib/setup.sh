@@ -100,6 +100,19 @@ velto_check_prefix() {
     fi
 }
 
+# The size in bytes of a program once stripped by the binutils of the MinGW triple that built it.
+velto_stripped_size() {
+    local triple=$1 program=$2 stripped size
+    stripped=$(mktemp)
+    if ! "$triple-strip" -o "$stripped" "$program"; then
+        rm -f "$stripped"
+        return 1
+    fi
+    size=$(stat -c %s "$stripped")
+    rm -f "$stripped"
+    echo "$size"
+}
+
 # Settings every prefix gets once, recorded in a marker file so that a change to them reaches old prefixes.
 velto_prefix_settings=3
 
