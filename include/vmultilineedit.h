@@ -208,6 +208,7 @@ private:
     void applyWordWrap();
     void measureFont();
     void appendParagraph(const VString& s);
+    VString textBetween(int line1, int col1, int line2, int col2) const;
 
     // Layout (vmultilineedit_layout.cpp)
     void insertAtRaw(const VString& s, int line, int col, bool mark);

@@ -253,8 +253,15 @@ int VMultiLineEdit::numLines() const { return rowCount(); }
 
 VString VMultiLineEdit::text() const
 {
-    const int n = rowCount();
-    const int total = length() - (d->rows.back().endsParagraph ? 1 : 0);
+    const int last = rowCount() - 1;
+    return textBetween(0, 0, last, d->rowLength(last));
+}
+
+// The text from (\a line1, \a col1) to (\a line2, \a col2), a "\n" after each of its rows but the last that
+// ends a paragraph, made in one piece: empty (not null) when there is none.
+VString VMultiLineEdit::textBetween(int line1, int col1, int line2, int col2) const
+{
+    const int total = positionToOffset(line2, col2) - positionToOffset(line1, col1);
     VString result("");
     if (total <= 0)
         return result;
@@ -262,13 +269,14 @@ VString VMultiLineEdit::text() const
     VChar* out = result.writableAt(0);
     if (!out)
         return VString("");
-    for (int i = 0; i < n; ++i) {
-        const VEditRow& r = d->rows[std::size_t(i)];
-        d->chars(i).visit([&out](const auto* chars, uint count) {
+    for (int i = line1; i <= line2; ++i) {
+        const int from = i == line1 ? std::clamp(col1, 0, d->rowLength(i)) : 0;
+        const int to = i == line2 ? std::clamp(col2, 0, d->rowLength(i)) : d->rowLength(i);
+        d->chars(i).mid(uint(from), uint(std::max(0, to - from))).visit([&out](const auto* chars, uint count) {
             for (uint k = 0; k < count; ++k)
                 *out++ = VChar(chars[k]);
         });
-        if (i < n - 1 && r.endsParagraph)
+        if (i < line2 && d->rows[std::size_t(i)].endsParagraph)
             *out++ = VChar('\n');
     }
     return result;
@@ -464,30 +472,9 @@ bool VMultiLineEdit::getMarkedRegion(int* line1, int* col1, int* line2, int* col
 VString VMultiLineEdit::markedText() const
 {
     int l1, c1, l2, c2;
-    if (!getMarkedRegion(&l1, &c1, &l2, &c2))
+    if (!getMarkedRegion(&l1, &c1, &l2, &c2) || !row(l1) || !row(l2))
         return VString();
-    if (!row(l1) || !row(l2))
-        return VString();
-    if (l1 == l2) {
-        if (c2 <= c1)
-            return VString("");
-        return d->chars(l1).mid(uint(std::max(c1, 0)), uint(c2 - c1)).toString();
-    }
-    VEditJoined& joined = d->joined;
-    joined.clear();
-    joined.append(d->chars(l1).mid(uint(std::max(c1, 0))));
-    const VEditChars lineBreak(reinterpret_cast<const uchar*>("\n"), 1);
-    if (d->rows[std::size_t(l1)].endsParagraph)
-        joined.append(lineBreak);
-    for (int i = l1 + 1; i < l2; ++i) {
-        joined.append(d->chars(i));
-        if (d->rows[std::size_t(i)].endsParagraph)
-            joined.append(lineBreak);
-    }
-    joined.append(d->chars(l2).mid(0, uint(std::max(c2, 0))));
-    VString result = joined.chars().toString();
-    d->releaseLargeScratch();
-    return result;
+    return textBetween(l1, c1, l2, c2);
 }
 
 void VMultiLineEdit::setSelection(int, int, int, int) {}
