@@ -239,16 +239,16 @@ EditorFigures measureEditor(const VString& document)
     ShownEditor shown;
     VMultiLineEdit* editor = shown.editor;
     const HWND hwnd = editor->winId();
-    f.load = bestOf(3, [&] { loadDocument(shown, document); });
+    f.load = bestOf(10, [&] { loadDocument(shown, document); });
 
     const int middle = editor->numLines() / 2;
     editor->setCursorPosition(middle, 30);
-    f.key = bestOf(5, [&] { SendMessageW(hwnd, WM_CHAR, 'x', 1); });
+    f.key = bestOf(60, [&] { SendMessageW(hwnd, WM_CHAR, 'x', 1); });
     editor->setCursorPosition(editor->numLines() - 1, 0);
     SendMessageW(hwnd, WM_KEYDOWN, VK_END, 1);
-    f.keyAtEnd = bestOf(5, [&] { SendMessageW(hwnd, WM_CHAR, 'y', 1); });
+    f.keyAtEnd = bestOf(60, [&] { SendMessageW(hwnd, WM_CHAR, 'y', 1); });
     editor->setCursorPosition(middle, 0);
-    f.pageDown = bestOf(5, [&] {
+    f.pageDown = bestOf(30, [&] {
         SendMessageW(hwnd, WM_KEYDOWN, VK_NEXT, 1);
         SendMessageW(hwnd, WM_KEYUP, VK_NEXT, 0xc0000001);
     });
@@ -285,11 +285,11 @@ EditFigures measureSystemEdit(const std::vector<VString>& lines)
     SendMessageW(edit, EM_SETSEL, WPARAM(middle), LPARAM(middle));
     SendMessageW(edit, EM_SCROLLCARET, 0, 0);
     UpdateWindow(edit);
-    f.key = bestOf(5, [&] {
+    f.key = bestOf(60, [&] {
         SendMessageW(edit, WM_CHAR, 'x', 1);
         UpdateWindow(edit);
     });
-    f.pageDown = bestOf(5, [&] {
+    f.pageDown = bestOf(30, [&] {
         SendMessageW(edit, WM_KEYDOWN, VK_NEXT, 1);
         SendMessageW(edit, WM_KEYUP, VK_NEXT, 0xc0000001);
         UpdateWindow(edit);
@@ -315,7 +315,7 @@ LongLineFigures measureLongLine()
         line += VChar(char(i % 7 == 6 ? ' ' : 'a' + i % 26));
     f.load = secondsOf([&] { editor->setText(line); });
     editor->setCursorPosition(0, 50000);
-    f.key = bestOf(5, [&] { SendMessageW(editor->winId(), WM_CHAR, 'x', 1); });
+    f.key = bestOf(60, [&] { SendMessageW(editor->winId(), WM_CHAR, 'x', 1); });
     return f;
 }
 
