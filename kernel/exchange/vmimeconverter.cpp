@@ -55,7 +55,11 @@ public:
     int countCf() override { return 1; }
     int cf(int index) override { return index == 0 ? CfDib : 0; }
     bool canConvert(const char* mime, int cf) override { return cf == CfDib && accepts(mime); }
-    const char* mimeFor(int cf) override { return cf == CfDib ? "image/bmp" : nullptr; }
+    // A program without the image formats could not give the bitmap's bytes, so it does not name them either.
+    const char* mimeFor(int cf) override
+    {
+        return cf == CfDib && velto_image_exchange.dibToFormat ? "image/bmp" : nullptr;
+    }
     int cfFor(const char* mime) override { return accepts(mime) ? CfDib : 0; }
 
     VByteArray convertToMime(VByteArray data, const char* mime, int cf) override

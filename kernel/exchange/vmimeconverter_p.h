@@ -45,8 +45,8 @@ public:
 };
 
 /// The image work of the "Image" converter. The image registry fills it in before the program starts, so it is
-/// there exactly when the program links the image formats; until then the converter still names the bitmap
-/// format "image/bmp" but converts nothing.
+/// there exactly when the program links the image formats; until then the converter neither names the bitmap
+/// format nor accepts or converts any image type, so a bitmap on the clipboard or dropped is not offered at all.
 struct VImageExchangeCalls {
     /// Whether images can be written in the format \a name (compared without regard to case).
     bool (*isOutputFormat)(const char* name) = nullptr;

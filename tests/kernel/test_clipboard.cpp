@@ -461,6 +461,24 @@ TEST_CASE("text, Unicode text, a picture, files and a registered format from ano
           std::string("peer\0bytes", 10));
 }
 
+TEST_CASE("a program without the image formats does not offer a bitmap on the clipboard that it cannot convert")
+{
+    vtest::application();
+    VClipboard* clipboard = VApplication::clipboard();
+    peerWrite("bitmap");
+    // As in a program that links no image code: the image registry never handed its conversions over.
+    const VImageExchangeCalls linked = velto_image_exchange;
+    velto_image_exchange = VImageExchangeCalls();
+    const char* first = clipboard->data()->format(0);
+    const bool provided = clipboard->data()->provides("image/bmp");
+    const VByteArray data = clipboard->data()->encodedData("image/bmp");
+    velto_image_exchange = linked;
+    CHECK(first == nullptr);
+    CHECK_FALSE(provided);
+    CHECK(data.isEmpty());
+    CHECK(std::string(clipboard->data()->format(0)) == "image/bmp");
+}
+
 TEST_CASE("a picture, files and a registered format put on the clipboard reach another program")
 {
     vtest::application();
