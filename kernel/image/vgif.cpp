@@ -47,8 +47,14 @@ constexpr uchar TableSizeBits = 0x07;
 constexpr uchar DisposalBits = 0x07;
 constexpr int DisposalShift = 2;
 constexpr uchar TransparentFlag = 0x01;
-// LZW's greatest expansion: a code takes at least a bit and gives at most a table's length of pixels.
-constexpr VInt64 MostPixelsPerByte = 8 * VInt64(MaxCodes);
+// LZW's greatest expansion: a code of n bits gives at most 2^n + 1 pixels, which is most for each bit at the
+// largest codes, 12 bits.
+constexpr VInt64 MostPixelsPerByte = (MaxCodes + 1) * 8 / 12 + 1;
+// A screen this large costs little whatever the data: a tiny frame on a large screen is read in any file.
+constexpr VInt64 AnyScreen = VInt64(1) << 24;
+// The pixels that each byte lets fills, disposals and changes of the transparent index go over again, beyond
+// the screen once: a frame of a few dozen bytes may change the index on a screen of some hundred thousand.
+constexpr VInt64 RedrawPerByte = VInt64(1) << 15;
 
 // A colour table of 2, 4, ... 256 entries, by the size bits of a packed byte.
 int tableSize(uchar flags) { return 2 << (flags & TableSizeBits); }
@@ -62,11 +68,12 @@ public:
 private:
     void screenDescriptor(VImage& image);
     bool imageDescriptor(VImage& image, VInt64 bytesLeft);
-    void graphicControl(VImage& image);
+    bool graphicControl(VImage& image);
     void changeIndex(int from, int to);
-    void applyIndexChanges(VImage& image);
+    bool applyIndexChanges(VImage& image);
+    bool redraw(VInt64 pixels);
     void frameTableReady(VImage& image);
-    void disposePrevious(VImage& image);
+    bool disposePrevious(VImage& image);
     void initLzw();
     bool lzwByte(VImage& image, uchar byte);
     void outputPixel(VImage& image, int pixel);
@@ -139,6 +146,10 @@ private:
     // Changes of the transparent index still to be made to those pixels: what each index becomes.
     uchar m_indexChange[256] = {};
     bool m_indexChanged = false;
+    // Bytes taken so far, and pixels that fills, disposals and index changes have gone over: these may
+    // cover the screen again and again, so they are held to what the bytes could draw.
+    VInt64 m_taken = 0;
+    VInt64 m_redrawn = 0;
     bool m_outside = false;
     bool m_stop = false;
 };
@@ -149,7 +160,7 @@ int VGIFFormat::decode(VImage& image, VImageConsumer* consumer, const uchar* buf
     m_consumer = consumer;
     m_stop = false;
     int i = 0;
-    for (; i < length && !m_stop; ++i) {
+    for (; i < length && !m_stop; ++i, ++m_taken) {
         const uchar byte = buffer[i];
         switch (m_state) {
         case Header:
@@ -194,7 +205,10 @@ int VGIFFormat::decode(VImage& image, VImageConsumer* consumer, const uchar* buf
                 m_count = 1;
                 m_state = ImageDescriptor;
             } else if (byte == ';') {
-                applyIndexChanges(image);
+                if (!applyIndexChanges(image)) {
+                    m_state = Error;
+                    return i;
+                }
                 if (m_outside)
                     changed(0, 0, m_screenWidth - 1, m_screenHeight - 1);
                 if (m_consumer)
@@ -253,8 +267,7 @@ int VGIFFormat::decode(VImage& image, VImageConsumer* consumer, const uchar* buf
             ++m_count;
             if (m_count == m_hold[0] + 1) {
                 if (m_state == GraphicControl) {
-                    graphicControl(image);
-                    m_state = SkipBlockSize;
+                    m_state = graphicControl(image) ? SkipBlockSize : Error;
                 } else {
                     m_state =
                         m_count >= 9 && std::memcmp(m_hold + 1, "NETSCAPE", 8) == 0 ? LoopBlockSize : SkipBlockSize;
@@ -294,6 +307,9 @@ int VGIFFormat::decode(VImage& image, VImageConsumer* consumer, const uchar* buf
             return -1;
         }
     }
+    // The picture shows every change made so far when the caller gets it back.
+    if (m_state != Error && !applyIndexChanges(image))
+        m_state = Error;
     return i;
 }
 
@@ -322,7 +338,8 @@ void VGIFFormat::screenDescriptor(VImage&)
 // \a bytesLeft, the bytes after the descriptor (-1 when not known), must be able to fill the screen.
 bool VGIFFormat::imageDescriptor(VImage& image, VInt64 bytesLeft)
 {
-    applyIndexChanges(image);
+    if (!applyIndexChanges(image))
+        return false;
     int left = le16(m_hold + 1);
     int top = le16(m_hold + 3);
     int width = le16(m_hold + 5);
@@ -334,14 +351,16 @@ bool VGIFFormat::imageDescriptor(VImage& image, VInt64 bytesLeft)
         m_screenHeight = top + height;
     if (image.isNull()) {
         // A screen more than the rest of the data could fill, or too large to hold, cannot be shown.
-        if (bytesLeft >= 0 && VInt64(m_screenWidth) * m_screenHeight > bytesLeft * MostPixelsPerByte)
+        const VInt64 screen = VInt64(m_screenWidth) * m_screenHeight;
+        if (bytesLeft >= 0 && screen > std::max(AnyScreen, bytesLeft * MostPixelsPerByte))
             return false;
         if (!image.create(m_screenWidth, m_screenHeight, 8, m_globalTableFlag ? m_globalColors : 256))
             return false;
         if (m_consumer)
             m_consumer->setSize(m_screenWidth, m_screenHeight);
     }
-    disposePrevious(image);
+    if (!disposePrevious(image))
+        return false;
     m_disposed = false;
 
     // An overhanging frame is moved onto the screen; only one wider than the screen is cut.
@@ -382,6 +401,8 @@ bool VGIFFormat::imageDescriptor(VImage& image, VInt64 bytesLeft)
         const int transparent = m_transparent < m_colors ? m_transparent : -1;
         const int fill = m_background >= 0 ? m_background : transparent;
         if (fill >= 0) {
+            if (!redraw(VInt64(sw) * sh))
+                return false;
             fillArea(image, 0, 0, sw - 1, sh - 1, uchar(fill));
             drawn(0, 0, sw - 1, sh - 1);
             changed(0, 0, sw - 1, sh - 1);
@@ -393,6 +414,8 @@ bool VGIFFormat::imageDescriptor(VImage& image, VInt64 bytesLeft)
     if (m_disposal == RestorePrevious && m_right >= m_left && m_bottom >= m_top) {
         const int w = m_right - m_left + 1;
         const int h = m_bottom - m_top + 1;
+        if (!redraw(VInt64(w) * h))
+            return false;
         if (m_backingStore.width() < w || m_backingStore.height() < h) {
             if (!m_backingStore.create(std::max(w, m_backingStore.width()), std::max(h, m_backingStore.height()), 8))
                 return false;
@@ -439,9 +462,10 @@ void VGIFFormat::frameTableReady(VImage& image)
         image.setColor(m_transparent, image.color(m_transparent) & 0x00ffffffu);
 }
 
-void VGIFFormat::graphicControl(VImage& image)
+bool VGIFFormat::graphicControl(VImage& image)
 {
-    disposePrevious(image);
+    if (!disposePrevious(image))
+        return false;
     const int got = m_count;
     const uchar packed = got >= 2 ? m_hold[1] : 0;
     m_disposal = (packed >> DisposalShift) & DisposalBits;
@@ -461,11 +485,12 @@ void VGIFFormat::graphicControl(VImage& image)
     }
     if (m_consumer)
         m_consumer->setFramePeriod(delay * 10);
+    return true;
 }
 
 // Pixels of the old transparent index take the new one. Extensions may change it any number of times
 // between two frames, after the previous frame's disposal; the pixels change once, when the next frame
-// starts or the stream ends.
+// starts, the stream ends or the caller gets the picture back.
 void VGIFFormat::changeIndex(int from, int to)
 {
     if (!m_indexChanged) {
@@ -479,27 +504,33 @@ void VGIFFormat::changeIndex(int from, int to)
 }
 
 // Only where something was written can an index be: a huge screen costs nothing while frames leave it.
-void VGIFFormat::applyIndexChanges(VImage& image)
+// False when the bytes could not pay for going over that area again.
+bool VGIFFormat::applyIndexChanges(VImage& image)
 {
     if (!m_indexChanged)
-        return;
+        return true;
     m_indexChanged = false;
-    if (image.isNull())
-        return;
+    if (image.isNull() || m_drawnLeft > m_drawnRight)
+        return true;
+    if (!redraw(VInt64(m_drawnRight - m_drawnLeft + 1) * (m_drawnBottom - m_drawnTop + 1)))
+        return false;
     for (int y = m_drawnTop; y <= m_drawnBottom; ++y) {
         uchar* line = image.scanLine(y);
         for (int x = m_drawnLeft; x <= m_drawnRight; ++x)
             line[x] = m_indexChange[line[x]];
     }
+    return true;
 }
 
-void VGIFFormat::disposePrevious(VImage& image)
+bool VGIFFormat::disposePrevious(VImage& image)
 {
     if (m_outside)
         changed(0, 0, m_screenWidth - 1, m_screenHeight - 1);
     if (m_disposed)
-        return;
-    if (!image.isNull() && m_right >= m_left && m_bottom >= m_top) {
+        return true;
+    if (!image.isNull() && m_right >= m_left && m_bottom >= m_top && m_disposal >= RestoreBackground) {
+        if (!redraw(VInt64(m_right - m_left + 1) * (m_bottom - m_top + 1)))
+            return false;
         if (m_disposal == RestoreBackground) {
             m_preserve = false;
             const int pixel = m_transparent >= 0  ? m_transparent
@@ -517,6 +548,14 @@ void VGIFFormat::disposePrevious(VImage& image)
     }
     m_disposal = NoDisposal;
     m_disposed = true;
+    return true;
+}
+
+// Counts \a pixels gone over again: false once the bytes taken so far cannot pay for them.
+bool VGIFFormat::redraw(VInt64 pixels)
+{
+    m_redrawn += pixels;
+    return m_redrawn <= VInt64(m_screenWidth) * m_screenHeight + (m_taken + 1) * RedrawPerByte;
 }
 
 void VGIFFormat::fillArea(VImage& image, int x0, int y0, int x1, int y1, uchar pixel)

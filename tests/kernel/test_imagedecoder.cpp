@@ -379,9 +379,11 @@ TEST_CASE("changes of the transparent index between frames carry the transparent
     second.transparent = 3;
     Bytes data = gif(4, 1, Gray4, {first, second});
     const uint8_t control[] = {'!', 0xf9};
-    const auto secondControl = std::search(data.begin() + 20, data.end(), std::begin(control), std::end(control));
+    const auto firstControl = std::search(data.begin(), data.end(), std::begin(control), std::end(control));
+    const auto secondControl = std::search(firstControl + 1, data.end(), std::begin(control), std::end(control));
     REQUIRE(secondControl != data.end());
     const Bytes changes = {'!', 0xf9, 4, 1, 0, 0, 2, 0, '!', 0xf9, 4, 1, 0, 0, 3, 0};
+    const long changesEnd = long(secondControl - data.begin() + long(changes.size()));
     data.insert(secondControl, changes.begin(), changes.end());
 
     // The decoder stops after each frame, which is then as it must be.
@@ -404,6 +406,25 @@ TEST_CASE("changes of the transparent index between frames carry the transparent
     VImageDecoder single(nullptr);
     feed(single, data, 1);
     CHECK(pixels(single.image()) == frames.back());
+
+    // A stream that ends after the changes, with no frame or trailer behind them, shows them.
+    VImageDecoder cut(nullptr);
+    feed(cut, Bytes(data.begin(), data.begin() + changesEnd));
+    CHECK(pixels(cut.image()) == std::string("\3\1\3\3", 4));
+
+    // Each change goes over the whole screen that the first frame filled: one-pixel frames that change it
+    // again and again on a large screen stop the stream instead of costing the screen each time.
+    std::vector<Frame> flicker(40, Frame());
+    for (size_t i = 0; i < flicker.size(); ++i) {
+        flicker[i].w = flicker[i].h = 1;
+        flicker[i].pixels = {1};
+        flicker[i].transparent = int(i % 2);
+    }
+    Recorder costly;
+    VImageDecoder stopped(&costly);
+    CHECK(feed(stopped, gif(2048, 2048, Gray4, flicker)) < 0);
+    CHECK(std::find(costly.calls.begin(), costly.calls.end(), "end") == costly.calls.end());
+    CHECK(costly.frames < int(flicker.size()));
 }
 
 TEST_CASE("GIF disposal restores the background or the previous picture")
@@ -473,11 +494,11 @@ TEST_CASE("damaged and hostile GIF data fails quickly and writes only inside the
     wide.pixels = {1, 5000, 2, 3};
     Bytes cycle = gif(2, 2, Gray4, {frame});
     // A screen more than the rest of the file could fill at LZW's greatest expansion, behind a tiny frame;
-    // one that could be filled is read.
+    // a screen of an ordinary size is read behind the tiniest frame.
     Frame dot = frame;
     dot.w = dot.h = 1;
     dot.pixels = {1};
-    CHECK_FALSE(readGif(gif(320, 200, Gray4, {dot}, -1, 2)).isNull());
+    CHECK_FALSE(readGif(gif(1920, 1080, Gray4, {dot}, -1, 2)).isNull());
     const std::vector<Case> cases = {
         {"screen beyond the data", gif(61448, 33046, Gray4, {dot}, -1, 2)},
         {"minimum code size 13", codeSize13},
