@@ -3,6 +3,7 @@
 #include <vimage.h>
 #include <vimageio.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,17 +41,21 @@ bool writeBytes(VIODevice* dev, const void* data, int n)
     return n == 0 || dev->writeBlock(static_cast<const char*>(data), uint(n)) == n;
 }
 
-// Whether the \a left bytes after the header could describe a picture of this size: raw rows take their
-// pixels' bytes each, and a two-byte run gives at most 255 pixels. Bytes not known (-1) could describe any
-// picture.
-bool describable(int w, int h, int bits, bool compressed, VInt64 left)
+// Whether the \a left bytes after the header, \a table of them the colour table's, could describe a picture
+// of this size: raw rows take their pixels' bytes each, and a two-byte run gives at most 255 pixels, or an
+// end of line the blank rest of its row, as wide as a row of a large screen at most. Bytes not known (-1)
+// could describe any picture.
+bool describable(int w, int h, int bits, bool compressed, VInt64 left, VInt64 table)
 {
     if (left < 0 || w <= 0 || h <= 0)
         return true;
     if (!compressed)
         return VInt64(h) * ((VInt64(w) * bits + 7) / 8) <= left;
+    // The table is no run: runs that could fill rows many times over must not pass on its bytes.
+    left -= table;
     constexpr VInt64 MostRun = 255;
-    return VInt64(w) * h <= left / 2 * MostRun;
+    constexpr VInt64 MostBlankRow = 8192;
+    return VInt64(w) * h <= left / 2 * std::max(MostRun, std::min<VInt64>(w, MostBlankRow));
 }
 
 // Run-length data of 8 (nibbles false) or 4 bits a pixel. Pixels that would fall outside the image are
@@ -156,14 +161,14 @@ bool readDib(VIODevice* dev, VImage& image, int offset, int start)
     if (colorsUsed < 0 || colorsUsed > 256)
         return false;
     const int numColors = bits == 24 ? 0 : colorsUsed ? colorsUsed : 1 << bits;
-    if (!describable(w, h, bits, compression != 0, velto_image_bytes_left(dev)))
+    const int entrySize = core ? 3 : 4;
+    if (!describable(w, h, bits, compression != 0, velto_image_bytes_left(dev), VInt64(numColors) * entrySize))
         return false;
     if (!image.create(w, h, depth, numColors, bits == 1 ? VImage::BigEndian : VImage::IgnoreEndian))
         return false;
 
     if (!seek(dev, VInt64(start) + 14 + headerSize))
         return false;
-    const int entrySize = core ? 3 : 4;
     for (int i = 0; i < numColors; ++i) {
         uchar rgb[4];
         if (!readBytes(dev, rgb, entrySize))

@@ -262,6 +262,16 @@ TEST_CASE("malformed bitmaps fail or stay inside the image")
     REQUIRE(!shortRows.isNull());
     CHECK(shortRows.scanLine(2)[0] == 9);
     CHECK(shortRows.scanLine(0)[0] == 0);
+    // A row of end-of-line codes describes a blank row of any width up to a large screen's, even with no
+    // table before it; a row far wider needs runs to fill it.
+    const std::string blankRows = std::string("\0\0\0\0\0\0\0\x01", 8);
+    const VImage blank = readImage(bmp(1000, 3, 8, 1, 0, table, blankRows));
+    REQUIRE(!blank.isNull());
+    CHECK(blank.width() == 1000);
+    const VImage plain = readImage(bmp(1000, 3, 8, 1, 2, table.substr(0, 8), blankRows));
+    REQUIRE(!plain.isNull());
+    CHECK(plain.scanLine(2)[999] == 0);
+    CHECK(readImage(bmp(100000, 3, 8, 1, 2, table.substr(0, 8), blankRows)).isNull());
     // Runs of 255 pixels fill rows wider than a run; a cut that leaves fewer runs than the picture needs
     // fails it.
     const std::string row = std::string("\xff\x01\xff\x01\x5a\x01\0\0", 8);
