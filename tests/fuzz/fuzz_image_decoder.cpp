@@ -1,5 +1,6 @@
-// Incremental decoding over arbitrary bytes, fed in portions whose size the first byte gives. Every call must
-// end, consume no more than it was given, and leave an image whose every line and colour can be walked.
+// Incremental decoding over arbitrary bytes, fed in portions whose size the first byte gives, by a decoder
+// told the size of its stream as a reader of a whole file tells it. Every call must end, consume no more
+// than it was given, and leave an image whose every line and colour can be walked.
 #include <vimage.h>
 #include <vimagedecoder.h>
 
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "image/vimagedecoder_p.h"
 #include "image/vpng_p.h"
 #include "walkimage.h"
 
@@ -34,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int portion = 1 + data[0] % 64;
     Consumer consumer;
     VImageDecoder decoder(&consumer);
+    velto_image_decoder_set_stream_size(decoder, VInt64(size - 1));
     std::size_t at = 1;
     while (at < size) {
         const int n = int(size - at < std::size_t(portion) ? size - at : std::size_t(portion));
