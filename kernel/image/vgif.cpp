@@ -52,9 +52,10 @@ constexpr uchar TransparentFlag = 0x01;
 constexpr VInt64 MostPixelsPerByte = (MaxCodes + 1) * 8 / 12 + 1;
 // A screen this large costs little whatever the data: a tiny frame on a large screen is read in any file.
 constexpr VInt64 AnyScreen = VInt64(1) << 24;
-// The pixels that each byte lets fills, disposals and changes of the transparent index go over again, beyond
-// the screen once: a frame of a few dozen bytes may change the index on a screen of some hundred thousand.
-constexpr VInt64 RedrawPerByte = VInt64(1) << 15;
+// The pixels that each byte lets disposals and changes of the transparent index go over again, beyond the
+// screen once (the first frame's fill is the screen's own cost): a frame of a hundred bytes may change the
+// index on a screen of some hundred thousand.
+constexpr VInt64 RedrawPerByte = VInt64(1) << 12;
 
 // A colour table of 2, 4, ... 256 entries, by the size bits of a packed byte.
 int tableSize(uchar flags) { return 2 << (flags & TableSizeBits); }
@@ -146,8 +147,8 @@ private:
     // Changes of the transparent index still to be made to those pixels: what each index becomes.
     uchar m_indexChange[256] = {};
     bool m_indexChanged = false;
-    // Bytes taken so far, and pixels that fills, disposals and index changes have gone over: these may
-    // cover the screen again and again, so they are held to what the bytes could draw.
+    // Bytes taken so far, and pixels that disposals and index changes have gone over: these may cover the
+    // screen again and again, so they are held to what the bytes can pay for.
     VInt64 m_taken = 0;
     VInt64 m_redrawn = 0;
     bool m_outside = false;
@@ -401,8 +402,6 @@ bool VGIFFormat::imageDescriptor(VImage& image, VInt64 bytesLeft)
         const int transparent = m_transparent < m_colors ? m_transparent : -1;
         const int fill = m_background >= 0 ? m_background : transparent;
         if (fill >= 0) {
-            if (!redraw(VInt64(sw) * sh))
-                return false;
             fillArea(image, 0, 0, sw - 1, sh - 1, uchar(fill));
             drawn(0, 0, sw - 1, sh - 1);
             changed(0, 0, sw - 1, sh - 1);
@@ -514,10 +513,31 @@ bool VGIFFormat::applyIndexChanges(VImage& image)
         return true;
     if (!redraw(VInt64(m_drawnRight - m_drawnLeft + 1) * (m_drawnBottom - m_drawnTop + 1)))
         return false;
-    for (int y = m_drawnTop; y <= m_drawnBottom; ++y) {
-        uchar* line = image.scanLine(y);
-        for (int x = m_drawnLeft; x <= m_drawnRight; ++x)
-            line[x] = m_indexChange[line[x]];
+    // Every index that changes becomes the transparent index, which itself stays: each is searched for in
+    // turn, and runs of it (the first frame's fill) are replaced a block at a time.
+    constexpr size_t Block = 256;
+    uchar run[Block];
+    const size_t width = size_t(m_drawnRight - m_drawnLeft + 1);
+    for (int from = 0; from < 256; ++from) {
+        if (m_indexChange[from] == from)
+            continue;
+        const uchar to = m_indexChange[from];
+        std::memset(run, from, Block);
+        for (int y = m_drawnTop; y <= m_drawnBottom; ++y) {
+            uchar* p = image.scanLine(y) + m_drawnLeft;
+            uchar* const end = p + width;
+            while ((p = static_cast<uchar*>(std::memchr(p, from, size_t(end - p))))) {
+                while (size_t(end - p) >= Block && std::memcmp(p, run, Block) == 0) {
+                    std::memset(p, to, Block);
+                    p += Block;
+                }
+                if (p == end)
+                    break;
+                if (*p == from)
+                    *p = to;
+                ++p;
+            }
+        }
     }
     return true;
 }
