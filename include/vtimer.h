@@ -40,9 +40,13 @@ protected:
     bool event(VEvent* event) override;
 
 private:
+    friend struct VTimerAccess;
+
     int m_id = -1;
     int m_interval = 0;
     bool m_singleShot = false;
+    // The expiry that a deferral has posted, while it waits in the posted-event queue.
+    VEvent* m_deferral = nullptr;
 };
 
 #endif

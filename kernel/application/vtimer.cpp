@@ -10,6 +10,33 @@
 
 #include <vector>
 
+// A deferral's expiry: posted to its timer, which knows it while it waits, so that stopping the timer (or its
+// Windows timer coming first) takes it out of the queue. It is not a timer event, which a program may send itself.
+class VDeferredTimeout : public VEvent {
+public:
+    static constexpr VEvent::Type Type = VEvent::Type(VEvent::User - 1);
+
+    explicit VDeferredTimeout(VTimer* timer) : VEvent(Type), m_timer(timer) {}
+    /// The queue deletes an expiry it drops at the application's end; the timer forgets it then.
+    ~VDeferredTimeout() override { forget(); }
+
+    void forget();
+
+private:
+    VTimer* m_timer;
+};
+
+struct VTimerAccess {
+    static VEvent*& deferral(VTimer* timer) { return timer->m_deferral; }
+};
+
+void VDeferredTimeout::forget()
+{
+    if (m_timer)
+        VTimerAccess::deferral(m_timer) = nullptr;
+    m_timer = nullptr;
+}
+
 VTimer::VTimer(VObject* parent, const char* name) : VObject(parent, name) {}
 
 VTimer::~VTimer() { stop(); }
@@ -45,15 +72,20 @@ void VTimer::stop()
         return;
     killTimer(m_id);
     m_id = -1;
+    // Deleting a posted event takes it out of the queue.
+    delete m_deferral;
 }
 
 bool VTimer::event(VEvent* event)
 {
-    if (event->type() != VEvent::Timer)
+    if (event->type() == VDeferredTimeout::Type) {
+        // Being delivered, the expiry is the queue's to delete.
+        if (event != m_deferral)
+            return true;
+        static_cast<VDeferredTimeout*>(event)->forget();
+    } else if (event->type() != VEvent::Timer) {
         return false;
-    // The posted expiry of a deferral whose Windows timer came first finds the timer stopped.
-    if (!isActive())
-        return true;
+    }
     if (m_singleShot)
         stop();
     timeout();
@@ -66,9 +98,12 @@ void velto_defer(VTimer* timer, int msec)
 {
     if (timer->isActive())
         return;
-    const int id = timer->start(msec, true);
-    if (timer->isActive())
-        VApplication::postEvent(timer, new VTimerEvent(id));
+    timer->start(msec, true);
+    if (!timer->isActive())
+        return;
+    VEvent*& deferral = VTimerAccess::deferral(timer);
+    deferral = new VDeferredTimeout(timer);
+    VApplication::postEvent(timer, deferral);
 }
 
 // ---- Single shots ----

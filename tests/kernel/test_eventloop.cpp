@@ -504,13 +504,23 @@ TEST_CASE("a deferred timer goes off once, at the end of the turn or from its Wi
     velto_defer(&timer);
     CHECK(vtest::waitUntil([&] { return counted.timeouts == 2; }));
     vtest::application().processEvents(0);
-    // A timer that runs already keeps its own interval.
+    // A timer that runs already keeps its own interval, and so does one started again after a deferral.
     timer.start(60000, true);
     velto_defer(&timer);
     vtest::application().processEvents(0);
     CHECK(timer.isActive());
+    timer.stop();
+    velto_defer(&timer);
+    timer.start(60000, true);
+    vtest::application().processEvents(0);
+    CHECK(timer.isActive());
     turnAWhile();
     CHECK(counted.timeouts == 2);
+    // A timer event sent to the stopped timer is an expiry all the same.
+    timer.stop();
+    VTimerEvent expiry(1);
+    vtest::application().notify(&timer, &expiry);
+    CHECK(counted.timeouts == 3);
 }
 
 TEST_CASE("a deferred call is made once, and its relay sets off no later single shot early")
