@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <vector>
 
+class VFontMetrics;
 class VPainter;
 
 /// What a font asks for, or (in a platform record) what it got.
@@ -46,6 +47,15 @@ struct VFont::Data {
 int velto_font_generation();
 /// True when \a record, taken in \a generation, still exists.
 bool velto_font_record_alive(const VPlatformFont* record, int generation);
+
+/// The pairs of characters that \a fm's font kerns, as GDI reports them (the font's kerning table), with their
+/// amounts in pixels.
+struct VKerningPair {
+    VChar first;
+    VChar second;
+    int amount;
+};
+std::vector<VKerningPair> velto_font_kerning_pairs(const VFontMetrics& fm);
 
 /// Largest point size a request keeps, in tenths: it is stored in 16 signed bits.
 constexpr int MaxPointSizeTenths = 32767;

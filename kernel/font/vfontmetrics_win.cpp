@@ -178,6 +178,33 @@ int VFontMetrics::width(const VString& text, int len) const
 
 int VFontMetrics::width(VChar ch) const { return width(VString(&ch, 1), 1); }
 
+std::vector<VKerningPair> velto_font_kerning_pairs(const VFontMetrics& fm)
+{
+    const Source s = VFontMetricsAccess::source(fm);
+    if (!s)
+        return {};
+    const bool nt = onNT();
+    std::vector<KERNINGPAIR> table(nt ? GetKerningPairsW(s.dc, 0, nullptr) : GetKerningPairsA(s.dc, 0, nullptr));
+    if (table.empty())
+        return {};
+    const DWORD count = nt ? GetKerningPairsW(s.dc, DWORD(table.size()), table.data())
+                           : GetKerningPairsA(s.dc, DWORD(table.size()), table.data());
+    table.resize(vMin(size_t(count), table.size()));
+    // Windows 95 and 98 name the characters in the ANSI code page.
+    const auto character = [nt](WORD code) {
+        if (nt || code > 0xff)
+            return VChar(ushort(code));
+        const char byte = char(code);
+        const VString text = VString::fromLocal8Bit(&byte, 1);
+        return text.length() == 1 ? text.unicode()[0] : VChar(ushort(0));
+    };
+    std::vector<VKerningPair> pairs;
+    pairs.reserve(table.size());
+    for (const KERNINGPAIR& pair : table)
+        pairs.push_back({character(pair.wFirst), character(pair.wSecond), pair.iKernAmount});
+    return pairs;
+}
+
 int VFontMetrics::leftBearing(VChar ch) const
 {
     const Source s = VFontMetricsAccess::source(*this);

@@ -9,6 +9,7 @@
 #include <vscrollbar.h>
 #include <vtimer.h>
 
+#include "font/vfont_p.h"
 #include "vsignalrecorder.h"
 #include "vtest.h"
 #include "widgettest.h"
@@ -349,6 +350,15 @@ TEST_CASE("a text item is as wide as its text in the list box's font, whatever t
             CAPTURE(latin(item->text()));
             CHECK(item->width(&box) == fm.width(item->text()) + 6);
             CHECK(item->height(&box) == fm.lineSpacing() + 2);
+        }
+        // Every pair the font kerns, where a sum of advances would go wrong first.
+        for (const VKerningPair& pair : velto_font_kerning_pairs(fm)) {
+            const VChar chars[] = {pair.first, pair.second};
+            const VListBoxText item(VString(chars, 2));
+            CAPTURE(latin(font.family()));
+            CAPTURE(pair.first.code());
+            CAPTURE(pair.second.code());
+            CHECK(item.width(&box) == fm.width(item.text()) + 6);
         }
     }
     // A changed text is measured as it now stands.

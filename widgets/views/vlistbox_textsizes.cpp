@@ -2,6 +2,8 @@
 
 #include "vlistbox_p.h"
 
+#include "../../kernel/font/vfont_p.h"
+
 namespace {
 
 // Characters that GDI lays out one after another without shaping, fallback or invisible forms: printable ASCII
@@ -40,7 +42,18 @@ void VListBoxTextSizes::follow(const VFont& font)
         const VString text = VString::fromLatin1(probe);
         if (widthApart(text) != fm.width(text)) {
             m_additive = false;
-            break;
+            return;
+        }
+    }
+    // Kerning comes in pairs, all of which the font names: a device that kerns measures one of them short.
+    for (const VKerningPair& pair : velto_font_kerning_pairs(fm)) {
+        if (pair.amount == 0 || !isPlain(pair.first.code()) || !isPlain(pair.second.code()))
+            continue;
+        const VChar chars[] = {pair.first, pair.second};
+        const VString text(chars, 2);
+        if (widthApart(text) != fm.width(text)) {
+            m_additive = false;
+            return;
         }
     }
 }
