@@ -269,7 +269,7 @@ private:
     void delRaw();
     bool deleteMarkedText();
     bool deleteAtCursor();
-    void joinNextRow(int line, int col);
+    bool joinNextRow(int line, int col);
     void killLineRaw();
     void relayoutFrom(int line, int merged);
     void cursorMoved(int oldLine, bool mark);

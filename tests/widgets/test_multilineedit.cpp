@@ -277,6 +277,40 @@ TEST_CASE("edits spread over many rows keep the stored characters within a bound
     CHECK(used <= 2 * live + 1024 * 1024 + 64 * 1024);
 }
 
+TEST_CASE("a deletion that runs out of memory for the joined row leaves the text as it was")
+{
+    vtest::application();
+    Editor e;
+    e.setUndoEnabled(false);
+    e.setWordWrap(VMultiLineEdit::NoWrap);
+    // Each row fits a shared page; two of them joined need a page of their own.
+    const std::u16string row(5000, u'a');
+    const VString text = vstr(row + u"\n" + row + u"\n" + row + u"\n" + row);
+    struct Case {
+        const char* name;
+        int line1, col1, line2, col2;
+    };
+    const Case cases[] = {
+        {"the line break after the cursor", 1, 5000, 1, 5000},
+        {"a mark from one row into the next", 1, 4000, 2, 0},
+        {"a mark over three rows", 1, 4000, 3, 0},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.name));
+        e.setText(text);
+        e.setCursorPosition(c.line1, c.col1);
+        if (c.line2 != c.line1 || c.col2 != c.col1)
+            e.setCursorPosition(c.line2, c.col2, true);
+        {
+            const vtest::ExpectFatal fatal("Out of memory", vtest::ExpectMessage::AnyNumber);
+            const vtest::FailingAllocations failing;
+            e.del();
+        }
+        CHECK(e.text() == text);
+        CHECK(e.numLines() == 4);
+    }
+}
+
 TEST_CASE("line and length limits cut the text once and drop the undo history that no longer fits")
 {
     vtest::application();

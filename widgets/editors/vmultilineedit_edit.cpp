@@ -559,24 +559,27 @@ void VMultiLineEdit::delRaw()
 }
 
 // Takes the marked text out and puts the cursor, the anchor and the drag end where it began. False where the
-// mark lies outside the rows: it is dropped and nothing else changes.
+// mark lies outside the rows: it is dropped and nothing else changes; or where memory ran out for the row that
+// remains: then nothing changes at all.
 bool VMultiLineEdit::deleteMarkedText()
 {
     int l1, c1, l2, c2;
     getMarkedRegion(&l1, &c1, &l2, &c2);
-    m_markOn = false;
     if (l1 < 0 || l2 >= rowCount()) {
+        m_markOn = false;
         V_ASSERT(l1 >= 0);
         V_ASSERT(l2 < rowCount());
         return false;
     }
-    m_textDirty = true;
-    d->edited = true;
     VEditRow& first = d->rows[std::size_t(l1)];
     c1 = std::clamp(c1, 0, int(first.length));
     if (l1 == l2) {
         c2 = std::clamp(c2, c1, int(first.length));
-        d->store.replace(first, uint(c1), uint(c2 - c1), VEditChars());
+        if (!d->store.replace(first, uint(c1), uint(c2 - c1), VEditChars()))
+            return false;
+        m_markOn = false;
+        m_textDirty = true;
+        d->edited = true;
         d->invalidateOffsets(l1 + 1);
         m_cursorX = c1;
         m_cursorY = l1;
@@ -586,10 +589,14 @@ bool VMultiLineEdit::deleteMarkedText()
         updateCellWidth();
         return true;
     }
-    const VEditUpdatesOff off(this);
     const VEditRow& last = d->rows[std::size_t(l2)];
     c2 = std::clamp(c2, 0, int(last.length));
-    d->store.replace(first, uint(c1), first.length, d->chars(l2).mid(uint(c2)));
+    if (!d->store.replace(first, uint(c1), first.length, d->chars(l2).mid(uint(c2))))
+        return false;
+    m_markOn = false;
+    m_textDirty = true;
+    d->edited = true;
+    const VEditUpdatesOff off(this);
     first.endsParagraph = last.endsParagraph;
     d->eraseRows(l1 + 1, l2 + 1);
     const int removed = l2 - l1;
@@ -605,7 +612,7 @@ bool VMultiLineEdit::deleteMarkedText()
 }
 
 // Deletes the character after the cursor, or at the end of a row joins the next row to it. False at the very end
-// of the text, where there is nothing to delete.
+// of the text, where there is nothing to delete, and where memory ran out: nothing changes then.
 bool VMultiLineEdit::deleteAtCursor()
 {
     const int line = m_cursorY;
@@ -614,39 +621,42 @@ bool VMultiLineEdit::deleteAtCursor()
     const int col = std::min(m_cursorX, len);
     if (line == rowCount() - 1 && col >= len)
         return false;
-    m_textDirty = true;
-    d->edited = true;
-    m_cursorX = col;
     if (col >= len) {
-        joinNextRow(line, col);
+        if (!joinNextRow(line, col))
+            return false;
     } else {
-        d->store.replace(r, uint(col), 1, VEditChars());
+        if (!d->store.replace(r, uint(col), 1, VEditChars()))
+            return false;
+        m_cursorX = col;
         d->invalidateOffsets(line + 1);
         relayoutFrom(line, 0);
     }
+    m_textDirty = true;
+    d->edited = true;
     updateCellWidth();
     return true;
 }
 
 // Joins the row after \a line to it, the cursor at \a col, its end. Between two rows of one paragraph the
 // deletion takes the space the soft break stood for, or where there was none the first character of the next
-// row. The anchor and the drag end move with the text they were in.
-void VMultiLineEdit::joinNextRow(int line, int col)
+// row. The anchor and the drag end move with the text they were in. False, and nothing changed, where memory
+// ran out.
+bool VMultiLineEdit::joinNextRow(int line, int col)
 {
     VEditRow& r = d->rows[std::size_t(line)];
     const VEditRow& next = d->rows[std::size_t(line + 1)];
     uint keep = r.length;
     uint skipNext = 0;
     if (!r.endsParagraph && col > 0) {
-        if (d->chars(line).at(uint(col - 1)) == VChar(' ')) {
+        if (d->chars(line).at(uint(col - 1)) == VChar(' '))
             keep = uint(col - 1);
-            m_cursorX = col - 1;
-        } else {
+        else
             skipNext = 1;
-        }
     }
     const int joinAt = int(keep);
-    d->store.replace(r, keep, r.length, d->chars(line + 1).mid(skipNext));
+    if (!d->store.replace(r, keep, r.length, d->chars(line + 1).mid(skipNext)))
+        return false;
+    m_cursorX = joinAt;
     r.endsParagraph = next.endsParagraph;
     auto carry = [line, joinAt](int& x, int& y) {
         if (y > line + 1)
@@ -664,6 +674,7 @@ void VMultiLineEdit::joinNextRow(int line, int col)
         breakLine(line, 1);
     else
         relayoutFrom(line, 1);
+    return true;
 }
 
 void VMultiLineEdit::killLine()
