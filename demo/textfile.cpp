@@ -94,8 +94,9 @@ TextLines readTextLines(VIODevice& device)
             break;
         read.lines.push_back(line);
     }
-    // The end of the file and a failed read leave the same status: only a failure stops before the last byte.
-    read.complete = device.status() == IoStatusOk || uint(device.at()) >= device.size();
+    // The end of the file and a failed read leave the same status, and a U+FFFF at the start of a line ends the
+    // lines as the end does: only the position tells whether every byte was read.
+    read.complete = uint(device.at()) >= device.size();
     return read;
 }
 

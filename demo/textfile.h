@@ -14,7 +14,8 @@ class VIODevice;
 
 struct TextLines {
     std::vector<VString> lines;
-    /// False when a read failed before the end of the device: the lines are only the first part of it.
+    /// False when the reading stopped before the end of the device (a read failed, or U+FFFF began a line): the
+    /// lines are only the first part of it.
     bool complete = true;
 };
 

@@ -201,6 +201,19 @@ TEST_CASE("opening a file shows every line, the last one with or without a line 
     }
 }
 
+TEST_CASE("a file whose reading stops before its end shows the part read as edited text and says so")
+{
+    // U+FFFF is what the stream reads as its end: at the start of a line it ends the reading early, as a failing
+    // disk would, and the lines after it must not be taken for the whole file.
+    vtest::TempDir dir;
+    REQUIRE(dir.write("stops.txt", littleEndian(u"first\n\uffffsecond\nthird")));
+    EditorWindow w;
+    w.window->load(dir.filePath("stops.txt").c_str());
+    CHECK(utf8(w.editor()->text()) == "first");
+    CHECK(w.editor()->edited());
+    CHECK(utf8(w.message()) == "Could not read all of " + dir.filePath("stops.txt"));
+}
+
 namespace {
 
 // Bytes in memory whose reading fails, as a failing disk's would, once \a failAt bytes have been read.
