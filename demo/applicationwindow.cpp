@@ -224,9 +224,11 @@ bool ApplicationWindow::mayReplace(const VString& fileName)
         return true;
     // Neither file dialog asks before a file is replaced, and a click on its entry followed by Return chooses it:
     // the question is asked here, and only a deliberate answer replaces the file.
+    constexpr int Replace = 0;
+    constexpr int Keep = 1;
     return VMessageBox::warning(this, boxCaption,
                                 VString("%1 already exists.\nDo you want to replace it?").arg(fileName), "&Replace",
-                                "Cancel", VString(), 1, 1) == 0;
+                                "Cancel", VString(), Keep, Keep) == Replace;
 }
 
 void ApplicationWindow::print()
