@@ -332,6 +332,9 @@ std::string saveOverOldFiles()
     // U+FFFF is where reading stops: such a text cannot be saved, and the old file stays.
     expect(!writeTextFile(name("old.txt"), utf16(u"a\uffffb")), "a text that cannot be read back was saved");
     expect(dir.read("old.txt") == "new text", "a failed save changed the old file");
+    // A new file that cannot take the old one's place (here: it has gone) leaves the old one where it was.
+    expect(!replaceFile(name("gone.new"), name("old.txt")), "a missing file took the old one's place");
+    expect(dir.read("old.txt") == "new text", "a failed replace moved the old file away");
     expect(entries(dir) == "fresh.txt old.txt protected.txt ", "a failed save left files behind");
     return problems;
 }
