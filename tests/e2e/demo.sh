@@ -108,6 +108,8 @@ answer_replace() {
     focus "$(window "Velto Application Example")"
     keys "$@"
     gone "Velto Application Example"
+    # As Windows 98 the editor window can take a moment to be active again, and the next keys would be lost.
+    focus "$main"
 }
 # The whole text of the editor in front, as the clipboard takes it from the editor.
 shown_text() {
