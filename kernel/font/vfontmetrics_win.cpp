@@ -183,16 +183,18 @@ std::vector<VKerningPair> velto_font_kerning_pairs(const VFontMetrics& fm)
     const Source s = VFontMetricsAccess::source(fm);
     if (!s)
         return {};
-    const bool nt = onNT();
-    std::vector<KERNINGPAIR> table(nt ? GetKerningPairsW(s.dc, 0, nullptr) : GetKerningPairsA(s.dc, 0, nullptr));
+    // Windows 95 and 98 have only the ANSI call, which names the characters in the ANSI code page.
+    const bool wide = onNT() && velto_gdi_has_wide_kerning_pairs();
+    const auto kerningPairs = [&](DWORD count, KERNINGPAIR* pairs) {
+        return wide ? velto_gdi_wide_kerning_pairs(s.dc, count, pairs) : GetKerningPairsA(s.dc, count, pairs);
+    };
+    std::vector<KERNINGPAIR> table(kerningPairs(0, nullptr));
     if (table.empty())
         return {};
-    const DWORD count = nt ? GetKerningPairsW(s.dc, DWORD(table.size()), table.data())
-                           : GetKerningPairsA(s.dc, DWORD(table.size()), table.data());
+    const DWORD count = kerningPairs(DWORD(table.size()), table.data());
     table.resize(vMin(size_t(count), table.size()));
-    // Windows 95 and 98 name the characters in the ANSI code page.
-    const auto character = [nt](WORD code) {
-        if (nt || code > 0xff)
+    const auto character = [wide](WORD code) {
+        if (wide || code > 0xff)
             return VChar(ushort(code));
         const char byte = char(code);
         const VString text = VString::fromLocal8Bit(&byte, 1);

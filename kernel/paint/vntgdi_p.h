@@ -1,7 +1,8 @@
 #ifndef VNTGDI_P_H
 #define VNTGDI_P_H
 
-// The GDI calls that only NT has: world transforms, fractional character widths and masked copies.
+// The GDI calls that only NT has: world transforms, fractional character widths, masked copies and kerning
+// pairs named in Unicode.
 // They are looked up when first used rather than imported, so that the program also loads on Windows 95
 // and 98; each caller keeps the way it draws there for when a call is missing.
 
@@ -23,5 +24,11 @@ bool velto_gdi_has_mask_blt();
 /// MaskBlt; false, drawing nothing, where the system lacks it.
 bool velto_gdi_mask_blt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, HBITMAP mask, int maskX,
                         int maskY, DWORD rop);
+
+/// True when GetKerningPairsW is there to call (velto_gdi_wide_kerning_pairs).
+bool velto_gdi_has_wide_kerning_pairs();
+
+/// GetKerningPairsW; 0, filling nothing, where the system lacks it.
+DWORD velto_gdi_wide_kerning_pairs(HDC dc, DWORD count, KERNINGPAIR* pairs);
 
 #endif

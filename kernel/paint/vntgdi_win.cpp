@@ -8,6 +8,7 @@ struct NtGdi {
     decltype(&ModifyWorldTransform) modifyWorldTransform = nullptr;
     decltype(&GetCharABCWidthsFloatW) charABCWidthsFloat = nullptr;
     decltype(&MaskBlt) maskBlt = nullptr;
+    decltype(&GetKerningPairsW) kerningPairs = nullptr;
 };
 
 template <typename Function>
@@ -29,6 +30,7 @@ const NtGdi& ntGdi()
         resolve(gdi, "ModifyWorldTransform", &found.modifyWorldTransform);
         resolve(gdi, "GetCharABCWidthsFloatW", &found.charABCWidthsFloat);
         resolve(gdi, "MaskBlt", &found.maskBlt);
+        resolve(gdi, "GetKerningPairsW", &found.kerningPairs);
         return found;
     }();
     return calls;
@@ -69,4 +71,12 @@ bool velto_gdi_mask_blt(HDC dst, int x, int y, int width, int height, HDC src, i
 {
     const NtGdi& gdi = ntGdi();
     return gdi.maskBlt && gdi.maskBlt(dst, x, y, width, height, src, sx, sy, mask, maskX, maskY, rop);
+}
+
+bool velto_gdi_has_wide_kerning_pairs() { return ntGdi().kerningPairs != nullptr; }
+
+DWORD velto_gdi_wide_kerning_pairs(HDC dc, DWORD count, KERNINGPAIR* pairs)
+{
+    const NtGdi& gdi = ntGdi();
+    return gdi.kerningPairs ? gdi.kerningPairs(dc, count, pairs) : 0;
 }
