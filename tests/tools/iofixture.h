@@ -4,6 +4,7 @@
 // Real files for the device, stream and directory tests, made and inspected with Windows' own calls so that
 // the checks do not lean on the code under test.
 
+#include "textunits.h"
 #include "vtest.h"
 
 #include <vstring.h>
@@ -12,21 +13,9 @@
 
 #include <string>
 
-inline std::wstring wide(const VString& s)
-{
-    std::wstring out;
-    for (uint i = 0; i < s.length(); ++i)
-        out += wchar_t(s.at(i).code());
-    return out;
-}
+inline std::wstring wide(const VString& s) { return vtest::units<std::wstring>(s); }
 
-inline VString fromWide(const std::wstring& s)
-{
-    VString out("");
-    for (wchar_t c : s)
-        out += VChar(ushort(c));
-    return out;
-}
+inline VString fromWide(const std::wstring& s) { return vtest::fromUnits(s); }
 
 inline std::string latin1(const VString& s)
 {

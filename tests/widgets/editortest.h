@@ -10,6 +10,7 @@
 #include <vwidget.h>
 
 #include "vmultilineedit_p.h"
+#include "textunits.h"
 #include "vtest.h"
 
 #include <windows.h>
@@ -45,21 +46,9 @@ public:
 
 inline std::string str(const VString& s) { return std::string(s.toUtf8().data() ? s.toUtf8().data() : ""); }
 
-inline std::u16string u16(const VString& s)
-{
-    std::u16string out;
-    for (uint i = 0; i < s.length(); ++i)
-        out += char16_t(s.at(i).code());
-    return out;
-}
+inline std::u16string u16(const VString& s) { return vtest::units<std::u16string>(s); }
 
-inline VString vstr(const std::u16string& s)
-{
-    VString out("");
-    for (char16_t c : s)
-        out += VChar(ushort(c));
-    return out;
-}
+inline VString vstr(const std::u16string& s) { return vtest::fromUnits(s); }
 
 inline std::pair<int, int> cursorOf(const VMultiLineEdit& e)
 {
