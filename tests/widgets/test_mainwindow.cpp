@@ -845,6 +845,26 @@ TEST_CASE("an overflowing tool bar offers the buttons that do not fit and clicks
     CHECK(oldArrow.isNull());
 }
 
+TEST_CASE("a button added to an overflowing tool bar is taken into its extension menu in the turn of the loop")
+{
+    Window w(400, 200);
+    std::vector<VToolButton*> buttons;
+    VToolBar* bar = makeButtonBar(&w.window, &buttons);
+    w.show();
+    w.window.resize(150, 200);
+    REQUIRE(extensionArrow(bar, buttons));
+    w.settle();
+
+    auto* added = new VToolButton(bar, "tool");
+    added->setTextLabel("Tool 6");
+    added->setFixedSize(40, 24);
+    // No waiting: the loop's own turns, run until no message is left, lay the tool bar out and park the button
+    // that does not fit, long before Windows' minimum timer interval.
+    vtest::application().processEvents();
+    CHECK(added->x() == -40);
+    CHECK(added->y() == -24);
+}
+
 TEST_CASE("the extension menu leaves an exclusive toggle on and survives a button that deletes its tool bar")
 {
     Window w(400, 200);

@@ -1,11 +1,12 @@
 #include "vmainwindow_p.h"
 
+#include "../../kernel/application/vdeferral_p.h"
+
 #include <vapplication.h>
 #include <vevent.h>
 #include <vmenubar.h>
 #include <vobjectlist.h>
 #include <vstatusbar.h>
-#include <vtimer.h>
 #include <vtoolbar.h>
 #include <vtooltip.h>
 #include <vwhatsthis.h>
@@ -721,7 +722,7 @@ bool VMainWindow::eventFilter(VObject* watched, VEvent* e)
     }
     case VEvent::LayoutHint:
         if (watched->inherits("VToolBar") && isVisible() && static_cast<VWidget*>(watched)->isVisible())
-            VTimer::singleShot(0, watched, SLOT(updateArrowStuff()));
+            velto_defer_call(watched, SLOT(updateArrowStuff()));
         break;
     default:
         break;

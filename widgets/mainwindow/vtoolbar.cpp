@@ -1,3 +1,5 @@
+#include "../../kernel/application/vdeferral_p.h"
+
 #include <vbutton.h>
 #include <vcursor.h>
 #include <vevent.h>
@@ -393,6 +395,8 @@ void VToolBar::popupSelected(int id)
     if (it == d->buttons.end() || !it->second)
         return;
     d->chosen = it->second.get();
+    // Not put off to the end of this turn, which still runs inside the menu's loop: the click waits until that
+    // loop has ended and the arrow button has come up, as what it runs may be a menu or a dialog of its own.
     VTimer::singleShot(0, this, SLOT(emulateButtonClicked()));
 }
 
@@ -427,7 +431,7 @@ void VToolBar::emulateButtonClicked()
     }
     if (!guard)
         return;
-    VTimer::singleShot(0, this, SLOT(updateArrowStuff()));
+    velto_defer_call(this, SLOT(updateArrowStuff()));
 }
 
 // clang-format off
