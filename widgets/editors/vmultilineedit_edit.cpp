@@ -418,13 +418,12 @@ void VMultiLineEdit::insert(const VString& s, bool mark)
     m_rememberedX = 0;
     const bool hadSelection = m_markOn;
     const VLifeGuard guard(this);
-    if (hadSelection) {
-        if (d->undoEnabled)
-            recordGroup(1);
-        if (!guard)
-            return;
+    // Replacing a selection is one step.
+    const VEditUndoGroup group(this, hadSelection && d->undoEnabled, VEditUndoGroup::WhileRecording);
+    if (!guard)
+        return;
+    if (hadSelection)
         del();
-    }
     const int len = d->rowLength(m_cursorY);
     if (m_cursorX > len)
         m_cursorX = len;
@@ -436,8 +435,6 @@ void VMultiLineEdit::insert(const VString& s, bool mark)
     if (!guard)
         return;
     makeVisible();
-    if (hadSelection && d->undoEnabled)
-        recordGroup(-1);
 }
 
 void VMultiLineEdit::newLine() { insert(VString("\n"), false); }
@@ -487,7 +484,7 @@ void VMultiLineEdit::del()
     if (m_markOn) {
         int l1, c1, l2, c2;
         getMarkedRegion(&l1, &c1, &l2, &c2);
-        recordGroup(1);
+        const VEditUndoGroup group(this, true, VEditUndoGroup::Always);
         if (!guard)
             return;
         recordDelete(positionToOffset(l1, c1), markedText(), true);
@@ -496,7 +493,6 @@ void VMultiLineEdit::del()
         d->undoEnabled = false;
         delRaw();
         d->undoEnabled = true;
-        recordGroup(-1);
         return;
     }
     const int line = m_cursorY;
@@ -694,7 +690,7 @@ void VMultiLineEdit::killLine()
         return;
     }
     const VLifeGuard guard(this);
-    recordGroup(1);
+    const VEditUndoGroup group(this, true, VEditUndoGroup::Always);
     if (!guard)
         return;
     if (atRowEnd) {
@@ -708,8 +704,6 @@ void VMultiLineEdit::killLine()
         killLineRaw();
         d->undoEnabled = true;
     }
-    if (guard)
-        recordGroup(-1);
 }
 
 void VMultiLineEdit::killLineRaw()
@@ -765,28 +759,26 @@ void VMultiLineEdit::paste()
     if (!d->handlingEvent)
         m_textDirty = false;
     const VLifeGuard guard(this);
-    const bool recording = d->undoEnabled;
-    if (recording)
-        recordGroup(1);
-    if (!guard)
-        return;
-    if (m_markOn)
-        del();
-    if (!guard)
-        return;
-    if (!clip.isEmpty()) {
-        insertAt(fromClipboardText(clip), m_cursorY, m_cursorX, false);
+    {
+        const VEditUndoGroup group(this, d->undoEnabled, VEditUndoGroup::WhileRecording);
         if (!guard)
             return;
-        if (m_markOn) {
-            m_markOn = false;
-            repaint(false);
+        if (m_markOn)
+            del();
+        if (!guard)
+            return;
+        if (!clip.isEmpty()) {
+            insertAt(fromClipboardText(clip), m_cursorY, m_cursorX, false);
+            if (!guard)
+                return;
+            if (m_markOn) {
+                m_markOn = false;
+                repaint(false);
+            }
+            m_rememberedX = 0;
+            makeVisible();
         }
-        m_rememberedX = 0;
-        makeVisible();
     }
-    if (recording && d->undoEnabled)
-        recordGroup(-1);
     if (!guard)
         return;
     if (m_textDirty && !d->handlingEvent) {

@@ -312,7 +312,29 @@ public:
     /// Removes the rows from \a from up to \a to, and lets their characters go.
     void eraseRows(int from, int to);
     void setRowWidth(int line, int width);
+
+    class UndoGroup;
 };
+
+/// Undo commands recorded in its scope, undone and redone as one step. It opens (when \a opens) with a Begin
+/// command and closes with an End one when it goes, unless the editor has gone by then, or, with WhileRecording,
+/// undo recording has been switched off meanwhile.
+class VMultiLineEditData::UndoGroup {
+public:
+    enum Closing { Always, WhileRecording };
+    UndoGroup(VMultiLineEdit* editor, bool opens, Closing closing);
+    ~UndoGroup();
+    UndoGroup(const UndoGroup&) = delete;
+    UndoGroup& operator=(const UndoGroup&) = delete;
+
+private:
+    VMultiLineEdit* m_editor;
+    VLifeGuard m_guard;
+    bool m_open;
+    Closing m_closing;
+};
+
+using VEditUndoGroup = VMultiLineEditData::UndoGroup;
 
 /// Switches an editor's updates off for a scope and then back to what they were.
 class VEditUpdatesOff {

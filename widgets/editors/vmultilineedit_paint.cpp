@@ -714,16 +714,16 @@ void VMultiLineEdit::dropText(const VString& dropped, const VPoint& pos, bool mo
         int offset = positionToOffset(target.y(), target.x());
         if (afterMark(target.x(), target.y()))
             offset -= positionToOffset(l2, c2) - positionToOffset(l1, c1);
-        const bool recording = d->undoEnabled;
-        if (recording)
-            recordGroup(1);
+        const VEditUndoGroup group(this, d->undoEnabled, VEditUndoGroup::Always);
+        if (!guard)
+            return;
         del();
+        if (!guard)
+            return;
         int line, col;
         offsetToPosition(offset, &line, &col);
         setCursorPosition(line, col, false);
         insert(text, true);
-        if (recording && guard)
-            recordGroup(-1);
     } else {
         setCursorPixelPosition(pos, true);
         insert(text, true);

@@ -122,6 +122,25 @@ void VMultiLineEdit::recordGroup(int terminator)
         addUndoCmd(new VEditEndCommand);
 }
 
+VMultiLineEditData::UndoGroup::UndoGroup(VMultiLineEdit* editor, bool opens, Closing closing)
+    : m_editor(editor)
+    , m_guard(editor)
+    , m_open(opens)
+    , m_closing(closing)
+{
+    if (m_open)
+        m_editor->recordGroup(1);
+}
+
+VMultiLineEditData::UndoGroup::~UndoGroup()
+{
+    if (!m_open || !m_guard)
+        return;
+    if (m_closing == WhileRecording && !m_editor->d->undoEnabled)
+        return;
+    m_editor->recordGroup(-1);
+}
+
 void VMultiLineEdit::recordDelete(int offset, const VString& text, bool direct)
 {
     if (!direct) {
