@@ -206,21 +206,24 @@ private:
     void resetPlaceholderRow();
     void setRowCount();
     void applyWordWrap();
+    void relayText();
     void measureFont();
     void appendParagraph(const VString& s);
     VString textBetween(int line1, int col1, int line2, int col2) const;
 
     // Layout (vmultilineedit_layout.cpp)
-    void insertAtRaw(const VString& s, int line, int col, bool mark);
+    /// False, and nothing changed, where memory ran out.
+    bool insertAtRaw(const VString& s, int line, int col, bool mark);
     bool insertIntoRow(int line, int col, VEditChars s);
     void finishInsertion(int oldContentsWidth);
     bool staysInRow(int line, int col, const VString& s, bool hasBlank) const;
-    /// Lays out row \a line, or \a source as its text when given.
-    void breakLine(int line, int merged, VEditChars source);
-    void breakLine(int line, int merged);
-    void fillRow(int line, VEditChars s, const VEditPiece& piece);
-    void rebreakParagraph(int line, int merged);
-    void rebreakAll();
+    /// Lays out row \a line, or \a source as its text when given. The layouts are false, and change nothing,
+    /// where memory ran out; rebreakAll then keeps the rows it did not lay out yet.
+    bool breakLine(int line, int merged, VEditChars source);
+    bool breakLine(int line, int merged);
+    bool breakRows(int line, int last, int merged, VEditChars source, const std::vector<int>& starts);
+    bool rebreakParagraph(int line, int merged);
+    bool rebreakAll();
     void setWidth(int width);
     void updateCellWidth();
     int textWidth(VEditChars s) const;
@@ -255,10 +258,12 @@ private:
     void addUndoCmd(VEditCommand* command);
     void addRedoCmd(VEditCommand* command);
     void recordGroup(int terminator);
+    bool recordPendingBegins();
     void recordDelete(int offset, const VString& text, bool direct);
-    void processCmd(VEditCommand* command, bool undo);
+    bool processCmd(VEditCommand* command, bool undo);
     void clearUndoHistory(bool alwaysSignal);
     void undoRedo(bool undo);
+    void takeBackStep(bool undo, std::size_t replayed);
     int positionToOffset(int line, int col) const;
     /// With \a preferNextRow an offset at the end of a wrapped row gives the start of the next one.
     void offsetToPosition(int offset, int* line, int* col, bool preferNextRow = false) const;
@@ -271,7 +276,7 @@ private:
     bool deleteAtCursor();
     bool joinNextRow(int line, int col);
     void killLineRaw();
-    void relayoutFrom(int line, int merged);
+    bool relayoutFrom(int line, int merged);
     void cursorMoved(int oldLine, bool mark);
     void startMarkAt(bool mark);
     void followMark();

@@ -46,8 +46,9 @@ struct Quarantine {
 constinit Quarantine quarantine{};
 constinit std::atomic_flag lock = ATOMIC_FLAG_INIT;
 
-// How many vtest::FailingAllocations are alive.
+// How many vtest::FailingAllocations are alive, and how many allocations they still let through.
 constinit std::atomic<int> failingScopes{0};
+constinit std::atomic<int> grantedAllocations{0};
 
 struct Locker {
     Locker()
@@ -107,8 +108,11 @@ void releaseOldest()
 
 void* allocate(std::size_t size, std::size_t align, Kind kind, bool mayFail)
 {
-    if (mayFail && failingScopes.load(std::memory_order_relaxed) > 0)
+    if (mayFail && failingScopes.load(std::memory_order_relaxed) > 0 &&
+        grantedAllocations.fetch_sub(1, std::memory_order_relaxed) <= 0) {
+        grantedAllocations.store(0, std::memory_order_relaxed);
         return nullptr;
+    }
     if (align < alignof(Header))
         align = alignof(Header);
     const std::size_t total = sizeof(Header) + align + size + GuardSize;
@@ -164,9 +168,17 @@ void deallocate(void* p, Kind kind)
 
 } // namespace
 
-vtest::FailingAllocations::FailingAllocations() { failingScopes.fetch_add(1, std::memory_order_relaxed); }
+vtest::FailingAllocations::FailingAllocations(int granted)
+{
+    grantedAllocations.store(granted, std::memory_order_relaxed);
+    failingScopes.fetch_add(1, std::memory_order_relaxed);
+}
 
-vtest::FailingAllocations::~FailingAllocations() { failingScopes.fetch_sub(1, std::memory_order_relaxed); }
+vtest::FailingAllocations::~FailingAllocations()
+{
+    if (failingScopes.fetch_sub(1, std::memory_order_relaxed) == 1)
+        grantedAllocations.store(0, std::memory_order_relaxed);
+}
 
 void vtest::releaseHeldBackMemory()
 {

@@ -33,7 +33,7 @@ vtest::ExpectMessage::~ExpectMessage()
 {
     // Expectations nest like the scopes that hold them.
     innermost = m_outer;
-    const bool enough = m_times == AnyNumber ? m_seen > 0 : m_seen == m_times;
+    const bool enough = m_times == AnyNumberOrNone || (m_times == AnyNumber ? m_seen > 0 : m_seen == m_times);
     if (!enough) {
         ADD_FAIL_CHECK_AT(m_file, m_line,
                           "expected " << (m_times == AnyNumber ? 1 : m_times) << " " << typeName(m_type)
@@ -44,7 +44,7 @@ vtest::ExpectMessage::~ExpectMessage()
 
 bool vtest::ExpectMessage::claim(int type, const char* text)
 {
-    if (type != m_type || (m_times != AnyNumber && m_seen >= m_times))
+    if (type != m_type || (m_times >= 0 && m_seen >= m_times))
         return false;
     if (std::string_view(text).find(m_fragment) == std::string_view::npos)
         return false;

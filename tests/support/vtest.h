@@ -33,6 +33,8 @@ namespace vtest {
 class ExpectMessage {
 public:
     static constexpr int AnyNumber = -1;
+    /// Any number of them, none included.
+    static constexpr int AnyNumberOrNone = -2;
 
     ExpectMessage(int type, std::string_view fragment, int times = 1, const char* file = __builtin_FILE(),
                   int line = __builtin_LINE());
@@ -101,10 +103,11 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = DefaultWa
 // ---- Memory -----------------------------------------------------------------------------------------
 
 /// For its lifetime, every allocation made with new (std::nothrow), the kind whose failure the library checks
-/// and reports as out of memory, fails; the other allocations go on as usual.
+/// and reports as out of memory, fails, after the first \a granted of them; the other allocations go on as usual.
+/// Raising \a granted one by one runs out of memory at each allocation of an operation in turn.
 class FailingAllocations {
 public:
-    FailingAllocations();
+    explicit FailingAllocations(int granted = 0);
     ~FailingAllocations();
     FailingAllocations(const FailingAllocations&) = delete;
     FailingAllocations& operator=(const FailingAllocations&) = delete;

@@ -277,6 +277,34 @@ TEST_CASE("edits spread over many rows keep the stored characters within a bound
     CHECK(used <= 2 * live + 1024 * 1024 + 64 * 1024);
 }
 
+TEST_CASE("a row that gets shorter keeps its place, unless it leaves most of a page of its own")
+{
+    vtest::application();
+    Editor e;
+    e.setUndoEnabled(false);
+    auto used = [&e] {
+        std::size_t live = 0;
+        std::size_t used = 0;
+        VMultiLineEditAccess::storedBytes(&e, &live, &used);
+        return used;
+    };
+    e.setText(vstr(std::u16string(100, u'a') + u"\n" + std::u16string(100, u'b')));
+    const std::size_t shared = used();
+    e.setCursorPosition(0, 10);
+    e.setCursorPosition(0, 100, true);
+    e.del();
+    CHECK(e.textLine(0) == "aaaaaaaaaa");
+    CHECK(used() == shared - 90);
+
+    e.setText(vstr(std::u16string(20000, u'c')));
+    CHECK(used() == 20000);
+    e.setCursorPosition(0, 100);
+    e.setCursorPosition(0, 20000, true);
+    e.del();
+    CHECK(e.length() == 101);
+    CHECK(used() == 100);
+}
+
 TEST_CASE("a deletion that runs out of memory for the joined row leaves the text as it was")
 {
     vtest::application();
@@ -1337,6 +1365,187 @@ TEST_CASE("thousands of random edits, undone and redone, in every wrap mode, mat
         CAPTURE(int(m.policy));
         runModel(m.wrap, m.policy, m.value, seed);
         seed = seed * 7 + 1;
+    }
+}
+
+// ---- Out of memory -----------------------------------------------------------------------------------
+
+namespace {
+
+// What a user sees of an editor, and how many commands it can undo and redo.
+struct Seen {
+    std::u16string text;
+    std::pair<int, int> cursor;
+    bool marked = false;
+    int line1 = 0, col1 = 0, line2 = 0, col2 = 0;
+    int undoCommands = 0;
+    int redoCommands = 0;
+    bool operator==(const Seen&) const = default;
+};
+
+Seen seen(const VMultiLineEdit& e)
+{
+    Seen s;
+    s.text = u16(e.text());
+    s.cursor = cursorOf(e);
+    s.marked = e.getMarkedRegion(&s.line1, &s.col1, &s.line2, &s.col2);
+    s.undoCommands = VMultiLineEditAccess::undoSteps(&e);
+    s.redoCommands = VMultiLineEditAccess::redoSteps(&e);
+    return s;
+}
+
+struct OutOfMemoryCase {
+    const char* name;
+    int at;     // the cursor, as an offset into the text
+    int markTo; // the selection's other end, or -1 for none
+    std::function<void(Editor&)> act;
+    // The text after the edit, worked out on the plain string.
+    std::function<void(std::u16string&)> model;
+    // Undo takes the edit back; for undo itself, redo does.
+    bool undoneByRedo = false;
+    // An edit of two parts, whose first may stand alone as a step when memory runs out for the second: the text
+    // after the first part.
+    std::function<void(std::u16string&)> firstPart = nullptr;
+};
+
+} // namespace
+
+TEST_CASE("an edit that runs out of memory at any allocation is refused whole, and what was typed stays" *
+          doctest::timeout(300))
+{
+    vtest::application();
+    const TestClipboard clipboard;
+    // A typed word, one undo step, goes in before each edit; the edit starts from the text with it.
+    const std::u16string start = u"a first paragraph long enough to be broken over rows\nsecond\n\n"
+                                 u"the fourth paragraph, long enough as well to wrap twice or more";
+    const int typedAt = 2;
+    const std::u16string typed = u"typed ";
+    std::u16string base = start;
+    base.insert(std::size_t(typedAt), typed);
+    const std::u16string longText(20000, u'w');
+    const int secondStart = int(base.find(u"second"));
+    const int fourthStart = int(base.find(u"the fourth"));
+    auto insertAt = [](int at, std::u16string s) {
+        return [at, s](std::u16string& m) { m.insert(std::size_t(at), s); };
+    };
+    auto eraseRange = [](int from, int to) {
+        return [from, to](std::u16string& m) { m.erase(std::size_t(from), std::size_t(to - from)); };
+    };
+    // The strings are made before memory runs out, so that the editor meets the shortage.
+    const VString one("1");
+    const VString euro = vstr(u"\u20ac");
+    const VString x("x");
+    const VString lines("one\ntwo\nthree");
+    const VString longString = vstr(longText);
+    const VString appended("appended");
+    TestClipboard::content = "pasted\r\nlines";
+    const OutOfMemoryCase cases[] = {
+        {"typing a character", 10, -1, [one](Editor& e) { e.insert(one); }, insertAt(10, u"1")},
+        {"typing a character that needs 16 bits", 10, -1, [euro](Editor& e) { e.insert(euro); },
+         insertAt(10, u"\u20ac")},
+        {"typing into an empty row", secondStart + 7, -1, [x](Editor& e) { e.insert(x); },
+         insertAt(secondStart + 7, u"x")},
+        {"inserting lines", 12, -1, [lines](Editor& e) { e.insert(lines); }, insertAt(12, u"one\ntwo\nthree")},
+        {"inserting a text too long to share a page", fourthStart + 4, -1,
+         [longString](Editor& e) { e.insert(longString); }, insertAt(fourthStart + 4, longText)},
+        {"Return", 20, -1, [](Editor& e) { e.newLine(); }, insertAt(20, u"\n")},
+        {"appending a paragraph", 0, -1, [appended](Editor& e) { e.insertLine(appended); },
+         [](std::u16string& m) { m += u"\nappended"; }},
+        {"deleting a character", 10, -1, [](Editor& e) { e.del(); }, eraseRange(10, 11)},
+        {"deleting a line break", secondStart - 1, -1, [](Editor& e) { e.del(); },
+         eraseRange(secondStart - 1, secondStart)},
+        {"Backspace at a paragraph's start", fourthStart, -1, [](Editor& e) { e.backspace(); },
+         eraseRange(fourthStart - 1, fourthStart)},
+        {"deleting a selection over three paragraphs", 8, fourthStart + 5, [](Editor& e) { e.del(); },
+         eraseRange(8, fourthStart + 5)},
+        {"cutting the rest of a row", secondStart + 2, -1, [](Editor& e) { e.killLine(); },
+         eraseRange(secondStart + 2, secondStart + 6)},
+        {"typing over a selection", 8, secondStart + 2, [x](Editor& e) { e.insert(x); },
+         [&](std::u16string& m) { m.replace(8, std::size_t(secondStart + 2 - 8), u"x"); }, false,
+         eraseRange(8, secondStart + 2)},
+        {"pasting over a selection", secondStart, secondStart + 3, [](Editor& e) { e.paste(); },
+         [&](std::u16string& m) { m.replace(std::size_t(secondStart), 3, u"pasted\nlines"); }, false,
+         eraseRange(secondStart, secondStart + 3)},
+        {"undoing the typing", 0, -1, [](Editor& e) { e.undo(); }, eraseRange(typedAt, typedAt + int(typed.size())),
+         true},
+        {"clearing", 5, -1, [](Editor& e) { e.clear(); }, [](std::u16string& m) { m.clear(); }},
+    };
+    struct Mode {
+        const char* name;
+        VMultiLineEdit::WordWrap wrap;
+    };
+    const Mode modes[] = {{"no wrap", VMultiLineEdit::NoWrap},
+                          {"wrapped at the widget's width", VMultiLineEdit::WidgetWidth}};
+    for (const Mode& mode : modes) {
+        CAPTURE(std::string(mode.name));
+        Editor e;
+        e.resize(200, 150);
+        e.setWordWrap(mode.wrap);
+        for (const OutOfMemoryCase& c : cases) {
+            INFO(mode.name << ", " << c.name);
+            std::u16string after = base;
+            c.model(after);
+            std::u16string partial;
+            if (c.firstPart) {
+                partial = base;
+                c.firstPart(partial);
+            }
+            bool finished = false;
+            for (int granted = 0; granted < 400 && !finished; ++granted) {
+                CAPTURE(granted);
+                e.setText(vstr(start));
+                const auto [tl, tc] = positionOf(e, start, typedAt);
+                e.setCursorPosition(tl, tc);
+                for (const char16_t ch : typed)
+                    e.insert(vstr(std::u16string(1, ch)));
+                REQUIRE(u16(e.text()) == base);
+                const auto [line, col] = positionOf(e, base, c.at);
+                e.setCursorPosition(line, col);
+                if (c.markTo >= 0) {
+                    const auto [l2, c2] = positionOf(e, base, c.markTo);
+                    e.setCursorPosition(l2, c2, true);
+                }
+                const Seen before = seen(e);
+                int fatals = 0;
+                {
+                    const vtest::ExpectFatal fatal("Out of memory", vtest::ExpectMessage::AnyNumberOrNone);
+                    const vtest::FailingAllocations failing(granted);
+                    c.act(e);
+                    fatals = fatal.seen();
+                }
+                finished = fatals == 0;
+                const Seen now = seen(e);
+                if (fatals > 0 && now == before) {
+                    // Refused: the history is whole too.
+                    e.undo();
+                    CHECK(u16(e.text()) == start);
+                    continue;
+                }
+                if (c.firstPart && now.text == partial) {
+                    e.undo();
+                    CHECK(u16(e.text()) == base);
+                    continue;
+                }
+                INFO("granted " << granted << ", " << fatals << " reports; the text: " << str(vstr(now.text))
+                                << "; cursor " << now.cursor.first << "," << now.cursor.second << " was "
+                                << before.cursor.first << "," << before.cursor.second << "; undo " << now.undoCommands
+                                << " was " << before.undoCommands << "; redo " << now.redoCommands << " was "
+                                << before.redoCommands << "; marked " << now.marked << " was " << before.marked);
+                CHECK(now.text == after);
+                if (now.text != after)
+                    break;
+                if (c.undoneByRedo) {
+                    e.redo();
+                    CHECK(u16(e.text()) == base);
+                } else {
+                    e.undo();
+                    CHECK(u16(e.text()) == base);
+                    e.redo();
+                    CHECK(u16(e.text()) == after);
+                }
+            }
+            CHECK(finished);
+        }
     }
 }
 

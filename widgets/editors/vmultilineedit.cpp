@@ -162,6 +162,33 @@ void VMultiLineEditData::eraseRows(int from, int to)
     invalidateOffsets(from);
 }
 
+void VMultiLineEditData::replaceRows(int from, int to, std::vector<VEditRow>& with)
+{
+    for (int r = from; r < to; ++r) {
+        VEditRow& row = rows[std::size_t(r)];
+        countWidth(row.width, -1);
+        store.release(row);
+    }
+    const std::size_t old = std::size_t(to - from);
+    const std::size_t common = std::min(old, with.size());
+    const auto at = rows.begin() + from;
+    std::copy(with.begin(), with.begin() + std::ptrdiff_t(common), at);
+    if (with.size() > old)
+        rows.insert(at + std::ptrdiff_t(common), with.begin() + std::ptrdiff_t(common), with.end());
+    else
+        rows.erase(at + std::ptrdiff_t(common), at + std::ptrdiff_t(old));
+    for (const VEditRow& row : with)
+        countWidth(row.width, 1);
+    invalidateOffsets(from);
+}
+
+void VMultiLineEditData::releaseMadeRows()
+{
+    for (VEditRow& row : madeRows)
+        store.release(row);
+    madeRows.clear();
+}
+
 void VMultiLineEditData::setRowWidth(int line, int width)
 {
     VEditRow& r = rows[std::size_t(line)];
@@ -265,10 +292,11 @@ VString VMultiLineEdit::textBetween(int line1, int col1, int line2, int col2) co
     VString result("");
     if (total <= 0)
         return result;
+    // Where memory runs out the string stays empty, and writableAt would give a place for one character only.
     result.setLength(uint(total));
-    VChar* out = result.writableAt(0);
-    if (!out)
+    if (int(result.length()) != total)
         return VString("");
+    VChar* out = result.writableAt(0);
     for (int i = line1; i <= line2; ++i) {
         const int from = i == line1 ? std::clamp(col1, 0, d->rowLength(i)) : 0;
         const int to = i == line2 ? std::clamp(col2, 0, d->rowLength(i)) : d->rowLength(i);
@@ -334,6 +362,10 @@ void VMultiLineEdit::insertLine(const VString& s, int line)
     if (line >= 0 && line < rowCount()) {
         VString withBreak = s;
         withBreak += VChar('\n');
+        if (withBreak.length() == s.length()) {
+            ++d->refusals;
+            return;
+        }
         insertAt(withBreak, line, 0, false);
     } else if (m_placeholder && rowCount() == 1) {
         insertAt(s, 0, 0, false);
@@ -352,30 +384,52 @@ void VMultiLineEdit::appendParagraph(const VString& s)
         const int room = d->maxLength - length() - 1;
         if (room < 0)
             return;
-        if (int(text.length()) > room)
+        if (int(text.length()) > room) {
             text.truncate(uint(room));
+            if (int(text.length()) > room) {
+                ++d->refusals;
+                return;
+            }
+        }
     }
     const bool recording = d->undoEnabled;
+    // The line break and the text are one insertion, so that undo takes both away.
+    VString inserted;
     if (recording) {
-        // The line break and the text are one insertion, so that undo takes both away.
-        VString inserted("\n");
+        inserted = VString("\n");
         inserted += text;
-        const VLifeGuard guard(this);
-        addUndoCmd(new VEditInsertCommand(length() - 1, inserted));
-        if (!guard)
+        if (inserted.length() != text.length() + 1) {
+            ++d->refusals;
             return;
+        }
     }
+    const int offset = length() - 1;
     // A paragraph of its own: laid out alone, whatever the wrap mode.
     const int oldContentsWidth = contentsRect().width();
+    const bool wasPlaceholder = m_placeholder;
     m_placeholder = false;
     // As for any insertion: with updates off (setText, a loading program) the blinking goes on as it was.
     if (autoUpdate())
         d->blinkTimer->stop();
     m_cursorOn = true;
-    d->insertRow(rowCount(), VEditRow());
-    breakLine(rowCount() - 1, 0, VEditChars(text));
+    const int line = rowCount();
+    d->insertRow(line, VEditRow());
+    if (!breakLine(line, 0, VEditChars(text))) {
+        d->eraseRows(line, line + 1);
+        m_placeholder = wasPlaceholder;
+        ++d->refusals;
+        if (autoUpdate())
+            startBlinking();
+        return;
+    }
     m_textDirty = true;
     d->edited = true;
+    if (recording) {
+        const VLifeGuard guard(this);
+        addUndoCmd(new VEditInsertCommand(offset, inserted));
+        if (!guard)
+            return;
+    }
     finishInsertion(oldContentsWidth);
 }
 
@@ -421,7 +475,12 @@ void VMultiLineEdit::removeLine(int line)
 void VMultiLineEdit::clear()
 {
     if (d->undoEnabled) {
+        // What goes must be kept for undo: where memory does not suffice for that, the text stays.
         const VString all = text();
+        if (int(all.length()) != length() - 1) {
+            ++d->refusals;
+            return;
+        }
         if (!all.isEmpty())
             recordDelete(0, all, false);
     }
@@ -522,7 +581,7 @@ void VMultiLineEdit::setMaxLineLength(int length)
     for (int i = 0; i < rowCount(); ++i) {
         VEditRow& r = d->rows[std::size_t(i)];
         if (int(r.length) > length) {
-            d->store.replace(r, uint(length), r.length, VEditChars());
+            d->store.cut(r, uint(length), r.length);
             d->setRowWidth(i, textWidth(d->chars(i)));
             cut = true;
         }
@@ -593,10 +652,19 @@ void VMultiLineEdit::applyWordWrap()
         d->markWidth = 0;
         setTableFlags(TableAutoHorScrollBar);
     }
+    relayText();
+}
+
+// Sets the text again, laid out anew. Where memory does not suffice for a copy of it, the rows stay as they were.
+void VMultiLineEdit::relayText()
+{
+    const VString all = text();
+    if (int(all.length()) != length() - 1)
+        return;
     // Laying the text out again must not lose what the length limit would refuse to insert.
     const int limit = d->maxLength;
     d->maxLength = -1;
-    setText(text());
+    setText(all);
     d->maxLength = limit;
 }
 
@@ -615,12 +683,8 @@ void VMultiLineEdit::setWrapColumnOrWidth(int value)
     if (d->wrapColumnOrWidth == value)
         return;
     d->wrapColumnOrWidth = value;
-    if (d->wordWrap != NoWrap) {
-        const int limit = d->maxLength;
-        d->maxLength = -1;
-        setText(text());
-        d->maxLength = limit;
-    }
+    if (d->wordWrap != NoWrap)
+        relayText();
 }
 
 VMultiLineEdit::WrapPolicy VMultiLineEdit::wrapPolicy() const { return d->wrapPolicy; }

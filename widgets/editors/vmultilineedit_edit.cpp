@@ -15,31 +15,51 @@ constexpr int VisibleMargin = 10;
 
 bool isSpaceChar(VChar ch) { return ch.isSpace(); }
 
-// One pass each way: the line ends of the clipboard are not the editor's.
+// One pass each way: the line ends of the clipboard are not the editor's. Each string is made at its full length
+// first, so that where memory runs out the result is null rather than a part of the text.
 VString toClipboardText(const VString& s)
 {
-    VString out("");
     const VChar* c = s.unicode();
-    for (uint i = 0; i < s.length(); ++i) {
+    const uint n = s.length();
+    uint lines = 0;
+    for (uint i = 0; i < n; ++i)
+        lines += c[i] == VChar('\n') ? 1 : 0;
+    VString out("");
+    if (n == 0)
+        return out;
+    out.setLength(n + lines);
+    if (out.length() != n + lines)
+        return VString();
+    VChar* to = out.writableAt(0);
+    for (uint i = 0; i < n; ++i) {
         if (c[i] == VChar('\n'))
-            out += VChar('\r');
-        out += c[i];
+            *to++ = VChar('\r');
+        *to++ = c[i];
     }
     return out;
 }
 
 VString fromClipboardText(const VString& s)
 {
-    VString out("");
     const VChar* c = s.unicode();
     const uint n = s.length();
+    uint kept = 0;
+    for (uint i = 0; i < n; ++i)
+        kept += c[i] == VChar('\r') && i + 1 < n && c[i + 1] == VChar('\n') ? 0 : 1;
+    VString out("");
+    if (n == 0)
+        return out;
+    out.setLength(kept);
+    if (out.length() != kept)
+        return VString();
+    VChar* to = out.writableAt(0);
     for (uint i = 0; i < n; ++i) {
         VChar ch = c[i];
         if (ch == VChar('\r') && i + 1 < n && c[i + 1] == VChar('\n'))
             continue;
         if (ch.code() < 0x20 && ch != VChar('\n') && ch != VChar('\t'))
             ch = VChar(' ');
-        out += ch;
+        *to++ = ch;
     }
     return out;
 }
@@ -420,10 +440,12 @@ void VMultiLineEdit::insert(const VString& s, bool mark)
     const VLifeGuard guard(this);
     // Replacing a selection is one step.
     const VEditUndoGroup group(this, hadSelection && d->undoEnabled, VEditUndoGroup::WhileRecording);
-    if (!guard)
-        return;
+    const int refusals = d->refusals;
     if (hadSelection)
         del();
+    // A selection that memory did not suffice to take out stays, and nothing is typed over it.
+    if (!guard || d->refusals != refusals)
+        return;
     const int len = d->rowLength(m_cursorY);
     if (m_cursorX > len)
         m_cursorX = len;
@@ -449,6 +471,10 @@ void VMultiLineEdit::backspace()
         makeVisible();
         return;
     }
+    // Where memory does not suffice for the deletion, the cursor goes back to where it was.
+    const int cursorX = m_cursorX;
+    const int cursorY = m_cursorY;
+    const int refusals = d->refusals;
     // At the start of a wrapped row the character before the cursor is the previous row's last one, also
     // when that row is a single character that moving left would step over.
     const VEditRow* previous = row(m_cursorY - 1);
@@ -460,18 +486,34 @@ void VMultiLineEdit::backspace()
     } else {
         cursorLeft(false, true);
     }
+    const VLifeGuard guard(this);
     del();
+    if (!guard || d->refusals == refusals)
+        return;
+    const int line = m_cursorY;
+    m_cursorX = cursorX;
+    m_cursorY = cursorY;
+    cursorMoved(line, false);
 }
 
-void VMultiLineEdit::relayoutFrom(int line, int merged)
+// Lays out again the paragraph of \a line, whose text got shorter. Where memory runs out for that, the rows keep
+// the text as it is now, unbroken anew, and the row that changed gets its width.
+bool VMultiLineEdit::relayoutFrom(int line, int merged)
 {
     int start = line;
     if (d->wordWrap != NoWrap && line > 0 && !d->rows[std::size_t(line - 1)].endsParagraph)
         start = line - 1;
+    bool done;
     if (d->rows[std::size_t(start)].length == 0 && start == line && d->rows[std::size_t(line)].endsParagraph)
-        breakLine(line, merged);
+        done = breakLine(line, merged);
     else
-        rebreakParagraph(start, merged);
+        done = rebreakParagraph(start, merged);
+    if (!done) {
+        d->setRowWidth(line, textWidth(d->chars(line)));
+        const VEditUpdatesOff off(this);
+        setRowCount();
+    }
+    return done;
 }
 
 void VMultiLineEdit::del()
@@ -480,19 +522,25 @@ void VMultiLineEdit::del()
         delRaw();
         return;
     }
+    // The deletion is recorded once it is done, so that one refused for want of memory leaves the history as it
+    // was; and it is refused where memory does not suffice to keep what it takes for undo.
     const VLifeGuard guard(this);
     if (m_markOn) {
         int l1, c1, l2, c2;
         getMarkedRegion(&l1, &c1, &l2, &c2);
+        const int offset = positionToOffset(l1, c1);
+        const VString removed = markedText();
+        if (row(l1) && row(l2) && int(removed.length()) != positionToOffset(l2, c2) - offset) {
+            ++d->refusals;
+            return;
+        }
         const VEditUndoGroup group(this, true, VEditUndoGroup::Always);
-        if (!guard)
-            return;
-        recordDelete(positionToOffset(l1, c1), markedText(), true);
-        if (!guard)
-            return;
+        const int refusals = d->refusals;
         d->undoEnabled = false;
         delRaw();
         d->undoEnabled = true;
+        if (d->refusals == refusals)
+            recordDelete(offset, removed, true);
         return;
     }
     const int line = m_cursorY;
@@ -508,6 +556,7 @@ void VMultiLineEdit::del()
     // the end of a wrapped row the kept blank or else the first character of the next row.
     int offset = positionToOffset(line, col);
     VString removed;
+    bool removes = true;
     const VEditChars chars = d->chars(line);
     if (col < len) {
         removed = VString(chars.at(uint(col)));
@@ -518,15 +567,19 @@ void VMultiLineEdit::del()
         removed = VString(chars.at(uint(col - 1)));
     } else if (d->rowLength(line + 1) > 0) {
         removed = VString(d->chars(line + 1).at(0));
+    } else {
+        removes = false;
     }
-    if (!removed.isEmpty()) {
-        addUndoCmd(new VEditDeleteCommand(offset, removed));
-        if (!guard)
-            return;
+    if (removes && removed.isEmpty()) {
+        ++d->refusals;
+        return;
     }
+    const int refusals = d->refusals;
     d->undoEnabled = false;
     delRaw();
     d->undoEnabled = true;
+    if (removes && d->refusals == refusals)
+        addUndoCmd(new VEditDeleteCommand(offset, removed));
 }
 
 void VMultiLineEdit::delRaw()
@@ -571,8 +624,7 @@ bool VMultiLineEdit::deleteMarkedText()
     c1 = std::clamp(c1, 0, int(first.length));
     if (l1 == l2) {
         c2 = std::clamp(c2, c1, int(first.length));
-        if (!d->store.replace(first, uint(c1), uint(c2 - c1), VEditChars()))
-            return false;
+        d->store.cut(first, uint(c1), uint(c2 - c1));
         m_markOn = false;
         m_textDirty = true;
         d->edited = true;
@@ -587,8 +639,10 @@ bool VMultiLineEdit::deleteMarkedText()
     }
     const VEditRow& last = d->rows[std::size_t(l2)];
     c2 = std::clamp(c2, 0, int(last.length));
-    if (!d->store.replace(first, uint(c1), first.length, d->chars(l2).mid(uint(c2))))
+    if (!d->store.replace(first, uint(c1), first.length, d->chars(l2).mid(uint(c2)))) {
+        ++d->refusals;
         return false;
+    }
     m_markOn = false;
     m_textDirty = true;
     d->edited = true;
@@ -618,11 +672,12 @@ bool VMultiLineEdit::deleteAtCursor()
     if (line == rowCount() - 1 && col >= len)
         return false;
     if (col >= len) {
-        if (!joinNextRow(line, col))
+        if (!joinNextRow(line, col)) {
+            ++d->refusals;
             return false;
+        }
     } else {
-        if (!d->store.replace(r, uint(col), 1, VEditChars()))
-            return false;
+        d->store.cut(r, uint(col), 1);
         m_cursorX = col;
         d->invalidateOffsets(line + 1);
         relayoutFrom(line, 0);
@@ -666,10 +721,12 @@ bool VMultiLineEdit::joinNextRow(int line, int col)
     carry(m_dragX, m_dragY);
     d->eraseRows(line + 1, line + 2);
     d->invalidateOffsets(line + 1);
-    if (r.length == 0 && (line == 0 || d->rows[std::size_t(line - 1)].endsParagraph))
-        breakLine(line, 1);
-    else
+    if (r.length == 0 && (line == 0 || d->rows[std::size_t(line - 1)].endsParagraph)) {
+        if (!breakLine(line, 1))
+            d->setRowWidth(line, textWidth(d->chars(line)));
+    } else {
         relayoutFrom(line, 1);
+    }
     return true;
 }
 
@@ -691,26 +748,30 @@ void VMultiLineEdit::killLine()
     }
     const VLifeGuard guard(this);
     const VEditUndoGroup group(this, true, VEditUndoGroup::Always);
-    if (!guard)
-        return;
     if (atRowEnd) {
         del();
-    } else {
-        recordDelete(positionToOffset(m_cursorY, m_cursorX), d->chars(m_cursorY).mid(uint(m_cursorX)).toString(),
-                     false);
-        if (!guard)
-            return;
-        d->undoEnabled = false;
-        killLineRaw();
-        d->undoEnabled = true;
+        return;
     }
+    const int offset = positionToOffset(m_cursorY, m_cursorX);
+    const VString removed = d->chars(m_cursorY).mid(uint(m_cursorX)).toString();
+    // What goes must be kept for undo: where memory does not suffice for that, nothing goes.
+    if (int(removed.length()) != len - m_cursorX) {
+        ++d->refusals;
+        return;
+    }
+    d->undoEnabled = false;
+    killLineRaw();
+    d->undoEnabled = true;
+    recordDelete(offset, removed, false);
 }
 
+// Cutting a row's end needs no memory; laying out its paragraph again may, and where it runs out the rows keep the
+// text as it is.
 void VMultiLineEdit::killLineRaw()
 {
     m_markOn = false;
     VEditRow& r = d->rows[std::size_t(m_cursorY)];
-    d->store.replace(r, uint(m_cursorX), r.length, VEditChars());
+    d->store.cut(r, uint(m_cursorX), r.length);
     d->invalidateOffsets(m_cursorY + 1);
     relayoutFrom(m_cursorY, 0);
     updateCellWidth();
@@ -739,8 +800,15 @@ void VMultiLineEdit::cut()
         return;
     if (!d->handlingEvent)
         m_textDirty = false;
-    if (d->echoMode == Normal)
-        copy();
+    if (d->echoMode == Normal) {
+        // What goes is on the clipboard first: where memory does not suffice to put it there, nothing goes.
+        const VString shown = toClipboardText(markedText());
+        if (shown.isEmpty()) {
+            ++d->refusals;
+            return;
+        }
+        VEditClipboard::setText(shown);
+    }
     del();
     if (m_textDirty && !d->handlingEvent) {
         m_textDirty = false;
@@ -758,17 +826,23 @@ void VMultiLineEdit::paste()
     }
     if (!d->handlingEvent)
         m_textDirty = false;
+    // The text is made first: where memory does not suffice for it, nothing changes.
+    const VString pasted = fromClipboardText(clip);
+    if (pasted.isNull()) {
+        ++d->refusals;
+        return;
+    }
     const VLifeGuard guard(this);
     {
         const VEditUndoGroup group(this, d->undoEnabled, VEditUndoGroup::WhileRecording);
-        if (!guard)
-            return;
+        const int refusals = d->refusals;
         if (m_markOn)
             del();
         if (!guard)
             return;
-        if (!clip.isEmpty()) {
-            insertAt(fromClipboardText(clip), m_cursorY, m_cursorX, false);
+        // Where memory does not suffice to take the selection out, nothing is pasted over it.
+        if (!clip.isEmpty() && d->refusals == refusals) {
+            insertAt(pasted, m_cursorY, m_cursorX, false);
             if (!guard)
                 return;
             if (m_markOn) {

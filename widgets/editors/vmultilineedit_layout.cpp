@@ -197,32 +197,59 @@ void VMultiLineEdit::layoutText(VEditChars s, bool continuation, bool endsParagr
     });
 }
 
-// Gives row \a line the characters of \a piece of \a s.
-void VMultiLineEdit::fillRow(int line, VEditChars s, const VEditPiece& piece)
+bool VMultiLineEdit::breakLine(int line, int merged) { return breakRows(line, line, merged, VEditChars(), {}); }
+
+bool VMultiLineEdit::breakLine(int line, int merged, VEditChars source)
 {
-    VEditRow& r = d->rows[std::size_t(line)];
-    d->store.assign(r, s.mid(uint(piece.start), uint(piece.end - piece.start)));
-    r.endsParagraph = piece.endsParagraph;
-    d->setRowWidth(line, piece.width);
+    return breakRows(line, line, merged, source, {});
 }
 
-void VMultiLineEdit::breakLine(int line, int merged) { breakLine(line, merged, VEditChars()); }
-
-void VMultiLineEdit::breakLine(int line, int merged, VEditChars source)
+bool VMultiLineEdit::breakRows(int line, int last, int merged, VEditChars source, const std::vector<int>& starts)
 {
-    VEditRow* src = row(line);
-    if (!src) {
-        V_ASSERT(src);
-        return;
+    if (!row(line)) {
+        V_ASSERT(row(line));
+        return true;
     }
     std::vector<VEditPiece>& pieces = d->pieces;
     pieces.clear();
     const VEditChars s = source.isNull() ? d->chars(line) : source;
     const bool continuation = line > 0 && !d->rows[std::size_t(line - 1)].endsParagraph;
-    layoutText(s, continuation, src->endsParagraph, pieces);
+    layoutText(s, continuation, d->rows[std::size_t(last)].endsParagraph, pieces);
     const int newRows = int(pieces.size()) - 1;
+    int widest = d->maxLineWidth;
+    for (const VEditPiece& p : pieces)
+        widest = std::max(widest, p.width);
 
+    // Every row is made before anything changes, so that where memory runs out nothing does: the new rows first,
+    // as their characters may still be the first row's own, then the first row.
+    std::vector<VEditRow>& made = d->madeRows;
+    made.clear();
+    auto piece = [&s](const VEditPiece& p) { return s.mid(uint(p.start), uint(p.end - p.start)); };
+    for (int i = 1; i <= newRows; ++i) {
+        const VEditPiece& p = pieces[std::size_t(i)];
+        VEditRow r;
+        r.endsParagraph = p.endsParagraph;
+        r.width = p.width;
+        if (!d->store.assign(r, piece(p))) {
+            d->releaseMadeRows();
+            return false;
+        }
+        made.push_back(r);
+    }
+    VEditRow& first = d->rows[std::size_t(line)];
+    if (!d->store.assign(first, piece(pieces[0]))) {
+        d->releaseMadeRows();
+        return false;
+    }
+
+    // Positions move with their text: from the joined rows onto the first, then onto the rows it broke into.
     auto carry = [&](int& x, int& y) {
+        if (y > last) {
+            y -= last - line;
+        } else if (y > line) {
+            x += starts[std::size_t(y - line)];
+            y = line;
+        }
         if (y > line) {
             y += newRows;
         } else if (y == line) {
@@ -238,15 +265,10 @@ void VMultiLineEdit::breakLine(int line, int merged, VEditChars source)
     carry(m_anchorX, m_anchorY);
     carry(m_dragX, m_dragY);
 
-    int widest = d->maxLineWidth;
-    for (const VEditPiece& p : pieces)
-        widest = std::max(widest, p.width);
-
-    // The new rows first: their characters may still be this row's own.
-    d->insertEmptyRows(line + 1, newRows);
-    for (int i = 1; i <= newRows; ++i)
-        fillRow(line + i, s, pieces[std::size_t(i)]);
-    fillRow(line, s, pieces[0]);
+    first.endsParagraph = pieces[0].endsParagraph;
+    d->setRowWidth(line, pieces[0].width);
+    d->replaceRows(line + 1, last + 1, made);
+    made.clear();
     d->invalidateOffsets(line + 1);
     d->releaseLargeScratch();
 
@@ -261,52 +283,35 @@ void VMultiLineEdit::breakLine(int line, int merged, VEditChars source)
         else
             repaintRows(line, line + newRows);
     }
+    return true;
 }
 
-void VMultiLineEdit::rebreakParagraph(int line, int merged)
+bool VMultiLineEdit::rebreakParagraph(int line, int merged)
 {
-    if (d->wordWrap == NoWrap || !row(line)) {
-        breakLine(line, merged);
-        return;
-    }
+    if (d->wordWrap == NoWrap || !row(line))
+        return breakLine(line, merged);
     int end = line;
     while (!d->rows[std::size_t(end)].endsParagraph && end + 1 < rowCount())
         ++end;
-    if (end == line) {
-        breakLine(line, merged);
-        return;
-    }
-    // Offsets of the joined rows' starts within the joined text, to carry positions along.
-    std::vector<int> shift(std::size_t(end - line + 1), 0);
+    if (end == line)
+        return breakLine(line, merged);
+    // Where each joined row starts within the joined text, to carry positions along.
+    std::vector<int> starts(std::size_t(end - line + 1), 0);
     VEditJoined& joined = d->joined;
     joined.clear();
     int joinedLength = 0;
     for (int r = line; r <= end; ++r) {
-        shift[std::size_t(r - line)] = joinedLength;
+        starts[std::size_t(r - line)] = joinedLength;
         joined.append(d->chars(r));
         joinedLength += d->rowLength(r);
     }
-    const int removed = end - line;
-    auto carry = [&](int& x, int& y) {
-        if (y > end) {
-            y -= removed;
-        } else if (y > line) {
-            x += shift[std::size_t(y - line)];
-            y = line;
-        }
-    };
-    carry(m_cursorX, m_cursorY);
-    carry(m_anchorX, m_anchorY);
-    carry(m_dragX, m_dragY);
-    d->rows[std::size_t(line)].endsParagraph = d->rows[std::size_t(end)].endsParagraph;
-    d->eraseRows(line + 1, end + 1);
-    breakLine(line, merged + removed, joined.chars());
+    return breakRows(line, end, merged + end - line, joined.chars(), starts);
 }
 
-void VMultiLineEdit::rebreakAll()
+bool VMultiLineEdit::rebreakAll()
 {
     if (d->wordWrap == NoWrap)
-        return;
+        return true;
     d->maxLineWidth = 0;
     const int cursor = positionToOffset(m_cursorY, m_cursorX);
     const int anchor = positionToOffset(m_anchorY, m_anchorX);
@@ -319,33 +324,52 @@ void VMultiLineEdit::rebreakAll()
     std::vector<VEditPiece>& pieces = d->pieces;
     VEditJoined& joined = d->joined;
     const int n = rowCount();
+    // Where memory runs out, the paragraph being laid out and those after it keep the rows they had.
+    bool complete = true;
+    auto keepRows = [&](int from, int to) {
+        for (int k = from; k <= to; ++k) {
+            rows.push_back(d->rows[std::size_t(k)]);
+            d->rows[std::size_t(k)] = VEditRow();
+        }
+    };
     for (int r = 0; r < n;) {
         int end = r;
         while (!d->rows[std::size_t(end)].endsParagraph && end + 1 < n)
             ++end;
-        if (end == r && fitsUnbroken(d->rows[std::size_t(r)])) {
-            rows.push_back(d->rows[std::size_t(r)]);
-            d->rows[std::size_t(r)] = VEditRow();
-        } else {
-            VEditChars text = d->chars(r);
-            if (end > r) {
-                joined.clear();
-                for (int k = r; k <= end; ++k)
-                    joined.append(d->chars(k));
-                text = joined.chars();
+        if (!complete || (end == r && fitsUnbroken(d->rows[std::size_t(r)]))) {
+            keepRows(r, end);
+            r = end + 1;
+            continue;
+        }
+        VEditChars text = d->chars(r);
+        if (end > r) {
+            joined.clear();
+            for (int k = r; k <= end; ++k)
+                joined.append(d->chars(k));
+            text = joined.chars();
+        }
+        pieces.clear();
+        layoutText(text, false, d->rows[std::size_t(end)].endsParagraph, pieces);
+        const std::size_t firstNew = rows.size();
+        for (const VEditPiece& p : pieces) {
+            VEditRow row;
+            if (!d->store.assign(row, text.mid(uint(p.start), uint(p.end - p.start)))) {
+                complete = false;
+                break;
             }
-            pieces.clear();
-            layoutText(text, false, d->rows[std::size_t(end)].endsParagraph, pieces);
-            for (const VEditPiece& p : pieces) {
-                VEditRow row;
-                d->store.assign(row, text.mid(uint(p.start), uint(p.end - p.start)));
-                row.endsParagraph = p.endsParagraph;
-                row.width = p.width;
-                rows.push_back(row);
-            }
+            row.endsParagraph = p.endsParagraph;
+            row.width = p.width;
+            rows.push_back(row);
+        }
+        if (complete) {
             // The old rows' characters go once the new ones hold their own.
             for (int k = r; k <= end; ++k)
                 d->store.release(d->rows[std::size_t(k)]);
+        } else {
+            for (std::size_t k = firstNew; k < rows.size(); ++k)
+                d->store.release(rows[k]);
+            rows.resize(firstNew);
+            keepRows(r, end);
         }
         r = end + 1;
     }
@@ -364,6 +388,7 @@ void VMultiLineEdit::rebreakAll()
         setRowCount();
     }
     setWidth(d->widestRow());
+    return complete;
 }
 
 // ---- The column's width ----------------------------------------------------------------------------
@@ -414,8 +439,9 @@ void VMultiLineEdit::updateCellWidth()
 
 // ---- Inserting -------------------------------------------------------------------------------------
 
-void VMultiLineEdit::insertAtRaw(const VString& str, int line, int col, bool mark)
+bool VMultiLineEdit::insertAtRaw(const VString& str, int line, int col, bool mark)
 {
+    const bool wasPlaceholder = m_placeholder;
     m_placeholder = false;
     const int oldContentsWidth = contentsRect().width();
 
@@ -427,12 +453,17 @@ void VMultiLineEdit::insertAtRaw(const VString& str, int line, int col, bool mar
         const int room = d->maxLength - length();
         if (int(s.length()) > room) {
             if (room <= 0)
-                return;
+                return true;
             s.truncate(uint(room));
+            if (int(s.length()) > room) {
+                m_placeholder = wasPlaceholder;
+                ++d->refusals;
+                return false;
+            }
         }
     }
     if (s.isEmpty())
-        return;
+        return true;
     if (d->store.wasteful())
         d->store.compact(d->rows);
     // The cursor shows at once at its new place and blinks from there (finishInsertion); with updates off
@@ -454,10 +485,13 @@ void VMultiLineEdit::insertAtRaw(const VString& str, int line, int col, bool mar
         onlyNewlines &= chars[i] == VChar('\n');
     }
 
+    // Where memory runs out the insertion is refused whole, and the positions go back to where they were.
+    const VMultiLineEditData::Positions positions(this);
     if (mark) {
         m_anchorX = col;
         m_anchorY = line;
     }
+    // The layout carries the cursor from behind the inserted text on to the row it lands in.
     if (m_cursorX == col && m_cursorY == line)
         m_cursorX = col + n;
 
@@ -468,23 +502,41 @@ void VMultiLineEdit::insertAtRaw(const VString& str, int line, int col, bool mar
     const bool empty = r.length == 0;
     // Text going into an empty row is laid out from where it is, without being written into the row first.
     const VEditChars inserted(s);
+    // Whether the text went into the row before its layout, which must then take it out again if it fails.
+    bool written = false;
+    bool done = false;
     if (d->wordWrap == NoWrap || (col == 0 && onlyNewlines && startsParagraph)) {
         if (empty) {
-            breakLine(line, 0, inserted);
-        } else if (insertIntoRow(line, col, inserted)) {
-            breakLine(line, 0);
+            done = breakLine(line, 0, inserted);
+        } else {
+            written = insertIntoRow(line, col, inserted);
+            done = written && breakLine(line, 0);
         }
     } else if (!hasNewline && !hasTab && staysInRow(line, col, s, hasBlank)) {
-        if (insertIntoRow(line, col, inserted)) {
+        done = insertIntoRow(line, col, inserted);
+        if (done) {
             d->setRowWidth(line, textWidth(d->chars(line)));
             if (d->rows[std::size_t(line)].width > d->maxLineWidth)
                 setWidth(d->rows[std::size_t(line)].width);
             repaintRow(line);
         }
     } else if (empty && startsParagraph && r.endsParagraph) {
-        breakLine(line, 0, inserted);
-    } else if (insertIntoRow(line, col, inserted)) {
-        rebreakParagraph(startsParagraph ? line : line - 1, 0);
+        done = breakLine(line, 0, inserted);
+    } else {
+        written = insertIntoRow(line, col, inserted);
+        done = written && rebreakParagraph(startsParagraph ? line : line - 1, 0);
+    }
+    if (!done) {
+        if (written) {
+            d->store.cut(d->rows[std::size_t(line)], uint(col), uint(n));
+            d->invalidateOffsets(line + 1);
+        }
+        positions.restore(this);
+        m_placeholder = wasPlaceholder;
+        ++d->refusals;
+        if (autoUpdate())
+            startBlinking();
+        return false;
     }
 
     if (mark) {
@@ -495,6 +547,7 @@ void VMultiLineEdit::insertAtRaw(const VString& str, int line, int col, bool mar
     m_textDirty = true;
     d->edited = true;
     finishInsertion(oldContentsWidth);
+    return true;
 }
 
 bool VMultiLineEdit::insertIntoRow(int line, int col, VEditChars s)
@@ -544,7 +597,8 @@ void VMultiLineEdit::finishInsertion(int oldContentsWidth)
         return;
     makeVisible();
     startBlinking();
-    // A scroll bar that came or went changed the width that rows are broken at.
+    // A scroll bar that came or went changed the width that rows are broken at. Where memory runs out for that,
+    // the rows not laid out again keep the text as it is.
     if (d->wordWrap == WidgetWidth && contentsRect().width() != oldContentsWidth) {
         {
             const VEditUpdatesOff off(this);

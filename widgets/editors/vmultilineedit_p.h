@@ -101,8 +101,11 @@ public:
     /// Gives \a r the characters \a text, which may be a part of its own. False when memory ran out: the row
     /// is then as it was.
     bool assign(VEditRow& r, VEditChars text);
-    /// Replaces \a count characters of \a r from \a from on with \a with, which is no part of \a r.
+    /// Replaces \a count characters of \a r from \a from on with \a with, which is no part of \a r. False when
+    /// memory ran out: the row is then as it was. A row that gets no longer never fails.
     bool replace(VEditRow& r, uint from, uint count, VEditChars with);
+    /// Takes \a count characters of \a r out from \a from on, which never needs memory.
+    void cut(VEditRow& r, uint from, uint count);
     /// Lets the characters of \a r go; the row is left empty.
     void release(VEditRow& r);
     /// Whether more is dead than alive, by enough to be worth writing the pages afresh.
@@ -118,10 +121,18 @@ private:
         uint capacity = 0;
         uint used = 0;
         uint live = 0;
+        /// Made for one long row rather than shared by many.
+        bool own = false;
     };
+    /// Needed: the memory an edit needs, its lack reported as out of memory. Wanted: memory that would only save
+    /// memory later (moving a row, compacting), whose lack is no failure.
+    enum class Room { Needed, Wanted };
     /// Room for \a bytes at the end of a page, 16-bit aligned when \a wide; null when memory ran out.
-    uchar* allocate(uint bytes, bool wide, uint* page, uint* start);
-    uint newPage(uint capacity);
+    uchar* allocate(uint bytes, bool wide, uint* page, uint* start, Room room);
+    uint newPage(uint capacity, bool own, Room room);
+    bool fitsInPlace(const VEditRow& r, bool wide, uint length) const;
+    void writeInPlace(VEditRow& r, uint from, uint count, VEditChars with);
+    bool moveRow(VEditRow& r, VEditChars before, VEditChars with, VEditChars after, bool wide, Room room);
     void drop(uint page, uint bytes);
     void restorePages(std::vector<VEditRow>& rows, std::size_t from, std::vector<Page>& old);
 
@@ -277,8 +288,15 @@ public:
     /// Reused by every layout of a paragraph, so that typing allocates nothing.
     std::vector<VEditPiece> pieces;
     VEditJoined joined;
+    /// The rows a layout makes before it puts them in place.
+    std::vector<VEditRow> madeRows;
     /// The shown text of rows in password mode: as many stars as the longest row shown so far.
     mutable std::string stars;
+    /// How many edits were refused because memory ran out: an operation made of several sees whether a part
+    /// of it failed.
+    int refusals = 0;
+    /// Begin commands of undo groups that wait for the first command of the group (see UndoGroup).
+    int pendingBegins = 0;
     /// The row count waits for updates to come back on (see setRowCount).
     bool rowCountPending = false;
     int lastWidth = 0;
@@ -312,13 +330,29 @@ public:
     /// Removes the rows from \a from up to \a to, and lets their characters go.
     void eraseRows(int from, int to);
     void setRowWidth(int line, int width);
+    /// Puts the rows \a with, counted at their widths, in the place of those from \a from up to \a to, whose
+    /// characters go.
+    void replaceRows(int from, int to, std::vector<VEditRow>& with);
+    /// Lets the characters of madeRows go, for a layout that ran out of memory.
+    void releaseMadeRows();
 
     class UndoGroup;
+    struct Positions;
+};
+
+/// The cursor, the selection's ends and whether it is shown: what an edit refused for want of memory puts back.
+struct VMultiLineEditData::Positions {
+    explicit Positions(const VMultiLineEdit* editor);
+    void restore(VMultiLineEdit* editor) const;
+
+    int cursorX, cursorY, anchorX, anchorY, dragX, dragY;
+    bool markOn;
 };
 
 /// Undo commands recorded in its scope, undone and redone as one step. It opens (when \a opens) with a Begin
 /// command and closes with an End one when it goes, unless the editor has gone by then, or, with WhileRecording,
-/// undo recording has been switched off meanwhile.
+/// undo recording has been switched off meanwhile. A group that recorded nothing because memory ran out leaves
+/// no trace.
 class VMultiLineEditData::UndoGroup {
 public:
     enum Closing { Always, WhileRecording };
@@ -332,6 +366,7 @@ private:
     VLifeGuard m_guard;
     bool m_open;
     Closing m_closing;
+    int m_refusals;
 };
 
 using VEditUndoGroup = VMultiLineEditData::UndoGroup;

@@ -715,15 +715,17 @@ void VMultiLineEdit::dropText(const VString& dropped, const VPoint& pos, bool mo
         if (afterMark(target.x(), target.y()))
             offset -= positionToOffset(l2, c2) - positionToOffset(l1, c1);
         const VEditUndoGroup group(this, d->undoEnabled, VEditUndoGroup::Always);
-        if (!guard)
-            return;
+        const int refusals = d->refusals;
         del();
         if (!guard)
             return;
-        int line, col;
-        offsetToPosition(offset, &line, &col);
-        setCursorPosition(line, col, false);
-        insert(text, true);
+        // A move whose deletion memory did not suffice for leaves the text where it was.
+        if (d->refusals == refusals) {
+            int line, col;
+            offsetToPosition(offset, &line, &col);
+            setCursorPosition(line, col, false);
+            insert(text, true);
+        }
     } else {
         setCursorPixelPosition(pos, true);
         insert(text, true);

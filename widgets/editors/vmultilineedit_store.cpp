@@ -82,10 +82,11 @@ VString VEditChars::toString() const
     if (m_wide)
         return VString(wide(), m_length);
     VString s;
+    // Where memory runs out the string stays empty, and writableAt would give a place for one character only.
     s.setLength(m_length);
-    VChar* out = s.writableAt(0);
-    if (!out)
+    if (s.length() != m_length)
         return VString("");
+    VChar* out = s.writableAt(0);
     const uchar* in = narrow();
     for (uint i = 0; i < m_length; ++i)
         out[i] = VChar(in[i]);
@@ -156,11 +157,12 @@ VEditChars VEditStore::chars(const VEditRow& r) const
     return VEditChars(data, r.length);
 }
 
-uint VEditStore::newPage(uint capacity)
+uint VEditStore::newPage(uint capacity, bool own, Room room)
 {
     auto* data = new (std::nothrow) uchar[capacity];
     if (!data) {
-        velto_check_allocation(true, "widgets\\vmultilineedit", __LINE__);
+        if (room == Room::Needed)
+            velto_check_allocation(true, "widgets\\vmultilineedit", __LINE__);
         return VEditRow::NoPage;
     }
     uint index;
@@ -176,14 +178,15 @@ uint VEditStore::newPage(uint capacity)
     p.capacity = capacity;
     p.used = 0;
     p.live = 0;
+    p.own = own;
     return index;
 }
 
-uchar* VEditStore::allocate(uint bytes, bool wide, uint* page, uint* start)
+uchar* VEditStore::allocate(uint bytes, bool wide, uint* page, uint* start, Room room)
 {
     uint index = VEditRow::NoPage;
     if (bytes > OwnPageBytes) {
-        index = newPage(bytes + bytes / 8);
+        index = newPage(bytes + bytes / 8, true, room);
     } else {
         if (m_tail != VEditRow::NoPage) {
             const Page& t = m_pages[m_tail];
@@ -191,8 +194,11 @@ uchar* VEditStore::allocate(uint bytes, bool wide, uint* page, uint* start)
             if (at + bytes <= t.capacity)
                 index = m_tail;
         }
-        if (index == VEditRow::NoPage)
-            m_tail = index = newPage(PageBytes);
+        if (index == VEditRow::NoPage) {
+            index = newPage(PageBytes, false, room);
+            if (index != VEditRow::NoPage)
+                m_tail = index;
+        }
     }
     if (index == VEditRow::NoPage)
         return nullptr;
@@ -224,6 +230,60 @@ void VEditStore::drop(uint page, uint bytes)
     m_freePages.push_back(page);
 }
 
+bool VEditStore::fitsInPlace(const VEditRow& r, bool wide, uint length) const
+{
+    if (r.page == VEditRow::NoPage || bool(r.wide) != wide)
+        return false;
+    const Page& p = m_pages[r.page];
+    const uint bytes = wide ? 2 * length : length;
+    const bool atEnd = p.used == r.start + r.bytes();
+    return bytes <= r.bytes() || (atEnd && r.start + bytes <= p.capacity);
+}
+
+// Writes the row's new characters over its old ones, in the row's own width.
+void VEditStore::writeInPlace(VEditRow& r, uint from, uint count, VEditChars with)
+{
+    Page& p = m_pages[r.page];
+    const uint unit = r.wide ? 2 : 1;
+    const uint oldBytes = r.bytes();
+    const uint length = r.length - count + with.length();
+    const uint bytes = length * unit;
+    const bool atEnd = p.used == r.start + oldBytes;
+    uchar* data = p.data.get() + r.start;
+    std::memmove(data + (from + with.length()) * unit, data + (from + count) * unit,
+                 std::size_t(r.length - from - count) * unit);
+    copyChars(data + from * unit, r.wide, with);
+    if (atEnd) {
+        m_used = m_used - p.used + r.start + bytes;
+        p.used = r.start + bytes;
+    }
+    p.live = p.live - oldBytes + bytes;
+    m_live = m_live - oldBytes + bytes;
+    r.length = length;
+}
+
+// Writes the row's new characters, \a before, \a with and \a after, somewhere else; false when there was no room.
+bool VEditStore::moveRow(VEditRow& r, VEditChars before, VEditChars with, VEditChars after, bool wide, Room room)
+{
+    const uint length = before.length() + with.length() + after.length();
+    const uint unit = wide ? 2 : 1;
+    uint page = 0;
+    uint start = 0;
+    uchar* data = allocate(length * unit, wide, &page, &start, room);
+    if (!data)
+        return false;
+    copyChars(data, wide, before);
+    copyChars(data + before.length() * unit, wide, with);
+    copyChars(data + (before.length() + with.length()) * unit, wide, after);
+    if (r.page != VEditRow::NoPage)
+        drop(r.page, r.bytes());
+    r.page = page;
+    r.start = start;
+    r.length = length;
+    r.wide = wide;
+    return true;
+}
+
 bool VEditStore::replace(VEditRow& r, uint from, uint count, VEditChars with)
 {
     const VEditChars old = chars(r);
@@ -242,45 +302,28 @@ bool VEditStore::replace(VEditRow& r, uint from, uint count, VEditChars with)
     }
     // A 16-bit row that loses its last wide character becomes an 8-bit one again.
     const bool wide = !with.fitsNarrow() || (r.wide && (!before.fitsNarrow() || !after.fitsNarrow()));
-    const uint bytes = wide ? 2 * length : length;
-    const uint unit = wide ? 2 : 1;
-    if (r.page != VEditRow::NoPage && bool(r.wide) == wide) {
-        Page& p = m_pages[r.page];
-        const uint oldBytes = r.bytes();
-        const bool atEnd = p.used == r.start + oldBytes;
-        const bool fits = bytes <= oldBytes || (atEnd && r.start + bytes <= p.capacity);
-        // A row that shrinks to a small part of a page of its own moves, so that the page can go.
-        const bool strands = bytes < oldBytes / 4 && p.capacity > OwnPageBytes;
-        if (fits && !strands) {
-            uchar* data = p.data.get() + r.start;
-            std::memmove(data + (from + with.length()) * unit, data + (from + count) * unit,
-                         std::size_t(after.length()) * unit);
-            copyChars(data + from * unit, wide, with);
-            if (atEnd) {
-                m_used = m_used - p.used + r.start + bytes;
-                p.used = r.start + bytes;
-            }
-            p.live = p.live - oldBytes + bytes;
-            m_live = m_live - oldBytes + bytes;
-            r.length = length;
-            return true;
-        }
+    if (fitsInPlace(r, wide, length)) {
+        // A row that shrinks to a small part of a page of its own moves, so that the page can go; where there is
+        // no room for it elsewhere, it stays.
+        const bool strands = m_pages[r.page].own && length * (wide ? 2 : 1) < r.bytes() / 4;
+        if (!strands || !moveRow(r, before, with, after, wide, Room::Wanted))
+            writeInPlace(r, from, count, with);
+        return true;
     }
-    uint page = 0;
-    uint start = 0;
-    uchar* data = allocate(bytes, wide, &page, &start);
-    if (!data)
-        return false;
-    copyChars(data, wide, before);
-    copyChars(data + before.length() * unit, wide, with);
-    copyChars(data + (before.length() + with.length()) * unit, wide, after);
-    if (r.page != VEditRow::NoPage)
-        drop(r.page, r.bytes());
-    r.page = page;
-    r.start = start;
-    r.length = length;
-    r.wide = wide;
-    return true;
+    // Where there is no room for the 8-bit copy, the row stays 16-bit where it is: what gets shorter never needs
+    // memory.
+    if (r.wide && !wide && fitsInPlace(r, true, length)) {
+        if (!moveRow(r, before, with, after, false, Room::Wanted))
+            writeInPlace(r, from, count, with);
+        return true;
+    }
+    return moveRow(r, before, with, after, wide, Room::Needed);
+}
+
+void VEditStore::cut(VEditRow& r, uint from, uint count)
+{
+    const bool done = replace(r, from, count, VEditChars());
+    V_ASSERT(done);
 }
 
 bool VEditStore::assign(VEditRow& r, VEditChars text)
@@ -292,9 +335,12 @@ bool VEditStore::assign(VEditRow& r, VEditChars text)
         const auto* ownFirst = static_cast<const uchar*>(own.isWide() ? static_cast<const void*>(own.wide())
                                                                       : static_cast<const void*>(own.narrow()));
         if (first >= ownFirst && first < ownFirst + r.bytes()) {
-            // A part of the row's own characters: what lies after it goes, then what lies before it.
+            // A part of the row's own characters: what lies after it goes, then what lies before it. Neither
+            // needs memory, so the row never ends up half cut.
             const uint at = uint(first - ownFirst) / (r.wide ? 2 : 1);
-            return replace(r, at + text.length(), r.length, VEditChars()) && replace(r, 0, at, VEditChars());
+            cut(r, at + text.length(), r.length);
+            cut(r, 0, at);
+            return true;
         }
     }
     return replace(r, 0, r.length, text);
@@ -326,7 +372,8 @@ void VEditStore::compact(std::vector<VEditRow>& rows)
             continue;
         uint page = 0;
         uint start = 0;
-        uchar* to = allocate(r.bytes(), r.wide, &page, &start);
+        // Compaction only saves memory: where there is none for it, the rows stay where they are.
+        uchar* to = allocate(r.bytes(), r.wide, &page, &start, Room::Wanted);
         if (!to) {
             restorePages(rows, i, old);
             return;

@@ -15,8 +15,10 @@ bool VEditInsertCommand::merge(VEditCommand* other)
     auto* previous = static_cast<VEditInsertCommand*>(other);
     if (offset != previous->offset + int(previous->text.length()))
         return false;
+    // Where memory runs out for the longer text, this command stays a step of its own.
+    const uint before = previous->text.length();
     previous->text += text;
-    return true;
+    return previous->text.length() != before;
 }
 
 bool VEditDeleteCommand::merge(VEditCommand* other)
@@ -26,7 +28,10 @@ bool VEditDeleteCommand::merge(VEditCommand* other)
     auto* previous = static_cast<VEditDeleteCommand*>(other);
     if (offset + int(text.length()) != previous->offset)
         return false;
-    previous->text = text + previous->text;
+    VString joined = text + previous->text;
+    if (joined.length() != text.length() + previous->text.length())
+        return false;
+    previous->text = joined;
     previous->offset = offset;
     return true;
 }
@@ -79,6 +84,8 @@ void VMultiLineEdit::addUndoCmd(VEditCommand* command)
 {
     std::unique_ptr<VEditCommand> owned(command);
     const VLifeGuard guard(this);
+    if (owned->type() != VEditCommand::Begin && !recordPendingBegins())
+        return;
     bool announce = false;
     if (!d->undoList.empty()) {
         if (owned->merge(d->undoList.back().get()))
@@ -122,23 +129,67 @@ void VMultiLineEdit::recordGroup(int terminator)
         addUndoCmd(new VEditEndCommand);
 }
 
+// The Begin command waits for the group's first command: a group whose edits were all refused for want of memory
+// leaves the history as it was. A group of no commands otherwise is recorded as one, Begin and End.
 VMultiLineEditData::UndoGroup::UndoGroup(VMultiLineEdit* editor, bool opens, Closing closing)
     : m_editor(editor)
     , m_guard(editor)
     , m_open(opens)
     , m_closing(closing)
+    , m_refusals(editor->d->refusals)
 {
     if (m_open)
-        m_editor->recordGroup(1);
+        ++m_editor->d->pendingBegins;
 }
 
 VMultiLineEditData::UndoGroup::~UndoGroup()
 {
     if (!m_open || !m_guard)
         return;
-    if (m_closing == WhileRecording && !m_editor->d->undoEnabled)
+    VMultiLineEditData* d = m_editor->d.get();
+    // A Begin still waiting is this group's own: nothing was recorded in it.
+    const bool empty = d->pendingBegins > 0;
+    if (empty && (d->refusals != m_refusals || !d->undoEnabled)) {
+        --d->pendingBegins;
+        return;
+    }
+    if (m_closing == WhileRecording && !d->undoEnabled)
         return;
     m_editor->recordGroup(-1);
+}
+
+// Records the Begin commands of the groups whose first command comes next; false when the editor went meanwhile.
+bool VMultiLineEdit::recordPendingBegins()
+{
+    const VLifeGuard guard(this);
+    while (d->pendingBegins > 0) {
+        --d->pendingBegins;
+        addUndoCmd(new VEditBeginCommand);
+        if (!guard)
+            return false;
+    }
+    return true;
+}
+
+VMultiLineEditData::Positions::Positions(const VMultiLineEdit* editor)
+    : cursorX(editor->m_cursorX)
+    , cursorY(editor->m_cursorY)
+    , anchorX(editor->m_anchorX)
+    , anchorY(editor->m_anchorY)
+    , dragX(editor->m_dragX)
+    , dragY(editor->m_dragY)
+    , markOn(editor->m_markOn)
+{}
+
+void VMultiLineEditData::Positions::restore(VMultiLineEdit* editor) const
+{
+    editor->m_cursorX = cursorX;
+    editor->m_cursorY = cursorY;
+    editor->m_anchorX = anchorX;
+    editor->m_anchorY = anchorY;
+    editor->m_dragX = dragX;
+    editor->m_dragY = dragY;
+    editor->m_markOn = markOn;
 }
 
 void VMultiLineEdit::recordDelete(int offset, const VString& text, bool direct)
@@ -147,6 +198,8 @@ void VMultiLineEdit::recordDelete(int offset, const VString& text, bool direct)
         addUndoCmd(new VEditDeleteCommand(offset, text));
         return;
     }
+    if (!recordPendingBegins())
+        return;
     const bool announce = d->undoList.empty();
     d->undoList.push_back(std::make_unique<VEditDeleteCommand>(offset, text));
     if (announce)
@@ -197,27 +250,30 @@ void VMultiLineEdit::insertAt(const VString& s, int line, int col, bool mark)
         const int room = d->maxLength - length();
         if (room <= 0)
             return;
-        if (int(inserted.length()) > room)
+        if (int(inserted.length()) > room) {
             inserted.truncate(uint(room));
+            if (int(inserted.length()) > room) {
+                ++d->refusals;
+                return;
+            }
+        }
     }
-    if (!inserted.isEmpty()) {
-        const VLifeGuard guard(this);
-        addUndoCmd(new VEditInsertCommand(positionToOffset(line, col), inserted));
-        if (!guard)
-            return;
-    }
+    const int offset = positionToOffset(line, col);
     d->undoEnabled = false;
-    insertAtRaw(inserted, line, col, mark);
+    const bool done = insertAtRaw(inserted, line, col, mark);
     d->undoEnabled = true;
+    // Recorded once the text is in, so that an insertion refused for want of memory leaves the history as it was.
+    if (done && !inserted.isEmpty())
+        addUndoCmd(new VEditInsertCommand(offset, inserted));
 }
 
 // ---- Replaying -------------------------------------------------------------------------------------
 
-void VMultiLineEdit::processCmd(VEditCommand* command, bool undo)
+bool VMultiLineEdit::processCmd(VEditCommand* command, bool undo)
 {
     const int type = command->type();
     if (type != VEditCommand::Insert && type != VEditCommand::Delete)
-        return;
+        return true;
     int offset;
     VString text;
     if (type == VEditCommand::Insert) {
@@ -227,15 +283,25 @@ void VMultiLineEdit::processCmd(VEditCommand* command, bool undo)
         offset = static_cast<VEditDeleteCommand*>(command)->offset;
         text = static_cast<VEditDeleteCommand*>(command)->text;
     }
+    const int refusals = d->refusals;
+    const VMultiLineEditData::Positions positions(this);
+    auto refused = [&] {
+        if (d->refusals == refusals)
+            return false;
+        positions.restore(this);
+        return true;
+    };
     const bool reinsert = (type == VEditCommand::Delete) == undo;
     int line, col;
     offsetToPosition(offset, &line, &col);
     if (reinsert) {
         setCursorPosition(line, col, false);
         insertAt(text, line, col, false);
+        if (refused())
+            return false;
         offsetToPosition(offset + int(text.length()), &line, &col);
         setCursorPosition(line, col, false);
-        return;
+        return true;
     }
     int endLine, endCol;
     offsetToPosition(offset + int(text.length()), &endLine, &endCol);
@@ -246,11 +312,13 @@ void VMultiLineEdit::processCmd(VEditCommand* command, bool undo)
     m_dragX = endCol;
     m_markOn = true;
     del();
+    return !refused();
 }
 
 void VMultiLineEdit::undoRedo(bool undo)
 {
     VEditCommandList& from = undo ? d->undoList : d->redoList;
+    VEditCommandList& to = undo ? d->redoList : d->undoList;
     if (from.empty() || m_readOnly)
         return;
     const VLifeGuard guard(this);
@@ -258,10 +326,18 @@ void VMultiLineEdit::undoRedo(bool undo)
     const bool recording = d->undoEnabled;
     d->undoEnabled = false;
     int sum = 0;
+    // The commands of this step replayed so far, the last ones of the other list.
+    std::size_t replayed = 0;
     while (!from.empty()) {
         std::unique_ptr<VEditCommand> command = std::move(from.back());
         from.pop_back();
-        processCmd(command.get(), undo);
+        if (!processCmd(command.get(), undo)) {
+            from.push_back(std::move(command));
+            takeBackStep(undo, replayed);
+            if (!guard)
+                return;
+            break;
+        }
         sum += command->terminator();
         if (undo) {
             if (from.empty())
@@ -274,13 +350,14 @@ void VMultiLineEdit::undoRedo(bool undo)
                 redoAvailable(false);
             if (!guard)
                 return;
-            const bool announce = d->undoList.empty();
-            d->undoList.push_back(std::move(command));
+            const bool announce = to.empty();
+            to.push_back(std::move(command));
             if (announce)
                 undoAvailable(true);
         }
         if (!guard)
             return;
+        ++replayed;
         if (sum == 0)
             break;
     }
@@ -289,6 +366,29 @@ void VMultiLineEdit::undoRedo(bool undo)
         textChanged();
     if (guard)
         m_textDirty = false;
+}
+
+// Memory ran out in the middle of a step of undo or redo: the \a replayed commands of it that went through are
+// replayed the other way and go back, so that the step stays whole where it was.
+void VMultiLineEdit::takeBackStep(bool undo, std::size_t replayed)
+{
+    VEditCommandList& from = undo ? d->undoList : d->redoList;
+    VEditCommandList& to = undo ? d->redoList : d->undoList;
+    if (replayed == 0)
+        return;
+    for (; replayed > 0 && !to.empty(); --replayed) {
+        std::unique_ptr<VEditCommand> command = std::move(to.back());
+        to.pop_back();
+        processCmd(command.get(), !undo);
+        from.push_back(std::move(command));
+    }
+    // The list the step came from never emptied; the other one may have filled only with it.
+    if (!to.empty())
+        return;
+    if (undo)
+        redoAvailable(false);
+    else
+        undoAvailable(false);
 }
 
 void VMultiLineEdit::undo() { undoRedo(true); }
