@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -21,6 +22,35 @@ VDateTime at(uint secsSince1970)
     moment.setTime_t(secsSince1970);
     return moment;
 }
+
+// Seconds since 1970 of a moment in UTC.
+uint utc(int year, int month, int day, int hour)
+{
+    return uint(VDate::gregorianToJulian(year, month, day) - VDate::gregorianToJulian(1970, 1, 1)) * 86400u +
+           uint(hour) * 3600u;
+}
+
+// The run-time's local time for its scope: five hours behind UTC, with summer time by the run-time's rule.
+class EasternTime {
+public:
+    EasternTime()
+    {
+        if (const char* zone = std::getenv("TZ"))
+            m_previous = zone;
+        _putenv("TZ=EST5EDT");
+        _tzset();
+    }
+    ~EasternTime()
+    {
+        _putenv(("TZ=" + m_previous).c_str());
+        _tzset();
+    }
+    EasternTime(const EasternTime&) = delete;
+    EasternTime& operator=(const EasternTime&) = delete;
+
+private:
+    std::string m_previous;
+};
 
 } // namespace
 
@@ -73,6 +103,48 @@ TEST_CASE("date-times from seconds since 1970 compare and subtract")
     CHECK(std::abs(VDate(2106, 2, 7).daysTo(last.date())) <= 1);
     CHECK(at(UINT_MAX - 86400 * 400).secsTo(last) == 86400 * 400);
     CHECK(at(0x7FFFFFFFu).secsTo(at(0x80000000u)) == 1);
+}
+
+// The run-time settles on its zone at the first local time a program asks for: this case runs in a program of its
+// own (tools_tests_eastern_time), before any other.
+TEST_CASE("date-times up to 2106 take the local offset their own date has, across 2038 and 2100" * doctest::skip())
+{
+    const EasternTime zone;
+    struct Case {
+        uint secs;
+        VDate date;
+        VTime time;
+    };
+    const Case cases[] = {
+        {0x7FFFFFFFu, VDate(2038, 1, 18), VTime(22, 14, 7)},
+        {0x80000000u, VDate(2038, 1, 18), VTime(22, 14, 8)},
+        {UINT_MAX, VDate(2106, 2, 7), VTime(1, 28, 15)},
+        // 2100 has no 29 February; 2104 has.
+        {utc(2100, 3, 1, 4), VDate(2100, 2, 28), VTime(23, 0, 0)},
+        {utc(2100, 3, 1, 5), VDate(2100, 3, 1), VTime(0, 0, 0)},
+        {utc(2104, 2, 29, 12), VDate(2104, 2, 29), VTime(7, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.secs);
+        const VDateTime moment = at(c.secs);
+        CHECK(moment.date().daysTo(c.date) == 0);
+        CHECK(moment.time().msecsTo(c.time) == 0);
+    }
+    // The zone has summer time, four hours behind UTC.
+    REQUIRE(at(utc(2037, 7, 1, 12)).time().hour() == 8);
+    // 2105 has the calendar of 2037, each date on the same weekday: summer time begins and ends on the same
+    // dates, hour for hour.
+    const uint yearsApart = utc(2105, 1, 1, 0) - utc(2037, 1, 1, 0);
+    int differ = 0;
+    for (uint secs = utc(2037, 1, 1, 0); secs < utc(2038, 1, 1, 0); secs += 3600) {
+        const VDateTime before = at(secs);
+        const VDateTime after = at(secs + yearsApart);
+        if (before.date().daysTo(after.date()) != int(yearsApart / 86400) || before.time().msecsTo(after.time()) != 0)
+            ++differ;
+    }
+    CHECK(differ == 0);
+    CHECK(at(utc(2105, 7, 1, 12)).time().hour() == 8);
+    CHECK(at(utc(2105, 12, 1, 12)).time().hour() == 7);
 }
 
 TEST_CASE("seconds between date-times saturate instead of overflowing")

@@ -18,8 +18,12 @@ constexpr int MsecsPerHour = 3600000;
 constexpr int MsecsPerMinute = 60000;
 constexpr int SecsPerDay = 86400;
 constexpr VInt64 JulianDayOf1970 = 2440588;
-// 28 years of 365.25 days.
+// 28 years of 365.25 days: 1461 whole weeks, after which the dates fall on the same weekdays again.
 constexpr VInt64 CalendarCycleSecs = VInt64(10227) * SecsPerDay;
+// 2100 has no 29 February, so from March 2100 on 28 years back land a day early in the month. 68 years back,
+// 24836 days or 3548 whole weeks, land on the same date and weekday.
+constexpr VInt64 LeaplessCycleSecs = VInt64(24836) * SecsPerDay;
+constexpr VInt64 March2100Secs = VInt64(47541) * SecsPerDay; // 2100-03-01 00:00 UTC
 
 } // namespace
 
@@ -160,11 +164,15 @@ int VTime::elapsed() const { return velto_elapsed_msecs(m_msecs, currentTime().m
 void VDateTime::setTime_t(uint secsSince1970)
 {
     // A 32-bit count of seconds runs to 2106; the 32-bit run-time's time_t only to 2038. A later moment is
-    // converted as the same moment 28 years earlier, as often as it takes to fit: a cycle of 28 years
-    // repeats the weekdays and leap days (2100 aside), so the run-time applies the same offset from UTC to
-    // it. That offset then moves the moment itself, counted in days from 1970.
+    // converted as the same moment in an earlier year whose dates fall on the same weekdays, with its leap day
+    // in the same place: 28 years earlier, as often as it takes to fit, and from March 2100 on first 68 years.
+    // Summer time begins and ends on the same dates there, so the run-time applies the same offset from UTC.
+    // That offset then moves the moment itself, counted in days from 1970.
+    constexpr VInt64 LastTime = VInt64(std::numeric_limits<std::time_t>::max());
     VInt64 t = secsSince1970;
-    while (t > VInt64(std::numeric_limits<std::time_t>::max()))
+    if (t > LastTime && t >= March2100Secs)
+        t -= LeaplessCycleSecs;
+    while (t > LastTime)
         t -= CalendarCycleSecs;
     const std::time_t converted = std::time_t(t);
     const std::tm* broken = std::localtime(&converted);
