@@ -5,11 +5,13 @@
 #include "tools/vwindows_p.h"
 
 #include <doctest.h>
+#include <vdatetime.h>
 #include <vdir.h>
 #include <vfile.h>
 #include <vfileinfo.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -32,20 +34,20 @@ VString foreign(const char* prefix) { return VString(prefix) + VChar(ushort(0x3b
 // with an e acute, which code page 1252 has.
 VString spellable(const char* prefix) { return velto_win_unicode() ? foreign(prefix) : VString(prefix) + "\xe9"; }
 
-void setModified(const VString& path, int day)
+// Sets the entry's last write time, in seconds since 1970.
+void setModifiedAt(const VString& path, unsigned long long secsSince1970)
 {
     const HANDLE file = CreateFileW(wide(path).c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    SYSTEMTIME when = {};
-    when.wYear = 2020;
-    when.wMonth = 1;
-    when.wDay = WORD(day);
-    when.wHour = 12;
-    FILETIME time;
-    SystemTimeToFileTime(&when, &time);
+    // File times count 100 ns from 1601.
+    const unsigned long long ticks = secsSince1970 * 10000000ull + 116444736000000000ull;
+    const FILETIME time = {DWORD(ticks), DWORD(ticks >> 32)};
     SetFileTime(file, nullptr, nullptr, &time);
     CloseHandle(file);
 }
+
+// 2020-01-{day} 12:00 UTC.
+void setModified(const VString& path, int day) { setModifiedAt(path, 1577880000ull + (day - 1) * 86400ull); }
 
 // The process's current directory, set for as long as this lives.
 class CurrentDirectory {
@@ -294,6 +296,40 @@ TEST_CASE("a listing filters entries by name pattern, type and attribute")
     dir.setNameFilter("*.txt");
     dir.setMatchAllDirs(true);
     CHECK(names(dir.entryList()) == Names{".", "..", "a.txt", "B.txt", "c.TXT", "sub"});
+}
+
+TEST_CASE("file times past 2038 read and sort as the system keeps them, up to 2106")
+{
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        uint secs;
+    };
+    const Case cases[] = {{"last-signed", 0x7FFFFFFFu},
+                          {"first-unsigned", 0x80000000u},
+                          {"2050", 2524651200u},
+                          {"last-unsigned", UINT_MAX}};
+    for (const Case& c : cases) {
+        const std::string shown = c.name;
+        CAPTURE(shown);
+        const VString name = folder.file(c.name);
+        writeFile(name, "x");
+        setModifiedAt(name, c.secs);
+        VDateTime expected;
+        expected.setTime_t(c.secs);
+        CHECK(VFileInfo(name).lastModified() == expected);
+    }
+    const VString sub = folder.file("sub");
+    CreateDirectoryW(wide(sub).c_str(), nullptr);
+    setModifiedAt(sub, 2524651200u);
+    VDateTime expected;
+    expected.setTime_t(2524651200u);
+    CHECK(VFileInfo(sub).lastModified() == expected);
+
+    writeFile(folder.file("2020"), "x");
+    setModified(folder.file("2020"), 1);
+    const VDir dir(folder.path(), "*", VDir::SortByTime, VDir::FilterFiles);
+    CHECK(names(dir.entryList()) == Names{"last-unsigned", "2050", "first-unsigned", "last-signed", "2020"});
 }
 
 TEST_CASE("a listing sorts by name, time or size, with directories first or reversed")

@@ -22,6 +22,10 @@ struct VDirEntry {
 /// existing directory without entries (an empty drive root has not even ".") is an empty listing.
 bool velto_list_directory(const VString& path, std::vector<VDirEntry>* entries);
 
+/// The times that the system keeps for the entry \a name, in seconds since 1970, as a search by that name finds
+/// it; false when the search finds nothing (a drive's root). They reach past 2038, as the 32-bit run-time's do not.
+bool velto_entry_times(const VString& name, VInt64* modified, VInt64* accessed);
+
 bool velto_make_directory(const VString& path);
 bool velto_remove_directory(const VString& path);
 bool velto_rename_entry(const VString& from, const VString& to);

@@ -12,6 +12,15 @@
 namespace {
 
 constexpr int PathBufferSize = 1024;
+// File times count 100 ns from 1601.
+constexpr VInt64 FileTimeTicksPerSecond = 10000000;
+constexpr VInt64 FileTimeTicksBefore1970 = 116444736000000000;
+
+VInt64 secondsSince1970(const FILETIME& time)
+{
+    const VInt64 ticks = VInt64(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+    return (ticks - FileTimeTicksBefore1970) / FileTimeTicksPerSecond;
+}
 
 // One search through the wide or the ANSI functions, whichever this Windows speaks.
 class DirectorySearch {
@@ -56,6 +65,15 @@ public:
         return entry;
     }
 
+    VInt64 modified() const
+    {
+        return secondsSince1970(m_wide ? m_wideData.ftLastWriteTime : m_ansiData.ftLastWriteTime);
+    }
+    VInt64 accessed() const
+    {
+        return secondsSince1970(m_wide ? m_wideData.ftLastAccessTime : m_ansiData.ftLastAccessTime);
+    }
+
     bool next() { return m_wide ? FindNextFileW(m_handle, &m_wideData) : FindNextFileA(m_handle, &m_ansiData); }
 
 private:
@@ -89,6 +107,16 @@ bool velto_list_directory(const VString& path, std::vector<VDirEntry>* entries)
     do
         entries->push_back(search.entry());
     while (search.next());
+    return true;
+}
+
+bool velto_entry_times(const VString& name, VInt64* modified, VInt64* accessed)
+{
+    const DirectorySearch search(name);
+    if (!search.found())
+        return false;
+    *modified = search.modified();
+    *accessed = search.accessed();
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "vdir_p.h"
 #include "vfile_p.h"
 #include "vwinname_p.h"
 
@@ -112,6 +113,12 @@ bool velto_file_stat(const VString& name, VFileStatus* status)
     if (result != 0)
         return false;
     fillStatus(raw, status);
+#ifndef _WIN64
+    // The 32-bit run-time's times are a signed 32-bit count that ends in January 2038: a later time comes back
+    // negative. The system's own times of the entry go on.
+    if (raw.st_mtime < 0 || raw.st_atime < 0)
+        velto_entry_times(name, &status->modified, &status->accessed);
+#endif
     return true;
 }
 
