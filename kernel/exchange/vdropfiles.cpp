@@ -107,8 +107,12 @@ VByteArray velto_uri_list_to_dropfiles(const VByteArray& uriList, const VPoint& 
             }
             total += file.length() + 1;
         } else {
+            // A name that the code page cannot spell would come out as a look-alike, which names another file for
+            // the program that takes the drop: it is left out.
             const VCString local = file.toLocal8Bit();
-            encoded.assign(local.data() ? local.data() : "");
+            if (!local.data() || VString::fromLocal8Bit(local.data()) != file)
+                continue;
+            encoded.assign(local.data());
             total += encoded.size() + 1;
         }
         names.push_back(std::move(encoded));

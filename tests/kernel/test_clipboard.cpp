@@ -414,6 +414,11 @@ TEST_CASE("malformed dropped-file blocks give what lies inside them, quickly and
     const VByteArray block = velto_uri_list_to_dropfiles(array("file:///C%7c/a.txt\r\n"), VPoint(5, 6), true);
     CHECK(block.size() == 2 * (22 + 9));
     CHECK(bytes(block).substr(20) == std::string("C\0:\0\\\0a\0.\0t\0x\0t\0\0\0", 18) + std::string(62 - 38, '\0'));
+    // In the code page's names, one that it cannot spell is left out rather than given as a look-alike: the a
+    // with macron would become an a, naming C:\bat.txt.
+    const VByteArray ansi =
+        velto_uri_list_to_dropfiles(array("file:///C%7c/b%c4%81t.txt\r\nfile:///C%7c/a.txt\r\n"), VPoint(0, 0), false);
+    CHECK(bytes(velto_dropfiles_to_uri_list(ansi.data(), ansi.size())) == "file:///C%7c/a.txt\r\n");
 }
 
 // ---- The clipboard, between programs ----
