@@ -41,10 +41,11 @@ bool writeBytes(VIODevice* dev, const void* data, int n)
     return n == 0 || dev->writeBlock(static_cast<const char*>(data), uint(n)) == n;
 }
 
-// Whether the \a left bytes after the header, \a table of them the colour table's, could describe a picture
-// of this size: raw rows take their pixels' bytes each, and a two-byte run gives at most 255 pixels, or an
-// end of line the blank rest of its row, as wide as a row of a large screen at most. Bytes not known (-1)
-// could describe any picture.
+// Whether the \a left bytes after the header, \a table of them the colour table's, could fill a picture of
+// this size: raw rows take their pixels' bytes each, and a two-byte run gives at most 255 pixels, or an end
+// of line the blank rest of its row, as wide as a row of a large screen at most. Only a large picture must
+// pass: a smaller one is read from a file cut short, or from an end of bitmap that leaves every row blank.
+// Bytes not known (-1) could describe any picture.
 bool describable(int w, int h, int bits, bool compressed, VInt64 left, VInt64 table)
 {
     if (left < 0 || w <= 0 || h <= 0)
@@ -162,7 +163,8 @@ bool readDib(VIODevice* dev, VImage& image, int offset, int start)
         return false;
     const int numColors = bits == 24 ? 0 : colorsUsed ? colorsUsed : 1 << bits;
     const int entrySize = core ? 3 : 4;
-    if (!describable(w, h, bits, compression != 0, velto_image_bytes_left(dev), VInt64(numColors) * entrySize))
+    if (!velto_image_costs_little(w, h, depth) &&
+        !describable(w, h, bits, compression != 0, velto_image_bytes_left(dev), VInt64(numColors) * entrySize))
         return false;
     if (!image.create(w, h, depth, numColors, bits == 1 ? VImage::BigEndian : VImage::IgnoreEndian))
         return false;
@@ -191,9 +193,7 @@ bool readDib(VIODevice* dev, VImage& image, int offset, int start)
                 break;
         if (bits == 1 && numColors == 2 && vGray(image.color(0)) < vGray(image.color(1))) {
             // The lighter colour comes first.
-            uchar* p = image.pixelData();
-            for (int i = 0; i < image.byteCount(); ++i)
-                p[i] = uchar(~p[i]);
+            image.invert(false);
             const VRgb c0 = image.color(0);
             image.setColor(0, image.color(1));
             image.setColor(1, c0);

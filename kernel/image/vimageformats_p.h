@@ -44,6 +44,14 @@ void velto_image_read_incremental(VImageIO* io);
 VInt64 velto_image_bytes_left(VIODevice* device);
 /// Deflate's greatest expansion, in bytes out for each byte in.
 constexpr VInt64 DeflateMaxRatio = 1032;
+/// A picture of at most this many bytes (about 4000 x 4000 at 8 bits) costs little whatever the data, so any
+/// input may make one. Files cut short, rows that run-length codes leave blank and rows shorter than the picture
+/// describe more pixels than their bytes could, and a reader cannot tell them from a header that lies; a
+/// larger picture is made only from data that could fill it at its format's greatest expansion.
+constexpr VInt64 AnyPictureBytes = VInt64(1) << 24;
+/// Whether an image of this size and depth holds at most AnyPictureBytes, each line counted some bytes more;
+/// a size no image can have (not positive) costs nothing either, as making the image fails.
+bool velto_image_costs_little(int width, int height, int depth);
 
 /// Warns "VImage::<function>: Index <index> out of range".
 void velto_image_index_warning(const char* function, int index);

@@ -43,12 +43,15 @@ bool writeFull(VIODevice* dev, const void* buf, int n)
     return dev->writeBlock(static_cast<const char*>(buf), uint(n)) == n;
 }
 
+int depthOf(int type) { return type == 1 || type == 4 ? 1 : type == 2 || type == 5 ? 8 : 32; }
+
 // Whether the \a left bytes after the header could hold the samples of a map of this type and size: raw
 // rows their bytes, bit digits one byte each, numbers a digit and a separator each but the last. Bytes not
-// known (-1) could hold any.
+// known (-1) could hold any. A raw map cut short keeps the rows it holds, so a picture that costs little is
+// read from any bytes; text maps end at their last number.
 bool describable(int type, int w, int h, VInt64 left)
 {
-    if (left < 0)
+    if (left < 0 || (type >= 4 && velto_image_costs_little(w, h, depthOf(type))))
         return true;
     const VInt64 pixels = VInt64(w) * h;
     switch (type) {
@@ -108,31 +111,26 @@ void velto_read_pnm(VImageIO* io)
     maxValue = vMin(maxValue, 255);
     if (!describable(type, w, h, velto_image_bytes_left(dev)))
         return;
-    const int depth = type == 1 || type == 4 ? 1 : type == 2 || type == 5 ? 8 : 32;
+    const int depth = depthOf(type);
     VImage image;
     if (!image.create(w, h, depth, 0, depth == 1 ? VImage::BigEndian : VImage::IgnoreEndian))
         return;
 
     if (type >= 4) {
+        // A file cut short keeps the rows it holds; the rows after them stay 0.
         if (type == 6) {
             auto* row = static_cast<uchar*>(std::malloc(size_t(w) * 3));
             if (!row)
                 return;
-            bool ok = true;
-            for (int y = 0; y < h && ok; ++y) {
-                ok = readFull(dev, row, w * 3);
+            for (int y = 0; y < h && readFull(dev, row, w * 3); ++y) {
                 auto* out = reinterpret_cast<VRgb*>(image.scanLine(y));
-                for (int x = 0; ok && x < w; ++x)
+                for (int x = 0; x < w; ++x)
                     out[x] = vRgba(row[3 * x], row[3 * x + 1], row[3 * x + 2], 255);
             }
             std::free(row);
-            if (!ok)
-                return;
         } else {
             const int n = (w * depth + 7) / 8;
-            for (int y = 0; y < h; ++y)
-                if (!readFull(dev, image.scanLine(y), n))
-                    return;
+            for (int y = 0; y < h && readFull(dev, image.scanLine(y), n); ++y) {}
         }
     } else if (type == 1) {
         // Each digit is a pixel, with or without white space between them.

@@ -104,10 +104,11 @@ void velto_read_xbm(VImageIO* io)
     while ((at = line.find("0x")) == std::string::npos)
         if (!readLine(dev, line, 299))
             return;
-    // Every byte of the rows is "0x" and two digits, from the first "0x" on.
+    // Every byte of the rows is "0x" and two digits, from the first "0x" on. A file cut short keeps the rows
+    // it holds, so only a large picture must be filled.
     const int perRow = (w + 7) / 8;
     const VInt64 left = velto_image_bytes_left(dev);
-    if (left >= 0 && VInt64(h) * perRow * 4 > left + VInt64(line.size() - at))
+    if (left >= 0 && !velto_image_costs_little(w, h, 1) && VInt64(h) * perRow * 4 > left + VInt64(line.size() - at))
         return;
     VImage image;
     if (!image.create(w, h, 1, 2, VImage::LittleEndian))

@@ -116,11 +116,13 @@ bool readXpm(XpmSource& source, VImage& image)
     const int cpp = readInt(line, i);
     if (w < 0 || h < 0 || ncols < 0 || cpp < 1 || cpp >= 16)
         return false;
-    // Each row is a string in double quotes holding a code for every pixel.
-    const VInt64 left = source.bytesLeft();
-    if (left >= 0 && VInt64(h) * (VInt64(w) * cpp + 2) > left)
-        return false;
+    // Each row is a string in double quotes, two bytes at the least: a row shorter than the picture leaves
+    // the rest of its line as it is, so only a large picture needs a code for every pixel.
     const bool wide = ncols > 256;
+    const VInt64 left = source.bytesLeft();
+    if (left >= 0 && (VInt64(h) * 2 > left ||
+                      (!velto_image_costs_little(w, h, wide ? 32 : 8) && VInt64(h) * (VInt64(w) * cpp + 2) > left)))
+        return false;
     if (!image.create(w, h, wide ? 32 : 8, wide ? 0 : ncols))
         return false;
     // Codes map to colour-table indexes (8 bits) or to colours (32 bits); every 32-bit value is possible.

@@ -16,9 +16,10 @@
 namespace {
 
 // Past this many pixels only the size is compared: the walk has read every line already. Past this many bytes
-// the picture is not written again: a few bytes may describe a picture that fills the memory allowed.
+// the picture is not written again: a few bytes may describe a picture of 16 MB, which a second's fuzzing
+// could not write and read again a pixel at a time.
 constexpr VInt64 ComparedPixels = 1 << 16;
-constexpr VInt64 RewrittenBytes = 1 << 24;
+constexpr VInt64 RewrittenBytes = 1 << 22;
 
 bool readDib(const VByteArray& bytes, VImage& image)
 {

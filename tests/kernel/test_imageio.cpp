@@ -262,24 +262,42 @@ TEST_CASE("malformed bitmaps fail or stay inside the image")
     REQUIRE(!shortRows.isNull());
     CHECK(shortRows.scanLine(2)[0] == 9);
     CHECK(shortRows.scanLine(0)[0] == 0);
-    // A row of end-of-line codes describes a blank row of any width up to a large screen's, even with no
-    // table before it; a row far wider needs runs to fill it.
+    // Files cut far short of their rows keep the rows they hold, in every depth.
+    const VImage cut8 = readImage(bmp(600, 400, 8, 0, 0, table, std::string(1200, '\x07')));
+    REQUIRE(!cut8.isNull());
+    CHECK(cut8.scanLine(399)[599] == 7);
+    CHECK(cut8.scanLine(398)[599] == 7);
+    CHECK(cut8.scanLine(397)[0] == 0);
+    const VImage cut24 = readImage(bmp(300, 200, 24, 0, 0, "", std::string(900, '\x40') + "\x10\x20\x30"));
+    REQUIRE(!cut24.isNull());
+    CHECK(pixel(cut24, 299, 199) == 0xff404040u);
+    CHECK(pixel(cut24, 0, 0) == 0u);
+    const VImage cut1 =
+        readImage(bmp(640, 480, 1, 0, 0, std::string("\xff\xff\xff\0\0\0\0\0", 8), std::string(80, '\xff')));
+    REQUIRE(!cut1.isNull());
+    CHECK(pixel(cut1, 639, 479) == 0xff000000u);
+    CHECK(pixel(cut1, 0, 478) == 0xffffffffu);
+    // End-of-line codes leave rows blank, of any width, even with no table before them; only a picture of
+    // more than 16 MB needs runs that could fill it.
     const std::string blankRows = std::string("\0\0\0\0\0\0\0\x01", 8);
     const VImage blank = readImage(bmp(1000, 3, 8, 1, 0, table, blankRows));
     REQUIRE(!blank.isNull());
     CHECK(blank.width() == 1000);
-    const VImage plain = readImage(bmp(1000, 3, 8, 1, 2, table.substr(0, 8), blankRows));
+    const VImage plain = readImage(bmp(100000, 3, 8, 1, 2, table.substr(0, 8), blankRows));
     REQUIRE(!plain.isNull());
-    CHECK(plain.scanLine(2)[999] == 0);
-    CHECK(readImage(bmp(100000, 3, 8, 1, 2, table.substr(0, 8), blankRows)).isNull());
-    // Runs of 255 pixels fill rows wider than a run; a cut that leaves fewer runs than the picture needs
-    // fails it.
+    CHECK(plain.scanLine(2)[99999] == 0);
+    CHECK(readImage(bmp(100000, 200, 8, 1, 2, table.substr(0, 8), blankRows)).isNull());
+    // Runs of 255 pixels fill rows wider than a run; a file cut after a few runs keeps the pixels they give.
     const std::string row = std::string("\xff\x01\xff\x01\x5a\x01\0\0", 8);
     const std::string runs = bmp(600, 4, 8, 1, 2, table.substr(0, 8), row + row + row + row + std::string("\0\x01", 2));
     const VImage wide = readImage(runs);
     REQUIRE(!wide.isNull());
     CHECK(wide.scanLine(0)[599] == 1);
-    CHECK(readImage(runs.substr(0, 54 + 8 + 6)).isNull());
+    const VImage cut = readImage(runs.substr(0, 54 + 8 + 4));
+    REQUIRE(!cut.isNull());
+    CHECK(cut.scanLine(3)[509] == 1);
+    CHECK(cut.scanLine(3)[510] == 0);
+    CHECK(cut.scanLine(0)[0] == 0);
 }
 
 TEST_CASE("bitmaps written read back the same")
@@ -356,9 +374,18 @@ TEST_CASE("portable maps are read in all six types")
         CHECK(pixel(image, 0, 0) == c.first);
         CHECK(pixel(image, image.width() - 1, 0) == c.last);
     }
+    // A raw map that the file cuts short keeps the samples it holds; text maps end at their last number.
+    const VImage grey = readImage("P5 2 1 255 \x01");
+    REQUIRE(!grey.isNull());
+    CHECK(pixel(grey, 0, 0) == 0xff010101u);
+    CHECK(pixel(grey, 1, 0) == 0xff000000u);
+    const VImage colour = readImage("P6 2 2 255 \x01\x02\x03\x04\x05\x06\x07");
+    REQUIRE(!colour.isNull());
+    CHECK(pixel(colour, 1, 0) == 0xff040506u);
+    CHECK(pixel(colour, 0, 1) == 0u);
     for (const char* bad :
-         {"P1 2 1 0", "P2 2 1 255 1", "P5 2 1 255 \x01", "P6 2 1 255 \x01\x02\x03\x04", "P5 2 1 65535 \x01\x02\x03\x04",
-          "P2 4294967297 1 255 0", "P1 0 1", "P7 1 1 0", "P3 40000 1 255", "P1 1 1 2"}) {
+         {"P1 2 1 0", "P2 2 1 255 1", "P5 2 1 65535 \x01\x02\x03\x04", "P2 4294967297 1 255 0", "P1 0 1", "P7 1 1 0",
+          "P3 40000 1 255", "P1 1 1 2", "P6 32767 32767 255 \x01\x02\x03", "P4 32767 32767 \x01"}) {
         CAPTURE(bad);
         int status = 0;
         CHECK(readImage(bad, nullptr, &status).isNull());
@@ -427,6 +454,13 @@ TEST_CASE("X bitmaps are read, written and refused when damaged")
     REQUIRE(!cut.isNull());
     CHECK(cut.scanLine(0)[0] == 0x02);
     CHECK(cut.scanLine(1)[0] == 0);
+    const VImage partial = readImage("#define a_width 16\n#define a_height 64\n{ 0x01, 0x80,\n0xff");
+    REQUIRE(!partial.isNull());
+    CHECK(pixel(partial, 0, 0) == 0xff000000u);
+    CHECK(pixel(partial, 15, 0) == 0xff000000u);
+    CHECK(pixel(partial, 7, 1) == 0xff000000u);
+    CHECK(pixel(partial, 8, 1) == 0xffffffffu);
+    CHECK(pixel(partial, 0, 63) == 0xffffffffu);
     for (const char* bad :
          {"#define a_width 0\n#define a_height 1\n0x00", "#define a_width 4294967297\n#define a_height 1\n0x00",
           "#define a_width 8\n#define a_height 1\n", "#define  8\n#define a_height 1\n0x00", "#define a_width 8\n",
@@ -476,11 +510,26 @@ TEST_CASE("X pixmaps are read from text and from compiled strings, and written b
     CHECK(pixel(read, 0, 0) == 0xff0000ffu);
     CHECK(vAlpha(pixel(read, 1, 0)) == 0);
 
-    // Rows that the rest of the text could not hold fail the read before the image is made, so before its
-    // colours are looked for.
+    // Rows shorter than the picture leave the rest of their lines, however little of it they fill.
+    const VImage shortRows = readImage(
+        "/* XPM */\nstatic char *a[]={\n\"40 3 2 1\",\n\". c #ff0000\",\n\"# c #0000ff\",\n\"#\",\n\"\",\n\".#\"};\n");
+    REQUIRE(!shortRows.isNull());
+    CHECK(shortRows.width() == 40);
+    CHECK(shortRows.scanLine(0)[0] == 1);
+    CHECK(shortRows.scanLine(0)[39] == 0);
+    CHECK(shortRows.scanLine(2)[1] == 1);
+    CHECK(pixel(shortRows, 1, 2) == 0xff0000ffu);
+    // Rows that the rest of the text could not hold, two quotes each, fail the read before the image is
+    // made, so before its colours are looked for; a picture of more than 16 MB needs every row's codes.
+    std::string emptyRows;
+    for (int y = 0; y < 1000; ++y)
+        emptyRows += ",\n\"\"";
+    const std::string head = "/* XPM */\nstatic char *a[]={\n\"";
+    CHECK_FALSE(readImage(head + "4000 1000 1 1\",\n\". c #ff0000\"" + emptyRows + "};\n").isNull());
     {
         ExpectWarning none("never", 0);
-        CHECK(readImage("/* XPM */\nstatic char *a[]={\n\"1 92999999 432 1\",\n\"a c #ff0000\",\n};\n").isNull());
+        CHECK(readImage(head + "1 92999999 432 1\",\n\"a c #ff0000\",\n};\n").isNull());
+        CHECK(readImage(head + "20000 1000 1 1\",\n\". c #ff0000\"" + emptyRows + "};\n").isNull());
     }
 
     // Written: one character a pixel up to 64 colours, then two; "None" for transparent pixels.
@@ -524,7 +573,7 @@ TEST_CASE("images are read from bytes in memory and find the format of a file")
     CHECK(image.readFromData(reinterpret_cast<const uchar*>(ppm.data()), uint(ppm.size())));
     CHECK(image.width() == 2);
     CHECK(pixel(image, 1, 0) == 0xff040506u);
-    CHECK_FALSE(image.readFromData(bytesOf("P6 2 1 255 \x01"), "PPMRAW"));
+    CHECK_FALSE(image.readFromData(bytesOf("P6 0 1 255 \x01"), "PPMRAW"));
     CHECK(image.width() == 2); // unchanged by the failed read
     CHECK(image.readFromData(bytesOf(ppm)));
 
