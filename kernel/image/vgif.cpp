@@ -2,10 +2,12 @@
 #include <vimagedecoder.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
 #include "vimagedecoder_p.h"
+#include "vimageformats_p.h"
 
 // The GIF decoder: a state machine fed one byte at a time, so that any division of the input works, which
 // reports lines as they are completed.
@@ -50,12 +52,11 @@ constexpr uchar TransparentFlag = 0x01;
 // LZW's greatest expansion: a code of n bits gives at most 2^n + 1 pixels, which is most for each bit at the
 // largest codes, 12 bits.
 constexpr VInt64 MostPixelsPerByte = (MaxCodes + 1) * 8 / 12 + 1;
-// A screen this large costs little whatever the data: a tiny frame on a large screen is read in any file.
-constexpr VInt64 AnyScreen = VInt64(1) << 24;
 // The pixels that each byte lets disposals and changes of the transparent index go over again, beyond the
-// screen once (the first frame's fill is the screen's own cost): a frame of a hundred bytes may change the
-// index on a screen of some hundred thousand.
-constexpr VInt64 RedrawPerByte = VInt64(1) << 12;
+// screen once (the first frame's fill is the screen's own cost): a frame of twenty bytes may change the index
+// or restore the previous picture on a screen of half a million pixels, one of a hundred bytes on one of three
+// million.
+constexpr VInt64 RedrawPerByte = VInt64(1) << 15;
 
 // A colour table of 2, 4, ... 256 entries, by the size bits of a packed byte.
 int tableSize(uchar flags) { return 2 << (flags & TableSizeBits); }
@@ -72,7 +73,7 @@ private:
     bool graphicControl(VImage& image);
     void changeIndex(int from, int to);
     bool applyIndexChanges(VImage& image);
-    bool redraw(VInt64 pixels);
+    bool redraw(int width, int height);
     void frameTableReady(VImage& image);
     bool disposePrevious(VImage& image);
     void initLzw();
@@ -352,8 +353,10 @@ bool VGIFFormat::imageDescriptor(VImage& image, VInt64 bytesLeft)
         m_screenHeight = top + height;
     if (image.isNull()) {
         // A screen more than the rest of the data could fill, or too large to hold, cannot be shown.
+        // One that costs little is read from any file, a tiny frame on a large screen among them.
         const VInt64 screen = VInt64(m_screenWidth) * m_screenHeight;
-        if (bytesLeft >= 0 && screen > std::max(AnyScreen, bytesLeft * MostPixelsPerByte))
+        if (bytesLeft >= 0 && !velto_image_costs_little(m_screenWidth, m_screenHeight, 8) &&
+            screen > bytesLeft * MostPixelsPerByte)
             return false;
         if (!image.create(m_screenWidth, m_screenHeight, 8, m_globalTableFlag ? m_globalColors : 256))
             return false;
@@ -413,7 +416,7 @@ bool VGIFFormat::imageDescriptor(VImage& image, VInt64 bytesLeft)
     if (m_disposal == RestorePrevious && m_right >= m_left && m_bottom >= m_top) {
         const int w = m_right - m_left + 1;
         const int h = m_bottom - m_top + 1;
-        if (!redraw(VInt64(w) * h))
+        if (!redraw(w, h))
             return false;
         if (m_backingStore.width() < w || m_backingStore.height() < h) {
             if (!m_backingStore.create(std::max(w, m_backingStore.width()), std::max(h, m_backingStore.height()), 8))
@@ -511,32 +514,44 @@ bool VGIFFormat::applyIndexChanges(VImage& image)
     m_indexChanged = false;
     if (image.isNull() || m_drawnLeft > m_drawnRight)
         return true;
-    if (!redraw(VInt64(m_drawnRight - m_drawnLeft + 1) * (m_drawnBottom - m_drawnTop + 1)))
-        return false;
-    // Every index that changes becomes the transparent index, which itself stays: each is searched for in
-    // turn, and runs of it (the first frame's fill) are replaced a block at a time.
-    constexpr size_t Block = 256;
-    uchar run[Block];
+    // Every index that changes becomes the transparent index, which itself stays: each is replaced in its
+    // own pass, eight pixels at a time and without a branch on them, at the same cost whatever the picture
+    // holds.
+    constexpr std::uint64_t Ones = 0x0101010101010101u;
+    constexpr std::uint64_t Low7 = Ones * 0x7f;
+    constexpr size_t Word = sizeof(std::uint64_t);
     const size_t width = size_t(m_drawnRight - m_drawnLeft + 1);
     for (int from = 0; from < 256; ++from) {
         if (m_indexChange[from] == from)
             continue;
+        if (!redraw(int(width), m_drawnBottom - m_drawnTop + 1))
+            return false;
         const uchar to = m_indexChange[from];
-        std::memset(run, from, Block);
+        const std::uint64_t fromBytes = Ones * uchar(from);
+        const std::uint64_t toBytes = Ones * to;
+        auto replaceWord = [&](uchar* p) {
+            std::uint64_t v;
+            std::memcpy(&v, p, Word);
+            // The top bit of each byte that holds the old index, without carries between bytes.
+            const std::uint64_t t = v ^ fromBytes;
+            const std::uint64_t mask = (~(((t & Low7) + Low7) | t | Low7) >> 7) * 0xff;
+            v = (v & ~mask) | (toBytes & mask);
+            std::memcpy(p, &v, Word);
+        };
         for (int y = m_drawnTop; y <= m_drawnBottom; ++y) {
-            uchar* p = image.scanLine(y) + m_drawnLeft;
-            uchar* const end = p + width;
-            while ((p = static_cast<uchar*>(std::memchr(p, from, size_t(end - p))))) {
-                while (size_t(end - p) >= Block && std::memcmp(p, run, Block) == 0) {
-                    std::memset(p, to, Block);
-                    p += Block;
-                }
-                if (p == end)
-                    break;
-                if (*p == from)
-                    *p = to;
-                ++p;
+            uchar* const p = image.scanLine(y) + m_drawnLeft;
+            size_t x = 0;
+            for (; x + 4 * Word <= width; x += 4 * Word) {
+                replaceWord(p + x);
+                replaceWord(p + x + Word);
+                replaceWord(p + x + 2 * Word);
+                replaceWord(p + x + 3 * Word);
             }
+            for (; x + Word <= width; x += Word)
+                replaceWord(p + x);
+            for (; x < width; ++x)
+                if (p[x] == from)
+                    p[x] = to;
         }
     }
     return true;
@@ -549,7 +564,7 @@ bool VGIFFormat::disposePrevious(VImage& image)
     if (m_disposed)
         return true;
     if (!image.isNull() && m_right >= m_left && m_bottom >= m_top && m_disposal >= RestoreBackground) {
-        if (!redraw(VInt64(m_right - m_left + 1) * (m_bottom - m_top + 1)))
+        if (!redraw(m_right - m_left + 1, m_bottom - m_top + 1))
             return false;
         if (m_disposal == RestoreBackground) {
             m_preserve = false;
@@ -571,11 +586,14 @@ bool VGIFFormat::disposePrevious(VImage& image)
     return true;
 }
 
-// Counts \a pixels gone over again: false once the bytes taken so far cannot pay for them.
-bool VGIFFormat::redraw(VInt64 pixels)
+// Counts an area gone over again, each of its rows as some pixels more: false once the bytes taken so far
+// cannot pay for it.
+bool VGIFFormat::redraw(int width, int height)
 {
-    m_redrawn += pixels;
-    return m_redrawn <= VInt64(m_screenWidth) * m_screenHeight + (m_taken + 1) * RedrawPerByte;
+    constexpr VInt64 PixelsPerRow = 64;
+    m_redrawn += (width + PixelsPerRow) * height;
+    const VInt64 screen = VInt64(m_screenWidth) * m_screenHeight;
+    return m_redrawn <= screen + (m_taken + 1) * RedrawPerByte;
 }
 
 void VGIFFormat::fillArea(VImage& image, int x0, int y0, int x1, int y1, uchar pixel)

@@ -412,14 +412,21 @@ TEST_CASE("changes of the transparent index between frames carry the transparent
     feed(cut, Bytes(data.begin(), data.begin() + changesEnd));
     CHECK(pixels(cut.image()) == std::string("\3\1\3\3", 4));
 
-    // Each change goes over the whole screen that the first frame filled: one-pixel frames that change it
-    // again and again on a large screen stop the stream instead of costing the screen each time.
+    // Each change goes over the whole screen that the first frame filled. One-pixel frames that change it
+    // again and again read on a screen of a quarter of a million pixels, whose every frame's bytes pay for
+    // it; on a large screen they stop the stream instead of costing the screen each time.
     std::vector<Frame> flicker(40, Frame());
     for (size_t i = 0; i < flicker.size(); ++i) {
         flicker[i].w = flicker[i].h = 1;
         flicker[i].pixels = {1};
         flicker[i].transparent = int(i % 2);
     }
+    Recorder paid;
+    VImageDecoder animated(&paid);
+    CHECK(feed(animated, gif(512, 512, Gray4, flicker)) > 0);
+    CHECK(paid.frames == int(flicker.size()));
+    CHECK(std::find(paid.calls.begin(), paid.calls.end(), "end") != paid.calls.end());
+    CHECK(animated.image().scanLine(511)[511] == 1);
     Recorder costly;
     VImageDecoder stopped(&costly);
     CHECK(feed(stopped, gif(2048, 2048, Gray4, flicker)) < 0);
