@@ -3,7 +3,6 @@
 #include <vimage.h>
 #include <vimageio.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -42,10 +41,10 @@ bool writeBytes(VIODevice* dev, const void* data, int n)
 }
 
 // Whether the \a left bytes after the header, \a table of them the colour table's, could fill a picture of
-// this size: raw rows take their pixels' bytes each, and a two-byte run gives at most 255 pixels, or an end
-// of line the blank rest of its row, as wide as a row of a large screen at most. Only a large picture must
-// pass: a smaller one is read from a file cut short, or from an end of bitmap that leaves every row blank.
-// Bytes not known (-1) could describe any picture.
+// this size: raw rows take their pixels' bytes each, and a two-byte code gives at most 255 pixels. Only a
+// large picture must pass: a smaller one is read from a file cut short, or from end-of-line and end-of-bitmap
+// codes that leave rows blank, whose few bytes would otherwise make a picture of any size. Bytes not known
+// (-1) could describe any picture.
 bool describable(int w, int h, int bits, bool compressed, VInt64 left, VInt64 table)
 {
     if (left < 0 || w <= 0 || h <= 0)
@@ -55,8 +54,7 @@ bool describable(int w, int h, int bits, bool compressed, VInt64 left, VInt64 ta
     // The table is no run: runs that could fill rows many times over must not pass on its bytes.
     left -= table;
     constexpr VInt64 MostRun = 255;
-    constexpr VInt64 MostBlankRow = 8192;
-    return VInt64(w) * h <= left / 2 * std::max(MostRun, std::min<VInt64>(w, MostBlankRow));
+    return VInt64(w) * h <= left / 2 * MostRun;
 }
 
 // Run-length data of 8 (nibbles false) or 4 bits a pixel. Pixels that would fall outside the image are

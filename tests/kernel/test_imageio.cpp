@@ -287,6 +287,12 @@ TEST_CASE("malformed bitmaps fail or stay inside the image")
     REQUIRE(!plain.isNull());
     CHECK(plain.scanLine(2)[99999] == 0);
     CHECK(readImage(bmp(100000, 200, 8, 1, 2, table.substr(0, 8), blankRows)).isNull());
+    // Past 16 MB an end-of-line code counts as a pair's 255 pixels: a few kilobytes of them make no picture
+    // of many megabytes.
+    std::string endsOfLines;
+    for (int y = 0; y < 4096; ++y)
+        endsOfLines.append(2, '\0');
+    CHECK(readImage(bmp(8192, 4096, 8, 1, 2, table.substr(0, 8), endsOfLines)).isNull());
     // Runs of 255 pixels fill rows wider than a run; a file cut after a few runs keeps the pixels they give.
     const std::string row = std::string("\xff\x01\xff\x01\x5a\x01\0\0", 8);
     const std::string runs = bmp(600, 4, 8, 1, 2, table.substr(0, 8), row + row + row + row + std::string("\0\x01", 2));
