@@ -158,6 +158,22 @@ TEST_CASE("a file that does not open is reported, and the text shown stays")
     CHECK(window.statusBar()->currentMessage() == VString("Could not read ") + VString::fromLatin1(missing.c_str()));
     CHECK(editor->text() == VString("kept"));
     CHECK(editor->edited());
+
+    // Windows 95 and 98 cannot open a file whose name their ANSI code page cannot spell, here one with U+0080,
+    // which code page 1252 lacks: the same message, and the text stays.
+    const std::string unspellable = folder.path() + "\\\x80x.txt";
+    const std::wstring wideName = std::wstring(folder.path().begin(), folder.path().end()) + L"\\\u0080x.txt";
+    const HANDLE file = CreateFileW(wideName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    REQUIRE(file != INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, "there", 5, &written, nullptr);
+    CloseHandle(file);
+    const vtest::WindowsVersionOverride windows98(3);
+    window.load(unspellable.c_str());
+    CHECK(window.statusBar()->currentMessage() ==
+          VString("Could not read ") + VString::fromLatin1(unspellable.c_str()));
+    CHECK(editor->text() == VString("kept"));
+    CHECK(editor->edited());
 }
 
 TEST_CASE("a file whose reading stops before its end shows the part read as edited text and says so")
