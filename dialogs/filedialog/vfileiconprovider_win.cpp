@@ -11,6 +11,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "../../tools/win/vwinhandle_p.h"
+
 #include <memory>
 
 namespace {
@@ -19,28 +21,14 @@ constexpr DWORD FirstQueryBytes = 512;
 constexpr int ShellFileIcon = 0;
 constexpr int ShellProgramIcon = 2;
 
-// An open registry key, closed when it goes.
-class RegistryKey {
-public:
-    RegistryKey(HKEY parent, const char* name)
-    {
-        if (RegOpenKeyExA(parent, name, 0, KEY_READ, &m_key) != ERROR_SUCCESS)
-            m_key = nullptr;
-    }
-    ~RegistryKey()
-    {
-        if (m_key)
-            RegCloseKey(m_key);
-    }
-    RegistryKey(const RegistryKey&) = delete;
-    RegistryKey& operator=(const RegistryKey&) = delete;
-
-    bool isOpen() const { return m_key != nullptr; }
-    HKEY handle() const { return m_key; }
-
-private:
-    HKEY m_key = nullptr;
-};
+// The key \a name under \a parent, open for reading; none where the registry has no such key.
+VScopedRegKey openKey(HKEY parent, const char* name)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(parent, name, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return VScopedRegKey();
+    return VScopedRegKey(key);
+}
 
 // The text of \a length bytes of a registry value, which need not end in a zero byte.
 VString registryText(const char* bytes, DWORD length)
@@ -98,12 +86,12 @@ HICON referencedIcon(const VString& reference)
 // Draws \a icon into \a picture on white, masks what stayed white at the edges, and releases the icon.
 void render(HICON icon, VPixmap& picture, int w, int h)
 {
+    const VScopedIcon owned(icon);
     picture.resize(w, h);
     picture.fill(white);
     picture.detach();
     DrawIconEx(picture.handle(), 0, 0, icon, w, h, 0, nullptr, DI_NORMAL);
     picture.setMask(picture.createHeuristicMask(true));
-    DestroyIcon(icon);
 }
 
 } // namespace
@@ -117,9 +105,9 @@ VWindowsIconProvider::VWindowsIconProvider(VObject* parent, const char* name) : 
 
     HICON folder = nullptr;
     {
-        const RegistryKey key(HKEY_CLASSES_ROOT, "folder\\DefaultIcon");
-        if (key.isOpen())
-            folder = referencedIcon(velto_win_reg_query_default(key.handle(), nullptr));
+        const VScopedRegKey key = openKey(HKEY_CLASSES_ROOT, "folder\\DefaultIcon");
+        if (key)
+            folder = referencedIcon(velto_win_reg_query_default(key.get(), nullptr));
     }
     if (folder) {
         render(folder, m_defaultFolder, m_pixw, m_pixh);
@@ -169,17 +157,17 @@ const VPixmap* VWindowsIconProvider::pixmap(const VFileInfo& info)
     const auto remember = [this, &extension](const VPixmap& picture) { return &*m_cache.insert(extension, picture); };
     VString typeName;
     {
-        const RegistryKey key(HKEY_CLASSES_ROOT, VCString(keyName.toLatin1()).data());
-        if (!key.isOpen())
+        const VScopedRegKey key = openKey(HKEY_CLASSES_ROOT, VCString(keyName.toLatin1()).data());
+        if (!key)
             return remember(m_defaultFile);
-        typeName = velto_win_reg_query_default(key.handle(), nullptr);
+        typeName = velto_win_reg_query_default(key.get(), nullptr);
     }
     HICON icon = nullptr;
     {
-        const RegistryKey key(HKEY_CLASSES_ROOT, VCString((typeName + "\\DefaultIcon").toLatin1()).data());
-        if (!key.isOpen())
+        const VScopedRegKey key = openKey(HKEY_CLASSES_ROOT, VCString((typeName + "\\DefaultIcon").toLatin1()).data());
+        if (!key)
             return remember(m_defaultFile);
-        icon = referencedIcon(velto_win_reg_query_default(key.handle(), nullptr));
+        icon = referencedIcon(velto_win_reg_query_default(key.get(), nullptr));
     }
     if (icon)
         render(icon, m_pix, m_pixw, m_pixh);

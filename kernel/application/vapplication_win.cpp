@@ -4,6 +4,7 @@
 #include "vapplication_internal_p.h"
 
 #include "../vcheckednew_p.h"
+#include "../../tools/win/vwinhandle_p.h"
 
 #include <vapplication.h>
 #include <vcolor.h>
@@ -169,11 +170,9 @@ void velto_erase_background(HDC dc, int x, int y, int w, int h, const VColor& co
             velto_fill_tiled(dc, x, y, w, h, pixmap, ox, oy);
         return;
     }
-    const HBRUSH brush = CreateSolidBrush(color.pixel());
-    const HGDIOBJ old = SelectObject(dc, brush);
+    const VGdiObject<HBRUSH> brush(CreateSolidBrush(color.pixel()));
+    const VScopedSelection selected(dc, brush.get());
     PatBlt(dc, x, y, w, h, PATCOPY);
-    SelectObject(dc, old);
-    DeleteObject(brush);
 }
 
 void velto_style_changed(VStyle* old, VStyle* style)
@@ -249,16 +248,14 @@ void tileByCopies(HDC dc, int x, int y, int w, int h, HDC source, int tw, int th
 void velto_fill_tiled(HDC dc, int x, int y, int w, int h, const VPixmap* pixmap, int ox, int oy)
 {
     if (velto_win_unicode()) {
-        const HBRUSH brush = CreatePatternBrush(pixmap->hbm());
-        const HGDIOBJ old = SelectObject(dc, brush);
+        const VGdiObject<HBRUSH> brush(CreatePatternBrush(pixmap->hbm()));
+        const VScopedSelection selected(dc, brush.get());
         POINT origin;
         if (ox || oy)
             SetBrushOrgEx(dc, -ox, -oy, &origin);
         PatBlt(dc, x, y, w, h, PATCOPY);
         if (ox || oy)
             SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
-        SelectObject(dc, old);
-        DeleteObject(brush);
         return;
     }
     const VInt64 area = VInt64(pixmap->width()) * pixmap->height();

@@ -4,7 +4,7 @@
 #include "ventry_p.h"
 
 #include "../font/vplatformfont_p.h"
-#include "../paint/vgdiobject_p.h"
+#include "../paint/vgdi_p.h"
 #include "../paint/vpainter_p.h"
 #include "../vkernel_p.h"
 #include "vwinapp_p.h"

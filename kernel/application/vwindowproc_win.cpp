@@ -8,6 +8,7 @@
 
 #include "../vkernel_p.h"
 #include "../widget/vwidget_p.h"
+#include "../../tools/win/vwinhandle_p.h"
 
 #include <vapplication.h>
 #include <vcursor.h>
@@ -193,28 +194,27 @@ void velto_unregister_window_classes()
 void VApplication::Internal::translatePaint(VWidget* widget)
 {
     const HWND window = widget->winId();
-    HRGN update = CreateRectRgn(0, 0, 0, 0);
-    const int regionType = GetUpdateRgn(window, update, FALSE);
-    VWidgetAccess::setState(widget, VWidget::StateInPaint);
-    PAINTSTRUCT paint;
-    const HDC dc = BeginPaint(window, &paint);
-    VWidgetAccess::setHdc(widget, dc);
-    VRegion region;
-    if (regionType == COMPLEXREGION) {
-        // A fresh region of our own, whose GDI region takes the update region's shape.
-        region = VRegion(0, 0, 1, 1);
-        CombineRgn(region.handle(), update, nullptr, RGN_COPY);
-    } else {
-        const RECT& r = paint.rcPaint;
-        region = VRegion(VRect(int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top)));
-    }
-    DeleteObject(update);
     const VLifeGuard guard(widget);
-    if (dc) {
-        VPaintEvent event(region, true);
-        velto_notify(widget, &event);
+    {
+        const VGdiObject<HRGN> update(CreateRectRgn(0, 0, 0, 0));
+        const int regionType = GetUpdateRgn(window, update.get(), FALSE);
+        VWidgetAccess::setState(widget, VWidget::StateInPaint);
+        const VScopedPaint paint(window);
+        VWidgetAccess::setHdc(widget, paint.get());
+        VRegion region;
+        if (regionType == COMPLEXREGION) {
+            // A fresh region of our own, whose GDI region takes the update region's shape.
+            region = VRegion(0, 0, 1, 1);
+            CombineRgn(region.handle(), update.get(), nullptr, RGN_COPY);
+        } else {
+            const RECT& r = paint.area();
+            region = VRegion(VRect(int(r.left), int(r.top), int(r.right - r.left), int(r.bottom - r.top)));
+        }
+        if (paint.get()) {
+            VPaintEvent event(region, true);
+            velto_notify(widget, &event);
+        }
     }
-    EndPaint(window, &paint);
     if (!guard)
         return;
     VWidgetAccess::setHdc(widget, nullptr);

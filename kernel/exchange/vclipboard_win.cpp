@@ -16,45 +16,11 @@
 #include <vwidget.h>
 
 #include "../../tools/vwindows_p.h"
+#include "../../tools/win/vwinhandle_p.h"
 #include "../vkernel_p.h"
 #include "vmimeconverter_p.h"
 
 namespace {
-
-// Open for the lifetime of the object, when opening succeeded.
-class ScopedClipboard {
-public:
-    explicit ScopedClipboard(HWND owner) : m_open(OpenClipboard(owner) != FALSE) {}
-    ~ScopedClipboard()
-    {
-        if (m_open)
-            CloseClipboard();
-    }
-    ScopedClipboard(const ScopedClipboard&) = delete;
-    ScopedClipboard& operator=(const ScopedClipboard&) = delete;
-    bool isOpen() const { return m_open; }
-
-private:
-    bool m_open;
-};
-
-class ScopedGlobalLock {
-public:
-    explicit ScopedGlobalLock(HGLOBAL memory) : m_memory(memory), m_data(memory ? GlobalLock(memory) : nullptr) {}
-    ~ScopedGlobalLock()
-    {
-        if (m_data)
-            GlobalUnlock(m_memory);
-    }
-    ScopedGlobalLock(const ScopedGlobalLock&) = delete;
-    ScopedGlobalLock& operator=(const ScopedGlobalLock&) = delete;
-    const char* data() const { return static_cast<const char*>(m_data); }
-    std::size_t size() const { return m_data ? GlobalSize(m_memory) : 0; }
-
-private:
-    HGLOBAL m_memory;
-    void* m_data;
-};
 
 // Reads whatever is on the clipboard now; every call opens the clipboard and closes it again.
 class ClipboardReader : public VMimeSource {
@@ -125,19 +91,10 @@ void render(int cf)
             continue;
         const VCString type(format);
         const VByteArray bytes = converter->convertFromMime(source.encodedData(type.data()), type.data(), cf);
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, std::max<SIZE_T>(bytes.size(), 1));
-        if (!block)
-            return;
-        void* target = GlobalLock(block);
-        if (!target) {
-            GlobalFree(block);
-            return;
-        }
-        if (bytes.size())
-            std::memcpy(target, bytes.data(), bytes.size());
-        GlobalUnlock(block);
-        if (!SetClipboardData(UINT(cf), block))
-            GlobalFree(block);
+        VGlobalMemory block = velto_global_copy(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.data(), bytes.size());
+        // The clipboard owns the block once it takes it.
+        if (block && SetClipboardData(UINT(cf), block.get()))
+            block.release();
         return;
     }
 }
@@ -158,7 +115,7 @@ const char* ClipboardReader::format(int n) const
 {
     if (n < 0)
         return nullptr;
-    const ScopedClipboard clipboard(owner());
+    const VScopedClipboard clipboard(owner());
     if (!clipboard.isOpen())
         return nullptr;
     for (UINT cf = EnumClipboardFormats(0); cf; cf = EnumClipboardFormats(cf)) {
@@ -171,7 +128,7 @@ const char* ClipboardReader::format(int n) const
 
 bool ClipboardReader::provides(const char* mimeType) const
 {
-    const ScopedClipboard clipboard(owner());
+    const VScopedClipboard clipboard(owner());
     if (!clipboard.isOpen())
         return false;
     for (UINT cf = EnumClipboardFormats(0); cf; cf = EnumClipboardFormats(cf)) {
@@ -188,7 +145,7 @@ VByteArray ClipboardReader::encodedData(const char* mimeType) const
     // A type of our own that another program put there is known by its registered name.
     if (!VMimeConverter::converterFor(mimeType, 0))
         velto_register_mime_type(mimeType);
-    const ScopedClipboard clipboard(owner());
+    const VScopedClipboard clipboard(owner());
     if (!clipboard.isOpen())
         return VByteArray();
     for (VMimeConverter* converter : VMimeConverter::all()) {
@@ -198,10 +155,10 @@ VByteArray ClipboardReader::encodedData(const char* mimeType) const
         HANDLE handle = GetClipboardData(UINT(cf));
         if (!handle)
             continue;
-        const ScopedGlobalLock lock(handle);
+        const VScopedGlobalLock lock(handle);
         if (!lock.data())
             continue;
-        return converter->convertToMime(copyOf(lock.data(), lock.size()), mimeType, cf);
+        return converter->convertToMime(copyOf(static_cast<const char*>(lock.data()), lock.size()), mimeType, cf);
     }
     return VByteArray();
 }
@@ -225,7 +182,7 @@ void velto_clipboard_render_all()
 {
     if (!state || !state->source || !ownerWindow || GetClipboardOwner() != ownerWindow)
         return;
-    const ScopedClipboard clipboard(ownerWindow);
+    const VScopedClipboard clipboard(ownerWindow);
     if (!clipboard.isOpen() || GetClipboardOwner() != ownerWindow)
         return;
     for (int cf : state->announced)
@@ -250,7 +207,7 @@ VMimeSource* VClipboard::data() const { return &clipboardState().reader; }
 void VClipboard::setData(VMimeSource* source)
 {
     ClipboardState& s = clipboardState();
-    const ScopedClipboard clipboard(owner());
+    const VScopedClipboard clipboard(owner());
     if (!clipboard.isOpen()) {
         if (source != s.source.get())
             delete source;

@@ -20,6 +20,7 @@
 #include <vwidget.h>
 
 #include "../../tools/vwindows_p.h"
+#include "../../tools/win/vwinhandle_p.h"
 #include "../application/vapplication_p.h"
 #include "../vkernel_p.h"
 #include "vdragmanager_p.h"
@@ -168,18 +169,11 @@ public:
             const VByteArray bytes = converter->convertFromMime(object->encodedData(type.data()), type.data(), cf);
             if (bytes.isEmpty())
                 continue;
-            HGLOBAL block = GlobalAlloc(GMEM_DDESHARE, bytes.size());
+            VGlobalMemory block = velto_global_copy(GMEM_DDESHARE, bytes.data(), bytes.size());
             if (!block)
                 return E_OUTOFMEMORY;
-            void* target = GlobalLock(block);
-            if (!target) {
-                GlobalFree(block);
-                return E_OUTOFMEMORY;
-            }
-            std::memcpy(target, bytes.data(), bytes.size());
-            GlobalUnlock(block);
             medium->tymed = TYMED_HGLOBAL;
-            medium->hGlobal = block;
+            medium->hGlobal = block.release();
             medium->pUnkForRelease = nullptr;
             return S_OK;
         }
@@ -330,34 +324,31 @@ HCURSOR velto_make_drag_cursor(const VPixmap& base, const VPixmap& picture, cons
     // A black-and-white picture makes a monochrome cursor: no colour bitmap, and a mask of twice the height whose
     // lower half holds the picture (white where a bit is set).
     const bool monochrome = picture.depth() == 1;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP colourBits = monochrome ? nullptr : CreateCompatibleBitmap(screen, w, h);
-    HBITMAP maskBits = CreateBitmap(w, monochrome ? 2 * h : h, 1, 1, nullptr);
-    HGDIOBJ old = SelectObject(memory, maskBits);
-    BitBlt(memory, 0, 0, w, h, mask.handle(), 0, 0, SRCCOPY);
-    if (monochrome) {
-        // Copied to one bit a pixel, the source's background colour becomes 1 and every other colour 0.
-        SetBkColor(colour.handle(), RGB(255, 255, 255));
-        BitBlt(memory, 0, h, w, h, colour.handle(), 0, 0, SRCCOPY);
-    } else {
-        SelectObject(memory, colourBits);
-        BitBlt(memory, 0, 0, w, h, colour.handle(), 0, 0, SRCCOPY);
+    const VScopedWindowDC screen = VScopedWindowDC::screen();
+    VGdiObject<HBITMAP> colourBits;
+    if (!monochrome)
+        colourBits = VGdiObject<HBITMAP>(CreateCompatibleBitmap(screen.get(), w, h));
+    const VGdiObject<HBITMAP> maskBits(CreateBitmap(w, monochrome ? 2 * h : h, 1, 1, nullptr));
+    {
+        const VScopedMemoryDC memory(screen.get());
+        const VScopedSelection maskSelected(memory.get(), maskBits.get());
+        BitBlt(memory.get(), 0, 0, w, h, mask.handle(), 0, 0, SRCCOPY);
+        if (monochrome) {
+            // Copied to one bit a pixel, the source's background colour becomes 1 and every other colour 0.
+            SetBkColor(colour.handle(), RGB(255, 255, 255));
+            BitBlt(memory.get(), 0, h, w, h, colour.handle(), 0, 0, SRCCOPY);
+        } else {
+            const VScopedSelection colourSelected(memory.get(), colourBits.get());
+            BitBlt(memory.get(), 0, 0, w, h, colour.handle(), 0, 0, SRCCOPY);
+        }
     }
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     ICONINFO info{};
     info.fIcon = FALSE;
     info.xHotspot = DWORD(std::max(hotSpot.x(), 0));
     info.yHotspot = DWORD(std::max(hotSpot.y(), 0));
-    info.hbmMask = maskBits;
-    info.hbmColor = colourBits;
-    HCURSOR cursor = CreateIconIndirect(&info);
-    if (colourBits)
-        DeleteObject(colourBits);
-    DeleteObject(maskBits);
-    return cursor;
+    info.hbmMask = maskBits.get();
+    info.hbmColor = colourBits.get();
+    return CreateIconIndirect(&info);
 }
 
 // ---- The drop target of a widget ----
@@ -574,10 +565,10 @@ VByteArray VDropEvent::encodedData(const char* mimeType) const
                 continue;
             VByteArray result;
             if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal) {
-                if (const void* bytes = GlobalLock(medium.hGlobal)) {
+                const VScopedGlobalLock lock(medium.hGlobal);
+                if (const void* bytes = lock.data()) {
                     VByteArray raw;
-                    raw.duplicate(static_cast<const char*>(bytes), uint(GlobalSize(medium.hGlobal)));
-                    GlobalUnlock(medium.hGlobal);
+                    raw.duplicate(static_cast<const char*>(bytes), uint(lock.size()));
                     result = converter->convertToMime(raw, mimeType, int(f.cfFormat));
                 }
             }
@@ -640,8 +631,8 @@ bool VDragManager::drag(VDragObject* object, int mode)
     for (int i = 0; const char* type = object->format(i); ++i)
         velto_register_mime_type(type);
 
-    auto* source = new DropSource;
-    auto* data = new DataObject(object);
+    const VComPtr<DropSource> source(new DropSource);
+    const VComPtr<DataObject> data(new DataObject(object));
     DWORD allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE;
     if (mode == VDragObject::DragCopy)
         allowed = DROPEFFECT_COPY;
@@ -653,14 +644,12 @@ bool VDragManager::drag(VDragObject* object, int mode)
 
     DWORD effect = DROPEFFECT_NONE;
     const VLifeGuard guard(this);
-    const HRESULT result = DoDragDrop(data, source, allowed, &effect);
+    const HRESULT result = DoDragDrop(data.get(), source.get(), allowed, &effect);
     const bool dropped = result == DRAGDROP_S_DROP;
     // The button went up inside OLE's loop, so no widget holds it any more.
     velto_clear_button_down();
     if (!guard) {
         data->detach();
-        data->Release();
-        source->Release();
         return false;
     }
 
@@ -670,8 +659,6 @@ bool VDragManager::drag(VDragObject* object, int mode)
     }
     // Another program may hold on to the data object: from now on it answers nothing.
     data->detach();
-    data->Release();
-    source->Release();
     if (!dropWidget)
         actionAccepted = false;
     setCurrentDataObject(nullptr);

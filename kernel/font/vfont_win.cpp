@@ -4,6 +4,7 @@
 #include <vdict.h>
 
 #include "../../tools/vwindows_p.h"
+#include "../../tools/win/vwinhandle_p.h"
 
 #include <vcstring.h>
 
@@ -19,7 +20,8 @@ constexpr int FaceNameUnits = LF_FACESIZE - 1;
 
 bool onNT() { return velto_windows_version() >= VWinVersion::NT; }
 
-HDC sharedDC = nullptr;
+// The one context that measures every font on Windows 95 and 98; on NT each font has a context of its own.
+VCreatedDC sharedDC;
 HFONT sharedDCFont = nullptr;
 HFONT stockSystemFont = nullptr;
 HFONT lastHandle = nullptr;
@@ -45,9 +47,9 @@ void releaseGdiObjects(VPlatformFont* record)
         if (!record->hfont)
             return;
         if (record->hfont == sharedDCFont) {
-            if (!(sharedDC != nullptr))
+            if (!sharedDC)
                 velto_assert_failed("shared_dc != 0", __FILE__, __LINE__);
-            SelectObject(sharedDC, systemFont());
+            SelectObject(sharedDC.get(), systemFont());
             sharedDCFont = nullptr;
         }
         if (!record->stock)
@@ -197,9 +199,7 @@ void velto_font_init()
     if (fontCache)
         return;
     ++generation;
-    HDC screen = GetDC(nullptr);
-    sharedDC = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
+    sharedDC = VScopedMemoryDC(VScopedWindowDC::screen().get());
     sharedDCFont = nullptr;
     fontCache = new FontCache;
     V_CHECK_PTR(fontCache);
@@ -218,9 +218,7 @@ void velto_font_cleanup()
     }
     if (!(sharedDCFont == nullptr))
         velto_assert_failed("shared_dc_font == 0", __FILE__, __LINE__);
-    if (sharedDC)
-        DeleteDC(sharedDC);
-    sharedDC = nullptr;
+    sharedDC = VCreatedDC();
     lastHandle = nullptr;
 }
 
@@ -320,13 +318,13 @@ HDC velto_font_measuring_dc(VPlatformFont* record)
 {
     if (onNT())
         return record->dc;
-    if (!(sharedDC != nullptr && record->hfont != nullptr))
+    if (!(sharedDC && record->hfont != nullptr))
         velto_assert_failed("shared_dc != 0 && hfont != 0", __FILE__, __LINE__);
     if (record->hfont != sharedDCFont) {
-        SelectObject(sharedDC, record->hfont);
+        SelectObject(sharedDC.get(), record->hfont);
         sharedDCFont = record->hfont;
     }
-    return sharedDC;
+    return sharedDC.get();
 }
 
 HFONT velto_font_create_handle(const VFont& font, bool* stock, HDC dc, bool screenResolution)
@@ -345,7 +343,7 @@ HFONT createHandle(const VFontDef& req, bool* stock, HDC dc, bool screenResoluti
         HGDIOBJ handle = GetStockObject(stockObjectFor(family));
         return handle && GetObjectType(handle) == OBJ_FONT ? static_cast<HFONT>(handle) : systemFont();
     }
-    const int resolution = GetDeviceCaps(!dc || screenResolution ? sharedDC : dc, LOGPIXELSY);
+    const int resolution = GetDeviceCaps(!dc || screenResolution ? sharedDC.get() : dc, LOGPIXELSY);
     LOGFONTW lf = {};
     lf.lfHeight = -int(float(resolution) * float(req.pointSize) * (1.0f / 720.0f) + 0.5f);
     lf.lfWeight = req.weight == VFont::Normal ? FW_DONTCARE : req.weight * 900 / 99;
@@ -392,9 +390,9 @@ VFont velto_font_from_logfont(const LOGFONTW& lf, bool pointsFromHeight)
         font.setWeight(int(lf.lfWeight / 10));
     const int h = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
     if (pointsFromHeight) {
-        if (!(sharedDC != nullptr))
+        if (!sharedDC)
             velto_assert_failed("shared_dc", __FILE__, __LINE__);
-        const int dpi = sharedDC ? GetDeviceCaps(sharedDC, LOGPIXELSY) : 96;
+        const int dpi = sharedDC ? GetDeviceCaps(sharedDC.get(), LOGPIXELSY) : 96;
         font.setPointSizeReal(float(h) * 72.0f / float(dpi));
     } else {
         font.setPointSize(h);

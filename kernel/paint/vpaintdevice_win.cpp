@@ -30,15 +30,15 @@ public:
             return;
         const auto* w = static_cast<const VWidget*>(device);
         const bool whole = destination && w->testWFlags(VWidget::FlagPaintWholeWindow);
-        m_borrowed = std::make_unique<VScopedWindowDC>(w->winId(), whole);
-        m_dc = m_borrowed->get();
+        m_borrowed = VScopedWindowDC(w->winId(), whole);
+        m_dc = m_borrowed.get();
     }
     HDC get() const { return m_dc; }
     void setDC(HDC dc) { m_dc = dc; }
 
 private:
     HDC m_dc = nullptr;
-    std::unique_ptr<VScopedWindowDC> m_borrowed;
+    VScopedWindowDC m_borrowed;
 };
 
 bool copyableType(int type)

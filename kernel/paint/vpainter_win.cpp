@@ -600,7 +600,7 @@ void VPainter::updatePen()
         return;
     const COLORREF color = gdiColor(m_pen.color());
     // A private pen is deleted only once its successor is selected.
-    VGdiObject<HPEN> previous(m_penRef ? nullptr : m_hpen);
+    const auto previous = VGdiObject<HPEN>::orNone(m_penRef ? nullptr : m_hpen);
     releaseEntry(m_penRef);
     m_penRef = nullptr;
     m_hpen = nullptr;
@@ -669,8 +669,9 @@ void VPainter::updateBrush()
         return;
     const COLORREF color = gdiColor(m_brush.color());
     // The old private brush and its own pattern go once the new brush is selected.
-    VGdiObject<HBRUSH> previous(m_brushRef ? nullptr : m_hbrush);
-    VGdiObject<HBITMAP> previousPattern(!m_brushRef && !(m_gdiFlags & PatternOfPixmap) ? m_hbrushbm : nullptr);
+    const auto previous = VGdiObject<HBRUSH>::orNone(m_brushRef ? nullptr : m_hbrush);
+    const auto previousPattern =
+        VGdiObject<HBITMAP>::orNone(!m_brushRef && !(m_gdiFlags & PatternOfPixmap) ? m_hbrushbm : nullptr);
     releaseEntry(m_brushRef);
     m_brushRef = nullptr;
     m_hbrush = nullptr;
@@ -761,7 +762,7 @@ void VPainter::updateFont()
     } else {
         font = m_font.handle();
     }
-    VGdiObject<HFONT> previous((m_gdiFlags & OwnFont) ? m_hfont : nullptr);
+    const auto previous = VGdiObject<HFONT>::orNone((m_gdiFlags & OwnFont) ? m_hfont : nullptr);
     SelectObject(m_dc, font);
     m_hfont = font;
     m_gdiFlags = owned ? (m_gdiFlags | OwnFont) : (m_gdiFlags & ~OwnFont);

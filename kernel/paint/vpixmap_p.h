@@ -7,7 +7,7 @@
 #include <vimage.h>
 #include <vpixmap.h>
 
-#include "vgdiobject_p.h"
+#include "vgdi_p.h"
 
 #include <cstring>
 

@@ -22,22 +22,17 @@ int normalised(int optimization)
 } // namespace
 
 namespace {
-HDC screen = nullptr;
+VScopedWindowDC screen;
 }
 
 HDC velto_display_dc()
 {
-    if (!screen)
-        screen = GetDC(nullptr);
-    return screen;
+    if (!screen.get())
+        screen = VScopedWindowDC::screen();
+    return screen.get();
 }
 
-void velto_release_display_dc()
-{
-    if (screen)
-        ReleaseDC(nullptr, screen);
-    screen = nullptr;
-}
+void velto_release_display_dc() { screen = VScopedWindowDC(); }
 
 int VPixmap::defaultDepth()
 {
@@ -52,13 +47,13 @@ bool VPixmapAccess::allocate(Data* data)
                                    : CreateCompatibleBitmap(screen, data->w, data->h);
     if (!hbm)
         return false;
+    VGdiObject<HBITMAP> bitmap(hbm);
     HDC hdc = CreateCompatibleDC(screen);
-    if (!hdc) {
-        DeleteObject(hbm);
+    if (!hdc)
         return false;
-    }
+    // The bitmap stays selected into its context for the pixmap's life; both go with the pixmap's data.
     SelectObject(hdc, hbm);
-    data->hbm = hbm;
+    data->hbm = bitmap.release();
     data->hdc = hdc;
     return true;
 }
@@ -443,17 +438,16 @@ VPixmap::VPixmap(int w, int h, const uchar* bits, bool xbitmapOrder) : VPaintDev
         }
     }
     HBITMAP hbm = CreateBitmap(w, h, 1, 1, buffer.data());
+    auto bitmap = VGdiObject<HBITMAP>::orNone(hbm);
     HDC hdc = hbm ? CreateCompatibleDC(velto_display_dc()) : nullptr;
     if (!hdc) {
-        if (hbm)
-            DeleteObject(hbm);
         data->w = 0;
         data->h = 0;
         vWarning("VPixmap: Pixmap allocation failed");
         return;
     }
     SelectObject(hdc, hbm);
-    data->hbm = hbm;
+    data->hbm = bitmap.release();
     data->hdc = hdc;
     syncHandle();
 }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "../../tools/win/vwinhandle_p.h"
+
 #include <vector>
 
 struct VRegion::Data {
@@ -207,13 +209,13 @@ public:
         header->nRgnSize = 0;
         header->rcBound = RECT{0, m_top, m_width - 1, y};
         memcpy(buffer.data() + sizeof(RGNDATAHEADER), m_rects.data(), m_rects.size() * sizeof(RECT));
-        HRGN part = ExtCreateRegion(nullptr, DWORD(buffer.size()), reinterpret_cast<const RGNDATA*>(buffer.data()));
-        if (!m_result) {
-            m_result = part;
-        } else if (part) {
-            CombineRgn(m_result, m_result, part, RGN_OR);
-            DeleteObject(part);
-        }
+        // A part that could not be made is left out.
+        auto part = VGdiObject<HRGN>::orNone(
+            ExtCreateRegion(nullptr, DWORD(buffer.size()), reinterpret_cast<const RGNDATA*>(buffer.data())));
+        if (!m_result)
+            m_result = part.release();
+        else if (part)
+            CombineRgn(m_result, m_result, part.get(), RGN_OR);
         m_rects.clear();
         m_top = y;
     }

@@ -6,6 +6,7 @@
 #include "../application/vapplication_p.h"
 #include "../vkernel_p.h"
 #include "../../tools/vwindows_p.h"
+#include "../../tools/win/vwinhandle_p.h"
 
 #include <vapplication.h>
 #include <vcstring.h>
@@ -49,19 +50,17 @@ void VWidget::applyWindowIcon()
 
 void velto_set_ime_font(VWidget* widget)
 {
-    HWND window = widget->winId();
-    HIMC context = ImmGetContext(window);
+    const VScopedImeContext context(widget->winId());
     HFONT font = widget->font().handle();
     if (!velto_win_unicode()) {
         LOGFONTA logFont;
         if (GetObjectA(font, sizeof(logFont), &logFont))
-            ImmSetCompositionFontA(context, &logFont);
+            ImmSetCompositionFontA(context.get(), &logFont);
     } else {
         LOGFONTW logFont;
         if (GetObjectW(font, sizeof(logFont), &logFont))
-            ImmSetCompositionFontW(context, &logFont);
+            ImmSetCompositionFontW(context.get(), &logFont);
     }
-    ImmReleaseContext(window, context);
 }
 
 void VWidget::setMicroFocusHint(int x, int y, int w, int h, bool text)
@@ -79,9 +78,8 @@ void VWidget::setMicroFocusHint(int x, int y, int w, int h, bool text)
         form.dwStyle = CFS_FORCE_POSITION;
         form.ptCurrentPos.x = p.x();
         form.ptCurrentPos.y = p.y();
-        HIMC context = ImmGetContext(m_window);
-        ImmSetCompositionWindow(context, &form);
-        ImmReleaseContext(m_window, context);
+        const VScopedImeContext context(m_window);
+        ImmSetCompositionWindow(context.get(), &form);
     }
     const VRect r(x, y, w, h);
     if (r != microFocusHint()) {
@@ -154,7 +152,8 @@ int VWidget::metric(int m) const
         vWarning("VWidget::metric: Invalid metric command");
         return 0;
     }
-    HDC screen = GetDC(nullptr);
+    const VScopedWindowDC screenDC = VScopedWindowDC::screen();
+    const HDC screen = screenDC.get();
     int result = 0;
     switch (m) {
     case MetricWidthMM:
@@ -181,6 +180,5 @@ int VWidget::metric(int m) const
     default:
         break;
     }
-    ReleaseDC(nullptr, screen);
     return result;
 }

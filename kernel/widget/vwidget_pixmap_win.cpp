@@ -3,6 +3,7 @@
 #include "vwidget_p.h"
 
 #include "../application/vapplication_p.h"
+#include "../../tools/win/vwinhandle_p.h"
 
 #include <vbitmap.h>
 #include <vimage.h>
@@ -87,13 +88,13 @@ void VWidget::setIcon(const VPixmap& pixmap)
             mask.fill(color1);
         }
         bitBlt(&colour, 0, 0, copy, 0, 0, copy->width(), copy->height(), CopyROP, false);
+        const VGdiObject<HBITMAP> iconMask(velto_create_icon_mask(mask));
         ICONINFO info = {};
         info.fIcon = TRUE;
-        info.hbmMask = velto_create_icon_mask(mask);
+        info.hbmMask = iconMask.get();
         info.hbmColor = colour.depth() == 1 ? nullptr : colour.hbm();
         top->icon = copy;
         top->windowIcon = CreateIconIndirect(&info);
-        DeleteObject(info.hbmMask);
     }
     const VLifeGuard guard(this);
     applyWindowIcon();

@@ -7,6 +7,7 @@
 #include "../object/vobject_p.h"
 #include "../paint/vpainter_p.h"
 #include "../../tools/vwindows_p.h"
+#include "../../tools/win/vwinhandle_p.h"
 
 #include <vapplication.h>
 #include <vmain.h>
@@ -553,22 +554,19 @@ void VWidget::erase(int x, int y, int w, int h)
         w = width() - x;
     if (h < 0)
         h = height() - y;
-    HDC dc = m_hdc ? m_hdc : GetDC(m_window);
-    velto_erase_background(dc, x, y, w, h, m_background, backgroundPixmap(), 0, 0);
-    if (!m_hdc)
-        ReleaseDC(m_window, dc);
+    const VScopedWindowDC borrowed = m_hdc ? VScopedWindowDC() : VScopedWindowDC(m_window);
+    velto_erase_background(m_hdc ? m_hdc : borrowed.get(), x, y, w, h, m_background, backgroundPixmap(), 0, 0);
 }
 
 void VWidget::erase(const VRegion& region)
 {
     if (backgroundMode() == NoBackground)
         return;
-    HDC dc = m_hdc ? m_hdc : GetDC(m_window);
+    const VScopedWindowDC borrowed = m_hdc ? VScopedWindowDC() : VScopedWindowDC(m_window);
+    const HDC dc = m_hdc ? m_hdc : borrowed.get();
     SelectClipRgn(dc, region.handle());
     velto_erase_background(dc, 0, 0, width(), height(), m_background, backgroundPixmap(), 0, 0);
     SelectClipRgn(dc, nullptr);
-    if (!m_hdc)
-        ReleaseDC(m_window, dc);
 }
 
 void VWidget::scroll(int dx, int dy)
