@@ -490,25 +490,23 @@ private:
 
 VOleDropTarget* velto_register_drop_target(VWidget* widget)
 {
-    auto* target = new VOleDropTarget(widget);
-    const HRESULT registered = RegisterDragDrop(widget->winId(), target);
-    if (FAILED(registered)) {
-        target->Release();
+    VComPtr<VOleDropTarget> target(new VOleDropTarget(widget));
+    if (FAILED(RegisterDragDrop(widget->winId(), target.get())))
         return nullptr;
-    }
-    CoLockObjectExternal(target, TRUE, TRUE);
-    return target;
+    CoLockObjectExternal(target.get(), TRUE, TRUE);
+    // The widget holds this reference until velto_revoke_drop_target.
+    return target.release();
 }
 
 void velto_revoke_drop_target(VWidget* widget, VOleDropTarget* target)
 {
     if (!target)
         return;
+    const VComPtr<VOleDropTarget> reference(target);
     target->clearWidget();
     CoLockObjectExternal(target, FALSE, TRUE);
     if (widget && widget->winId())
         RevokeDragDrop(widget->winId());
-    target->Release();
 }
 
 // ---- The data of the drag in progress ----

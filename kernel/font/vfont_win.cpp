@@ -36,13 +36,12 @@ HFONT systemFont()
 void releaseGdiObjects(VPlatformFont* record)
 {
     if (onNT()) {
-        if (!record->dc)
+        if (!record->dc.get())
             return;
-        SelectObject(record->dc, systemFont());
+        SelectObject(record->dc.get(), systemFont());
         if (record->hfont && !record->stock)
             DeleteObject(record->hfont);
-        ReleaseDC(nullptr, record->dc);
-        record->dc = nullptr;
+        record->dc = VScopedWindowDC();
     } else {
         if (!record->hfont)
             return;
@@ -175,10 +174,10 @@ HFONT createHandle(const VFontDef& req, bool* stock, HDC dc, bool screenResoluti
 void createGdiFont(VPlatformFont* record)
 {
     if (onNT())
-        record->dc = GetDC(nullptr);
-    record->hfont = createHandle(record->request, &record->stock, record->dc, false);
-    if (record->dc)
-        SelectObject(record->dc, record->hfont);
+        record->dc = VScopedWindowDC::screen();
+    record->hfont = createHandle(record->request, &record->stock, record->dc.get(), false);
+    if (record->dc.get())
+        SelectObject(record->dc.get(), record->hfont);
     const HDC dc = velto_font_measuring_dc(record);
     velto_font_read_text_metrics(dc, &record->tm);
     fontCache->insert(record->key, record, 1, 0);
@@ -317,7 +316,7 @@ const VFontDef* velto_font_record_definition(const VPlatformFont* record) { retu
 HDC velto_font_measuring_dc(VPlatformFont* record)
 {
     if (onNT())
-        return record->dc;
+        return record->dc.get();
     if (!(sharedDC && record->hfont != nullptr))
         velto_assert_failed("shared_dc != 0 && hfont != 0", __FILE__, __LINE__);
     if (record->hfont != sharedDCFont) {

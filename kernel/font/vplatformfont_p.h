@@ -9,10 +9,12 @@
 
 #include <windows.h>
 
+#include "../../tools/win/vwinhandle_p.h"
+
 struct VPlatformFont {
     VString key;
     VFontDef request;      // what the first load asked for: reloads after an eviction use it
-    HDC dc = nullptr;      // NT: a screen context for measuring, taken with the font; 9x: null (shared)
+    VScopedWindowDC dc;    // NT: a screen context for measuring, taken with the font; 9x: none (shared)
     HFONT hfont = nullptr; // null while not loaded
     bool stock = false;    // a stock object, never deleted
     TEXTMETRICW tm = {};   // read with GetTextMetricsA on 9x, converted
