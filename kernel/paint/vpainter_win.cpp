@@ -29,7 +29,7 @@ constexpr int UnknownDeviceExtent = 1024;
 
 // One cached solid pen or brush.
 struct CacheEntry {
-    HGDIOBJ handle = nullptr;
+    VGdiObject<HGDIOBJ> handle;
     COLORREF color = 0;
     int use = 0;  // painters holding it now
     int hits = 0; // look-ups that found it
@@ -47,12 +47,6 @@ struct Cache {
     {
         for (int i = 0; i < CacheSize; ++i)
             table[i] = &entries[i];
-    }
-    ~Cache()
-    {
-        for (CacheEntry& e : entries)
-            if (e.handle)
-                DeleteObject(e.handle);
     }
 };
 
@@ -80,9 +74,9 @@ void createCaches()
         brushCache = std::make_unique<Cache>();
 }
 
-HGDIOBJ createSolid(COLORREF color, bool pen)
+VGdiObject<HGDIOBJ> createSolid(COLORREF color, bool pen)
 {
-    return pen ? HGDIOBJ(CreatePen(PS_SOLID, 0, color)) : HGDIOBJ(CreateSolidBrush(color));
+    return VGdiObject<HGDIOBJ>(pen ? HGDIOBJ(CreatePen(PS_SOLID, 0, color)) : HGDIOBJ(CreateSolidBrush(color)));
 }
 
 // Finds or makes the solid object of \a color; null when the colour's bucket is full of objects in use.
@@ -109,7 +103,6 @@ CacheEntry* cacheLookup(COLORREF color, Cache& cache, bool pen)
     CacheEntry* last = bucket[CacheSlots - 1];
     if (last->use != 0)
         return nullptr;
-    DeleteObject(last->handle);
     last->handle = createSolid(color, pen);
     last->color = color;
     last->use = 1;
@@ -613,7 +606,7 @@ void VPainter::updatePen()
         if (style == SolidLine && m_pen.width() == 0) {
             createCaches();
             if (CacheEntry* e = cacheLookup(color, *penCache, true)) {
-                m_hpen = static_cast<HPEN>(e->handle);
+                m_hpen = static_cast<HPEN>(e->handle.get());
                 m_penRef = e;
             }
         }
@@ -685,7 +678,7 @@ void VPainter::updateBrush()
     } else if (style == SolidPattern) {
         createCaches();
         if (CacheEntry* e = cacheLookup(color, *brushCache, false)) {
-            m_hbrush = static_cast<HBRUSH>(e->handle);
+            m_hbrush = static_cast<HBRUSH>(e->handle.get());
             m_brushRef = e;
         } else {
             m_hbrush = CreateSolidBrush(color);
