@@ -34,7 +34,7 @@ VDragManager* manager = nullptr;
 IDataObject* currentDataObject = nullptr;
 VGuardedPtr<VWidget> dropWidget;
 bool actionAccepted = false;
-HCURSOR dragCursors[VDragManager::CursorCount] = {};
+VScopedIcon dragCursors[VDragManager::CursorCount];
 
 void setCurrentDataObject(IDataObject* data)
 {
@@ -260,18 +260,15 @@ public:
         }
         if (!dragCursors[which])
             return DRAGDROP_S_USEDEFAULTCURSORS;
-        SetCursor(dragCursors[which]);
+        SetCursor(dragCursors[which].get());
         return S_OK;
     }
 };
 
 void destroyCursors()
 {
-    for (HCURSOR& cursor : dragCursors) {
-        if (cursor)
-            DestroyIcon(cursor);
-        cursor = nullptr;
-    }
+    for (VScopedIcon& cursor : dragCursors)
+        cursor = VScopedIcon();
 }
 
 } // namespace
@@ -610,7 +607,9 @@ void VDragManager::updatePixmap()
     if (!object || object->pixmap().isNull())
         return;
     for (int i = 0; i < CursorCount; ++i)
-        dragCursors[i] = velto_make_drag_cursor(m_cursors[i], object->pixmap(), object->pixmapHotSpot());
+        // A cursor that could not be made leaves the default one in its place.
+        dragCursors[i] =
+            VScopedIcon::orNone(velto_make_drag_cursor(m_cursors[i], object->pixmap(), object->pixmapHotSpot()));
 }
 
 bool VDragManager::drag(VDragObject* object, int mode)
