@@ -162,33 +162,6 @@ void VMultiLineEditData::eraseRows(int from, int to)
     invalidateOffsets(from);
 }
 
-void VMultiLineEditData::replaceRows(int from, int to, std::vector<VEditRow>& with)
-{
-    for (int r = from; r < to; ++r) {
-        VEditRow& row = rows[std::size_t(r)];
-        countWidth(row.width, -1);
-        store.release(row);
-    }
-    const std::size_t old = std::size_t(to - from);
-    const std::size_t common = std::min(old, with.size());
-    const auto at = rows.begin() + from;
-    std::copy(with.begin(), with.begin() + std::ptrdiff_t(common), at);
-    if (with.size() > old)
-        rows.insert(at + std::ptrdiff_t(common), with.begin() + std::ptrdiff_t(common), with.end());
-    else
-        rows.erase(at + std::ptrdiff_t(common), at + std::ptrdiff_t(old));
-    for (const VEditRow& row : with)
-        countWidth(row.width, 1);
-    invalidateOffsets(from);
-}
-
-void VMultiLineEditData::releaseMadeRows()
-{
-    for (VEditRow& row : madeRows)
-        store.release(row);
-    madeRows.clear();
-}
-
 void VMultiLineEditData::setRowWidth(int line, int width)
 {
     VEditRow& r = rows[std::size_t(line)];

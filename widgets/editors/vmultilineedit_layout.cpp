@@ -221,24 +221,20 @@ bool VMultiLineEdit::breakRows(int line, int last, int merged, VEditChars source
         widest = std::max(widest, p.width);
 
     // Every row is made before anything changes, so that where memory runs out nothing does: the new rows first,
-    // as their characters may still be the first row's own, then the first row.
-    std::vector<VEditRow>& made = d->madeRows;
-    made.clear();
+    // behind the old ones, as their characters may still be the first row's own, then the first row.
     auto piece = [&s](const VEditPiece& p) { return s.mid(uint(p.start), uint(p.end - p.start)); };
-    for (int i = 1; i <= newRows; ++i) {
+    d->insertEmptyRows(last + 1, newRows);
+    bool made = true;
+    for (int i = 1; i <= newRows && made; ++i) {
         const VEditPiece& p = pieces[std::size_t(i)];
-        VEditRow r;
+        VEditRow& r = d->rows[std::size_t(last + i)];
+        made = d->store.assign(r, piece(p));
         r.endsParagraph = p.endsParagraph;
-        r.width = p.width;
-        if (!d->store.assign(r, piece(p))) {
-            d->releaseMadeRows();
-            return false;
-        }
-        made.push_back(r);
+        d->setRowWidth(last + i, p.width);
     }
     VEditRow& first = d->rows[std::size_t(line)];
-    if (!d->store.assign(first, piece(pieces[0]))) {
-        d->releaseMadeRows();
+    if (!made || !d->store.assign(first, piece(pieces[0]))) {
+        d->eraseRows(last + 1, last + 1 + newRows);
         return false;
     }
 
@@ -267,8 +263,7 @@ bool VMultiLineEdit::breakRows(int line, int last, int merged, VEditChars source
 
     first.endsParagraph = pieces[0].endsParagraph;
     d->setRowWidth(line, pieces[0].width);
-    d->replaceRows(line + 1, last + 1, made);
-    made.clear();
+    d->eraseRows(line + 1, last + 1);
     d->invalidateOffsets(line + 1);
     d->releaseLargeScratch();
 

@@ -288,8 +288,6 @@ public:
     /// Reused by every layout of a paragraph, so that typing allocates nothing.
     std::vector<VEditPiece> pieces;
     VEditJoined joined;
-    /// The rows a layout makes before it puts them in place.
-    std::vector<VEditRow> madeRows;
     /// The shown text of rows in password mode: as many stars as the longest row shown so far.
     mutable std::string stars;
     /// How many edits were refused because memory ran out: an operation made of several sees whether a part
@@ -330,11 +328,6 @@ public:
     /// Removes the rows from \a from up to \a to, and lets their characters go.
     void eraseRows(int from, int to);
     void setRowWidth(int line, int width);
-    /// Puts the rows \a with, counted at their widths, in the place of those from \a from up to \a to, whose
-    /// characters go.
-    void replaceRows(int from, int to, std::vector<VEditRow>& with);
-    /// Lets the characters of madeRows go, for a layout that ran out of memory.
-    void releaseMadeRows();
 
     class UndoGroup;
     struct Positions;
