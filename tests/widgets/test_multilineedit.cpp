@@ -1438,7 +1438,7 @@ TEST_CASE("an edit that runs out of memory at any allocation is refused whole, a
     const VString lines("one\ntwo\nthree");
     const VString longString = vstr(longText);
     const VString appended("appended");
-    TestClipboard::content = "pasted\r\nlines";
+    const VString pastedText("pasted\r\nlines");
     const OutOfMemoryCase cases[] = {
         {"typing a character", 10, -1, [one](Editor& e) { e.insert(one); }, insertAt(10, u"1")},
         {"typing a character that needs 16 bits", 10, -1, [euro](Editor& e) { e.insert(euro); },
@@ -1460,10 +1460,15 @@ TEST_CASE("an edit that runs out of memory at any allocation is refused whole, a
          eraseRange(8, fourthStart + 5)},
         {"cutting the rest of a row", secondStart + 2, -1, [](Editor& e) { e.killLine(); },
          eraseRange(secondStart + 2, secondStart + 6)},
+        {"cutting a selection", 8, secondStart + 2, [](Editor& e) { e.cut(); }, eraseRange(8, secondStart + 2)},
         {"typing over a selection", 8, secondStart + 2, [x](Editor& e) { e.insert(x); },
          [&](std::u16string& m) { m.replace(8, std::size_t(secondStart + 2 - 8), u"x"); }, false,
          eraseRange(8, secondStart + 2)},
-        {"pasting over a selection", secondStart, secondStart + 3, [](Editor& e) { e.paste(); },
+        {"pasting over a selection", secondStart, secondStart + 3,
+         [pastedText](Editor& e) {
+             TestClipboard::content = pastedText;
+             e.paste();
+         },
          [&](std::u16string& m) { m.replace(std::size_t(secondStart), 3, u"pasted\nlines"); }, false,
          eraseRange(secondStart, secondStart + 3)},
         {"undoing the typing", 0, -1, [](Editor& e) { e.undo(); }, eraseRange(typedAt, typedAt + int(typed.size())),
@@ -1482,7 +1487,8 @@ TEST_CASE("an edit that runs out of memory at any allocation is refused whole, a
         e.resize(200, 150);
         e.setWordWrap(mode.wrap);
         for (const OutOfMemoryCase& c : cases) {
-            INFO(mode.name << ", " << c.name);
+            const std::string caseName = std::string(mode.name) + ", " + c.name;
+            INFO(caseName);
             std::u16string after = base;
             c.model(after);
             std::u16string partial;

@@ -376,7 +376,7 @@ void VMultiLineEdit::appendParagraph(const VString& s)
             return;
         }
     }
-    const int offset = length() - 1;
+    const int offset = recording ? length() - 1 : 0;
     // A paragraph of its own: laid out alone, whatever the wrap mode.
     const int oldContentsWidth = contentsRect().width();
     const bool wasPlaceholder = m_placeholder;

@@ -802,12 +802,16 @@ void VMultiLineEdit::cut()
         m_textDirty = false;
     if (d->echoMode == Normal) {
         // What goes is on the clipboard first: where memory does not suffice to put it there, nothing goes.
-        const VString shown = toClipboardText(markedText());
-        if (shown.isEmpty()) {
+        int l1, c1, l2, c2;
+        getMarkedRegion(&l1, &c1, &l2, &c2);
+        const VString marked = markedText();
+        const VString shown = toClipboardText(marked);
+        if (int(marked.length()) != positionToOffset(l2, c2) - positionToOffset(l1, c1) || shown.isNull()) {
             ++d->refusals;
             return;
         }
-        VEditClipboard::setText(shown);
+        if (!marked.isEmpty())
+            VEditClipboard::setText(shown);
     }
     del();
     if (m_textDirty && !d->handlingEvent) {
