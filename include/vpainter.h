@@ -89,26 +89,26 @@ public:
     /// A solid brush of \a color.
     void setBrush(const VColor& color);
     /// The brush origin, in device coordinates.
-    VPoint brushOrigin() const { return VPoint(m_bro_x, m_bro_y); }
+    VPoint brushOrigin() const { return VPoint(m_brushOriginX, m_brushOriginY); }
     void setBrushOrigin(int x, int y);
     void setBrushOrigin(const VPoint& p) { setBrushOrigin(p.x(), p.y()); }
 
-    const VColor& backgroundColor() const { return m_bg_col; }
+    const VColor& backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(const VColor& color);
-    BGMode backgroundMode() const { return BGMode(m_bg_mode); }
+    BGMode backgroundMode() const { return BGMode(m_backgroundMode); }
     void setBackgroundMode(BGMode mode);
-    RasterOp rasterOp() const { return RasterOp(m_rop); }
+    RasterOp rasterOp() const { return RasterOp(m_rasterOp); }
     void setRasterOp(RasterOp rop);
 
     /// Tab stops every \a distance pixels; 0 is eight times the width of 'x'.
-    int tabStops() const { return m_tabstops; }
+    int tabStops() const { return m_tabStops; }
     void setTabStops(int distance);
     /// Tab positions in pixels, ending with a 0 entry; copied. Null for none.
-    int* tabArray() const { return m_tabarray; }
+    int* tabArray() const { return m_tabArray; }
     void setTabArray(int* tabs);
 
-    bool hasViewXForm() const { return (m_flags & VxF) != 0; }
-    bool hasWorldXForm() const { return (m_flags & WxF) != 0; }
+    bool hasViewXForm() const { return (m_flags & ViewXForm) != 0; }
+    bool hasWorldXForm() const { return (m_flags & WorldXForm) != 0; }
     void setViewXForm(bool on);
     void setWorldXForm(bool on);
     /// The logical rectangle that maps onto the viewport.
@@ -118,7 +118,7 @@ public:
     VRect viewport() const;
     void setViewport(const VRect& r) { setViewport(r.left(), r.top(), r.width(), r.height()); }
     void setViewport(int x, int y, int w, int h);
-    const VWMatrix& worldMatrix() const { return m_wxmat; }
+    const VWMatrix& worldMatrix() const { return m_worldMatrix; }
     /// With \a combine, \a m is applied before the current matrix.
     void setWorldMatrix(const VWMatrix& m, bool combine = false);
     void saveWorldMatrix();
@@ -129,7 +129,7 @@ public:
     bool hasClipping() const { return (m_flags & ClipOn) != 0; }
     void setClipping(bool on);
     /// The clip region, in device coordinates (it is not transformed).
-    const VRegion& clipRegion() const { return m_crgn; }
+    const VRegion& clipRegion() const { return m_clipRegion; }
     void setClipRect(const VRect& r);
     void setClipRect(int x, int y, int w, int h) { setClipRect(VRect(x, y, w, h)); }
     /// Selects \a region and switches clipping on.
@@ -196,26 +196,26 @@ private:
     // Flag bits of m_flags.
     enum : uint {
         IsActive = 0x1,
-        ExtDev = 0x2,
+        ExternalDevice = 0x2,
         IsStartingUp = 0x4,
-        VxF = 0x10,
-        WxF = 0x20,
+        ViewXForm = 0x10,
+        WorldXForm = 0x20,
         ClipOn = 0x40,
         DirtyFont = 0x200,
         RGBColor = 0x1000,
-        FontMet = 0x2000,
-        FontInf = 0x4000,
-        CtorBegin = 0x8000,
+        FontMetricsBound = 0x2000,
+        FontInfoBound = 0x4000,
+        BegunInConstructor = 0x8000,
         VolatileDC = 0x20000
     };
 
     // Bits of m_gdiFlags.
     enum : uint { PatternOfPixmap = 0x1, MonochromeBrush = 0x2, OwnFont = 0x4 };
 
-    bool testf(uint bits) const { return (m_flags & bits) != 0; }
-    void setf(uint bits) { m_flags |= bits; }
-    void clearf(uint bits) { m_flags &= ~bits; }
-    void setf(uint bits, bool on) { on ? setf(bits) : clearf(bits); }
+    bool testFlags(uint bits) const { return (m_flags & bits) != 0; }
+    void setFlags(uint bits) { m_flags |= bits; }
+    void clearFlags(uint bits) { m_flags &= ~bits; }
+    void setFlags(uint bits, bool on) { on ? setFlags(bits) : clearFlags(bits); }
 
     void init();
     void initPlatform();
@@ -252,37 +252,37 @@ private:
 
     uint m_flags = IsStartingUp;
     VPaintDevice* m_device = nullptr;
-    VColor m_bg_col;
-    uchar m_bg_mode = TransparentMode;
-    uchar m_rop = CopyROP;
-    int m_bro_x = 0;
-    int m_bro_y = 0;
+    VColor m_backgroundColor;
+    uchar m_backgroundMode = TransparentMode;
+    uchar m_rasterOp = CopyROP;
+    int m_brushOriginX = 0;
+    int m_brushOriginY = 0;
     VFont m_font;
     VPen m_pen;
     VBrush m_brush;
-    VRegion m_crgn;
-    int m_tabstops = 0;
-    int* m_tabarray = nullptr;
-    int m_tabarraylen = 0;
-    int m_wx = 0, m_wy = 0, m_ww = 0, m_wh = 0;
-    int m_vx = 0, m_vy = 0, m_vw = 0, m_vh = 0;
-    VWMatrix m_wxmat;
-    VWMatrix m_xmat;
-    // How m_xmat moves points: not at all, by an offset, by scaling along the axes, or with a rotation, shear or
-    // mirroring as well. Each kind includes the ones before it.
-    enum TransformKind { TxNone, TxTranslate, TxScale, TxRotShear };
-    int m_txop = TxNone;
-    std::unique_ptr<std::vector<VPainterState>> m_ps_stack;
-    std::vector<VWMatrix> m_wm_stack;
+    VRegion m_clipRegion;
+    int m_tabStops = 0;
+    int* m_tabArray = nullptr;
+    int m_tabArrayLength = 0;
+    int m_windowX = 0, m_windowY = 0, m_windowWidth = 0, m_windowHeight = 0;
+    int m_viewportX = 0, m_viewportY = 0, m_viewportWidth = 0, m_viewportHeight = 0;
+    VWMatrix m_worldMatrix;
+    VWMatrix m_combinedMatrix;
+    // How m_combinedMatrix moves points: not at all, by an offset, by scaling along the axes, or with a rotation, shear
+    // or mirroring as well. Each kind includes the ones before it.
+    enum TransformKind { TransformNone, TransformTranslate, TransformScale, TransformRotateShear };
+    int m_transformKind = TransformNone;
+    std::unique_ptr<std::vector<VPainterState>> m_stateStack;
+    std::vector<VWMatrix> m_worldMatrixStack;
 
     // The GDI side.
     HDC m_dc = nullptr;
-    HPEN m_hpen = nullptr;
-    HBRUSH m_hbrush = nullptr;
-    HBITMAP m_hbrushbm = nullptr;
-    HFONT m_hfont = nullptr;
-    HPALETTE m_holdpal = nullptr;
-    std::unique_ptr<unsigned char[]> m_textmet;
+    HPEN m_penHandle = nullptr;
+    HBRUSH m_brushHandle = nullptr;
+    HBITMAP m_brushBitmap = nullptr;
+    HFONT m_fontHandle = nullptr;
+    HPALETTE m_oldPalette = nullptr;
+    std::unique_ptr<unsigned char[]> m_textMetrics;
     uint m_gdiFlags = 0;
     void* m_penRef = nullptr;
     void* m_brushRef = nullptr;

@@ -30,48 +30,48 @@ VPainter::VPainter(const VPaintDevice* device)
 {
     init();
     begin(device);
-    setf(CtorBegin);
+    setFlags(BegunInConstructor);
 }
 
 VPainter::VPainter(const VPaintDevice* device, const VWidget* copyAttributes)
 {
     init();
     begin(device, copyAttributes);
-    setf(CtorBegin);
+    setFlags(BegunInConstructor);
 }
 
 VPainter::~VPainter()
 {
     if (isActive())
         end();
-    delete[] m_tabarray;
+    delete[] m_tabArray;
 }
 
 void VPainter::init()
 {
-    m_bg_col = VColor();
-    m_bg_col = white;
-    m_bro_x = m_bro_y = 0;
+    m_backgroundColor = VColor();
+    m_backgroundColor = white;
+    m_brushOriginX = m_brushOriginY = 0;
     m_font = VFont();
     m_pen = VPen();
     m_brush = VBrush();
-    m_crgn = VRegion();
-    m_wxmat = VWMatrix();
-    m_xmat = VWMatrix();
+    m_clipRegion = VRegion();
+    m_worldMatrix = VWMatrix();
+    m_combinedMatrix = VWMatrix();
     initPlatform();
 }
 
 void VPainter::initPlatform()
 {
     m_flags = IsStartingUp;
-    m_bg_mode = TransparentMode;
-    m_rop = CopyROP;
-    m_tabstops = 0;
-    m_tabarray = nullptr;
-    m_tabarraylen = 0;
+    m_backgroundMode = TransparentMode;
+    m_rasterOp = CopyROP;
+    m_tabStops = 0;
+    m_tabArray = nullptr;
+    m_tabArrayLength = 0;
     m_device = nullptr;
     m_dc = nullptr;
-    m_txop = TxNone;
+    m_transformKind = TransformNone;
 }
 
 bool VPainter::sendCommand(int command, VPaintCommandParam* params) { return m_device->cmd(command, this, params); }
@@ -164,8 +164,8 @@ void VPainter::setTabStops(int distance)
 {
     if (!isActive())
         vWarning("VPainter::setTabStops: Will be reset by begin()");
-    m_tabstops = distance;
-    if (isActive() && testf(ExtDev)) {
+    m_tabStops = distance;
+    if (isActive() && testFlags(ExternalDevice)) {
         VPaintCommandParam param[1];
         param[0].ival = distance;
         sendCommand(VPaintDevice::CmdSetTabStops, param);
@@ -176,24 +176,24 @@ void VPainter::setTabArray(int* tabs)
 {
     if (!isActive())
         vWarning("VPainter::setTabArray: Will be reset by begin()");
-    if (tabs != m_tabarray) {
-        delete[] m_tabarray;
-        m_tabarray = nullptr;
-        m_tabarraylen = 0;
+    if (tabs != m_tabArray) {
+        delete[] m_tabArray;
+        m_tabArray = nullptr;
+        m_tabArrayLength = 0;
         if (tabs) {
             int n = 0;
             while (tabs[n])
                 ++n;
-            m_tabarraylen = n + 1;
-            m_tabarray = new int[std::size_t(m_tabarraylen)];
-            V_CHECK_PTR(m_tabarray);
-            std::copy(tabs, tabs + m_tabarraylen, m_tabarray);
+            m_tabArrayLength = n + 1;
+            m_tabArray = new int[std::size_t(m_tabArrayLength)];
+            V_CHECK_PTR(m_tabArray);
+            std::copy(tabs, tabs + m_tabArrayLength, m_tabArray);
         }
     }
-    if (isActive() && testf(ExtDev)) {
+    if (isActive() && testFlags(ExternalDevice)) {
         VPaintCommandParam param[2];
-        param[0].ival = m_tabarraylen;
-        param[1].ivec = m_tabarray;
+        param[0].ival = m_tabArrayLength;
+        param[1].ivec = m_tabArray;
         sendCommand(VPaintDevice::CmdSetTabArray, param);
     }
 }
@@ -202,84 +202,84 @@ void VPainter::setTabArray(int* tabs)
 
 void VPainter::save()
 {
-    if (testf(ExtDev)) {
-        if (testf(DirtyFont))
+    if (testFlags(ExternalDevice)) {
+        if (testFlags(DirtyFont))
             updateFont();
         sendCommand(VPaintDevice::CmdSave, nullptr);
     }
-    if (!m_ps_stack)
-        m_ps_stack = std::make_unique<std::vector<VPainterState>>();
+    if (!m_stateStack)
+        m_stateStack = std::make_unique<std::vector<VPainterState>>();
     VPainterState s;
     s.font = m_font;
     s.pen = m_pen;
     s.brush = m_brush;
-    s.bgc = m_bg_col;
-    s.bgm = m_bg_mode;
-    s.rop = m_rop;
-    s.bro = VPoint(m_bro_x, m_bro_y);
-    s.wr = VRect(m_wx, m_wy, m_ww, m_wh);
-    s.vr = VRect(m_vx, m_vy, m_vw, m_vh);
-    s.wm = m_wxmat;
-    s.vxf = testf(VxF);
-    s.wxf = testf(WxF);
-    s.rgn = m_crgn;
-    s.clip = testf(ClipOn);
-    s.ts = m_tabstops;
-    s.ta = copyTabs(m_tabarray, m_tabarraylen);
-    s.wmstack = std::move(m_wm_stack);
-    m_wm_stack.clear();
-    m_ps_stack->push_back(std::move(s));
+    s.backgroundColor = m_backgroundColor;
+    s.backgroundMode = m_backgroundMode;
+    s.rasterOp = m_rasterOp;
+    s.brushOrigin = VPoint(m_brushOriginX, m_brushOriginY);
+    s.window = VRect(m_windowX, m_windowY, m_windowWidth, m_windowHeight);
+    s.viewport = VRect(m_viewportX, m_viewportY, m_viewportWidth, m_viewportHeight);
+    s.worldMatrix = m_worldMatrix;
+    s.viewXForm = testFlags(ViewXForm);
+    s.worldXForm = testFlags(WorldXForm);
+    s.clipRegion = m_clipRegion;
+    s.clipping = testFlags(ClipOn);
+    s.tabStops = m_tabStops;
+    s.tabArray = copyTabs(m_tabArray, m_tabArrayLength);
+    s.worldMatrixStack = std::move(m_worldMatrixStack);
+    m_worldMatrixStack.clear();
+    m_stateStack->push_back(std::move(s));
 }
 
 void VPainter::restore()
 {
-    if (testf(ExtDev))
+    if (testFlags(ExternalDevice))
         sendCommand(VPaintDevice::CmdRestore, nullptr);
-    if (!m_ps_stack || m_ps_stack->empty()) {
+    if (!m_stateStack || m_stateStack->empty()) {
         vWarning("VPainter::restore: Empty stack error");
         return;
     }
-    VPainterState s = std::move(m_ps_stack->back());
-    m_ps_stack->pop_back();
-    const bool all = testf(VolatileDC);
+    VPainterState s = std::move(m_stateStack->back());
+    m_stateStack->pop_back();
+    const bool all = testFlags(VolatileDC);
     if (all || s.font != m_font)
         setFont(s.font);
     if (all || s.pen != m_pen)
         setPen(s.pen);
     if (all || s.brush != m_brush)
         setBrush(s.brush);
-    if (all || s.bgc != m_bg_col)
-        setBackgroundColor(s.bgc);
-    if (all || s.bgm != m_bg_mode)
-        setBackgroundMode(BGMode(s.bgm));
-    if (all || s.rop != m_rop)
-        setRasterOp(RasterOp(s.rop));
-    if (all || s.bro != VPoint(m_bro_x, m_bro_y))
-        setBrushOrigin(s.bro);
-    if (all || s.wr != window())
-        setWindow(s.wr);
-    if (all || s.vr != viewport())
-        setViewport(s.vr);
-    if (all || s.wm != m_wxmat)
-        setWorldMatrix(s.wm, false);
-    if (all || s.vxf != hasViewXForm())
-        setViewXForm(s.vxf);
-    if (all || s.wxf != hasWorldXForm())
-        setWorldXForm(s.wxf);
-    if (all || s.rgn != m_crgn)
-        setClipRegion(s.rgn);
-    if (all || s.clip != hasClipping())
-        setClipping(s.clip);
-    m_tabstops = s.ts;
-    delete[] m_tabarray;
-    m_tabarray = nullptr;
-    m_tabarraylen = int(s.ta.size());
-    if (m_tabarraylen) {
-        m_tabarray = new int[s.ta.size()];
-        V_CHECK_PTR(m_tabarray);
-        std::copy(s.ta.begin(), s.ta.end(), m_tabarray);
+    if (all || s.backgroundColor != m_backgroundColor)
+        setBackgroundColor(s.backgroundColor);
+    if (all || s.backgroundMode != m_backgroundMode)
+        setBackgroundMode(BGMode(s.backgroundMode));
+    if (all || s.rasterOp != m_rasterOp)
+        setRasterOp(RasterOp(s.rasterOp));
+    if (all || s.brushOrigin != VPoint(m_brushOriginX, m_brushOriginY))
+        setBrushOrigin(s.brushOrigin);
+    if (all || s.window != window())
+        setWindow(s.window);
+    if (all || s.viewport != viewport())
+        setViewport(s.viewport);
+    if (all || s.worldMatrix != m_worldMatrix)
+        setWorldMatrix(s.worldMatrix, false);
+    if (all || s.viewXForm != hasViewXForm())
+        setViewXForm(s.viewXForm);
+    if (all || s.worldXForm != hasWorldXForm())
+        setWorldXForm(s.worldXForm);
+    if (all || s.clipRegion != m_clipRegion)
+        setClipRegion(s.clipRegion);
+    if (all || s.clipping != hasClipping())
+        setClipping(s.clipping);
+    m_tabStops = s.tabStops;
+    delete[] m_tabArray;
+    m_tabArray = nullptr;
+    m_tabArrayLength = int(s.tabArray.size());
+    if (m_tabArrayLength) {
+        m_tabArray = new int[s.tabArray.size()];
+        V_CHECK_PTR(m_tabArray);
+        std::copy(s.tabArray.begin(), s.tabArray.end(), m_tabArray);
     }
-    m_wm_stack = std::move(s.wmstack);
+    m_worldMatrixStack = std::move(s.worldMatrixStack);
 }
 
 // ---- Transformations ----------------------------------------------------------------------------------
@@ -292,8 +292,8 @@ void VPainter::setViewXForm(bool on)
     }
     if (on == hasViewXForm())
         return;
-    setf(VxF, on);
-    if (testf(ExtDev)) {
+    setFlags(ViewXForm, on);
+    if (testFlags(ExternalDevice)) {
         VPaintCommandParam param[1];
         param[0].ival = on;
         sendCommand(VPaintDevice::CmdSetViewXForm, param);
@@ -309,8 +309,8 @@ void VPainter::setWorldXForm(bool on)
     }
     if (on == hasWorldXForm())
         return;
-    setf(WxF, on);
-    if (testf(ExtDev)) {
+    setFlags(WorldXForm, on);
+    if (testFlags(ExternalDevice)) {
         VPaintCommandParam param[1];
         param[0].ival = on;
         sendCommand(VPaintDevice::CmdSetWorldXForm, param);
@@ -318,19 +318,19 @@ void VPainter::setWorldXForm(bool on)
     updateXForm();
 }
 
-VRect VPainter::window() const { return VRect(m_wx, m_wy, m_ww, m_wh); }
+VRect VPainter::window() const { return VRect(m_windowX, m_windowY, m_windowWidth, m_windowHeight); }
 
-VRect VPainter::viewport() const { return VRect(m_vx, m_vy, m_vw, m_vh); }
+VRect VPainter::viewport() const { return VRect(m_viewportX, m_viewportY, m_viewportWidth, m_viewportHeight); }
 
 void VPainter::setWindow(int x, int y, int w, int h)
 {
     if (!isActive())
         vWarning("VPainter::setWindow: Will be reset by begin()");
-    m_wx = x;
-    m_wy = y;
-    m_ww = w;
-    m_wh = h;
-    if (testf(ExtDev)) {
+    m_windowX = x;
+    m_windowY = y;
+    m_windowWidth = w;
+    m_windowHeight = h;
+    if (testFlags(ExternalDevice)) {
         const VRect r(x, y, w, h);
         VPaintCommandParam param[1];
         param[0].rect = &r;
@@ -346,11 +346,11 @@ void VPainter::setViewport(int x, int y, int w, int h)
 {
     if (!isActive())
         vWarning("VPainter::setViewport: Will be reset by begin()");
-    m_vx = x;
-    m_vy = y;
-    m_vw = w;
-    m_vh = h;
-    if (testf(ExtDev)) {
+    m_viewportX = x;
+    m_viewportY = y;
+    m_viewportWidth = w;
+    m_viewportHeight = h;
+    if (testFlags(ExternalDevice)) {
         const VRect r(x, y, w, h);
         VPaintCommandParam param[1];
         param[0].rect = &r;
@@ -366,14 +366,14 @@ void VPainter::setWorldMatrix(const VWMatrix& m, bool combine)
 {
     if (!isActive())
         vWarning("VPainter::setWorldMatrix: Will be reset by begin()");
-    m_wxmat = combine ? m * m_wxmat : m;
-    if (testf(ExtDev)) {
+    m_worldMatrix = combine ? m * m_worldMatrix : m;
+    if (testFlags(ExternalDevice)) {
         VPaintCommandParam param[2];
         param[0].matrix = &m;
         param[1].ival = combine;
         sendCommand(VPaintDevice::CmdSetWorldMatrix, param);
     }
-    if (isIdentity(m_wxmat))
+    if (isIdentity(m_worldMatrix))
         setWorldXForm(false);
     else if (hasWorldXForm())
         updateXForm();
@@ -395,16 +395,16 @@ void VPainter::scale(double sx, double sy)
     setWorldMatrix(m, true);
 }
 
-void VPainter::saveWorldMatrix() { m_wm_stack.push_back(m_wxmat); }
+void VPainter::saveWorldMatrix() { m_worldMatrixStack.push_back(m_worldMatrix); }
 
 void VPainter::restoreWorldMatrix()
 {
-    if (m_wm_stack.empty()) {
+    if (m_worldMatrixStack.empty()) {
         vWarning("VPainter::restoreWorldMatrix: Empty stack error");
         return;
     }
-    const VWMatrix m = m_wm_stack.back();
-    m_wm_stack.pop_back();
+    const VWMatrix m = m_worldMatrixStack.back();
+    m_worldMatrixStack.pop_back();
     setWorldMatrix(m, false);
 }
 
@@ -413,67 +413,67 @@ void VPainter::updateXForm()
     VWMatrix m;
     if (hasViewXForm()) {
         // A window without width or height cannot be divided by; that axis stays unscaled.
-        const double sx = m_ww != 0 ? double(m_vw) / m_ww : 1.0;
-        const double sy = m_wh != 0 ? double(m_vh) / m_wh : 1.0;
-        m.setMatrix(sx, 0, 0, sy, m_vx - m_wx * sx, m_vy - m_wy * sy);
+        const double sx = m_windowWidth != 0 ? double(m_viewportWidth) / m_windowWidth : 1.0;
+        const double sy = m_windowHeight != 0 ? double(m_viewportHeight) / m_windowHeight : 1.0;
+        m.setMatrix(sx, 0, 0, sy, m_viewportX - m_windowX * sx, m_viewportY - m_windowY * sy);
     }
     if (hasWorldXForm())
-        m = hasViewXForm() ? m_wxmat * m : m_wxmat;
-    m_xmat = m;
+        m = hasViewXForm() ? m_worldMatrix * m : m_worldMatrix;
+    m_combinedMatrix = m;
     if (m.m12() != 0.0 || m.m21() != 0.0 || m.m11() < 0.0 || m.m22() < 0.0)
-        m_txop = TxRotShear;
+        m_transformKind = TransformRotateShear;
     else if (m.m11() != 1.0 || m.m22() != 1.0)
-        m_txop = TxScale;
+        m_transformKind = TransformScale;
     else if (m.dx() != 0.0 || m.dy() != 0.0)
-        m_txop = TxTranslate;
+        m_transformKind = TransformTranslate;
     else
-        m_txop = TxNone;
-    if (m_txop >= TxScale)
-        setf(DirtyFont);
+        m_transformKind = TransformNone;
+    if (m_transformKind >= TransformScale)
+        setFlags(DirtyFont);
 }
 
 // ---- Mapping ------------------------------------------------------------------------------------------
 
 void VPainter::map(int x, int y, int* rx, int* ry) const
 {
-    switch (m_txop) {
-    case TxNone:
+    switch (m_transformKind) {
+    case TransformNone:
         *rx = x;
         *ry = y;
         break;
-    case TxTranslate:
-        *rx = int(x + m_xmat.dx());
-        *ry = int(y + m_xmat.dy());
+    case TransformTranslate:
+        *rx = int(x + m_combinedMatrix.dx());
+        *ry = int(y + m_combinedMatrix.dy());
         break;
-    case TxScale:
-        *rx = vRound(m_xmat.m11() * x + m_xmat.dx());
-        *ry = vRound(m_xmat.m22() * y + m_xmat.dy());
+    case TransformScale:
+        *rx = vRound(m_combinedMatrix.m11() * x + m_combinedMatrix.dx());
+        *ry = vRound(m_combinedMatrix.m22() * y + m_combinedMatrix.dy());
         break;
     default:
-        *rx = vRound(m_xmat.m11() * x + m_xmat.m21() * y + m_xmat.dx());
-        *ry = vRound(m_xmat.m12() * x + m_xmat.m22() * y + m_xmat.dy());
+        *rx = vRound(m_combinedMatrix.m11() * x + m_combinedMatrix.m21() * y + m_combinedMatrix.dx());
+        *ry = vRound(m_combinedMatrix.m12() * x + m_combinedMatrix.m22() * y + m_combinedMatrix.dy());
         break;
     }
 }
 
 void VPainter::map(int x, int y, int w, int h, int* rx, int* ry, int* rw, int* rh) const
 {
-    switch (m_txop) {
-    case TxNone:
+    switch (m_transformKind) {
+    case TransformNone:
         *rx = x;
         *ry = y;
         *rw = w;
         *rh = h;
         break;
-    case TxTranslate:
+    case TransformTranslate:
         map(x, y, rx, ry);
         *rw = w;
         *rh = h;
         break;
-    case TxScale:
+    case TransformScale:
         map(x, y, rx, ry);
-        *rw = vRound(m_xmat.m11() * w);
-        *rh = vRound(m_xmat.m22() * h);
+        *rw = vRound(m_combinedMatrix.m11() * w);
+        *rh = vRound(m_combinedMatrix.m22() * h);
         break;
     default:
         vWarning("VPainter::map: Internal error");
@@ -487,7 +487,7 @@ void VPainter::map(int x, int y, int w, int h, int* rx, int* ry, int* rw, int* r
 
 VRect VPainter::xForm(const VRect& r) const
 {
-    if (m_txop == TxRotShear)
+    if (m_transformKind == TransformRotateShear)
         return xForm(VPointArray(r)).boundingRect();
     int x, y, w, h;
     map(r.left(), r.top(), r.width(), r.height(), &x, &y, &w, &h);
@@ -497,7 +497,7 @@ VRect VPainter::xForm(const VRect& r) const
 VPointArray VPainter::xForm(const VPointArray& a) const
 {
     VPointArray result = a.copy();
-    if (m_txop == TxNone)
+    if (m_transformKind == TransformNone)
         return result;
     for (uint i = 0; i < result.size(); ++i) {
         int x, y;
@@ -554,9 +554,9 @@ void VPainter::fillRect(const VRect& r, const VBrush& brush)
     fillRect(r.left(), r.top(), r.width(), r.height(), brush);
 }
 
-void VPainter::eraseRect(int x, int y, int w, int h) { fillRect(x, y, w, h, VBrush(m_bg_col)); }
+void VPainter::eraseRect(int x, int y, int w, int h) { fillRect(x, y, w, h, VBrush(m_backgroundColor)); }
 
-void VPainter::eraseRect(const VRect& r) { fillRect(r, VBrush(m_bg_col)); }
+void VPainter::eraseRect(const VRect& r) { fillRect(r, VBrush(m_backgroundColor)); }
 
 void VPainter::drawText(const VRect& r, int tf, const VString& text, int len, VRect* brect, char** internal)
 {
@@ -582,7 +582,7 @@ void VPainter::unbindFontObjects()
     // Metrics and info objects bound to this painter answer from their own font record from now on.
     VFontMetrics::reset(this);
     VFontInfo::reset(this);
-    clearf(FontMet | FontInf);
+    clearFlags(FontMetricsBound | FontInfoBound);
 }
 
 bool velto_painter_is_active(const VPainter* painter) { return painter && painter->isActive(); }

@@ -99,8 +99,8 @@ bool VPainter::sendShape(int command, int x, int y, int w, int h)
 
 bool VPainter::prepareRect(int command, int* x, int* y, int* w, int* h)
 {
-    if (testf(ExtDev | VxF | WxF)) {
-        if (testf(ExtDev) && !sendShape(command, *x, *y, *w, *h))
+    if (testFlags(ExternalDevice | ViewXForm | WorldXForm)) {
+        if (testFlags(ExternalDevice) && !sendShape(command, *x, *y, *w, *h))
             return false;
         map(*x, *y, *w, *h, x, y, w, h);
     }
@@ -121,8 +121,8 @@ void VPainter::drawPoint(int x, int y)
 {
     if (!isActive())
         return;
-    if (testf(ExtDev | VxF | WxF)) {
-        if (testf(ExtDev)) {
+    if (testFlags(ExternalDevice | ViewXForm | WorldXForm)) {
+        if (testFlags(ExternalDevice)) {
             const VPoint p(x, y);
             VPaintCommandParam param[1];
             param[0].point = &p;
@@ -143,8 +143,8 @@ void VPainter::drawPoints(const VPointArray& a, int index, int npoints)
     if (npoints <= 0 || index < 0)
         return;
     VPointArray pa = a;
-    if (testf(ExtDev | VxF | WxF)) {
-        if (testf(ExtDev)) {
+    if (testFlags(ExternalDevice | ViewXForm | WorldXForm)) {
+        if (testFlags(ExternalDevice)) {
             for (int i = 0; i < npoints; ++i) {
                 const VPoint p = a.at(uint(index + i));
                 VPaintCommandParam param[1];
@@ -155,7 +155,7 @@ void VPainter::drawPoints(const VPointArray& a, int index, int npoints)
             if (!m_dc)
                 return;
         }
-        if (m_txop) {
+        if (m_transformKind) {
             pa = xForm(a, index, npoints);
             index = 0;
         }
@@ -173,8 +173,8 @@ void VPainter::drawLine(int x1, int y1, int x2, int y2)
 {
     if (!isActive())
         return;
-    if (testf(ExtDev | VxF | WxF)) {
-        if (testf(ExtDev)) {
+    if (testFlags(ExternalDevice | ViewXForm | WorldXForm)) {
+        if (testFlags(ExternalDevice)) {
             const VPoint p1(x1, y1);
             const VPoint p2(x2, y2);
             VPaintCommandParam param[2];
@@ -209,8 +209,8 @@ void VPainter::drawRect(int x, int y, int w, int h)
 {
     if (!isActive())
         return;
-    if (m_txop == TxRotShear) {
-        if (testf(ExtDev) && !sendShape(VPaintDevice::CmdDrawRect, x, y, w, h))
+    if (m_transformKind == TransformRotateShear) {
+        if (testFlags(ExternalDevice) && !sendShape(VPaintDevice::CmdDrawRect, x, y, w, h))
             return;
         drawPolyInternal(xForm(VPointArray(VRect(x, y, w, h))));
         return;
@@ -222,7 +222,7 @@ void VPainter::drawRect(int x, int y, int w, int h)
     if (m_gdiFlags & MonochromeBrush) {
         const bool bitmapDevice =
             m_device->devType() == VPaintDevice::Pixmap && m_device->metric(VPaintDevice::MetricDepth) == 1;
-        if (bitmapDevice && m_bg_mode == TransparentMode) {
+        if (bitmapDevice && m_backgroundMode == TransparentMode) {
             // Only the pattern's ink reaches a bitmap. The pattern's 0 bits are the brush's; on our bitmaps
             // color1 is a 0 bit and color0 a 1 bit, so the brush's bits are ANDed in for color1 and the
             // inverse ORed in for color0.
@@ -239,7 +239,7 @@ void VPainter::drawRect(int x, int y, int w, int h)
 
 void VPainter::drawWinFocusRect(int x, int y, int w, int h)
 {
-    if (!isActive() || m_txop == TxRotShear)
+    if (!isActive() || m_transformKind == TransformRotateShear)
         return;
     if (!prepareRect(VPaintDevice::CmdDrawRect, &x, &y, &w, &h))
         return;
@@ -251,11 +251,11 @@ void VPainter::drawEllipse(int x, int y, int w, int h)
 {
     if (!isActive())
         return;
-    if (m_txop == TxRotShear) {
-        if (testf(ExtDev) && !sendShape(VPaintDevice::CmdDrawEllipse, x, y, w, h))
+    if (m_transformKind == TransformRotateShear) {
+        if (testFlags(ExternalDevice) && !sendShape(VPaintDevice::CmdDrawEllipse, x, y, w, h))
             return;
         VPointArray a;
-        a.makeArc(x, y, w, h, 0, 360 * 16, m_xmat);
+        a.makeArc(x, y, w, h, 0, 360 * 16, m_combinedMatrix);
         drawPolyInternal(a);
         return;
     }
@@ -278,15 +278,15 @@ void VPainter::drawLineSegments(const VPointArray& a, int index, int nlines)
     if (nlines <= 0 || index < 0)
         return;
     VPointArray pa = a;
-    if (testf(ExtDev | VxF | WxF)) {
-        if (testf(ExtDev)) {
+    if (testFlags(ExternalDevice | ViewXForm | WorldXForm)) {
+        if (testFlags(ExternalDevice)) {
             const VPointArray sent = nlines * 2 != size ? rangeOf(a, index, nlines * 2) : a;
             VPaintCommandParam param[1];
             param[0].ptarr = &sent;
             if (!sendCommand(VPaintDevice::CmdDrawLineSegments, param) || !m_dc)
                 return;
         }
-        if (m_txop) {
+        if (m_transformKind) {
             pa = xForm(a, index, nlines * 2);
             index = 0;
         }
@@ -317,15 +317,15 @@ void VPainter::drawPolyline(const VPointArray& a, int index, int npoints)
     if (npoints <= 1 || index < 0)
         return;
     VPointArray pa = a;
-    if (testf(ExtDev | VxF | WxF)) {
-        if (testf(ExtDev)) {
+    if (testFlags(ExternalDevice | ViewXForm | WorldXForm)) {
+        if (testFlags(ExternalDevice)) {
             const VPointArray sent = rangeOf(a, index, npoints);
             VPaintCommandParam param[1];
             param[0].ptarr = &sent;
             if (!sendCommand(VPaintDevice::CmdDrawPolyline, param) || !m_dc)
                 return;
         }
-        if (m_txop) {
+        if (m_transformKind) {
             pa = xForm(a, index, npoints);
             index = 0;
         }
@@ -360,8 +360,8 @@ void VPainter::drawPolygon(const VPointArray& a, bool winding, int index, int np
     if (npoints <= 1 || index < 0)
         return;
     VPointArray pa = a;
-    if (testf(ExtDev | VxF | WxF)) {
-        if (testf(ExtDev)) {
+    if (testFlags(ExternalDevice | ViewXForm | WorldXForm)) {
+        if (testFlags(ExternalDevice)) {
             const VPointArray sent = rangeOf(a, index, npoints);
             VPaintCommandParam param[2];
             param[0].ptarr = &sent;
@@ -369,7 +369,7 @@ void VPainter::drawPolygon(const VPointArray& a, bool winding, int index, int np
             if (!sendCommand(VPaintDevice::CmdDrawPolygon, param) || !m_dc)
                 return;
         }
-        if (m_txop) {
+        if (m_transformKind) {
             pa = xForm(a, index, npoints);
             index = 0;
         }
@@ -406,10 +406,10 @@ void VPainter::drawText(int x, int y, const VString& text, int len)
         len = int(text.length());
     if (len == 0)
         return;
-    if (testf(DirtyFont | ExtDev) || m_txop) {
-        if (testf(DirtyFont))
+    if (testFlags(DirtyFont | ExternalDevice) || m_transformKind) {
+        if (testFlags(DirtyFont))
             updateFont();
-        if (testf(ExtDev)) {
+        if (testFlags(ExternalDevice)) {
             const VPoint p(x, y);
             const VString part = text.left(uint(len));
             VPaintCommandParam param[2];
@@ -418,9 +418,9 @@ void VPainter::drawText(int x, int y, const VString& text, int len)
             if (!sendCommand(VPaintDevice::CmdDrawText, param) || !m_dc)
                 return;
         }
-        if (m_txop == TxTranslate) {
+        if (m_transformKind == TransformTranslate) {
             map(x, y, &x, &y);
-        } else if (m_txop >= TxScale) {
+        } else if (m_transformKind >= TransformScale) {
             if (velto_windows_version() >= VWinVersion::NT && velto_gdi_has_world_transform()) {
                 // Turned text keeps GDI's own advances: Wine misplaces given ones under a world transformation.
                 nativeXForm(true);

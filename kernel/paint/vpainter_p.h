@@ -15,36 +15,37 @@ struct VPainterState {
     VFont font;
     VPen pen;
     VBrush brush;
-    VColor bgc;
-    uchar bgm = 0;
-    uchar rop = 0;
-    VPoint bro;
-    VRect wr;
-    VRect vr;
-    VWMatrix wm;
-    bool vxf = false;
-    bool wxf = false;
-    VRegion rgn;
-    bool clip = false;
-    int ts = 0;
-    std::vector<int> ta; // with its final 0, empty when there was no array
-    std::vector<VWMatrix> wmstack;
+    VColor backgroundColor;
+    uchar backgroundMode = 0;
+    uchar rasterOp = 0;
+    VPoint brushOrigin;
+    VRect window;
+    VRect viewport;
+    VWMatrix worldMatrix;
+    bool viewXForm = false;
+    bool worldXForm = false;
+    VRegion clipRegion;
+    bool clipping = false;
+    int tabStops = 0;
+    std::vector<int> tabArray; // with its final 0, empty when there was no array
+    std::vector<VWMatrix> worldMatrixStack;
 };
 
 struct VPainterAccess {
     /// Selects a pending font; then the painter's context holds the current font.
     static void applyFont(VPainter* p)
     {
-        if (p->testf(VPainter::DirtyFont))
+        if (p->testFlags(VPainter::DirtyFont))
             p->updateFont();
     }
     /// The text metrics (a TEXTMETRICW from NT on, a TEXTMETRICA before) of the current font, or null
     /// before any font was selected.
-    static const void* textMetrics(const VPainter* p) { return p->m_textmet.get(); }
+    static const void* textMetrics(const VPainter* p) { return p->m_textMetrics.get(); }
     /// The pen colour of the painter working on the destination of a block copy.
     static VColor penColor(const VPainter* p) { return p->m_pen.color(); }
-    static const VWMatrix& combinedMatrix(const VPainter* p) { return p->m_xmat; }
-    static int transformationType(const VPainter* p) { return p->m_txop; }
+    static const VWMatrix& combinedMatrix(const VPainter* p) { return p->m_combinedMatrix; }
+    /// Whether the combined matrix turns, shears or mirrors, so that rectangles stop being rectangles.
+    static bool rotatesOrShears(const VPainter* p) { return p->m_transformKind == VPainter::TransformRotateShear; }
     static void deviceDestroyed(VPainter* p) { p->deviceDestroyed(); }
     /// \a point in device coordinates, rounded as the painter's own drawing rounds.
     static VPoint mapPoint(const VPainter* p, const VPoint& point)
@@ -56,7 +57,7 @@ struct VPainterAccess {
     static void mapRect(const VPainter* p, const VRect& r, VRect* result) { *result = p->xForm(r); }
     static VRect mapRect(const VPainter* p, const VRect& r) { return p->xForm(r); }
     /// Puts \a region back as the clip region without selecting it.
-    static void setClipRegionQuietly(VPainter* p, const VRegion& region) { p->m_crgn = region; }
+    static void setClipRegionQuietly(VPainter* p, const VRegion& region) { p->m_clipRegion = region; }
 };
 
 /// Lays out \a len characters of \a text (negative: all) in (x, y, w, h) by the text flags \a tf, with the

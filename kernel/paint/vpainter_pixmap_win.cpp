@@ -120,7 +120,8 @@ void VPainter::drawPixmap(int x, int y, const VPixmap& pixmap, int sx, int sy, i
     if (sw <= 0 || sh <= 0)
         return;
 
-    if (testf(ExtDev) || (m_txop == TxScale && pixmap.mask()) || m_txop == TxRotShear) {
+    if (testFlags(ExternalDevice) || (m_transformKind == TransformScale && pixmap.mask()) ||
+        m_transformKind == TransformRotateShear) {
         const bool part = sx != 0 || sy != 0 || sw != pixmap.width() || sh != pixmap.height();
         if (part || pixmap.isMultiCell()) {
             VPixmap piece(sw, sh, pixmap.depth());
@@ -133,7 +134,7 @@ void VPainter::drawPixmap(int x, int y, const VPixmap& pixmap, int sx, int sy, i
             drawPixmap(x, y, piece);
             return;
         }
-        if (testf(ExtDev)) {
+        if (testFlags(ExternalDevice)) {
             const VPoint p(x, y);
             VPaintCommandParam param[2];
             param[0].point = &p;
@@ -142,14 +143,14 @@ void VPainter::drawPixmap(int x, int y, const VPixmap& pixmap, int sx, int sy, i
                 return;
         }
     }
-    if (m_txop <= TxTranslate) {
-        if (m_txop == TxTranslate)
+    if (m_transformKind <= TransformTranslate) {
+        if (m_transformKind == TransformTranslate)
             map(x, y, &x, &y);
         // A bitmap that is its own mask takes the ink of this painter's pen (bitBlt asks the device for it).
-        bitBlt(m_device, x, y, &pixmap, sx, sy, sw, sh, RasterOp(m_rop), false);
+        bitBlt(m_device, x, y, &pixmap, sx, sy, sw, sh, RasterOp(m_rasterOp), false);
         return;
     }
-    if (m_txop == TxScale && !pixmap.mask()) {
+    if (m_transformKind == TransformScale && !pixmap.mask()) {
         int rx, ry, rw, rh;
         map(x, y, sw, sh, &rx, &ry, &rw, &rh);
         int offset = 0;
@@ -157,11 +158,11 @@ void VPainter::drawPixmap(int x, int y, const VPixmap& pixmap, int sx, int sy, i
         StretchBlt(m_dc, rx, ry, rw, rh, source, sx, sy + offset, sw, sh, SRCCOPY);
         return;
     }
-    const VWMatrix mat = VPixmap::trueMatrix(m_xmat, sw, sh);
+    const VWMatrix mat = VPixmap::trueMatrix(m_combinedMatrix, sw, sh);
     VPixmap turned = pixmap.xForm(mat);
     if (turned.isNull())
         return;
-    if (!turned.mask() && m_txop == TxRotShear) {
+    if (!turned.mask() && m_transformKind == TransformRotateShear) {
         // Keep the corners outside the turned picture untouched.
         VBitmap whole(sw, sh);
         whole.fill(color1);
@@ -264,11 +265,11 @@ void VPainter::drawTextTransformed(int x, int y, const VString& text, int len)
     VRect r = fm0.boundingRect(text, len);
     int w = r.width();
     int h = r.height();
-    const VWMatrix& M = m_xmat;
+    const VWMatrix& M = m_combinedMatrix;
     VFont font = m_font;
     VWMatrix mat;
     const bool printer = m_device->devType() == VPaintDevice::Printer;
-    if (printer || m_txop == TxRotShear) {
+    if (printer || m_transformKind == TransformRotateShear) {
         mat = VPixmap::trueMatrix(M, w, h);
     } else {
         // Scaled text is drawn in a font of about the scaled size, then stretched the rest of the way.
@@ -301,7 +302,8 @@ void VPainter::drawTextTransformed(int x, int y, const VString& text, int len)
         {
             VPainter tp(&canvas);
             VFont drawing = font;
-            const bool viewScales = hasViewXForm() && (m_ww != m_vw || m_wh != m_vh);
+            const bool viewScales =
+                hasViewXForm() && (m_windowWidth != m_viewportWidth || m_windowHeight != m_viewportHeight);
             if (printer && !viewScales) {
                 // The printer's points are finer than the bitmap's: the bitmap gets the printer's size in pixels.
                 const VPaintDeviceMetrics target(m_device);
@@ -319,14 +321,14 @@ void VPainter::drawTextTransformed(int x, int y, const VString& text, int len)
         cached = made.get();
     }
 
-    if (m_bg_mode == OpaqueMode) {
+    if (m_backgroundMode == OpaqueMode) {
         const VFontMetrics fm(m_font);
         VPointArray box(VRect(x, y - fm.ascent(), fm0.width(text, len), fm0.height()));
         box = M.map(box);
         const VPen oldPen = m_pen;
         const VBrush oldBrush = m_brush;
         setPen(NoPen);
-        setBrush(m_bg_col);
+        setBrush(m_backgroundColor);
         drawPolyInternal(box);
         setBrush(oldBrush);
         setPen(oldPen);
@@ -337,14 +339,14 @@ void VPainter::drawTextTransformed(int x, int y, const VString& text, int len)
     mat.map(double(ox), double(oy), &bx, &by);
     const int tx = vRound(mx - bx);
     const int ty = vRound(my - by);
-    if (testf(ExtDev)) {
+    if (testFlags(ExternalDevice)) {
         const uint saved = m_flags;
-        const int savedOp = m_txop;
-        clearf(VxF | WxF);
-        m_txop = TxNone;
+        const int savedOp = m_transformKind;
+        clearFlags(ViewXForm | WorldXForm);
+        m_transformKind = TransformNone;
         drawPixmap(tx, ty, *cached);
         m_flags = saved;
-        m_txop = savedOp;
+        m_transformKind = savedOp;
     } else {
         int offset = 0;
         HDC source = VPixmapAccess::pictureContext(*cached, &offset);

@@ -415,7 +415,7 @@ void velto_format_text(const VFontMetrics& fm, int x, int y, int w, int h, int t
     if (clip) {
         const VRect r(x, y, w, h);
         VRegion region;
-        if (VPainterAccess::transformationType(painter) == 3)
+        if (VPainterAccess::rotatesOrShears(painter))
             region = VRegion(VPainterAccess::combinedMatrix(painter).map(VPointArray(r)));
         else
             region = VRegion(VPainterAccess::mapRect(painter, r));
@@ -444,9 +444,9 @@ void VPainter::drawText(int x, int y, int w, int h, int tf, const VString& text,
         len = int(text.length());
     if (len == 0)
         return;
-    if (testf(DirtyFont))
+    if (testFlags(DirtyFont))
         updateFont();
-    if (testf(ExtDev) && m_device->devType() != VPaintDevice::Printer && !(tf & DontPrint)) {
+    if (testFlags(ExternalDevice) && m_device->devType() != VPaintDevice::Printer && !(tf & DontPrint)) {
         const VRect r(x, y, w, h);
         const VString part = text.left(uint(len));
         VPaintCommandParam param[3];
@@ -456,6 +456,6 @@ void VPainter::drawText(int x, int y, int w, int h, int tf, const VString& text,
         if (!sendCommand(VPaintDevice::CmdDrawTextFormatted, param) || !m_dc)
             return;
     }
-    velto_format_text(fontMetrics(), x, y, w, h, tf, text, len, brect, m_tabstops, m_tabarray, m_tabarraylen, internal,
-                      this);
+    velto_format_text(fontMetrics(), x, y, w, h, tf, text, len, brect, m_tabStops, m_tabArray, m_tabArrayLength,
+                      internal, this);
 }

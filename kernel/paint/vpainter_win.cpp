@@ -178,7 +178,7 @@ void velto_clear_paint_event_clipping()
 
 uint VPainter::gdiColor(const VColor& color) const
 {
-    if (testf(RGBColor))
+    if (testFlags(RGBColor))
         return RGB(color.red(), color.green(), color.blue());
     return color.pixel();
 }
@@ -207,53 +207,53 @@ bool VPainter::begin(const VPaintDevice* constDevice)
     const bool reinit = m_flags != IsStartingUp;
     m_flags = IsActive;
     if (device->isExtDev())
-        setf(ExtDev);
+        setFlags(ExternalDevice);
     const int type = device->devType();
     m_device = device;
     m_dc = nullptr;
-    m_holdpal = nullptr;
+    m_oldPalette = nullptr;
 
-    if (testf(ExtDev)) {
+    if (testFlags(ExternalDevice)) {
         if (!sendCommand(VPaintDevice::CmdBegin, nullptr)) {
             m_device = nullptr;
             m_flags = 0;
             return false;
         }
-        if (m_tabstops)
-            setTabStops(m_tabstops);
-        if (m_tabarray)
-            setTabArray(m_tabarray);
+        if (m_tabStops)
+            setTabStops(m_tabStops);
+        if (m_tabArray)
+            setTabArray(m_tabArray);
     }
 
     if (VPaintDeviceAccess::attach(device, this) != 1)
         velto_assert_failed("pdev->painters==1", __FILE__, __LINE__);
 
-    m_bro_x = m_bro_y = 0;
+    m_brushOriginX = m_brushOriginY = 0;
     if (reinit) {
-        m_bg_mode = TransparentMode;
-        m_rop = CopyROP;
-        m_wxmat = VWMatrix();
-        m_xmat = VWMatrix();
-        m_txop = TxNone;
+        m_backgroundMode = TransparentMode;
+        m_rasterOp = CopyROP;
+        m_worldMatrix = VWMatrix();
+        m_combinedMatrix = VWMatrix();
+        m_transformKind = TransformNone;
         if (type != VPaintDevice::Widget) {
             m_font = VFont();
             m_pen = VPen();
             m_brush = VBrush();
-            m_bg_col = white;
+            m_backgroundColor = white;
         }
     }
-    m_wx = m_wy = m_vx = m_vy = 0;
-    m_ww = 0;
+    m_windowX = m_windowY = m_viewportX = m_viewportY = 0;
+    m_windowWidth = 0;
 
     if (!openDevice(device, reinit))
         return false;
-    if (testf(ExtDev)) {
-        m_ww = m_vw = device->metric(VPaintDevice::MetricWidth);
-        m_wh = m_vh = device->metric(VPaintDevice::MetricHeight);
+    if (testFlags(ExternalDevice)) {
+        m_windowWidth = m_viewportWidth = device->metric(VPaintDevice::MetricWidth);
+        m_windowHeight = m_viewportHeight = device->metric(VPaintDevice::MetricHeight);
     }
-    if (m_ww == 0) {
-        m_ww = m_wh = UnknownDeviceExtent;
-        m_vw = m_vh = UnknownDeviceExtent;
+    if (m_windowWidth == 0) {
+        m_windowWidth = m_windowHeight = UnknownDeviceExtent;
+        m_viewportWidth = m_viewportHeight = UnknownDeviceExtent;
     }
 
     startDrawingState(device);
@@ -265,13 +265,13 @@ bool VPainter::begin(const VPaintDevice* constDevice)
 // commands. The font is selected when first drawn with.
 void VPainter::startDrawingState(const VPaintDevice* device)
 {
-    if (testf(ExtDev) && !m_dc) {
-        setBackgroundColor(m_bg_col);
+    if (testFlags(ExternalDevice) && !m_dc) {
+        setBackgroundColor(m_backgroundColor);
         setBackgroundMode(TransparentMode);
         setRasterOp(CopyROP);
     }
     if (m_dc) {
-        SetBkColor(m_dc, gdiColor(m_bg_col));
+        SetBkColor(m_dc, gdiColor(m_backgroundColor));
         SetBkMode(m_dc, TRANSPARENT);
         SetROP2(m_dc, R2_COPYPEN);
         SetTextAlign(m_dc, TA_BASELINE);
@@ -281,7 +281,7 @@ void VPainter::startDrawingState(const VPaintDevice* device)
     updateBrush();
     if (m_dc && paintEventClip.device == device && paintEventClip.region)
         SelectClipRgn(m_dc, paintEventClip.region->handle());
-    setf(DirtyFont);
+    setFlags(DirtyFont);
 }
 
 // Takes the device's context and the window and viewport of its size, each kind of device its own way. False for
@@ -295,9 +295,9 @@ bool VPainter::openDevice(VPaintDevice* device, bool reinit)
         m_pen = VPen(w->foregroundColor());
         if (reinit)
             m_brush = VBrush();
-        m_bg_col = w->backgroundColor();
-        m_ww = m_vw = w->width();
-        m_wh = m_vh = w->height();
+        m_backgroundColor = w->backgroundColor();
+        m_windowWidth = m_viewportWidth = w->width();
+        m_windowHeight = m_viewportHeight = w->height();
         m_dc = widgetDC(w);
         VPaintDeviceAccess::setHandle(device, m_dc);
         break;
@@ -310,27 +310,27 @@ bool VPainter::openDevice(VPaintDevice* device, bool reinit)
         }
         velto_pixmap_prepare_paint(device);
         m_dc = device->handle();
-        m_ww = m_vw = device->metric(VPaintDevice::MetricWidth);
-        m_wh = m_vh = device->metric(VPaintDevice::MetricHeight);
+        m_windowWidth = m_viewportWidth = device->metric(VPaintDevice::MetricWidth);
+        m_windowHeight = m_viewportHeight = device->metric(VPaintDevice::MetricHeight);
         if (device->metric(VPaintDevice::MetricDepth) == 1) {
-            m_bg_col = color0;
+            m_backgroundColor = color0;
             m_pen.setColor(color1);
         }
         break;
     }
     case VPaintDevice::Printer:
         m_dc = device->handle();
-        setf(RGBColor);
+        setFlags(RGBColor);
         if (velto_windows_version() < VWinVersion::NT)
-            setf(VolatileDC);
+            setFlags(VolatileDC);
         break;
     case VPaintDevice::System:
         m_dc = device->handle();
         if (m_dc) {
             SIZE extent;
             GetWindowExtEx(m_dc, &extent);
-            m_ww = m_vw = extent.cx;
-            m_wh = m_vh = extent.cy;
+            m_windowWidth = m_viewportWidth = extent.cx;
+            m_windowHeight = m_viewportHeight = extent.cy;
         }
         break;
     default:
@@ -342,33 +342,33 @@ bool VPainter::openDevice(VPaintDevice* device, bool reinit)
 void VPainter::releasePen()
 {
     releaseEntry(m_penRef);
-    if (!m_penRef && m_hpen)
-        DeleteObject(m_hpen);
+    if (!m_penRef && m_penHandle)
+        DeleteObject(m_penHandle);
     m_penRef = nullptr;
-    m_hpen = nullptr;
+    m_penHandle = nullptr;
 }
 
 void VPainter::releaseBrush()
 {
     releaseEntry(m_brushRef);
-    if (!m_brushRef && m_hbrush) {
-        DeleteObject(m_hbrush);
-        if (m_hbrushbm && !(m_gdiFlags & PatternOfPixmap))
-            DeleteObject(m_hbrushbm);
+    if (!m_brushRef && m_brushHandle) {
+        DeleteObject(m_brushHandle);
+        if (m_brushBitmap && !(m_gdiFlags & PatternOfPixmap))
+            DeleteObject(m_brushBitmap);
     }
     m_brushRef = nullptr;
-    m_hbrush = nullptr;
-    m_hbrushbm = nullptr;
+    m_brushHandle = nullptr;
+    m_brushBitmap = nullptr;
     m_gdiFlags &= ~(PatternOfPixmap | MonochromeBrush);
 }
 
 void VPainter::releaseFont()
 {
-    if ((m_gdiFlags & OwnFont) && m_hfont)
-        DeleteObject(m_hfont);
+    if ((m_gdiFlags & OwnFont) && m_fontHandle)
+        DeleteObject(m_fontHandle);
     m_gdiFlags &= ~OwnFont;
-    m_hfont = nullptr;
-    m_textmet.reset();
+    m_fontHandle = nullptr;
+    m_textMetrics.reset();
 }
 
 bool VPainter::end()
@@ -391,7 +391,7 @@ bool VPainter::end()
     releaseFont();
 
     bool ok = true;
-    if (testf(ExtDev))
+    if (testFlags(ExternalDevice))
         ok = sendCommand(VPaintDevice::CmdEnd, nullptr);
 
     switch (m_device->devType()) {
@@ -437,10 +437,10 @@ void VPainter::setBackgroundColor(const VColor& color)
         vWarning("VPainter::setBackgroundColor: Call begin() first");
         return;
     }
-    m_bg_col = color;
-    if (testf(ExtDev)) {
+    m_backgroundColor = color;
+    if (testFlags(ExternalDevice)) {
         VPaintCommandParam param[1];
-        param[0].color = &m_bg_col;
+        param[0].color = &m_backgroundColor;
         if (!sendCommand(VPaintDevice::CmdSetBackgroundColor, param) || !m_dc)
             return;
     }
@@ -458,8 +458,8 @@ void VPainter::setBackgroundMode(BGMode mode)
         vWarning("VPainter::setBackgroundMode: Invalid mode");
         return;
     }
-    m_bg_mode = uchar(mode);
-    if (testf(ExtDev)) {
+    m_backgroundMode = uchar(mode);
+    if (testFlags(ExternalDevice)) {
         VPaintCommandParam param[1];
         param[0].ival = mode;
         if (!sendCommand(VPaintDevice::CmdSetBackgroundMode, param) || !m_dc)
@@ -479,8 +479,8 @@ void VPainter::setRasterOp(RasterOp rop)
         vWarning("VPainter::setRasterOp: Invalid ROP code");
         return;
     }
-    m_rop = uchar(rop);
-    if (testf(ExtDev)) {
+    m_rasterOp = uchar(rop);
+    if (testFlags(ExternalDevice)) {
         VPaintCommandParam param[1];
         param[0].ival = rop;
         if (!sendCommand(VPaintDevice::CmdSetRasterOp, param) || !m_dc)
@@ -496,9 +496,9 @@ void VPainter::setBrushOrigin(int x, int y)
         vWarning("VPainter::setBrushOrigin: Call begin() first");
         return;
     }
-    m_bro_x = x;
-    m_bro_y = y;
-    if (testf(ExtDev)) {
+    m_brushOriginX = x;
+    m_brushOriginY = y;
+    if (testFlags(ExternalDevice)) {
         const VPoint p(x, y);
         VPaintCommandParam param[1];
         param[0].point = &p;
@@ -513,9 +513,9 @@ void VPainter::setFont(const VFont& font)
 {
     if (!isActive())
         vWarning("VPainter::setFont: Will be reset by begin()");
-    if (font != m_font || testf(VolatileDC)) {
+    if (font != m_font || testFlags(VolatileDC)) {
         m_font = font;
-        setf(DirtyFont);
+        setFlags(DirtyFont);
     }
 }
 
@@ -527,8 +527,8 @@ void VPainter::setClipping(bool on)
     }
     if (on == hasClipping())
         return;
-    setf(ClipOn, on);
-    if (testf(ExtDev)) {
+    setFlags(ClipOn, on);
+    if (testFlags(ExternalDevice)) {
         VPaintCommandParam param[1];
         param[0].ival = on;
         if (!sendCommand(VPaintDevice::CmdSetClip, param) || !m_dc)
@@ -545,7 +545,7 @@ void VPainter::selectClip()
         SelectClipRgn(m_dc, eventDevice ? paintEventClip.region->handle() : nullptr);
         return;
     }
-    VRegion region = m_crgn;
+    VRegion region = m_clipRegion;
     if (eventDevice)
         region = region.intersect(*paintEventClip.region);
     if (m_device->devType() == VPaintDevice::Printer && static_cast<const VPrinter*>(m_device)->fullPage()) {
@@ -568,14 +568,14 @@ void VPainter::setClipRegion(const VRegion& region)
 {
     if (!isActive())
         vWarning("VPainter::setClipRegion: Will be reset by begin()");
-    m_crgn = region;
-    if (isActive() && testf(ExtDev)) {
+    m_clipRegion = region;
+    if (isActive() && testFlags(ExternalDevice)) {
         VPaintCommandParam param[1];
-        param[0].rgn = &m_crgn;
+        param[0].rgn = &m_clipRegion;
         if (!sendCommand(VPaintDevice::CmdSetClipRegion, param))
             return;
     }
-    clearf(ClipOn);
+    clearFlags(ClipOn);
     setClipping(true);
 }
 
@@ -583,7 +583,7 @@ void VPainter::setClipRegion(const VRegion& region)
 
 void VPainter::updatePen()
 {
-    if (testf(ExtDev)) {
+    if (testFlags(ExternalDevice)) {
         VPaintCommandParam param[1];
         param[0].pen = &m_pen;
         if (!sendCommand(VPaintDevice::CmdSetPen, param) || !m_dc)
@@ -593,24 +593,24 @@ void VPainter::updatePen()
         return;
     const COLORREF color = gdiColor(m_pen.color());
     // A private pen is deleted only once its successor is selected.
-    const auto previous = VGdiObject<HPEN>::orNone(m_penRef ? nullptr : m_hpen);
+    const auto previous = VGdiObject<HPEN>::orNone(m_penRef ? nullptr : m_penHandle);
     releaseEntry(m_penRef);
     m_penRef = nullptr;
-    m_hpen = nullptr;
+    m_penHandle = nullptr;
 
     const int style = m_pen.style();
     if (style == NoPen) {
-        m_hpen = stockNullPen;
+        m_penHandle = stockNullPen;
         m_penRef = &placeholder;
     } else {
         if (style == SolidLine && m_pen.width() == 0) {
             createCaches();
             if (CacheEntry* e = cacheLookup(color, *penCache, true)) {
-                m_hpen = static_cast<HPEN>(e->handle.get());
+                m_penHandle = static_cast<HPEN>(e->handle.get());
                 m_penRef = e;
             }
         }
-        if (!m_hpen) {
+        if (!m_penHandle) {
             int gdiStyle = PS_SOLID;
             switch (style) {
             case SolidLine:
@@ -640,19 +640,19 @@ void VPainter::updatePen()
                                  : m_pen.joinStyle() == RoundJoin ? PS_JOIN_ROUND
                                                                   : PS_JOIN_MITER;
                 LOGBRUSH lb = {BS_SOLID, color, 0};
-                m_hpen = ExtCreatePen(PS_GEOMETRIC | gdiStyle | cap | join, m_pen.width(), &lb, 0, nullptr);
+                m_penHandle = ExtCreatePen(PS_GEOMETRIC | gdiStyle | cap | join, m_pen.width(), &lb, 0, nullptr);
             } else {
-                m_hpen = CreatePen(gdiStyle, int(m_pen.width()), color);
+                m_penHandle = CreatePen(gdiStyle, int(m_pen.width()), color);
             }
         }
     }
     SetTextColor(m_dc, color);
-    SelectObject(m_dc, m_hpen);
+    SelectObject(m_dc, m_penHandle);
 }
 
 void VPainter::updateBrush()
 {
-    if (testf(ExtDev)) {
+    if (testFlags(ExternalDevice)) {
         VPaintCommandParam param[1];
         param[0].brush = &m_brush;
         if (!sendCommand(VPaintDevice::CmdSetBrush, param) || !m_dc)
@@ -662,47 +662,47 @@ void VPainter::updateBrush()
         return;
     const COLORREF color = gdiColor(m_brush.color());
     // The old private brush and its own pattern go once the new brush is selected.
-    const auto previous = VGdiObject<HBRUSH>::orNone(m_brushRef ? nullptr : m_hbrush);
+    const auto previous = VGdiObject<HBRUSH>::orNone(m_brushRef ? nullptr : m_brushHandle);
     const auto previousPattern =
-        VGdiObject<HBITMAP>::orNone(!m_brushRef && !(m_gdiFlags & PatternOfPixmap) ? m_hbrushbm : nullptr);
+        VGdiObject<HBITMAP>::orNone(!m_brushRef && !(m_gdiFlags & PatternOfPixmap) ? m_brushBitmap : nullptr);
     releaseEntry(m_brushRef);
     m_brushRef = nullptr;
-    m_hbrush = nullptr;
-    m_hbrushbm = nullptr;
+    m_brushHandle = nullptr;
+    m_brushBitmap = nullptr;
     m_gdiFlags &= ~(PatternOfPixmap | MonochromeBrush);
 
     const int style = m_brush.style();
     if (style == NoBrush) {
-        m_hbrush = stockNullBrush;
+        m_brushHandle = stockNullBrush;
         m_brushRef = &placeholder;
     } else if (style == SolidPattern) {
         createCaches();
         if (CacheEntry* e = cacheLookup(color, *brushCache, false)) {
-            m_hbrush = static_cast<HBRUSH>(e->handle.get());
+            m_brushHandle = static_cast<HBRUSH>(e->handle.get());
             m_brushRef = e;
         } else {
-            m_hbrush = CreateSolidBrush(color);
+            m_brushHandle = CreateSolidBrush(color);
         }
     } else if (style >= Dense1Pattern && style <= Dense7Pattern) {
         const uchar* rows = velto_dense_pattern(BrushStyle(style));
         WORD bits[8];
         for (int i = 0; i < 8; ++i)
             bits[i] = WORD(rows[i]);
-        m_hbrushbm = CreateBitmap(8, 8, 1, 1, bits);
+        m_brushBitmap = CreateBitmap(8, 8, 1, 1, bits);
         m_gdiFlags |= MonochromeBrush;
-        m_hbrush = CreatePatternBrush(m_hbrushbm);
+        m_brushHandle = CreatePatternBrush(m_brushBitmap);
     } else if (style == CustomPattern) {
         int depth = 0;
         HBITMAP bitmap = velto_brush_pattern_bitmap(m_brush, &depth);
         if (bitmap) {
-            m_hbrushbm = bitmap;
+            m_brushBitmap = bitmap;
             m_gdiFlags |= PatternOfPixmap;
             if (depth == 1)
                 m_gdiFlags |= MonochromeBrush;
-            m_hbrush = CreatePatternBrush(bitmap);
+            m_brushHandle = CreatePatternBrush(bitmap);
         } else {
             // A pattern brush without a pattern fills nothing.
-            m_hbrush = stockNullBrush;
+            m_brushHandle = stockNullBrush;
             m_brushRef = &placeholder;
         }
     } else {
@@ -726,15 +726,15 @@ void VPainter::updateBrush()
         default:
             break;
         }
-        m_hbrush = CreateHatchBrush(hatch, color);
+        m_brushHandle = CreateHatchBrush(hatch, color);
     }
-    SelectObject(m_dc, m_hbrush);
+    SelectObject(m_dc, m_brushHandle);
 }
 
 void VPainter::updateFont()
 {
-    clearf(DirtyFont);
-    if (testf(ExtDev)) {
+    clearFlags(DirtyFont);
+    if (testFlags(ExternalDevice)) {
         VPaintCommandParam param[1];
         param[0].font = &m_font;
         if (!sendCommand(VPaintDevice::CmdSetFont, param) || !m_dc)
@@ -745,23 +745,24 @@ void VPainter::updateFont()
     HFONT font = nullptr;
     bool owned = false;
     if (m_device->devType() == VPaintDevice::Printer) {
-        const bool screenResolution = hasViewXForm() && (m_ww != m_device->metric(VPaintDevice::MetricWidth) ||
-                                                         m_wh != m_device->metric(VPaintDevice::MetricHeight) ||
-                                                         m_vw != m_device->metric(VPaintDevice::MetricWidth) ||
-                                                         m_vh != m_device->metric(VPaintDevice::MetricHeight));
+        const bool screenResolution =
+            hasViewXForm() && (m_windowWidth != m_device->metric(VPaintDevice::MetricWidth) ||
+                               m_windowHeight != m_device->metric(VPaintDevice::MetricHeight) ||
+                               m_viewportWidth != m_device->metric(VPaintDevice::MetricWidth) ||
+                               m_viewportHeight != m_device->metric(VPaintDevice::MetricHeight));
         bool stock = false;
         font = velto_font_create_handle(m_font, &stock, m_dc, screenResolution);
         owned = !stock;
     } else {
         font = m_font.handle();
     }
-    const auto previous = VGdiObject<HFONT>::orNone((m_gdiFlags & OwnFont) ? m_hfont : nullptr);
+    const auto previous = VGdiObject<HFONT>::orNone((m_gdiFlags & OwnFont) ? m_fontHandle : nullptr);
     SelectObject(m_dc, font);
-    m_hfont = font;
+    m_fontHandle = font;
     m_gdiFlags = owned ? (m_gdiFlags | OwnFont) : (m_gdiFlags & ~OwnFont);
-    if (!m_textmet)
-        m_textmet = std::make_unique<unsigned char[]>(sizeof(TEXTMETRICW));
-    readTextMetrics(m_dc, m_textmet.get());
+    if (!m_textMetrics)
+        m_textMetrics = std::make_unique<unsigned char[]>(sizeof(TEXTMETRICW));
+    readTextMetrics(m_dc, m_textMetrics.get());
 }
 
 HDC velto_painter_font_dc(const VPainter* painter)
@@ -775,8 +776,8 @@ HDC velto_painter_font_dc(const VPainter* painter)
 void VPainter::nativeXForm(bool enable)
 {
     if (enable) {
-        const XFORM x = {FLOAT(m_xmat.m11()), FLOAT(m_xmat.m12()), FLOAT(m_xmat.m21()),
-                         FLOAT(m_xmat.m22()), FLOAT(m_xmat.dx()),  FLOAT(m_xmat.dy())};
+        const XFORM x = {FLOAT(m_combinedMatrix.m11()), FLOAT(m_combinedMatrix.m12()), FLOAT(m_combinedMatrix.m21()),
+                         FLOAT(m_combinedMatrix.m22()), FLOAT(m_combinedMatrix.dx()),  FLOAT(m_combinedMatrix.dy())};
         velto_gdi_set_world_transform(m_dc, &x);
     } else {
         velto_gdi_set_world_transform(m_dc, nullptr);
