@@ -9,6 +9,9 @@ public:
     constexpr VSize() = default;
     constexpr VSize(int width, int height) : m_width(width), m_height(height) {}
 
+    /// The component that means "no limit" in a maximum size; no widget is larger.
+    static constexpr int NoLimit = 32767;
+
     constexpr int width() const { return m_width; }
     constexpr int height() const { return m_height; }
     constexpr void setWidth(int width) { m_width = width; }

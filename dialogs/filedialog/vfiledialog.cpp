@@ -103,7 +103,6 @@ constexpr int MinimumToolHeight = 20;
 constexpr int MinimumToolWidth = 21;
 constexpr int MinimumButtonWidth = 75;
 constexpr int MinimumButtonHeight = 20;
-constexpr int MaximumExtent = 32767;
 constexpr int FilesMinimumWidth = 50;
 constexpr int FilesExtraHeight = 25;
 constexpr int SmallDesktopWidth = 1024;
@@ -602,7 +601,7 @@ void VFileDialog::updateGeometries()
         std::max({d->paths->sizeHint().height(), nameEdit->sizeHint().height(), d->types->sizeHint().height()});
     for (VWidget* field : std::initializer_list<VWidget*>{d->paths, nameEdit, d->types}) {
         field->setMinimumSize(w, h);
-        field->setMaximumSize(MaximumExtent, h);
+        field->setMaximumSize(VSize::NoLimit, h);
     }
 
     const int toolHeight = std::max(d->paths->minimumHeight(), MinimumToolHeight);

@@ -105,14 +105,13 @@ void limitTracking(VWidget* widget, MINMAXINFO* info)
     const int extraHeight = frame.height() - widget->height();
     const VSize minimum = widget->minimumSize();
     const VSize maximum = widget->maximumSize();
-    constexpr int NoLimit = 32767;
     if (minimum.width() > 0)
         info->ptMinTrackSize.x = minimum.width() + extraWidth;
     if (minimum.height() > 0)
         info->ptMinTrackSize.y = minimum.height() + extraHeight;
-    if (maximum.width() < NoLimit)
+    if (maximum.width() < VSize::NoLimit)
         info->ptMaxTrackSize.x = maximum.width() + extraWidth;
-    if (maximum.height() < NoLimit)
+    if (maximum.height() < VSize::NoLimit)
         info->ptMaxTrackSize.y = maximum.height() + extraHeight;
 }
 

@@ -265,7 +265,7 @@ void VBoxLayout::setupGeometry() const
     const int acrossBit = horz ? VSizePolicy::Vertically : VSizePolicy::Horizontally;
 
     int maxAlong = 0;
-    int maxAcross = NoLimit;
+    int maxAcross = VSize::NoLimit;
     int minAlong = 0;
     int minAcross = 0;
     int hintAlong = 0;
@@ -335,10 +335,10 @@ VSize VBoxLayout::maximumSize() const
     setupGeometry();
     const int m2 = 2 * margin();
     VSize s = d->maxSize + VSize(m2, m2);
-    if (s.width() > NoLimit - 1 || (alignment() & HorizontalAlignment))
-        s.setWidth(NoLimit);
-    if (s.height() > NoLimit - 1 || (alignment() & VerticalAlignment))
-        s.setHeight(NoLimit);
+    if (s.width() > VSize::NoLimit - 1 || (alignment() & HorizontalAlignment))
+        s.setWidth(VSize::NoLimit);
+    if (s.height() > VSize::NoLimit - 1 || (alignment() & VerticalAlignment))
+        s.setHeight(VSize::NoLimit);
     return s;
 }
 

@@ -40,7 +40,7 @@ int chainTotal(const VArray<VLayoutStruct>& chain, int count, int spacing, int V
     }
     if (nonEmpty > 0)
         sum += VInt64(spacing) * (nonEmpty - 1);
-    return int(std::min<VInt64>(sum, NoLimit));
+    return int(std::min<VInt64>(sum, VSize::NoLimit));
 }
 
 // Folds an item's demands along one axis into the record of its row or column.
@@ -486,13 +486,13 @@ VSize VGridLayout::minimumSize() const
 VSize VGridLayout::maximumSize() const
 {
     d->setupLayoutData(spacing());
-    const int m2 = std::min(2 * margin(), NoLimit);
+    const int m2 = std::min(2 * margin(), VSize::NoLimit);
     VSize s(chainTotal(d->colData, d->cc, spacing(), &VLayoutStruct::maximumSize) + m2,
             chainTotal(d->rowData, d->rr, spacing(), &VLayoutStruct::maximumSize) + m2);
     if (alignment() & HorizontalAlignment)
-        s.setWidth(NoLimit);
+        s.setWidth(VSize::NoLimit);
     if (alignment() & VerticalAlignment)
-        s.setHeight(NoLimit);
+        s.setHeight(VSize::NoLimit);
     return s;
 }
 

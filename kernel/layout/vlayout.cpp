@@ -336,7 +336,7 @@ VRect VLayout::alignmentRect(const VRect& r) const
 
 VSize VLayout::minimumSize() const { return VSize(0, 0); }
 
-VSize VLayout::maximumSize() const { return VSize(NoLimit, NoLimit); }
+VSize VLayout::maximumSize() const { return VSize(VSize::NoLimit, VSize::NoLimit); }
 
 int VLayout::expanding() const { return VSizePolicy::BothDirections; }
 

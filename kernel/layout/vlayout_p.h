@@ -12,7 +12,6 @@ class VWidget;
 
 namespace velto_layout {
 
-constexpr int NoLimit = 32767;
 constexpr int HorizontalAlignment = AlignLeft | AlignRight | AlignHCenter;
 constexpr int VerticalAlignment = AlignTop | AlignBottom | AlignVCenter;
 

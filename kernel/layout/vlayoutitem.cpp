@@ -74,7 +74,8 @@ VSize VSpacerItem::minimumSize() const
 
 VSize VSpacerItem::maximumSize() const
 {
-    return VSize(m_policy.mayGrowHorizontally() ? NoLimit : m_width, m_policy.mayGrowVertically() ? NoLimit : m_height);
+    return VSize(m_policy.mayGrowHorizontally() ? VSize::NoLimit : m_width,
+                 m_policy.mayGrowVertically() ? VSize::NoLimit : m_height);
 }
 
 int VSpacerItem::expanding() const { return m_policy.expanding(); }

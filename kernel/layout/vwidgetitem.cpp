@@ -16,16 +16,16 @@ VSize smartMaxSize(const VWidget* w, int alignment)
     const bool alignedH = alignment & HorizontalAlignment;
     const bool alignedV = alignment & VerticalAlignment;
     if (alignedH && alignedV)
-        return VSize(NoLimit, NoLimit);
+        return VSize(VSize::NoLimit, VSize::NoLimit);
     const VSizePolicy policy = w->sizePolicy();
     VSize s = w->maximumSize();
-    if (s.width() == NoLimit && !alignedH && !policy.mayGrowHorizontally())
+    if (s.width() == VSize::NoLimit && !alignedH && !policy.mayGrowHorizontally())
         s.setWidth(w->sizeHint().width());
-    if (s.height() == NoLimit && !alignedV && !policy.mayGrowVertically())
+    if (s.height() == VSize::NoLimit && !alignedV && !policy.mayGrowVertically())
         s.setHeight(w->sizeHint().height());
     const VSize minimum = w->minimumSize();
-    return VSize(alignedH ? NoLimit : std::max(minimum.width(), s.width()),
-                 alignedV ? NoLimit : std::max(minimum.height(), s.height()));
+    return VSize(alignedH ? VSize::NoLimit : std::max(minimum.width(), s.width()),
+                 alignedV ? VSize::NoLimit : std::max(minimum.height(), s.height()));
 }
 
 // The smallest size for \a w: its own layout's, or its minimum size hint where it may shrink below its hint; a set

@@ -318,7 +318,7 @@ private:
     int m_rowSpan = 1;
     int m_columnSpan = 1;
     int m_stretch = 0;
-    int m_maxWidth = 32767;
+    int m_maxWidth = VSize::NoLimit;
     int m_minWidth = 0;
     bool m_fixedWidth = false;
     mutable std::map<int, int> m_heights;

@@ -14,7 +14,6 @@ namespace {
 constexpr int MaxSpan = 1000;
 // Spacing, padding and borders are kept within this.
 constexpr int MaxSpacing = 1000;
-constexpr int MaxWidth = 32767;
 // Laid out at its largest, each cell gets this much more room than its text needs.
 constexpr int PreferredSlack = 6;
 
@@ -67,7 +66,7 @@ VTextTableCell::VTextTableCell(VTextTable* table, int row, int column, const VTe
         const VString width = attribute(attr, "width");
         const int fixed = wholeNumber(width);
         if (fixed >= 0) {
-            m_maxWidth = m_minWidth = std::min(fixed, MaxWidth);
+            m_maxWidth = m_minWidth = std::min(fixed, VSize::NoLimit);
             m_fixedWidth = true;
         } else if (const int stretch = percentage(width); stretch >= 0) {
             m_stretch = stretch;
@@ -85,12 +84,12 @@ VSize VTextTableCell::minimumSize() const
     if (m_stretch == 0)
         return VSize(m_minWidth, 0);
     const int64_t share = int64_t(m_stretch) * std::max(m_table->width, 0) / 100 - 2 * m_table->cellSpacing();
-    return VSize(std::max(int(std::min<int64_t>(share, MaxWidth)), m_minWidth), 0);
+    return VSize(std::max(int(std::min<int64_t>(share, VSize::NoLimit)), m_minWidth), 0);
 }
 
 VSize VTextTableCell::sizeHint() const { return VSize(std::max(minimumSize().width(), m_maxWidth), 0); }
 
-VSize VTextTableCell::maximumSize() const { return VSize(MaxWidth, MaxWidth); }
+VSize VTextTableCell::maximumSize() const { return VSize(VSize::NoLimit, VSize::NoLimit); }
 
 int VTextTableCell::heightForWidth(int w) const
 {
@@ -130,7 +129,7 @@ VTextTable::VTextTable(const VTextAttributes& attr) : m_attributes(attr)
         const VString width = attribute(attr, "width");
         const int fixed = wholeNumber(width);
         if (fixed >= 0)
-            m_fixedWidth = std::min(fixed, MaxWidth);
+            m_fixedWidth = std::min(fixed, VSize::NoLimit);
         else if (const int stretch = percentage(width); stretch >= 0)
             m_stretch = stretch;
     }
@@ -235,7 +234,7 @@ void VTextTable::realize(VPainter* p)
         if (cell->m_fixedWidth)
             continue;
         VRichTextDocument* doc = cell->document();
-        doc->doLayout(p, MaxWidth);
+        doc->doLayout(p, VSize::NoLimit);
         cell->m_maxWidth = doc->textFlow()->widthUsed + PreferredSlack;
         doc->doLayout(p, 0);
         cell->m_minWidth = doc->textFlow()->widthUsed;

@@ -116,7 +116,7 @@ VSize VWidget::minimumSize() const { return m_extra ? VSize(m_extra->minWidth, m
 
 VSize VWidget::maximumSize() const
 {
-    return m_extra ? VSize(m_extra->maxWidth, m_extra->maxHeight) : VSize(VeltoMaxWidgetSize, VeltoMaxWidgetSize);
+    return m_extra ? VSize(m_extra->maxWidth, m_extra->maxHeight) : VSize(VSize::NoLimit, VSize::NoLimit);
 }
 
 // Resizes to fit new limits without counting the size as set by the program.
@@ -137,8 +137,8 @@ void VWidget::setMinimumSize(int w, int h)
         h = std::max(h, 0);
     }
     // The limits are kept in 16 bits.
-    w = std::min(w, VeltoMaxWidgetSize);
-    h = std::min(h, VeltoMaxWidgetSize);
+    w = std::min(w, VSize::NoLimit);
+    h = std::min(h, VSize::NoLimit);
     createExtra();
     if (m_extra->minWidth == w && m_extra->minHeight == h)
         return;
@@ -155,11 +155,10 @@ void VWidget::setMinimumSize(int w, int h)
 
 void VWidget::setMaximumSize(int w, int h)
 {
-    if (w > VeltoMaxWidgetSize || h > VeltoMaxWidgetSize) {
-        vWarning("VWidget::setMaximumSize: The largest allowed size is (%d,%d)", VeltoMaxWidgetSize,
-                 VeltoMaxWidgetSize);
-        w = std::min(w, VeltoMaxWidgetSize);
-        h = std::min(h, VeltoMaxWidgetSize);
+    if (w > VSize::NoLimit || h > VSize::NoLimit) {
+        vWarning("VWidget::setMaximumSize: The largest allowed size is (%d,%d)", VSize::NoLimit, VSize::NoLimit);
+        w = std::min(w, VSize::NoLimit);
+        h = std::min(h, VSize::NoLimit);
     }
     if (w < 0 || h < 0) {
         vWarning("VWidget::setMaximumSize: (%s/%s) Negative sizes (%d,%d) are not possible", name(), className(), w, h);

@@ -54,8 +54,8 @@ struct VTopLevelExtra {
 struct VWidgetExtra {
     short minWidth = 0;
     short minHeight = 0;
-    short maxWidth = 32767;
-    short maxHeight = 32767;
+    short maxWidth = VSize::NoLimit;
+    short maxHeight = VSize::NoLimit;
     VPixmap* backgroundPixmap = nullptr; // owned
     VWidget* focusProxy = nullptr;
     std::unique_ptr<VCursor> cursor;
@@ -72,9 +72,6 @@ struct VWidgetExtra {
     VWidgetExtra();
     ~VWidgetExtra();
 };
-
-/// The largest size a widget may have.
-constexpr int VeltoMaxWidgetSize = 32767;
 
 // ---- The widget mapper: native window handles to widgets ----
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int NoLimit = 32767;
 constexpr int RubberbandBreadth = 6;
 const VColor rubberbandColor(160, 160, 164);
 
@@ -268,7 +267,7 @@ void VSplitter::recalc(bool update)
     }
 
     const int frame = 2 * frameWidth();
-    int minLength = frame, maxLength = frame, minBreadth = frame, maxBreadth = NoLimit;
+    int minLength = frame, maxLength = frame, minBreadth = frame, maxBreadth = VSize::NoLimit;
     bool any = false;
     for (const Entry& e : d->list) {
         if (isHidden(e.widget))
@@ -291,7 +290,7 @@ void VSplitter::recalc(bool update)
         maxLength = 0;
         maxBreadth = 0;
     }
-    maxLength = std::min(maxLength, NoLimit);
+    maxLength = std::min(maxLength, VSize::NoLimit);
     maxBreadth = std::max(maxBreadth, minBreadth);
     if (m_orientation == Horizontal) {
         setMaximumSize(maxLength, maxBreadth);

@@ -739,7 +739,7 @@ VSize VMultiLineEdit::sizeHint() const
         lines = MaxHintedLines;
     const int w = HintColumns * fm.width('x');
     const int maxH = maximumHeight();
-    const int h = maxH < 32767 ? maxH : (lines - 1) * fm.lineSpacing() + fm.height() + 2 * frameWidth();
+    const int h = maxH < VSize::NoLimit ? maxH : (lines - 1) * fm.lineSpacing() + fm.height() + 2 * frameWidth();
     return VSize(w, h);
 }
 

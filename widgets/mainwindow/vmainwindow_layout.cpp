@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int Unlimited = 32767;
 constexpr int MiddleRowStretch = 100;
 
 VSize larger(const VSize& a, const VSize& b)
@@ -173,7 +172,7 @@ VSize VToolLayout::minimumSize() const
     return VSize(w, h);
 }
 
-VSize VToolLayout::maximumSize() const { return VSize(Unlimited, Unlimited); }
+VSize VToolLayout::maximumSize() const { return VSize(VSize::NoLimit, VSize::NoLimit); }
 
 int VToolLayout::expanding() const { return 0; }
 
@@ -245,7 +244,7 @@ VSize VMainWindowLayout::minimumSize() const
     return s;
 }
 
-VSize VMainWindowLayout::maximumSize() const { return VSize(Unlimited, Unlimited); }
+VSize VMainWindowLayout::maximumSize() const { return VSize(VSize::NoLimit, VSize::NoLimit); }
 
 int VMainWindowLayout::expanding() const { return 3; }
 
