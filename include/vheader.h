@@ -94,8 +94,7 @@ private:
 
     void init(int n);
     int addSection(std::unique_ptr<VIconSet> icon, const VString& text, int size);
-    int along(const VPoint& p) const { return m_orientation == Horizontal ? p.x() : p.y(); }
-    int thickness() const { return m_orientation == Horizontal ? height() : width(); }
+    int thickness() const { return size().across(m_orientation); }
     int absolutePos(int index) const;
     bool nearBorder(int c, int index, int* handle) const;
     void handleColumnResize(int index, int c, bool final);

@@ -2,6 +2,7 @@
 #define VPOINT_H
 
 #include <vglobal.h>
+#include <vobjectdefs.h>
 
 /// An integer point: a position in pixels, or an offset.
 class VPoint {
@@ -16,6 +17,14 @@ public:
     constexpr void setY(int y) { m_y = y; }
     int& rx() { return m_x; }
     int& ry() { return m_y; }
+    /// The coordinate along \a o (x when horizontal, y when vertical) and the one across it.
+    constexpr int along(Orientation o) const { return o == Horizontal ? m_x : m_y; }
+    constexpr int across(Orientation o) const { return o == Horizontal ? m_y : m_x; }
+    /// The point at \a along along \a o and \a across across it.
+    static constexpr VPoint fromAxes(Orientation o, int along, int across)
+    {
+        return o == Horizontal ? VPoint(along, across) : VPoint(across, along);
+    }
 
     /// |x| + |y|: the cheap distance used to decide when a drag has started.
     constexpr int manhattanLength() const { return vAbs(m_x) + vAbs(m_y); }

@@ -28,6 +28,12 @@ public:
         , m_right(left + width - 1)
         , m_bottom(top + height - 1)
     {}
+    /// The rectangle given along and across \a o: its corner at \a along, \a across, and \a length along \a o by
+    /// \a breadth across it. A horizontal one is (along, across, length, breadth); a vertical one exchanges the axes.
+    static constexpr VRect fromAxes(Orientation o, int along, int across, int length, int breadth)
+    {
+        return o == Horizontal ? VRect(along, across, length, breadth) : VRect(across, along, breadth, length);
+    }
 
     /// True when left <= right and top <= bottom. Only unite() looks at validity.
     constexpr bool isValid() const { return m_left <= m_right && m_top <= m_bottom; }

@@ -70,7 +70,6 @@ private:
     void stopAutoRepeat();
     void drawControls(int controls, int pressed);
     int pointOver(const VPoint& p) const;
-    int positionAlong(const VPoint& p) const;
     int sliderPositionFor(int v) const;
     int valueAtSlider(int position) const;
     void positionSliderFromValue();

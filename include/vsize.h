@@ -2,6 +2,7 @@
 #define VSIZE_H
 
 #include <vglobal.h>
+#include <vobjectdefs.h>
 
 /// An integer size in pixels. Layouts use 32767 in a component for "no limit".
 class VSize {
@@ -18,6 +19,14 @@ public:
     constexpr void setHeight(int height) { m_height = height; }
     int& rwidth() { return m_width; }
     int& rheight() { return m_height; }
+    /// The extent along \a o (the width when horizontal, the height when vertical) and the one across it.
+    constexpr int along(Orientation o) const { return o == Horizontal ? m_width : m_height; }
+    constexpr int across(Orientation o) const { return o == Horizontal ? m_height : m_width; }
+    /// The size that is \a along long along \a o and \a across wide across it.
+    static constexpr VSize fromAxes(Orientation o, int along, int across)
+    {
+        return o == Horizontal ? VSize(along, across) : VSize(across, along);
+    }
 
     friend constexpr bool operator==(const VSize& a, const VSize& b)
     {

@@ -69,9 +69,6 @@ private:
     void place(Entry& entry, int position, int extent);
     int minimumExtent(const VWidget* widget) const;
     int maximumExtent(const VWidget* widget) const;
-    int along(const VSize& size) const;
-    int along(const VPoint& point) const;
-    int across(const VSize& size) const;
 
     std::unique_ptr<Private> d;
     Orientation m_orientation = Horizontal;

@@ -256,11 +256,7 @@ void VBoxLayout::setupGeometry() const
     if (!d->dirty)
         return;
     const bool horz = horizontal();
-    const auto along = [horz](const VSize& s) { return horz ? s.width() : s.height(); };
-    const auto across = [horz](const VSize& s) { return horz ? s.height() : s.width(); };
-    const auto fromAxes = [horz](int alongValue, int acrossValue) {
-        return horz ? VSize(alongValue, acrossValue) : VSize(acrossValue, alongValue);
-    };
+    const Orientation o = horz ? Horizontal : Vertical;
     const int alongBit = horz ? VSizePolicy::Horizontally : VSizePolicy::Vertically;
     const int acrossBit = horz ? VSizePolicy::Vertically : VSizePolicy::Horizontally;
 
@@ -289,18 +285,18 @@ void VBoxLayout::setupGeometry() const
 
         const bool expand = (exp & alongBit) || box.stretch > 0;
         expAlong = expAlong || expand;
-        maxAlong += sp + along(max);
-        minAlong += sp + along(min);
-        hintAlong += sp + along(hint);
-        combineMaximum(maxAcross, expAcross, across(max), exp & acrossBit);
-        minAcross = std::max(minAcross, across(min));
-        hintAcross = std::max(hintAcross, across(hint));
+        maxAlong += sp + max.along(o);
+        minAlong += sp + min.along(o);
+        hintAlong += sp + hint.along(o);
+        combineMaximum(maxAcross, expAcross, max.across(o), exp & acrossBit);
+        minAcross = std::max(minAcross, min.across(o));
+        hintAcross = std::max(hintAcross, hint.across(o));
 
         VLayoutStruct& record = d->geomArray[i];
         record = VLayoutStruct();
-        record.sizeHint = along(hint);
-        record.maximumSize = along(max);
-        record.minimumSize = along(min);
+        record.sizeHint = hint.along(o);
+        record.maximumSize = max.along(o);
+        record.minimumSize = min.along(o);
         record.expansive = expand;
         record.empty = empty;
         record.stretch = box.stretch;
@@ -308,10 +304,10 @@ void VBoxLayout::setupGeometry() const
         first = first && empty;
     }
     d->expanding = (expAlong ? alongBit : 0) | (expAcross ? acrossBit : 0);
-    d->minSize = fromAxes(minAlong, minAcross);
-    d->maxSize = fromAxes(std::max(maxAlong, minAlong), std::max(maxAcross, minAcross));
-    d->sizeHint = fromAxes(std::min(std::max(hintAlong, minAlong), along(d->maxSize)),
-                           std::min(std::max(hintAcross, minAcross), across(d->maxSize)));
+    d->minSize = VSize::fromAxes(o, minAlong, minAcross);
+    d->maxSize = VSize::fromAxes(o, std::max(maxAlong, minAlong), std::max(maxAcross, minAcross));
+    d->sizeHint = VSize::fromAxes(o, std::min(std::max(hintAlong, minAlong), d->maxSize.along(o)),
+                                  std::min(std::max(hintAcross, minAcross), d->maxSize.across(o)));
     d->hasHfw = hasHfw;
     d->dirty = false;
 }

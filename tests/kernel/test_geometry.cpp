@@ -82,6 +82,25 @@ TEST_CASE("rectangles order by left edge, then by top edge")
     CHECK_FALSE(fromCoords(5, 0, 20, 20) < fromCoords(5, 0, 9, 9));
 }
 
+TEST_CASE("points, sizes and rectangles read and make their components along and across an orientation")
+{
+    const VPoint p(3, 7);
+    const VSize s(20, 5);
+    CHECK((p.along(Horizontal) == 3 && p.across(Horizontal) == 7));
+    CHECK((p.along(Vertical) == 7 && p.across(Vertical) == 3));
+    CHECK((s.along(Horizontal) == 20 && s.across(Horizontal) == 5));
+    CHECK((s.along(Vertical) == 5 && s.across(Vertical) == 20));
+    for (const Orientation o : {Horizontal, Vertical}) {
+        CAPTURE(o);
+        CHECK(VPoint::fromAxes(o, p.along(o), p.across(o)) == p);
+        CHECK(VSize::fromAxes(o, s.along(o), s.across(o)) == s);
+        const VRect r = VRect::fromAxes(o, p.along(o), p.across(o), s.along(o), s.across(o));
+        CHECK(r == VRect(p, s));
+    }
+    CHECK(VPoint::fromAxes(Vertical, 1, 2) == VPoint(2, 1));
+    CHECK(VRect::fromAxes(Vertical, 1, 2, 30, 4) == VRect(2, 1, 4, 30));
+}
+
 TEST_CASE("a matrix maps points after composing translations, scales and turns")
 {
     int tx = 0, ty = 0;

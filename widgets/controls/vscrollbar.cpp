@@ -81,10 +81,7 @@ void VScrollBar::setPalette(const VPalette& palette)
 VSize VScrollBar::sizeHint() const
 {
     constPolish();
-    const VSize extent = style().scrollBarExtent();
-    if (m_orientation == Vertical)
-        return VSize(extent.width(), HintLength);
-    return VSize(HintLength, extent.height());
+    return VSize::fromAxes(m_orientation, HintLength, style().scrollBarExtent().across(m_orientation));
 }
 
 VSizePolicy VScrollBar::sizePolicy() const
@@ -116,8 +113,6 @@ int VScrollBar::valueAtSlider(int position) const
 void VScrollBar::positionSliderFromValue() { m_sliderPosition = sliderPositionFor(value()); }
 
 int VScrollBar::pointOver(const VPoint& p) const { return style().scrollBarPointOver(this, m_sliderPosition, p); }
-
-int VScrollBar::positionAlong(const VPoint& p) const { return m_orientation == Vertical ? p.y() : p.x(); }
 
 void VScrollBar::drawControls(int controls, int pressed)
 {
@@ -220,7 +215,7 @@ void VScrollBar::mousePressEvent(VMouseEvent* event)
     m_clicked = true;
     m_pressedControl = (unsigned char)pointOver(event->pos());
     const VLifeGuard guard(this);
-    const int along = positionAlong(event->pos());
+    const int along = event->pos().along(m_orientation);
     if (event->button() == MidButton && (m_pressedControl == VStyle::AddPage || m_pressedControl == VStyle::SubPage ||
                                          m_pressedControl == VStyle::Slider)) {
         // The middle button puts the slider's middle under the pointer and drags it from there.
@@ -277,13 +272,13 @@ void VScrollBar::mouseMoveEvent(VMouseEvent* event)
 
     int sliderMin, sliderMax, sliderLength, buttonSize;
     metrics(sliderMin, sliderMax, sliderLength, buttonSize);
-    int position = positionAlong(event->pos()) - m_clickOffset;
+    int position = event->pos().along(m_orientation) - m_clickOffset;
     const int m = style().maximumSliderDragDistance();
     if (m >= 0 && style().guiStyle() == WindowsStyle) {
         const VRect r = rect();
-        const VRect zone = m_orientation == Horizontal
-                               ? VRect(r.x() - m, r.y() - 2 * m, r.width() + 2 * m, r.height() + 4 * m)
-                               : VRect(r.x() - 2 * m, r.y() - m, r.width() + 4 * m, r.height() + 2 * m);
+        const VRect zone = VRect::fromAxes(
+            m_orientation, r.topLeft().along(m_orientation) - m, r.topLeft().across(m_orientation) - 2 * m,
+            r.size().along(m_orientation) + 2 * m, r.size().across(m_orientation) + 4 * m);
         if (!zone.contains(event->pos()))
             position = sliderStartAtPress;
     }

@@ -57,13 +57,13 @@ VSizePolicy VSplitterBar::sizePolicy() const
 int VSplitterBar::dragPosition(const VMouseEvent* event) const
 {
     const VPoint p = m_splitter->mapFromGlobal(mapToGlobal(event->pos()));
-    return (m_orientation == Horizontal ? p.x() : p.y()) - barPressOffset;
+    return p.along(Orientation(m_orientation)) - barPressOffset;
 }
 
 void VSplitterBar::mousePressEvent(VMouseEvent* event)
 {
     if (event->button() == LeftButton)
-        barPressOffset = m_orientation == Horizontal ? event->x() : event->y();
+        barPressOffset = event->pos().along(Orientation(m_orientation));
 }
 
 void VSplitterBar::mouseMoveEvent(VMouseEvent* event)
@@ -106,12 +106,6 @@ VSplitter::VSplitter(VWidget* parent, const char* name)
 // The panes and bars die as children; only the list goes here.
 VSplitter::~VSplitter() = default;
 
-int VSplitter::along(const VSize& size) const { return m_orientation == Horizontal ? size.width() : size.height(); }
-
-int VSplitter::along(const VPoint& point) const { return m_orientation == Horizontal ? point.x() : point.y(); }
-
-int VSplitter::across(const VSize& size) const { return m_orientation == Horizontal ? size.height() : size.width(); }
-
 // The minimum size, each unset component taken from the minimum size hint.
 static VSize minimumExtentSize(const VWidget* w)
 {
@@ -124,9 +118,9 @@ static VSize minimumExtentSize(const VWidget* w)
     return VSize(std::max(0, s.width()), std::max(0, s.height()));
 }
 
-int VSplitter::minimumExtent(const VWidget* widget) const { return along(minimumExtentSize(widget)); }
+int VSplitter::minimumExtent(const VWidget* widget) const { return minimumExtentSize(widget).along(m_orientation); }
 
-int VSplitter::maximumExtent(const VWidget* widget) const { return along(widget->maximumSize()); }
+int VSplitter::maximumExtent(const VWidget* widget) const { return widget->maximumSize().along(m_orientation); }
 
 void VSplitter::setOrientation(Orientation orientation)
 {
@@ -172,15 +166,16 @@ void VSplitter::addWidget(VWidget* widget, bool first)
         bar->setId(int(d->list.size()));
     }
     const bool fromSize = testWState(StateExplicitSize) || hasNegative(widget->sizeHint());
-    const Entry pane{ResizeStretch, along(fromSize ? widget->size() : widget->sizeHint()), false, widget};
+    const Entry pane{ResizeStretch, (fromSize ? widget->size() : widget->sizeHint()).along(m_orientation), false,
+                     widget};
     if (first) {
         if (bar)
-            d->list.insert(d->list.begin(), Entry{ResizeKeepSize, along(bar->sizeHint()), true, bar});
+            d->list.insert(d->list.begin(), Entry{ResizeKeepSize, bar->sizeHint().along(m_orientation), true, bar});
         d->list.insert(d->list.begin(), pane);
         renumberBars();
     } else {
         if (bar)
-            d->list.push_back(Entry{ResizeKeepSize, along(bar->sizeHint()), true, bar});
+            d->list.push_back(Entry{ResizeKeepSize, bar->sizeHint().along(m_orientation), true, bar});
         d->list.push_back(pane);
     }
     if (bar && isVisible())
@@ -280,11 +275,11 @@ void VSplitter::recalc(bool update)
         }
         const VSize minimum = minimumExtentSize(e.widget);
         const VSize maximum = e.widget->maximumSize();
-        minLength += along(minimum);
-        maxLength += along(maximum);
-        minBreadth = std::max(minBreadth, across(minimum));
-        if (across(maximum) > 0)
-            maxBreadth = std::min(maxBreadth, across(maximum));
+        minLength += minimum.along(m_orientation);
+        maxLength += maximum.along(m_orientation);
+        minBreadth = std::max(minBreadth, minimum.across(m_orientation));
+        if (maximum.across(m_orientation) > 0)
+            maxBreadth = std::min(maxBreadth, maximum.across(m_orientation));
     }
     if (!any) {
         maxLength = 0;
@@ -292,13 +287,8 @@ void VSplitter::recalc(bool update)
     }
     maxLength = std::min(maxLength, VSize::NoLimit);
     maxBreadth = std::max(maxBreadth, minBreadth);
-    if (m_orientation == Horizontal) {
-        setMaximumSize(maxLength, maxBreadth);
-        setMinimumSize(minLength, minBreadth);
-    } else {
-        setMaximumSize(maxBreadth, maxLength);
-        setMinimumSize(minBreadth, minLength);
-    }
+    setMaximumSize(VSize::fromAxes(m_orientation, maxLength, maxBreadth));
+    setMinimumSize(VSize::fromAxes(m_orientation, minLength, minBreadth));
     if (update)
         doResize();
 }
@@ -328,7 +318,7 @@ void VSplitter::doResize()
             s.sizeHint = e.size;
             break;
         case ResizeFollowHint:
-            s.sizeHint = s.minimumSize = along(e.widget->sizeHint());
+            s.sizeHint = s.minimumSize = e.widget->sizeHint().along(m_orientation);
             break;
         default:
             s.stretch = e.size;
@@ -336,7 +326,7 @@ void VSplitter::doResize()
             break;
         }
     }
-    vGeomCalc(chain, 0, n, m_orientation == Horizontal ? r.left() : r.top(), along(r.size()), 0);
+    vGeomCalc(chain, 0, n, r.topLeft().along(m_orientation), r.size().along(m_orientation), 0);
     for (int i = 0; i < n; ++i)
         place(d->list[std::size_t(i)], chain[i].pos, chain[i].size);
 }
@@ -344,10 +334,10 @@ void VSplitter::doResize()
 void VSplitter::place(Entry& entry, int position, int extent)
 {
     const VRect r = contentsRect();
-    if (m_orientation == Vertical)
-        entry.widget->setGeometry(r.left(), position, r.width(), extent);
-    else
-        entry.widget->setGeometry(position, r.top(), extent, r.height());
+    const VRect g = VRect::fromAxes(m_orientation, position, r.topLeft().across(m_orientation), extent,
+                                    r.size().across(m_orientation));
+    // The four-number form, which push buttons override alone.
+    entry.widget->setGeometry(g.x(), g.y(), g.width(), g.height());
 }
 
 void VSplitter::resizeEvent(VResizeEvent* event)
@@ -363,12 +353,12 @@ void VSplitter::moveSplitter(int position, int id)
     int min, max;
     getRange(id, &min, &max);
     position = std::max(min, std::min(position, max));
-    const bool upLeft = position < along(d->list[std::size_t(id)].widget->pos());
+    const bool upLeft = position < d->list[std::size_t(id)].widget->pos().along(m_orientation);
     placeForwards(position, id, upLeft);
     placeBackwards(position - 1, id - 1, upLeft);
     for (Entry& e : d->list) {
         if (!e.isBar)
-            e.size = along(e.widget->size());
+            e.size = e.widget->size().along(m_orientation);
     }
 }
 
@@ -379,7 +369,7 @@ void VSplitter::placeForwards(int position, int id, bool upLeft)
         Entry& e = d->list[std::size_t(id)];
         if (isHidden(e.widget))
             continue;
-        const int start = along(e.widget->pos());
+        const int start = e.widget->pos().along(m_orientation);
         if (start == position)
             return;
         if (e.isBar) {
@@ -393,7 +383,7 @@ void VSplitter::placeForwards(int position, int id, bool upLeft)
             place(e, position, e.size);
             return;
         }
-        const int farEdge = start + along(e.widget->size()) - 1;
+        const int farEdge = start + e.widget->size().along(m_orientation) - 1;
         const int extent = std::max(std::min(farEdge - position + 1, maximumExtent(e.widget)), minimumExtent(e.widget));
         place(e, position, extent);
         position += extent;
@@ -418,7 +408,7 @@ void VSplitter::placeBackwards(int position, int id, bool upLeft)
             place(e, position - e.size + 1, e.size);
             return;
         }
-        const int nearEdge = along(e.widget->pos());
+        const int nearEdge = e.widget->pos().along(m_orientation);
         const int extent =
             std::max(std::min(position - nearEdge + 1, maximumExtent(e.widget)), minimumExtent(e.widget));
         const int start = position - extent + 1;
@@ -432,8 +422,8 @@ void VSplitter::placeBackwards(int position, int id, bool upLeft)
 void VSplitter::getRange(int id, int* min, int* max)
 {
     const VRect r = contentsRect();
-    const int start = m_orientation == Horizontal ? r.left() : r.top();
-    const int space = along(r.size());
+    const int start = r.topLeft().along(m_orientation);
+    const int space = r.size().along(m_orientation);
     int minBefore = 0, maxBefore = 0, minAfter = 0, maxAfter = 0;
     for (int i = 0; i < int(d->list.size()); ++i) {
         const Entry& e = d->list[std::size_t(i)];
@@ -462,10 +452,8 @@ void VSplitter::setRubberband(int position)
     const VRect r = contentsRect();
     const int offset = style().splitterWidth() / 2 - RubberbandBreadth / 2;
     const auto band = [&](int at) {
-        if (m_orientation == Horizontal)
-            p.drawRect(offset + at, r.y(), RubberbandBreadth, r.height());
-        else
-            p.drawRect(r.x(), offset + at, r.width(), RubberbandBreadth);
+        p.drawRect(VRect::fromAxes(m_orientation, offset + at, r.topLeft().across(m_orientation), RubberbandBreadth,
+                                   r.size().across(m_orientation)));
     };
     if (lastRubberband >= 0)
         band(lastRubberband);
@@ -494,10 +482,10 @@ VSize VSplitter::sizeHint() const
         const VSize s = e.widget->sizeHint();
         if (hasNegative(s))
             continue;
-        length += along(s);
-        breadth = std::max(breadth, across(s));
+        length += s.along(m_orientation);
+        breadth = std::max(breadth, s.across(m_orientation));
     }
-    return m_orientation == Horizontal ? VSize(length, breadth) : VSize(breadth, length);
+    return VSize::fromAxes(m_orientation, length, breadth);
 }
 
 VSize VSplitter::minimumSizeHint() const
@@ -508,10 +496,10 @@ VSize VSplitter::minimumSizeHint() const
         if (isHidden(e.widget) || hasNegative(e.widget->sizeHint()))
             continue;
         const VSize s = minimumExtentSize(e.widget);
-        length += along(s);
-        breadth = std::max(breadth, across(s));
+        length += s.along(m_orientation);
+        breadth = std::max(breadth, s.across(m_orientation));
     }
-    return m_orientation == Horizontal ? VSize(length, breadth) : VSize(breadth, length);
+    return VSize::fromAxes(m_orientation, length, breadth);
 }
 
 VSizePolicy VSplitter::sizePolicy() const { return VSizePolicy(VSizePolicy::Expanding, VSizePolicy::Expanding); }

@@ -48,9 +48,8 @@ int VToolLayout::layoutItems(const VRect& r, bool testOnly)
     if (m_entries->empty())
         return 0;
     const Orientation lineOrientation = m_entries->front()->toolBar->orientation();
-    const VToolLineAxis axis{lineOrientation};
-    const int rStart = axis.start(r);
-    const int rLength = axis.length(r);
+    const int rStart = r.topLeft().along(lineOrientation);
+    const int rLength = r.size().along(lineOrientation);
     const int rEnd = rStart + rLength - 1;
 
     struct Placed {
@@ -59,7 +58,7 @@ int VToolLayout::layoutItems(const VRect& r, bool testOnly)
         int length;
     };
     std::vector<Placed> line;
-    int lineStart = axis.crossStart(r);
+    int lineStart = r.topLeft().across(lineOrientation);
     int lineExtent = 0;
     int stretchCount = 0;
     int pos = 0;
@@ -80,7 +79,7 @@ int VToolLayout::layoutItems(const VRect& r, bool testOnly)
                 shift = offset - x;
                 x = offset;
             }
-            int len = axis.along(effectiveSize(u.entry->toolBar));
+            int len = effectiveSize(u.entry->toolBar).along(lineOrientation);
             int start = x;
             if (x + len > rEnd + 1 && x == offset)
                 start = std::max(x - shift, rEnd + 1 - len);
@@ -99,7 +98,8 @@ int VToolLayout::layoutItems(const VRect& r, bool testOnly)
         }
         if (!testOnly) {
             for (const Placed& u : line)
-                u.entry->toolBar->setGeometry(axis.rect(u.start, std::min(u.length, rLength), lineStart, lineExtent));
+                u.entry->toolBar->setGeometry(
+                    VRect::fromAxes(lineOrientation, u.start, lineStart, std::min(u.length, rLength), lineExtent));
         }
         lineStart += lineExtent;
         lineExtent = 0;
@@ -110,7 +110,7 @@ int VToolLayout::layoutItems(const VRect& r, bool testOnly)
     for (size_t i = 0; i <= m_entries->size(); ++i) {
         VMainWindowToolBarEntry* t = i < m_entries->size() ? (*m_entries)[i].get() : nullptr;
         const VSize s = t ? effectiveSize(t->toolBar) : VSize(-1, -1);
-        const int sAlong = axis.along(s);
+        const int sAlong = s.along(lineOrientation);
         if (t && t->extraOffset != -1 && pos < t->extraOffset)
             pos = t->extraOffset;
         if (rLength < pos + sAlong)
@@ -126,12 +126,12 @@ int VToolLayout::layoutItems(const VRect& r, bool testOnly)
         // A hidden tool bar takes no room on its line, not even a stretchable share.
         if (!takesRoom(t->toolBar))
             continue;
-        lineExtent = std::max(lineExtent, axis.across(s));
+        lineExtent = std::max(lineExtent, s.across(lineOrientation));
         line.push_back({t, 0, 0});
         if (stretches(t->toolBar))
             ++stretchCount;
     }
-    return lineStart - spacing() - axis.crossStart(r);
+    return lineStart - spacing() - r.topLeft().across(lineOrientation);
 }
 
 int VToolLayout::widthForHeight(int h) const

@@ -213,9 +213,7 @@ VRect VMainWindow::movingRect(int dock, const VPoint& p, VToolBar* toolBar) cons
         return VRect(at, toolBar->size());
     // Turned about the grab point, so that the band stays under the mouse.
     const VSize turned(toolBar->height(), toolBar->width());
-    if (dockOrientation == Vertical)
-        return VRect(at - VPoint(0, toolBar->width() / 2), turned);
-    return VRect(at - VPoint(toolBar->height() / 2, 0), turned);
+    return VRect(at - VPoint::fromAxes(dockOrientation, toolBar->size().across(dockOrientation) / 2, 0), turned);
 }
 
 void VMainWindow::leaveDock(int oldDock, VToolBar* toolBar)
@@ -239,7 +237,7 @@ void VMainWindow::findPlace(VToolBar* toolBar, int dock, const VRect& area, VToo
     const VToolBarEntryList* list = d->list(dock);
     if (!list)
         return;
-    const VToolLineAxis axis{isSideDock(dock) ? Vertical : Horizontal};
+    const Orientation axis = isSideDock(dock) ? Vertical : Horizontal;
     const VRect band = d->movingRect;
 
     int offset = 0;
@@ -274,7 +272,7 @@ void VMainWindow::findPlace(VToolBar* toolBar, int dock, const VRect& area, VToo
         VToolBar* bar = e->toolBar;
         if (!bar->isVisible())
             continue;
-        const int coord = axis.crossStart(bar->geometry());
+        const int coord = bar->geometry().topLeft().across(axis);
         const bool opensLine = lines.empty() || coord != previousCoord;
         previousCoord = coord;
         if (opensLine) {
@@ -297,31 +295,35 @@ void VMainWindow::findPlace(VToolBar* toolBar, int dock, const VRect& area, VToo
     }
     for (Line& line : lines) {
         const VRect last = line.bars.back()->toolBar->geometry();
-        const int start = std::max(axis.crossStart(area), axis.crossStart(line.bars.front()->toolBar->geometry()));
-        line.rect = axis.rect(axis.start(area), axis.length(area), start, axis.crossLength(last));
+        const int start =
+            std::max(area.topLeft().across(axis), line.bars.front()->toolBar->geometry().topLeft().across(axis));
+        line.rect =
+            VRect::fromAxes(axis, area.topLeft().along(axis), start, area.size().along(axis), last.size().across(axis));
     }
-    std::stable_sort(lines.begin(), lines.end(),
-                     [&](const Line& a, const Line& b) { return axis.crossStart(a.rect) < axis.crossStart(b.rect); });
+    std::stable_sort(lines.begin(), lines.end(), [&](const Line& a, const Line& b) {
+        return a.rect.topLeft().across(axis) < b.rect.topLeft().across(axis);
+    });
 
     if (own)
-        own->extraOffset = axis.start(area) + axis.start(band) - offset;
+        own->extraOffset = area.topLeft().along(axis) + band.topLeft().along(axis) - offset;
 
     const int threshold = d->opaque ? 2 : 3;
     const int divisor = d->opaque ? 5 : 4;
     for (const Line& line : lines) {
         const VRect& k = line.rect;
-        const int overlapStart = std::max(axis.crossStart(k), axis.crossStart(band));
-        const int overlap = std::min(axis.crossEnd(k), axis.crossEnd(band)) - overlapStart + 1;
+        const int overlapStart = std::max(k.topLeft().across(axis), band.topLeft().across(axis));
+        const int overlap = std::min(k.bottomRight().across(axis), band.bottomRight().across(axis)) - overlapStart + 1;
         if (overlap < MinimumLineOverlap)
             continue;
-        const int thickness = axis.crossLength(k);
-        const bool within = k.contains(band) ||
-                            (axis.crossLength(band) > thickness && axis.crossStart(band) < axis.crossStart(k) &&
-                             axis.crossEnd(band) > axis.crossEnd(k)) ||
-                            overlap >= thickness * threshold / divisor;
+        const int thickness = k.size().across(axis);
+        const bool within =
+            k.contains(band) ||
+            (band.size().across(axis) > thickness && band.topLeft().across(axis) < k.topLeft().across(axis) &&
+             band.bottomRight().across(axis) > k.bottomRight().across(axis)) ||
+            overlap >= thickness * threshold / divisor;
         if (!within) {
             *relative = line.bars.front()->toolBar;
-            *position = overlapStart > axis.crossStart(k) ? Below : Above;
+            *position = overlapStart > k.topLeft().across(axis) ? Below : Above;
             if (*relative == toolBar) {
                 if (line.bars.size() > 1) {
                     *relative = line.bars[1]->toolBar;
@@ -344,7 +346,7 @@ void VMainWindow::findPlace(VToolBar* toolBar, int dock, const VRect& area, VToo
             if (after)
                 continue;
             const VRect g = bar->geometry();
-            if (axis.start(g) + axis.length(g) / 2 >= axis.start(band))
+            if (g.topLeft().along(axis) + g.size().along(axis) / 2 >= band.topLeft().along(axis))
                 after = bar;
             else
                 before = bar;
@@ -366,10 +368,10 @@ void VMainWindow::findPlace(VToolBar* toolBar, int dock, const VRect& area, VToo
         return;
     }
 
-    if (axis.crossStart(band) < axis.crossStart(area) && firstOther) {
+    if (band.topLeft().across(axis) < area.topLeft().across(axis) && firstOther) {
         *relative = firstOther;
         *position = Above;
-    } else if (axis.crossStart(band) > axis.crossStart(area) && lastOther) {
+    } else if (band.topLeft().across(axis) > area.topLeft().across(axis) && lastOther) {
         *relative = lastOther;
         *position = Below;
     }
@@ -386,7 +388,7 @@ void VMainWindow::handleToolBarMouse(VToolBar* toolBar, VMouseEvent* e)
     case VEvent::MouseButtonPress: {
         if (d->moving)
             return;
-        const int lead = toolBar->orientation() == Horizontal ? e->x() : e->y();
+        const int lead = e->pos().along(toolBar->orientation());
         if (lead > HandleGrabExtent)
             return;
         if (e->button() == RightButton) {

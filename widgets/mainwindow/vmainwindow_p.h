@@ -42,25 +42,6 @@ struct VMainWindowToolBarEntry {
     int extraOffset = -1;
 };
 
-/// Reads and makes rectangles and sizes along a line of tool bars (\a line: the tool bars' orientation) and
-/// across it.
-struct VToolLineAxis {
-    Orientation line;
-
-    int along(const VSize& s) const { return line == Horizontal ? s.width() : s.height(); }
-    int across(const VSize& s) const { return line == Horizontal ? s.height() : s.width(); }
-    int start(const VRect& r) const { return line == Horizontal ? r.left() : r.top(); }
-    int length(const VRect& r) const { return line == Horizontal ? r.width() : r.height(); }
-    int crossStart(const VRect& r) const { return line == Horizontal ? r.top() : r.left(); }
-    int crossEnd(const VRect& r) const { return line == Horizontal ? r.bottom() : r.right(); }
-    int crossLength(const VRect& r) const { return line == Horizontal ? r.height() : r.width(); }
-    VRect rect(int start, int length, int crossStart, int crossLength) const
-    {
-        return line == Horizontal ? VRect(start, crossStart, length, crossLength)
-                                  : VRect(crossStart, start, crossLength, length);
-    }
-};
-
 using VToolBarEntryList = std::vector<std::unique_ptr<VMainWindowToolBarEntry>>;
 
 struct VMainWindowPrivate {

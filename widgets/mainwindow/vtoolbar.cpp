@@ -30,9 +30,6 @@ constexpr int ExtensionArrowInset = 3;
 constexpr int ArrowDown = 1;
 constexpr int ArrowRight = 3;
 
-int alongOf(const VSize& s, Orientation o) { return o == Horizontal ? s.width() : s.height(); }
-int alongOf(const VPoint& p, Orientation o) { return o == Horizontal ? p.x() : p.y(); }
-
 // Covers the end of an overflowing tool bar behind the extension arrow, with a torn edge towards the contents.
 class VToolBarCover : public VWidget {
 public:
@@ -41,26 +38,18 @@ public:
 protected:
     void paintEvent(VPaintEvent*) override
     {
-        const int w = width();
-        const int h = height();
+        // The torn edge runs across the bar, three pixels deep.
+        const int breadth = size().across(m_orientation);
+        const int depth[] = {0, 3, 0, 3, 0};
+        const int across[] = {0, breadth / 4, breadth / 2, 3 * breadth / 4, breadth};
         VPointArray zigzag(5);
-        if (m_orientation == Vertical) {
-            zigzag.setPoint(0, 0, 0);
-            zigzag.setPoint(1, w / 4, 3);
-            zigzag.setPoint(2, w / 2, 0);
-            zigzag.setPoint(3, 3 * w / 4, 3);
-            zigzag.setPoint(4, w, 0);
-        } else {
-            zigzag.setPoint(0, 0, 0);
-            zigzag.setPoint(1, 3, h / 4);
-            zigzag.setPoint(2, 0, h / 2);
-            zigzag.setPoint(3, 3, 3 * h / 4);
-            zigzag.setPoint(4, 0, h);
-        }
+        for (uint i = 0; i < 5; ++i)
+            zigzag.setPoint(i, VPoint::fromAxes(m_orientation, depth[i], across[i]));
         VPainter p(this);
         p.setPen(colorGroup().light());
         p.drawPolyline(zigzag);
-        zigzag.translate(m_orientation == Vertical ? 0 : 1, m_orientation == Vertical ? 1 : 0);
+        const VPoint inward = VPoint::fromAxes(m_orientation, 1, 0);
+        zigzag.translate(inward.x(), inward.y());
         p.setPen(colorGroup().midlight());
         p.drawPolyline(zigzag);
     }
@@ -211,14 +200,12 @@ bool VToolBar::event(VEvent* e)
 
 VSize VToolBar::minimumSize() const
 {
-    const VSize least = VWidget::minimumSize();
-    return m_orientation == Vertical ? VSize(least.width(), 0) : VSize(0, least.height());
+    return VSize::fromAxes(m_orientation, 0, VWidget::minimumSize().across(m_orientation));
 }
 
 VSize VToolBar::minimumSizeHint() const
 {
-    const VSize least = VWidget::minimumSizeHint();
-    return m_orientation == Vertical ? VSize(least.width(), 0) : VSize(0, least.height());
+    return VSize::fromAxes(m_orientation, 0, VWidget::minimumSizeHint().across(m_orientation));
 }
 
 void VToolBar::resizeEvent(VResizeEvent* e)
@@ -236,14 +223,12 @@ void VToolBar::paintToolBar()
         return;
     VPainter p(this);
     const VColorGroup& g = colorGroup();
-    const int w = width();
-    const int h = height();
-    p.fillRect(1, 1, w - 2, h - 2, g.brush(VColorGroup::Background));
+    p.fillRect(1, 1, width() - 2, height() - 2, g.brush(VColorGroup::Background));
     // An overflowing tool bar loses its far edge: the contents go on beyond it.
-    const VSize hint = sizeHint();
-    const int panelW = m_orientation == Horizontal && w < hint.width() ? w + 1 : w;
-    const int panelH = m_orientation == Vertical && h < hint.height() ? h + 1 : h;
-    style().drawPanel(&p, 0, 0, panelW, panelH, g, false, 1, nullptr);
+    const int length = size().along(m_orientation);
+    const int panelLength = length < sizeHint().along(m_orientation) ? length + 1 : length;
+    const VSize panel = VSize::fromAxes(m_orientation, panelLength, size().across(m_orientation));
+    style().drawPanel(&p, 0, 0, panel.width(), panel.height(), g, false, 1, nullptr);
     style().drawToolBarHandle(&p, rect(), m_orientation, d->moving, g, false);
 }
 
@@ -279,11 +264,11 @@ void VToolBar::updateArrowStuff()
 {
     if (!isVisible())
         return;
-    int needed = alongOf(sizeHint(), m_orientation);
+    int needed = sizeHint().along(m_orientation);
     if (d->arrow && d->cover && d->arrow->isVisible() && d->cover->isVisible())
-        needed -= std::max(alongOf(d->arrow->size(), m_orientation), alongOf(d->cover->size(), m_orientation));
+        needed -= std::max(d->arrow->size().along(m_orientation), d->cover->size().along(m_orientation));
 
-    if (alongOf(size(), m_orientation) >= needed) {
+    if (size().along(m_orientation) >= needed) {
         setUpdatesEnabled(true);
         if (d->arrow && d->arrow->isVisible()) {
             d->arrow->hide();
@@ -317,16 +302,12 @@ void VToolBar::updateArrowStuff()
         d->cover->hide();
         d->arrow->hide();
     }
-    const int w = width();
-    const int h = height();
+    const int length = size().along(m_orientation);
+    const int breadth = size().across(m_orientation);
     // The cover hides the buttons in the extension zone, inside the bar's one-pixel frame.
-    const VRect coverRect = m_orientation == Vertical ? VRect(1, h - ExtensionZone, w - 2, ExtensionZone)
-                                                      : VRect(w - ExtensionZone, 1, ExtensionZone, h - 2);
-    const int arrowStart = (m_orientation == Vertical ? h : w) - ExtensionArrowLength - 1;
-    const int arrowBreadth = (m_orientation == Vertical ? w : h) - 2 * ExtensionArrowInset;
-    const VRect arrowRect = m_orientation == Vertical
-                                ? VRect(ExtensionArrowInset, arrowStart, arrowBreadth, ExtensionArrowLength)
-                                : VRect(arrowStart, ExtensionArrowInset, ExtensionArrowLength, arrowBreadth);
+    const VRect coverRect = VRect::fromAxes(m_orientation, length - ExtensionZone, 1, ExtensionZone, breadth - 2);
+    const VRect arrowRect = VRect::fromAxes(m_orientation, length - ExtensionArrowLength - 1, ExtensionArrowInset,
+                                            ExtensionArrowLength, breadth - 2 * ExtensionArrowInset);
     if (d->cover->geometry() != coverRect)
         d->cover->setGeometry(coverRect);
     if (d->arrow->geometry() != arrowRect)
@@ -351,7 +332,7 @@ void VToolBar::setupArrowMenu()
     d->popup->clear();
     d->popup->setCheckable(true);
     d->buttons.clear();
-    const int length = alongOf(size(), m_orientation);
+    const int length = size().along(m_orientation);
     const int keepBefore = 2 * style().toolBarHandleExtent();
     bool separatorPresent = true;
     for (VObjectListIt it(*descendants); it.current(); ++it) {
@@ -359,8 +340,8 @@ void VToolBar::setupArrowMenu()
         if (q->isVisible() && q->parentWidget() == this && q != d->arrow && q != d->popup && q->inherits("VButton")) {
             VButton* button = static_cast<VButton*>(q);
             const bool parked = q->pos() == VPoint(-q->width(), -q->height());
-            const int start = alongOf(q->pos(), m_orientation);
-            if (start + alongOf(q->size(), m_orientation) <= length - ExtensionZone && !parked)
+            const int start = q->pos().along(m_orientation);
+            if (start + q->size().along(m_orientation) <= length - ExtensionZone && !parked)
                 continue;
             if (start > keepBefore)
                 q->move(-q->width(), -q->height());

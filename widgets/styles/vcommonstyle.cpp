@@ -181,7 +181,7 @@ VStyle::ScrollControl VCommonStyle::scrollBarPointOver(const VScrollBar* bar, in
         return NoScrollControl;
     int sliderMin, sliderMax, sliderLength, buttonSize;
     scrollBarMetrics(bar, sliderMin, sliderMax, sliderLength, buttonSize);
-    const int pos = bar->orientation() == Vertical ? point.y() : point.x();
+    const int pos = point.along(bar->orientation());
     if (pos < sliderMin)
         return SubLine;
     if (pos < sliderStart)

@@ -9,9 +9,6 @@
 #include "../../kernel/paint/vdrawutil_p.h"
 #include "vstyle_p.h"
 
-using velto_style::alongBar;
-using velto_style::barBreadth;
-using velto_style::barLength;
 using velto_style::drawPolylineTable;
 using velto_style::SavedPenAndBrush;
 
@@ -306,8 +303,8 @@ void VMotifStyle::scrollBarMetrics(const VScrollBar* bar, int& sliderMin, int& s
                                    int& buttonSize)
 {
     const int f = defaultFrameWidth();
-    const int length = barLength(bar);
-    const int breadth = barBreadth(bar);
+    const int length = bar->size().along(bar->orientation());
+    const int breadth = bar->size().across(bar->orientation());
     // The buttons sit inside the frame; a bar too short for two square ones shares its length between them.
     buttonSize = length > 2 * (breadth - 1) - 2 * f ? breadth - 2 * f : (length - 2 * f) / 2 - 1;
     sliderMin = f + buttonSize;
@@ -326,15 +323,15 @@ void VMotifStyle::drawScrollBarControls(VPainter* p, const VScrollBar* bar, int 
     const VColorGroup g = bar->colorGroup();
     const Orientation o = bar->orientation();
     const int f = defaultFrameWidth();
-    const int length = barLength(bar);
-    const int breadth = barBreadth(bar);
+    const int length = bar->size().along(o);
+    const int breadth = bar->size().across(o);
     const int inside = breadth - 2 * f;
     const int sliderEnd = sliderStart + sliderLength;
-    const VRect subLine = alongBar(o, f, f, buttonSize, buttonSize);
-    const VRect addLine = alongBar(o, length - f - buttonSize, f, buttonSize, buttonSize);
-    const VRect subPage = alongBar(o, sliderMin, f, sliderStart - sliderMin, inside);
-    const VRect addPage = alongBar(o, sliderEnd, f, length - f - buttonSize - sliderEnd, inside);
-    const VRect slider = alongBar(o, sliderStart, f, sliderLength, inside);
+    const VRect subLine = VRect::fromAxes(o, f, f, buttonSize, buttonSize);
+    const VRect addLine = VRect::fromAxes(o, length - f - buttonSize, f, buttonSize, buttonSize);
+    const VRect subPage = VRect::fromAxes(o, sliderMin, f, sliderStart - sliderMin, inside);
+    const VRect addPage = VRect::fromAxes(o, sliderEnd, f, length - f - buttonSize - sliderEnd, inside);
+    const VRect slider = VRect::fromAxes(o, sliderStart, f, sliderLength, inside);
 
     if (controls == AllScrollControls)
         vDrawShadePanel(p, bar->rect(), g, true, 1, nullptr);

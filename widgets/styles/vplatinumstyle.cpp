@@ -11,9 +11,6 @@
 #include <cstdlib>
 #include <vector>
 
-using velto_style::alongBar;
-using velto_style::barBreadth;
-using velto_style::barLength;
 using velto_style::drawPolylineTable;
 using velto_style::drawSegmentTable;
 using velto_style::pointTable;
@@ -231,30 +228,25 @@ void drawTroughSection(VPainter* p, const VRect& r, const VColorGroup& g, Orient
     }
 }
 
-// Grip lines across the middle of a slider, at most five pairs of light and dark.
-void drawGripLines(VPainter* p, int x, int y, int w, int h, const VColorGroup& g, bool horizontal)
+// Grip lines across the middle of \a r, spread along \a o: at most five pairs of light and dark.
+void drawGripLines(VPainter* p, const VRect& r, const VColorGroup& g, Orientation o)
 {
     constexpr int MaxSpread = 20;
     constexpr int MinSpread = 9;
-    const int extent = horizontal ? w : h;
-    const int start = horizontal ? x : y;
+    const int extent = r.size().along(o);
+    const int start = r.topLeft().along(o);
+    const int side = r.topLeft().across(o);
+    const int breadth = r.size().across(o);
     const int n = std::min(extent, MaxSpread);
     if (n < MinSpread)
         return;
     const int s = n / 2 + (extent <= MaxSpread ? start : start + (extent - MaxSpread) / 2) - n / 4;
     for (int i = 0; i < n / 4; ++i) {
         const int at = s + 2 * i;
-        if (horizontal) {
-            p->setPen(g.light());
-            p->drawLine(at, y + 3, at, y + h - 5);
-            p->setPen(g.dark());
-            p->drawLine(at + 1, y + 4, at + 1, y + h - 4);
-        } else {
-            p->setPen(g.light());
-            p->drawLine(x + 3, at, x + w - 5, at);
-            p->setPen(g.dark());
-            p->drawLine(x + 4, at + 1, x + w - 4, at + 1);
-        }
+        p->setPen(g.light());
+        p->drawLine(VPoint::fromAxes(o, at, side + 3), VPoint::fromAxes(o, at, side + breadth - 5));
+        p->setPen(g.dark());
+        p->drawLine(VPoint::fromAxes(o, at + 1, side + 4), VPoint::fromAxes(o, at + 1, side + breadth - 4));
     }
 }
 
@@ -542,8 +534,8 @@ void VPlatinumStyle::getButtonShift(int& dx, int& dy)
 void VPlatinumStyle::scrollBarMetrics(const VScrollBar* bar, int& sliderMin, int& sliderMax, int& sliderLength,
                                       int& buttonSize)
 {
-    const int length = barLength(bar);
-    const int breadth = barBreadth(bar);
+    const int length = bar->size().along(bar->orientation());
+    const int breadth = bar->size().across(bar->orientation());
     buttonSize = length > 2 * breadth - 2 ? breadth : length / 2 - 1;
     // Both arrow buttons sit at the far end, so the slider starts right after the frame line.
     sliderMin = 1;
@@ -558,7 +550,7 @@ VStyle::ScrollControl VPlatinumStyle::scrollBarPointOver(const VScrollBar* bar, 
         return NoScrollControl;
     int sliderMin, sliderMax, sliderLength, buttonSize;
     scrollBarMetrics(bar, sliderMin, sliderMax, sliderLength, buttonSize);
-    const int pos = bar->orientation() == Vertical ? point.y() : point.x();
+    const int pos = point.along(bar->orientation());
     if (pos < sliderStart)
         return SubPage;
     if (pos < sliderStart + sliderLength)
@@ -579,15 +571,15 @@ void VPlatinumStyle::drawScrollBarControls(VPainter* p, const VScrollBar* bar, i
         sliderStart = sliderMax;
     const VColorGroup g = bar->colorGroup();
     const Orientation o = bar->orientation();
-    const int length = barLength(bar);
-    const int breadth = barBreadth(bar);
+    const int length = bar->size().along(o);
+    const int breadth = bar->size().across(o);
     const int buttonAcross = (breadth - buttonSize) / 2;
     const int sliderEnd = sliderStart + sliderLength;
-    const VRect subLine = alongBar(o, length - 2 * buttonSize, buttonAcross, buttonSize, buttonSize);
-    const VRect addLine = alongBar(o, length - buttonSize, buttonAcross, buttonSize, buttonSize);
-    const VRect subPage = alongBar(o, 1, 0, sliderStart - 1, breadth);
-    const VRect addPage = alongBar(o, sliderEnd, 0, length - 2 * buttonSize - sliderEnd, breadth);
-    const VRect slider = alongBar(o, sliderStart, 0, sliderLength, breadth);
+    const VRect subLine = VRect::fromAxes(o, length - 2 * buttonSize, buttonAcross, buttonSize, buttonSize);
+    const VRect addLine = VRect::fromAxes(o, length - buttonSize, buttonAcross, buttonSize, buttonSize);
+    const VRect subPage = VRect::fromAxes(o, 1, 0, sliderStart - 1, breadth);
+    const VRect addPage = VRect::fromAxes(o, sliderEnd, 0, length - 2 * buttonSize - sliderEnd, breadth);
+    const VRect slider = VRect::fromAxes(o, sliderStart, 0, sliderLength, breadth);
     const bool maxedOut = bar->maxValue() == bar->minValue();
 
     const SavedPenAndBrush saved(p);
@@ -614,7 +606,7 @@ void VPlatinumStyle::drawScrollBarControls(VPainter* p, const VScrollBar* bar, i
         drawBevelButton(p, slider.x(), slider.y(), slider.width(), slider.height(), g, false,
                         &g.brush(VColorGroup::Button));
         p->setBrushOrigin(origin);
-        drawGripLines(p, slider.x(), slider.y(), slider.width(), slider.height(), g, o == Horizontal);
+        drawGripLines(p, slider, g, o);
         p->setPen(g.shadow());
         p->setBrush(NoBrush);
         p->drawRect(slider);
@@ -639,10 +631,11 @@ void VPlatinumStyle::drawSlider(VPainter* p, int x, int y, int w, int h, const V
         p->setPen(tone(g, l.tone));
         p->drawLine(l.x1, l.y1, l.x2, l.y2);
     }
+    // The handle's grip runs across the groove.
     if (orientation == Vertical)
-        drawGripLines(p, x, y + 2, w - 3, h - 4, g, true);
+        drawGripLines(p, VRect(x, y + 2, w - 3, h - 4), g, Horizontal);
     else
-        drawGripLines(p, x + 2, y, w - 4, h - 5, g, false);
+        drawGripLines(p, VRect(x + 2, y, w - 4, h - 5), g, Vertical);
 }
 
 void VPlatinumStyle::drawSliderMask(VPainter* p, int x, int y, int w, int h, Orientation orientation, bool, bool)
@@ -661,8 +654,9 @@ void VPlatinumStyle::drawSliderGroove(VPainter* p, int x, int y, int w, int h, c
     const SavedPenAndBrush saved(p);
     p->fillRect(x, y, w, h, g.brush(VColorGroup::Background));
     constexpr int GrooveBreadth = 7;
-    VRect groove =
-        orientation == Vertical ? VRect(x + c - 3, y, GrooveBreadth, h) : VRect(x, y + c - 3, w, GrooveBreadth);
+    const VPoint at(x, y);
+    const VRect groove = VRect::fromAxes(orientation, at.along(orientation), at.across(orientation) + c - 3,
+                                         VSize(w, h).along(orientation), GrooveBreadth);
     p->fillRect(groove, g.brush(VColorGroup::Dark));
     drawStrokes(p, groove, g, sliderGroove);
 }

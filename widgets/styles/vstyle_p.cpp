@@ -70,10 +70,6 @@ void drawCheckColumns(VPainter* p, int x, int y, const VColor& color)
     p->drawLineSegments(a);
 }
 
-int barLength(const VScrollBar* bar) { return bar->orientation() == Vertical ? bar->height() : bar->width(); }
-
-int barBreadth(const VScrollBar* bar) { return bar->orientation() == Vertical ? bar->width() : bar->height(); }
-
 int proportionalSliderLength(const VScrollBar* bar, int room)
 {
     constexpr int MinimumSliderLength = 9;

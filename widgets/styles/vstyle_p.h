@@ -95,17 +95,6 @@ inline constexpr int roundRadioOctagon[] = {4, 2, 7, 2, 9, 4, 9, 7, 7, 9, 4, 9, 
 /// The check mark of seven three-pixel columns whose first column starts at (x, y).
 void drawCheckColumns(VPainter* p, int x, int y, const VColor& color);
 
-/// A rectangle given along and across a bar of \a orientation: (along, across) is its corner, (length, breadth) its
-/// extents. Horizontal bars take them as x, y, width, height; vertical bars exchange the axes.
-inline VRect alongBar(Orientation orientation, int along, int across, int length, int breadth)
-{
-    return orientation == Horizontal ? VRect(along, across, length, breadth) : VRect(across, along, breadth, length);
-}
-
-/// The length (along the bar) and breadth (across it) of \a bar.
-int barLength(const VScrollBar* bar);
-int barBreadth(const VScrollBar* bar);
-
 /// The slider length of \a bar when the slider may move within \a room pixels: its share of \a room as the page is
 /// of the whole range, at least 9 and at most \a room; the whole room when the range is empty.
 int proportionalSliderLength(const VScrollBar* bar, int room);

@@ -7,9 +7,6 @@
 
 #include "vstyle_p.h"
 
-using velto_style::alongBar;
-using velto_style::barBreadth;
-using velto_style::barLength;
 using velto_style::drawCheckColumns;
 using velto_style::drawPolylineTable;
 using velto_style::drawShades;
@@ -249,8 +246,8 @@ void VWindowsStyle::getButtonShift(int& dx, int& dy)
 void VWindowsStyle::scrollBarMetrics(const VScrollBar* bar, int& sliderMin, int& sliderMax, int& sliderLength,
                                      int& buttonSize)
 {
-    const int length = barLength(bar);
-    const int breadth = barBreadth(bar);
+    const int length = bar->size().along(bar->orientation());
+    const int breadth = bar->size().across(bar->orientation());
     // A bar too short for two square buttons shares its length between them.
     buttonSize = length > 2 * breadth - 2 ? breadth : length / 2 - 1;
     sliderMin = buttonSize;
@@ -268,15 +265,15 @@ void VWindowsStyle::drawScrollBarControls(VPainter* p, const VScrollBar* bar, in
     if (sliderStart > sliderMax)
         sliderStart = sliderMax;
     const Orientation o = bar->orientation();
-    const int length = barLength(bar);
-    const int breadth = barBreadth(bar);
+    const int length = bar->size().along(o);
+    const int breadth = bar->size().across(o);
     const int buttonAcross = (breadth - buttonSize) / 2;
     const int sliderEnd = sliderStart + sliderLength;
-    const VRect subLine = alongBar(o, 0, buttonAcross, buttonSize, buttonSize);
-    const VRect addLine = alongBar(o, length - buttonSize, buttonAcross, buttonSize, buttonSize);
-    const VRect subPage = alongBar(o, buttonSize, 0, sliderStart - buttonSize, breadth);
-    const VRect addPage = alongBar(o, sliderEnd, 0, length - buttonSize - sliderEnd, breadth);
-    const VRect slider = alongBar(o, sliderStart, 0, sliderLength, breadth);
+    const VRect subLine = VRect::fromAxes(o, 0, buttonAcross, buttonSize, buttonSize);
+    const VRect addLine = VRect::fromAxes(o, length - buttonSize, buttonAcross, buttonSize, buttonSize);
+    const VRect subPage = VRect::fromAxes(o, buttonSize, 0, sliderStart - buttonSize, breadth);
+    const VRect addPage = VRect::fromAxes(o, sliderEnd, 0, length - buttonSize - sliderEnd, breadth);
+    const VRect slider = VRect::fromAxes(o, sliderStart, 0, sliderLength, breadth);
     const bool maxedOut = bar->maxValue() == bar->minValue();
 
     const SavedPenAndBrush saved(p);
@@ -536,13 +533,12 @@ void VWindowsStyle::drawSliderGroove(VPainter* p, int x, int y, int w, int h, co
 {
     const VPen oldPen = p->pen();
     p->setPen(g.shadow());
-    if (orientation == Horizontal) {
-        vDrawWinPanel(p, x, y + c - 2, w, 4, g, true, nullptr);
-        p->drawLine(x + 1, y + c - 1, x + w - 3, y + c - 1);
-    } else {
-        vDrawWinPanel(p, x + c - 2, y, 4, h, g, true, nullptr);
-        p->drawLine(x + c - 1, y + 1, x + c - 1, y + h - 3);
-    }
+    const Orientation o = orientation;
+    const int start = VPoint(x, y).along(o);
+    const int side = VPoint(x, y).across(o);
+    const int length = VSize(w, h).along(o);
+    vDrawWinPanel(p, VRect::fromAxes(o, start, side + c - 2, length, 4), g, true, nullptr);
+    p->drawLine(VPoint::fromAxes(o, start + 1, side + c - 1), VPoint::fromAxes(o, start + length - 3, side + c - 1));
     p->setPen(oldPen);
 }
 

@@ -119,9 +119,8 @@ int VHeader::addSection(std::unique_ptr<VIconSet> icon, const VString& text, int
     const VFontMetrics fm = fontMetrics();
     const int labelHeight = std::max(iconHeight, fm.lineSpacing() + LabelPadding);
     const int labelWidth = fm.boundingRect(text).width() - 1 + iconWidth + LabelWidthPadding;
-    const int natural = m_orientation == Vertical ? labelHeight : labelWidth;
-    const int across = m_orientation == Vertical ? labelWidth : labelHeight;
-    d->append(size < 0 ? natural : size, across);
+    const VSize label(labelWidth, labelHeight);
+    d->append(size < 0 ? label.along(m_orientation) : size, label.across(m_orientation));
     d->labels[size_t(n)] = text;
     d->icons[size_t(n)] = std::move(icon);
     update();
@@ -217,12 +216,9 @@ void VHeader::setSortIndicator(int section, bool increasing)
 
 void VHeader::setOffset(int pixels)
 {
-    const int old = m_offset;
+    const VPoint by = VPoint::fromAxes(m_orientation, m_offset - pixels, 0);
     m_offset = pixels;
-    if (m_orientation == Horizontal)
-        scroll(old - pixels, 0);
-    else
-        scroll(0, old - pixels);
+    scroll(by.x(), by.y());
 }
 
 // ---- Positions ---------------------------------------------------------------------------------------------------
@@ -279,11 +275,7 @@ VRect VHeader::sectionRect(int index) const
 {
     if (index < 0 || index >= count())
         return rect();
-    const int pos = cellPos(index);
-    const int size = cellSize(index);
-    if (m_orientation == Horizontal)
-        return VRect(pos, 0, size, height());
-    return VRect(0, pos, width(), size);
+    return VRect::fromAxes(m_orientation, cellPos(index), 0, cellSize(index), thickness());
 }
 
 VSize VHeader::sizeHint() const
@@ -296,7 +288,7 @@ VSize VHeader::sizeHint() const
     int across = m_orientation == Horizontal ? fm.lineSpacing() + LabelPadding : fm.width(' ');
     for (int extent : d->extents)
         across = std::max(across, extent);
-    return m_orientation == Horizontal ? VSize(sum, across) : VSize(across, sum);
+    return VSize::fromAxes(m_orientation, sum, across);
 }
 
 VSizePolicy VHeader::sizePolicy() const
@@ -327,7 +319,7 @@ void VHeader::mousePressEvent(VMouseEvent* event)
 {
     if (event->button() != LeftButton)
         return;
-    const int c = along(event->pos());
+    const int c = event->pos().along(m_orientation);
     m_handle = 0;
     const int i = cellAt(c);
     if (i < 0)
@@ -348,7 +340,7 @@ void VHeader::mousePressEvent(VMouseEvent* event)
 
 void VHeader::mouseMoveEvent(VMouseEvent* event)
 {
-    const int c = along(event->pos());
+    const int c = event->pos().along(m_orientation);
     switch (m_state) {
     case Idle: {
         const int i = cellAt(c);
@@ -395,7 +387,7 @@ void VHeader::mouseReleaseEvent(VMouseEvent* event)
         return;
     const State state = m_state;
     m_state = Idle;
-    const int c = along(event->pos());
+    const int c = event->pos().along(m_orientation);
     const VLifeGuard guard(this);
     const auto click = [&] {
         repaintIndex(m_handle);
@@ -491,11 +483,7 @@ void VHeader::eraseMarker(int target)
         repaintIndex(m_handle);
         return;
     }
-    const int p = cellPos(target);
-    if (m_orientation == Horizontal)
-        repaint(p - MarkerHalfWidth, 0, 2 * MarkerHalfWidth + 1, height());
-    else
-        repaint(0, p - MarkerHalfWidth, width(), 2 * MarkerHalfWidth + 1);
+    repaint(VRect::fromAxes(m_orientation, cellPos(target) - MarkerHalfWidth, 0, 2 * MarkerHalfWidth + 1, thickness()));
 }
 
 void VHeader::paintOutline(int index)
@@ -503,13 +491,8 @@ void VHeader::paintOutline(int index)
     VPainter p(this);
     p.setPen(VPen(VColor(0, 0, 0), 1, DotLine));
     p.setBrush(NoBrush);
-    const int pos = cellPos(index);
-    const int size = cellSize(index);
     const int across = thickness() - 2 * OutlineInset + 1;
-    if (m_orientation == Horizontal)
-        p.drawRect(pos, OutlineInset, size, across);
-    else
-        p.drawRect(OutlineInset, pos, across, size);
+    p.drawRect(VRect::fromAxes(m_orientation, cellPos(index), OutlineInset, cellSize(index), across));
 }
 
 void VHeader::paintMarker(int target)
@@ -525,12 +508,8 @@ void VHeader::paintMarker(int target)
                             {lo, t - 3, hi, t - 3}, {lo, t - 4, hi, t - 4},
                             {lo, 2, lo, t - 3},     {lo + 1, 2, lo + 1, t - 3},
                             {hi, 2, hi, t - 3},     {hi - 1, 2, hi - 1, t - 3}};
-    for (const auto& l : lines) {
-        if (m_orientation == Horizontal)
-            p.drawLine(l[0], l[1], l[2], l[3]);
-        else
-            p.drawLine(l[1], l[0], l[3], l[2]);
-    }
+    for (const auto& l : lines)
+        p.drawLine(VPoint::fromAxes(m_orientation, l[0], l[1]), VPoint::fromAxes(m_orientation, l[2], l[3]));
 }
 
 void VHeader::paintEvent(VPaintEvent* event)
@@ -538,8 +517,8 @@ void VHeader::paintEvent(VPaintEvent* event)
     VPainter p(this);
     p.setPen(colorGroup().buttonText());
     const VRect r = event->rect();
-    const int from = m_orientation == Horizontal ? r.left() : r.top();
-    const int to = m_orientation == Horizontal ? r.right() : r.bottom();
+    const int from = r.topLeft().along(m_orientation);
+    const int to = r.bottomRight().along(m_orientation);
     int i = cellAt(from);
     if (i < 0) {
         if (from > 0)
@@ -549,8 +528,7 @@ void VHeader::paintEvent(VPaintEvent* event)
     for (; i < count(); ++i) {
         const VRect section = sectionRect(i);
         paintSection(&p, i, section);
-        const int end = m_orientation == Horizontal ? section.right() : section.bottom();
-        if (end >= to)
+        if (section.bottomRight().along(m_orientation) >= to)
             break;
     }
 }
