@@ -1,5 +1,7 @@
 #include "vfiledialog_p.h"
 
+#include "../../tools/win/vwinsystem_p.h"
+
 #include <vapplication.h>
 #include <vcstring.h>
 #include <vdir.h>
@@ -177,7 +179,7 @@ VString showFileDialog(Kind kind, const VString& initial, const VString& filter,
 
     VString chosen;
     // Win32s, Windows 95 and 98 have only the 8-bit dialogs.
-    if (VApplication::windowsVersion() & 0x0f) {
+    if (!VWin::isNT()) {
         OPENFILENAMEA* record = velto_win_make_ofn_ansi(parent, selection, directory, title, block, mode);
         const BOOL accepted = kind == Kind::Open ? GetOpenFileNameA(record) : GetSaveFileNameA(record);
         chosen = accepted ? VString::fromLocal8Bit(record->lpstrFile) : velto_win_no_choice();

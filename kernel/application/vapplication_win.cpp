@@ -153,11 +153,7 @@ void VApplication::Internal::followMinimizedState(VWidget* widget, bool minimize
     const VString& title = IsIconic(widget->winId()) && !iconText.isEmpty() ? iconText : caption;
     if (title.isEmpty())
         return;
-    if (velto_win_unicode()) {
-        SetWindowTextW(widget->winId(), velto_win_wide_text(title));
-    } else {
-        SetWindowTextA(widget->winId(), title.toLocal8Bit().data());
-    }
+    VWin::setWindowText(widget->winId(), title);
 }
 
 // ---- Background ----
@@ -247,7 +243,7 @@ void tileByCopies(HDC dc, int x, int y, int w, int h, HDC source, int tw, int th
 
 void velto_fill_tiled(HDC dc, int x, int y, int w, int h, const VPixmap* pixmap, int ox, int oy)
 {
-    if (velto_win_unicode()) {
+    if (VWin::hasLargePatternBrushes()) {
         const VGdiObject<HBRUSH> brush(CreatePatternBrush(pixmap->hbm()));
         const VScopedSelection selected(dc, brush.get());
         POINT origin;

@@ -7,7 +7,7 @@
 #include "vcursor_p.h"
 #include "ventry_p.h"
 
-#include "../../tools/vwindows_p.h"
+#include "../../tools/win/vwincalls_p.h"
 
 #include <vapplication.h>
 #include <vcursor.h>
@@ -80,13 +80,6 @@ LPCWSTR systemCursorId(int shape)
     default:
         return nullptr;
     }
-}
-
-HCURSOR loadSystemCursor(LPCWSTR id)
-{
-    if (velto_win_unicode())
-        return LoadCursorW(nullptr, id);
-    return LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(id));
 }
 
 // The drawn shapes, 32 x 32 with the picture at the top left: '#' is black, '.' white, ' ' transparent. Each gets
@@ -382,7 +375,7 @@ void VCursor::update() const
     if (!d || d->handle)
         return;
     if (const LPCWSTR id = systemCursorId(d->shape)) {
-        d->handle = loadSystemCursor(id);
+        d->handle = VWin::loadSystemCursor(id);
         return;
     }
     if (d->shape >= BlankCursor && d->shape <= PointingHandCursor && d->planes.andPlane.empty())

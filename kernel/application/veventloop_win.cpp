@@ -19,33 +19,6 @@ std::vector<bool> endRequested;
 
 } // namespace
 
-bool velto_peek_message(MSG* message, HWND window, UINT first, UINT last, UINT remove)
-{
-    if (velto_win_unicode())
-        return PeekMessageW(message, window, first, last, remove);
-    return PeekMessageA(message, window, first, last, remove);
-}
-
-bool velto_get_message(MSG* message, HWND window, UINT first, UINT last)
-{
-    // -1 (an invalid window) counts as no message: the loop then ends rather than spinning on the error.
-    const BOOL result =
-        velto_win_unicode() ? GetMessageW(message, window, first, last) : GetMessageA(message, window, first, last);
-    return result > 0;
-}
-
-LRESULT velto_dispatch_message(const MSG* message)
-{
-    return velto_win_unicode() ? DispatchMessageW(message) : DispatchMessageA(message);
-}
-
-LRESULT velto_def_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (velto_win_unicode())
-        return DefWindowProcW(window, message, wParam, lParam);
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 bool velto_win_event_filter(MSG* message) { return velto_app && velto_app->winEventFilter(message); }
 
 bool VApplication::processNextEvent(bool canWait)
@@ -54,12 +27,13 @@ bool VApplication::processNextEvent(bool canWait)
     velto_send_posted_events();
     MSG message;
     if (canWait) {
-        if (!velto_get_message(&message, nullptr, 0, 0)) {
+        // -1 (an invalid window) counts as no message: the loop then ends rather than spinning on the error.
+        if (VWin::getMessage(&message, nullptr, 0, 0) <= 0) {
             quit();
             return false;
         }
     } else {
-        if (!velto_peek_message(&message, nullptr, 0, 0, PM_REMOVE))
+        if (!VWin::peekMessage(&message, nullptr, 0, 0, PM_REMOVE))
             return false;
         // A quit request taken here must end the loop as it would in a waiting turn.
         if (message.message == WM_QUIT) {
@@ -74,7 +48,7 @@ bool VApplication::processNextEvent(bool canWait)
         return true;
     }
     TranslateMessage(&message);
-    velto_dispatch_message(&message);
+    VWin::dispatchMessage(&message);
     if (velto_has_configure_requests())
         velto_replay_configure_requests();
     velto_send_posted_events();

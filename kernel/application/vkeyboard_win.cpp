@@ -4,7 +4,7 @@
 
 #include "vapplication_p.h"
 
-#include "../../tools/vwindows_p.h"
+#include "../../tools/win/vwincalls_p.h"
 
 #include <vapplication.h>
 #include <vevent.h>
@@ -91,23 +91,6 @@ namespace {
 
 // ---- Characters ----
 
-// A character message's code as a UTF-16 code unit: already one on NT; on Windows 9x a byte, or for WM_IME_CHAR a
-// double-byte code with the lead byte in bits 8 to 15, in the ANSI code page.
-ushort toUnicode(UINT message, WPARAM code)
-{
-    if (velto_win_unicode())
-        return ushort(code);
-    char bytes[2];
-    int count = 0;
-    if (message == WM_IME_CHAR && (code & 0xff00))
-        bytes[count++] = char((code >> 8) & 0xff);
-    bytes[count++] = char(code & 0xff);
-    wchar_t unit = 0;
-    if (MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, bytes, count, &unit, 1) != 1)
-        return 0;
-    return ushort(unit);
-}
-
 // The key code of a character: letters upper case, control characters with Control as their letters, and
 // characters 0x80 to 0xff sign-extended into the 16-bit key field.
 int keyCodeOfCharacter(int character, int state)
@@ -141,19 +124,7 @@ ushort characterOfKey(UINT message, int virtualKey)
         return 127;
     if (message == WM_SYSKEYDOWN)
         return 0;
-    if (velto_win_unicode()) {
-        const UINT mapped = MapVirtualKeyW(UINT(virtualKey), MAPVK_VK_TO_CHAR);
-        return (mapped & 0x80000000u) ? 0 : ushort(mapped);
-    }
-    const UINT mapped = MapVirtualKeyA(UINT(virtualKey), MAPVK_VK_TO_CHAR);
-    return (mapped & 0x8000u) ? 0 : ushort(mapped);
-}
-
-BOOL peekMessage(MSG* message, HWND window, UINT message_)
-{
-    if (velto_win_unicode())
-        return PeekMessageW(message, window, message_, message_, PM_REMOVE);
-    return PeekMessageA(message, window, message_, message_, PM_REMOVE);
+    return VWin::characterOfVirtualKey(UINT(virtualKey));
 }
 
 void velto_show_system_menu(VWidget* widget)
@@ -174,16 +145,13 @@ void velto_show_system_menu(VWidget* widget)
     const int command = int(TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_NONOTIFY, origin.x, origin.y, window, nullptr));
     if (!command)
         return;
-    if (velto_win_unicode())
-        DefWindowProcW(window, WM_SYSCOMMAND, WPARAM(command), 0);
-    else
-        DefWindowProcA(window, WM_SYSCOMMAND, WPARAM(command), 0);
+    VWin::defWindowProc(window, WM_SYSCOMMAND, WPARAM(command), 0);
 }
 
 // A character message that arrived without its key message (from an input method, or posted by a program).
 bool translateLoneCharacter(VWidget* widget, const MSG& msg, int state, bool grab)
 {
-    const ushort character = toUnicode(msg.message, msg.wParam);
+    const ushort character = VWin::characterOfMessage(msg.message, msg.wParam);
     const VString text = character ? VString(VChar(character)) : VString();
     const int ascii = int(msg.wParam);
     const VLifeGuard guard(widget);
@@ -208,9 +176,11 @@ bool translatePress(VWidget* widget, const MSG& msg, int key, int state, bool gr
 
     ushort character = 0;
     MSG charMessage;
-    const bool typedCharacter = peekMessage(&charMessage, msg.hwnd, characterMessageOf(msg.message));
+    const UINT characterMessage = characterMessageOf(msg.message);
+    const bool typedCharacter =
+        VWin::peekMessage(&charMessage, msg.hwnd, characterMessage, characterMessage, PM_REMOVE);
     if (typedCharacter) {
-        character = toUnicode(charMessage.message, charMessage.wParam);
+        character = VWin::characterOfMessage(charMessage.message, charMessage.wParam);
         constexpr LPARAM Bit13 = LPARAM(1) << 13;
         if (msg.message == WM_SYSKEYDOWN && (msg.lParam & Bit13))
             character = VChar(character).lower().code();

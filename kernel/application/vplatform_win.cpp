@@ -60,12 +60,6 @@ void setSelectionFromSystem(VColorGroup& group)
     group.setColor(VColorGroup::HighlightedText, systemColor(COLOR_HIGHLIGHTTEXT));
 }
 
-bool showsInactiveSelectionInWindowColours()
-{
-    const int version = velto_windows_version();
-    return version == VWinVersion::Windows98 || version == VWinVersion::NT5;
-}
-
 VColorGroup normalGroupFromSystem()
 {
     VColorGroup group;
@@ -87,30 +81,11 @@ VColorGroup normalGroupFromSystem()
 }
 
 // An ANSI logical font as the wide record: the same fields, the face name from the ANSI code page.
-void widenLogicalFont(const LOGFONTA& from, LOGFONTW& to)
-{
-    std::memcpy(&to, &from, offsetof(LOGFONTA, lfFaceName));
-    MultiByteToWideChar(CP_ACP, 0, from.lfFaceName, -1, to.lfFaceName, LF_FACESIZE);
-    to.lfFaceName[LF_FACESIZE - 1] = 0;
-}
-
-// The logical font of a font handle as the wide record, read with the call the Windows version wants.
-bool readLogicalFont(HGDIOBJ handle, LOGFONTW& font)
-{
-    if (velto_win_unicode())
-        return GetObjectW(handle, sizeof font, &font) != 0;
-    LOGFONTA ansi = {};
-    if (GetObjectA(handle, sizeof ansi, &ansi) == 0)
-        return false;
-    widenLogicalFont(ansi, font);
-    return true;
-}
-
 void applicationFontFromSystem()
 {
     VFont font(VString::fromLatin1("MS Sans Serif"), 8, VFont::Normal, false);
     LOGFONTW logical = {};
-    if (readLogicalFont(GetStockObject(DEFAULT_GUI_FONT), logical))
+    if (VWin::logicalFont(GetStockObject(DEFAULT_GUI_FONT), &logical))
         font = velto_font_from_logfont(logical, true);
     VApplication::setFont(font);
 }
@@ -118,20 +93,7 @@ void applicationFontFromSystem()
 void classFontsFromSystem()
 {
     NONCLIENTMETRICSW metrics = {};
-    bool ok;
-    if (velto_win_unicode()) {
-        // Declared for Windows 2000, so without the padded border that Vista added: older systems refuse it.
-        metrics.cbSize = sizeof metrics;
-        ok = SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0);
-    } else {
-        NONCLIENTMETRICSA ansi = {};
-        ansi.cbSize = sizeof ansi;
-        ok = SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, ansi.cbSize, &ansi, 0);
-        widenLogicalFont(ansi.lfMenuFont, metrics.lfMenuFont);
-        widenLogicalFont(ansi.lfMessageFont, metrics.lfMessageFont);
-        widenLogicalFont(ansi.lfStatusFont, metrics.lfStatusFont);
-    }
-    if (!ok)
+    if (!VWin::nonClientFonts(&metrics))
         return;
     const VFont menu = velto_font_from_logfont(metrics.lfMenuFont, true);
     const VFont message = velto_font_from_logfont(metrics.lfMessageFont, true);
@@ -149,7 +111,7 @@ void palettesFromSystem()
     VColorGroup disabled = disabledGroup(normal);
     setSelectionFromSystem(disabled);
     VColorGroup inactive = normal;
-    if (showsInactiveSelectionInWindowColours() && inactive.background() != inactive.base()) {
+    if (VWin::showsInactiveSelectionInWindowColours() && inactive.background() != inactive.base()) {
         // Selections in inactive list windows are shown in the window colours.
         inactive.setColor(VColorGroup::Highlight, inactive.background());
         inactive.setColor(VColorGroup::HighlightedText, inactive.text());
@@ -171,7 +133,7 @@ void palettesFromSystem()
     VColorGroup menuDisabled = disabledGroup(normal);
     setSelectionFromSystem(menuDisabled);
     VColorGroup menuInactive = normal;
-    if (showsInactiveSelectionInWindowColours())
+    if (VWin::showsInactiveSelectionInWindowColours())
         menuInactive.setColor(VColorGroup::ButtonText, menuInactive.dark());
     const VPalette menus(normal, menuDisabled, menuInactive);
     VApplication::setPalette(menus, true, "VPopupMenu");
@@ -221,7 +183,7 @@ void velto_init(int*, char**)
     velto_windows_version();
     velto_init_application_name();
     if (!velto_instance_handle())
-        velto_set_instance_handle(velto_win_unicode() ? GetModuleHandleW(nullptr) : GetModuleHandleA(nullptr));
+        velto_set_instance_handle(VWin::programModule());
     const HRESULT ole = OleInitialize(nullptr);
     oleInitialized = ole == S_OK || ole == S_FALSE;
     if (!oleInitialized)

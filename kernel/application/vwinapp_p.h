@@ -5,20 +5,13 @@
 // window procedure and modality, for the kernel's _win.cpp files.
 
 #include "vapplication_p.h"
-#include "vwinversion_p.h"
+#include "../../tools/win/vwincalls_p.h"
+#include "../../tools/win/vwinsystem_p.h"
 
 #include <windows.h>
 
 class VColor;
 class VPixmap;
-
-// ---- Messages (veventloop_win.cpp) ----
-
-/// PeekMessage and GetMessage in the wide form on NT-based Windows, else the ANSI form.
-bool velto_peek_message(MSG* message, HWND window, UINT first, UINT last, UINT remove);
-bool velto_get_message(MSG* message, HWND window, UINT first, UINT last);
-LRESULT velto_dispatch_message(const MSG* message);
-LRESULT velto_def_window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---- Timers (vtimers_win.cpp) ----
 

@@ -16,10 +16,6 @@
 #include <vevent.h>
 #include <vwidget.h>
 
-#include <cstring>
-#include <string>
-#include <vector>
-
 namespace {
 
 // A popup that will not hide cannot hold the procedure for ever.
@@ -83,7 +79,7 @@ LRESULT translateKey(VWidget* widget, const MSG& message)
         return 0;
     if (velto_translate_key_event(receiver, message, false))
         return 0;
-    return velto_def_window_proc(message.hwnd, message.message, message.wParam, message.lParam);
+    return VWin::defWindowProc(message.hwnd, message.message, message.wParam, message.lParam);
 }
 
 void closePopupsOnDeactivation(LPARAM activated)
@@ -125,69 +121,42 @@ void sendOrPost(VWidget* widget, Event event)
         velto_post_event(widget, new Event(event));
 }
 
-std::vector<std::string>* registeredClasses = nullptr;
+// The toolkit's two window classes, each registered when the first window of its kind is made.
+struct WindowClass {
+    const char* name;
+    UINT style;
+    const char* icon;
+    bool registered;
+};
+
+WindowClass windowClasses[] = {
+    {"VWidget", CS_DBLCLKS, "IDI_ICON1", false},
+    {"VPopup", CS_DBLCLKS | CS_SAVEBITS, nullptr, false},
+};
 
 } // namespace
 
 const char* velto_register_window_class(int widgetFlags)
 {
-    if (!registeredClasses) {
-        registeredClasses = new std::vector<std::string>;
-    }
     const bool popup = widgetFlags & (VWidget::FlagPopup | VWidget::FlagTool);
-    const char* name = popup ? "VPopup" : "VWidget";
-    for (const std::string& known : *registeredClasses) {
-        if (known == name)
-            return name;
+    WindowClass& windowClass = windowClasses[popup ? 1 : 0];
+    if (!windowClass.registered) {
+        VWin::registerWindowClass(windowClass.name, windowClass.style, velto_window_proc, velto_instance_handle(),
+                                  windowClass.icon);
+        windowClass.registered = true;
     }
-    const HINSTANCE instance = velto_instance_handle();
-    const UINT style = popup ? CS_DBLCLKS | CS_SAVEBITS : CS_DBLCLKS;
-    if (velto_win_unicode()) {
-        const std::wstring wide(name, name + std::strlen(name));
-        WNDCLASSW wc = {};
-        wc.style = style;
-        wc.lpfnWndProc = velto_window_proc;
-        wc.hInstance = instance;
-        if (!popup) {
-            wc.hIcon = LoadIconW(instance, L"IDI_ICON1");
-            if (!wc.hIcon)
-                wc.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-        }
-        wc.lpszClassName = wide.c_str();
-        RegisterClassW(&wc);
-    } else {
-        WNDCLASSA wc = {};
-        wc.style = style;
-        wc.lpfnWndProc = velto_window_proc;
-        wc.hInstance = instance;
-        if (!popup) {
-            wc.hIcon = LoadIconA(instance, "IDI_ICON1");
-            if (!wc.hIcon)
-                // A resource number is the same in either character set.
-                wc.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
-        }
-        wc.lpszClassName = name;
-        RegisterClassA(&wc);
-    }
-    registeredClasses->emplace_back(name);
-    return name;
+    return windowClass.name;
 }
 
 void velto_unregister_window_classes()
 {
-    if (!registeredClasses)
-        return;
     const HINSTANCE instance = velto_instance_handle();
-    for (const std::string& name : *registeredClasses) {
-        if (velto_win_unicode()) {
-            const std::wstring wide(name.begin(), name.end());
-            UnregisterClassW(wide.c_str(), instance);
-        } else {
-            UnregisterClassA(name.c_str(), instance);
-        }
+    for (WindowClass& windowClass : windowClasses) {
+        if (!windowClass.registered)
+            continue;
+        VWin::unregisterWindowClass(windowClass.name, instance);
+        windowClass.registered = false;
     }
-    delete registeredClasses;
-    registeredClasses = nullptr;
 }
 
 void VApplication::Internal::translatePaint(VWidget* widget)
@@ -263,7 +232,7 @@ void VApplication::Internal::translateGeometry(VWidget* widget, UINT message, WP
 LRESULT CALLBACK velto_window_proc(HWND window, UINT messageId, WPARAM wParam, LPARAM lParam)
 {
     if (!velto_app)
-        return velto_def_window_proc(window, messageId, wParam, lParam);
+        return VWin::defWindowProc(window, messageId, wParam, lParam);
     MSG message = {};
     message.hwnd = window;
     message.message = messageId;
@@ -288,7 +257,7 @@ LRESULT CALLBACK velto_window_proc(HWND window, UINT messageId, WPARAM wParam, L
 
     VWidget* widget = VWidget::find(window);
     if (!widget)
-        return velto_def_window_proc(window, messageId, wParam, lParam);
+        return VWin::defWindowProc(window, messageId, wParam, lParam);
     if (velto_modal_active) {
         LRESULT refused = 0;
         if (!velto_try_modal(widget, &message, refused))
@@ -316,7 +285,7 @@ LRESULT CALLBACK velto_window_proc(HWND window, UINT messageId, WPARAM wParam, L
     case WM_SYSCOMMAND:
         if ((wParam & 0xfff0) == SC_CONTEXTHELP && velto_upward.whatsThis.enterWhatsThisMode) {
             velto_upward.whatsThis.enterWhatsThisMode();
-            velto_def_window_proc(window, WM_NCPAINT, 1, 0);
+            VWin::defWindowProc(window, WM_NCPAINT, 1, 0);
             return 0;
         }
         break;
@@ -388,5 +357,5 @@ LRESULT CALLBACK velto_window_proc(HWND window, UINT messageId, WPARAM wParam, L
     default:
         break;
     }
-    return velto_def_window_proc(window, messageId, wParam, lParam);
+    return VWin::defWindowProc(window, messageId, wParam, lParam);
 }

@@ -15,8 +15,9 @@
 #include <vmime.h>
 #include <vwidget.h>
 
-#include "../../tools/vwindows_p.h"
+#include "../../tools/win/vwincalls_p.h"
 #include "../../tools/win/vwinhandle_p.h"
+#include "../../tools/win/vwinsystem_p.h"
 #include "../vkernel_p.h"
 #include "vmimeconverter_p.h"
 
@@ -103,10 +104,7 @@ void passOn(const MSG& message)
 {
     if (!nextViewer)
         return;
-    if (VApplication::windowsVersion() >= VWinVersion::NT)
-        SendMessageW(nextViewer, message.message, message.wParam, message.lParam);
-    else
-        SendMessageA(nextViewer, message.message, message.wParam, message.lParam);
+    VWin::sendMessage(nextViewer, message.message, message.wParam, message.lParam);
 }
 
 // ---- The reading source ----
@@ -176,7 +174,7 @@ VPoint velto_cursor_position()
     return VPoint(int(p.x), int(p.y));
 }
 
-bool velto_wide_file_names() { return VApplication::windowsVersion() >= VWinVersion::NT; }
+bool velto_wide_file_names() { return VWin::isNT(); }
 
 void velto_clipboard_render_all()
 {

@@ -19,8 +19,8 @@
 #include <vpainter.h>
 #include <vwidget.h>
 
-#include "../../tools/vwindows_p.h"
 #include "../../tools/win/vwinhandle_p.h"
+#include "../../tools/win/vwinsystem_p.h"
 #include "../application/vapplication_p.h"
 #include "../vkernel_p.h"
 #include "vdragmanager_p.h"
@@ -286,7 +286,7 @@ HCURSOR velto_make_drag_cursor(const VPixmap& base, const VPixmap& picture, cons
     // Windows 95 and 98 show a cursor only at the system's cursor size. Where the pointer and the picture together
     // are wider or taller, the picture moves back by the excess, so that its far side stays in view; the hot spot
     // stays on the pointer.
-    if (velto_windows_version() < VWinVersion::NT) {
+    if (!VWin::hasCursorsOfAnySize()) {
         const int cursorWidth = GetSystemMetrics(SM_CXCURSOR);
         const int cursorHeight = GetSystemMetrics(SM_CYCURSOR);
         picturePosition -= VPoint(std::max(0, w - cursorWidth), std::max(0, h - cursorHeight));

@@ -3,8 +3,9 @@
 #include <vcache.h>
 #include <vdict.h>
 
-#include "../../tools/vwindows_p.h"
+#include "../../tools/win/vwincalls_p.h"
 #include "../../tools/win/vwinhandle_p.h"
+#include "../../tools/win/vwinsystem_p.h"
 
 #include <vcstring.h>
 
@@ -16,9 +17,6 @@ namespace {
 
 constexpr int FontCacheCost = 120;
 constexpr uint FontBuckets = 29;
-constexpr int FaceNameUnits = LF_FACESIZE - 1;
-
-bool onNT() { return velto_windows_version() >= VWinVersion::NT; }
 
 // The one context that measures every font on Windows 95 and 98; on NT each font has a context of its own.
 VCreatedDC sharedDC;
@@ -35,7 +33,7 @@ HFONT systemFont()
 
 void releaseGdiObjects(VPlatformFont* record)
 {
-    if (onNT()) {
+    if (VWin::hasDeviceContextsToSpare()) {
         if (!record->dc.get())
             return;
         SelectObject(record->dc.get(), systemFont());
@@ -91,17 +89,9 @@ FontCache* fontCache = nullptr;
 int generation = 0;
 FontDict* fontDict = nullptr;
 
-void fillLogFontFace(const VString& face, LOGFONTW* lf)
-{
-    const int n = vMin(int(face.length()), FaceNameUnits);
-    for (int i = 0; i < n; ++i)
-        lf->lfFaceName[i] = wchar_t(face.at(uint(i)).code());
-    lf->lfFaceName[n] = 0;
-}
-
 int stockObjectFor(const VString& name)
 {
-    const int fallback = onNT() || velto_windows_version() == VWinVersion::Win32s ? SYSTEM_FONT : DEFAULT_GUI_FONT;
+    const int fallback = VWin::hasDefaultGuiFont() ? DEFAULT_GUI_FONT : SYSTEM_FONT;
     const VString lower = name.lower();
     struct Stock {
         const char* name;
@@ -157,36 +147,24 @@ int windowsCharSet(int charSet)
     }
 }
 
-VString textFace(HDC dc)
-{
-    if (onNT()) {
-        wchar_t face[LF_FACESIZE + 1] = {};
-        GetTextFaceW(dc, LF_FACESIZE, face);
-        return VString(reinterpret_cast<const VChar*>(face), uint(wcslen(face)));
-    }
-    char face[LF_FACESIZE + 1] = {};
-    GetTextFaceA(dc, LF_FACESIZE, face);
-    return velto_win_from_multibyte(face, -1);
-}
-
 HFONT createHandle(const VFontDef& req, bool* stock, HDC dc, bool screenResolution);
 
 void createGdiFont(VPlatformFont* record)
 {
-    if (onNT())
+    if (VWin::hasDeviceContextsToSpare())
         record->dc = VScopedWindowDC::screen();
     record->hfont = createHandle(record->request, &record->stock, record->dc.get(), false);
     if (record->dc.get())
         SelectObject(record->dc.get(), record->hfont);
     const HDC dc = velto_font_measuring_dc(record);
-    velto_font_read_text_metrics(dc, &record->tm);
+    VWin::textMetrics(dc, &record->tm);
     fontCache->insert(record->key, record, 1, 0);
     if (record->actual.dirty) {
         record->lineWidth = 1;
         record->actual = record->request;
         record->actual.minLeftBearing = VFontDef::NotComputed;
         record->actual.minRightBearing = VFontDef::NotComputed;
-        record->actual.family = textFace(dc);
+        record->actual.family = VWin::textFace(dc);
         record->actual.dirty = false;
     }
 }
@@ -272,38 +250,6 @@ HFONT VFont::handle() const
     return lastHandle;
 }
 
-void velto_font_read_text_metrics(HDC dc, TEXTMETRICW* tm)
-{
-    if (onNT()) {
-        GetTextMetricsW(dc, tm);
-        return;
-    }
-    // The ANSI form has the same numbers; only its four characters are narrower.
-    TEXTMETRICA a = {};
-    GetTextMetricsA(dc, &a);
-    *tm = TEXTMETRICW{};
-    tm->tmHeight = a.tmHeight;
-    tm->tmAscent = a.tmAscent;
-    tm->tmDescent = a.tmDescent;
-    tm->tmInternalLeading = a.tmInternalLeading;
-    tm->tmExternalLeading = a.tmExternalLeading;
-    tm->tmAveCharWidth = a.tmAveCharWidth;
-    tm->tmMaxCharWidth = a.tmMaxCharWidth;
-    tm->tmWeight = a.tmWeight;
-    tm->tmOverhang = a.tmOverhang;
-    tm->tmDigitizedAspectX = a.tmDigitizedAspectX;
-    tm->tmDigitizedAspectY = a.tmDigitizedAspectY;
-    tm->tmFirstChar = uchar(a.tmFirstChar);
-    tm->tmLastChar = uchar(a.tmLastChar);
-    tm->tmDefaultChar = uchar(a.tmDefaultChar);
-    tm->tmBreakChar = uchar(a.tmBreakChar);
-    tm->tmItalic = a.tmItalic;
-    tm->tmUnderlined = a.tmUnderlined;
-    tm->tmStruckOut = a.tmStruckOut;
-    tm->tmPitchAndFamily = a.tmPitchAndFamily;
-    tm->tmCharSet = a.tmCharSet;
-}
-
 int velto_font_generation() { return generation; }
 
 bool velto_font_record_alive(const VPlatformFont* record, int recordGeneration)
@@ -315,7 +261,7 @@ const VFontDef* velto_font_record_definition(const VPlatformFont* record) { retu
 
 HDC velto_font_measuring_dc(VPlatformFont* record)
 {
-    if (onNT())
+    if (VWin::hasDeviceContextsToSpare())
         return record->dc.get();
     if (!(sharedDC && record->hfont != nullptr))
         velto_assert_failed("shared_dc != 0 && hfont != 0", __FILE__, __LINE__);
@@ -351,17 +297,7 @@ HFONT createHandle(const VFontDef& req, bool* stock, HDC dc, bool screenResoluti
     lf.lfStrikeOut = req.strikeOut;
     lf.lfCharSet = BYTE(windowsCharSet(req.charSet));
     lf.lfPitchAndFamily = BYTE(pitchAndFamily(req.styleHint));
-    HFONT handle = nullptr;
-    if (onNT()) {
-        fillLogFontFace(family, &lf);
-        handle = CreateFontIndirectW(&lf);
-    } else {
-        LOGFONTA la = {};
-        std::memcpy(&la, &lf, offsetof(LOGFONTA, lfFaceName));
-        const VCString face = velto_win_to_multibyte(family, FaceNameUnits);
-        std::strncpy(la.lfFaceName, face.data() ? face.data() : "", FaceNameUnits);
-        handle = CreateFontIndirectA(&la);
-    }
+    const HFONT handle = VWin::createFont(&lf, family);
     *stock = handle == nullptr;
     return handle ? handle : static_cast<HFONT>(GetStockObject(ANSI_VAR_FONT));
 }

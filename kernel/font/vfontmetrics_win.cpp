@@ -1,8 +1,9 @@
 #include <vcstring.h>
 #include <vfontmetrics.h>
 
-#include "../../tools/vwindows_p.h"
-#include "../paint/vntgdi_p.h"
+#include "../../tools/win/vntgdi_p.h"
+#include "../../tools/win/vwincalls_p.h"
+#include "../../tools/win/vwinsystem_p.h"
 #include "vplatformfont_p.h"
 
 #include <vector>
@@ -10,8 +11,6 @@
 static_assert(sizeof(VChar) == sizeof(wchar_t), "text goes to GDI as it is stored");
 
 namespace {
-
-bool onNT() { return velto_windows_version() >= VWinVersion::NT; }
 
 const wchar_t* wide(const VString& text) { return reinterpret_cast<const wchar_t*>(text.unicode()); }
 
@@ -37,21 +36,10 @@ int bearing(const Source& s, VChar ch, bool left)
 {
     if (isTrueType(s.tm)) {
         ABC abc = {};
-        if (onNT()) {
-            GetCharABCWidthsW(s.dc, ch.code(), ch.code(), &abc);
-        } else {
-            uint code = ch.code();
-            if (ch.row() != 0 || ch.cell() > 0x7d) {
-                const VCString bytes = velto_win_to_multibyte(VString(&ch, 1), 1);
-                if (bytes.length() != 1)
-                    return 0;
-                code = uchar(bytes.data()[0]);
-            }
-            GetCharABCWidthsA(s.dc, code, code, &abc);
-        }
+        VWin::charABCWidths(s.dc, ch, &abc);
         return left ? abc.abcA : abc.abcC;
     }
-    if (onNT()) {
+    if (VWin::hasFractionalCharWidths()) {
         ABCFLOAT abc = {};
         velto_gdi_char_abc_widths_float(s.dc, ch.code(), ch.code(), &abc);
         return int(left ? abc.abcfA : abc.abcfC);
@@ -67,9 +55,7 @@ void computeMinimumBearings(const Source& s, VFontDef* def)
     int minRight = 0;
     if (isTrueType(s.tm)) {
         std::vector<ABC> widths(last >= first ? last - first + 1 : 1);
-        const bool ok = onNT() ? GetCharABCWidthsW(s.dc, first, last, widths.data())
-                               : GetCharABCWidthsA(s.dc, first, vMin(last, 255u), widths.data());
-        if (ok) {
+        if (VWin::charABCWidths(s.dc, first, last, widths.data())) {
             minLeft = widths[0].abcA;
             minRight = widths[0].abcC;
             for (const ABC& abc : widths) {
@@ -77,7 +63,7 @@ void computeMinimumBearings(const Source& s, VFontDef* def)
                 minRight = vMin(minRight, int(abc.abcC));
             }
         }
-    } else if (onNT()) {
+    } else if (VWin::hasFractionalCharWidths()) {
         std::vector<ABCFLOAT> widths(last >= first ? last - first + 1 : 1);
         if (velto_gdi_char_abc_widths_float(s.dc, first, last, widths.data())) {
             float minA = widths[0].abcfA;
@@ -110,7 +96,7 @@ struct VFontMetricsAccess {
                 return {};
             s.dc = velto_painter_font_dc(fm.m_painter);
             if (s.dc) {
-                velto_font_read_text_metrics(s.dc, &s.tm);
+                VWin::textMetrics(s.dc, &s.tm);
                 return s;
             }
         } else {
@@ -173,7 +159,7 @@ int VFontMetrics::width(const VString& text, int len) const
         return 0;
     SIZE size = {};
     GetTextExtentPoint32W(s.dc, wide(text), len, &size);
-    return onNT() ? size.cx : size.cx - s.tm.tmOverhang;
+    return VWin::countsOverhangInTextExtents() ? size.cx - s.tm.tmOverhang : size.cx;
 }
 
 int VFontMetrics::width(VChar ch) const { return width(VString(&ch, 1), 1); }
@@ -183,15 +169,11 @@ std::vector<VKerningPair> velto_font_kerning_pairs(const VFontMetrics& fm)
     const Source s = VFontMetricsAccess::source(fm);
     if (!s)
         return {};
-    // Windows 95 and 98 have only the ANSI call, which names the characters in the ANSI code page.
-    const bool wide = onNT() && velto_gdi_has_wide_kerning_pairs();
-    const auto kerningPairs = [&](DWORD count, KERNINGPAIR* pairs) {
-        return wide ? velto_gdi_wide_kerning_pairs(s.dc, count, pairs) : GetKerningPairsA(s.dc, count, pairs);
-    };
-    std::vector<KERNINGPAIR> table(kerningPairs(0, nullptr));
+    bool wide = false;
+    std::vector<KERNINGPAIR> table(VWin::kerningPairs(s.dc, 0, nullptr, &wide));
     if (table.empty())
         return {};
-    const DWORD count = kerningPairs(DWORD(table.size()), table.data());
+    const DWORD count = VWin::kerningPairs(s.dc, DWORD(table.size()), table.data(), &wide);
     table.resize(vMin(size_t(count), table.size()));
     const auto character = [wide](WORD code) {
         if (wide || code > 0xff)

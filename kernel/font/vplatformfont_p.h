@@ -38,9 +38,6 @@ VFont velto_font_from_logfont(const LOGFONTW& logFont, bool pointsFromHeight);
 /// not set up.
 bool velto_font_reload(VPlatformFont* record);
 
-/// GetTextMetrics in the form the Windows version asks for (the ANSI one on 9x, converted).
-void velto_font_read_text_metrics(HDC dc, TEXTMETRICW* tm);
-
 /// Test seam: the number of records whose Windows font exists.
 int velto_font_loaded_count();
 

@@ -1,11 +1,11 @@
 // The block copy between paint devices, with the 16 raster operations and source masks.
 
 #include "vgdi_p.h"
-#include "vntgdi_p.h"
+#include "../../tools/win/vntgdi_p.h"
 #include "vpaintdevice_p.h"
 #include "vpainter_p.h"
 
-#include "../../tools/vwindows_p.h"
+#include "../../tools/win/vwinsystem_p.h"
 
 #include <vbitmap.h>
 #include <vpixmap.h>
@@ -118,7 +118,7 @@ void bitBlt(VPaintDevice* dst, int dx, int dy, const VPaintDevice* src, int sx, 
         velto_paint_ink(dstDC.get(), dx, dy, sw, sh, srcDC.get(), sx, sy, ink.pixel());
         return;
     }
-    if (velto_windows_version() < VWinVersion::NT || !velto_gdi_has_mask_blt()) {
+    if (!VWin::hasMaskBlt()) {
         velto_masked_copy_9x(dstDC.get(), dx, dy, src, srcDC.get(), sx, sy, sw, sh, source.mask);
         return;
     }

@@ -3,10 +3,10 @@
 // Windows version.
 
 #include "vgdi_p.h"
-#include "vntgdi_p.h"
+#include "../../tools/win/vntgdi_p.h"
 #include "vpainter_p.h"
 
-#include "../../tools/vwindows_p.h"
+#include "../../tools/win/vwinsystem_p.h"
 
 #include <vector>
 
@@ -114,7 +114,7 @@ bool VPainter::thinSolidPen() const
 {
     if (m_pen.style() != SolidLine)
         return false;
-    return velto_windows_version() >= VWinVersion::NT ? m_pen.width() == 0 : m_pen.width() < 2;
+    return VWin::hasStyledGeometricPens() ? m_pen.width() == 0 : m_pen.width() < 2;
 }
 
 void VPainter::drawPoint(int x, int y)
@@ -421,7 +421,7 @@ void VPainter::drawText(int x, int y, const VString& text, int len)
         if (m_transformKind == TransformTranslate) {
             map(x, y, &x, &y);
         } else if (m_transformKind >= TransformScale) {
-            if (velto_windows_version() >= VWinVersion::NT && velto_gdi_has_world_transform()) {
+            if (VWin::hasWorldTransform()) {
                 // Turned text keeps GDI's own advances: Wine misplaces given ones under a world transformation.
                 nativeXForm(true);
                 TextOutW(m_dc, x, y, reinterpret_cast<const wchar_t*>(text.unicode()), len);

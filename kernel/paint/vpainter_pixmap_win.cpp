@@ -6,7 +6,7 @@
 #include "vpainter_p.h"
 #include "vpixmap_p.h"
 
-#include "../../tools/vwindows_p.h"
+#include "../../tools/win/vwinsystem_p.h"
 
 #include <vbitmap.h>
 #include <vfontmetrics.h>

@@ -2,14 +2,15 @@
 // raster operation, brush origin and clip region, and the process-wide caches of solid pens and brushes.
 
 #include "vgdi_p.h"
-#include "vntgdi_p.h"
+#include "../../tools/win/vntgdi_p.h"
 #include "vpaintdevice_p.h"
 #include "vpainter_p.h"
 
 #include "../font/vfont_p.h"
 #include "../font/vplatformfont_p.h"
 
-#include "../../tools/vwindows_p.h"
+#include "../../tools/win/vwincalls_p.h"
+#include "../../tools/win/vwinsystem_p.h"
 
 #include <vbrush.h>
 #include <vprinter.h>
@@ -116,14 +117,6 @@ void releaseEntry(void* ref)
     auto* e = static_cast<CacheEntry*>(ref);
     if (e && e != &placeholder && e->use > 0)
         --e->use;
-}
-
-// Text metrics of the selected font, in the form the Windows version reads.
-bool readTextMetrics(HDC dc, void* metrics)
-{
-    if (velto_win_unicode())
-        return GetTextMetricsW(dc, static_cast<TEXTMETRICW*>(metrics));
-    return GetTextMetricsA(dc, static_cast<TEXTMETRICA*>(metrics));
 }
 
 // The context a widget is painted through: the one of the paint event under way, the whole window's (its origin at
@@ -321,7 +314,7 @@ bool VPainter::openDevice(VPaintDevice* device, bool reinit)
     case VPaintDevice::Printer:
         m_dc = device->handle();
         setFlags(RGBColor);
-        if (velto_windows_version() < VWinVersion::NT)
+        if (!VWin::keepsPrinterContextAcrossPages())
             setFlags(VolatileDC);
         break;
     case VPaintDevice::System:
@@ -632,7 +625,7 @@ void VPainter::updatePen()
                 vWarning("VPainter::updatePen: Invalid pen style");
                 break;
             }
-            if (velto_windows_version() >= VWinVersion::NT && m_pen.width() != 0) {
+            if (VWin::hasStyledGeometricPens() && m_pen.width() != 0) {
                 const int cap = m_pen.capStyle() == SquareCap  ? PS_ENDCAP_SQUARE
                                 : m_pen.capStyle() == RoundCap ? PS_ENDCAP_ROUND
                                                                : PS_ENDCAP_FLAT;
@@ -762,7 +755,7 @@ void VPainter::updateFont()
     m_gdiFlags = owned ? (m_gdiFlags | OwnFont) : (m_gdiFlags & ~OwnFont);
     if (!m_textMetrics)
         m_textMetrics = std::make_unique<unsigned char[]>(sizeof(TEXTMETRICW));
-    readTextMetrics(m_dc, m_textMetrics.get());
+    VWin::textMetrics(m_dc, reinterpret_cast<TEXTMETRICW*>(m_textMetrics.get()));
 }
 
 HDC velto_painter_font_dc(const VPainter* painter)

@@ -1,7 +1,7 @@
 #include "vpixmap_p.h"
 
 #include "../application/vapplication_p.h"
-#include "../../tools/vwindows_p.h"
+#include "../../tools/win/vwinsystem_p.h"
 
 #include <memory>
 #include <vector>
@@ -127,7 +127,7 @@ struct VMultiCellRef {
 
 int velto_multicell_enter(VPixmap* pixmap)
 {
-    if (velto_windows_version() >= VWinVersion::NT || shutDown)
+    if (!VWin::hasScarceBitmapMemory() || shutDown)
         return -1;
     if (!active) {
         active = true;

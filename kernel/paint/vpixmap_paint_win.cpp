@@ -1,4 +1,4 @@
-#include "../../tools/vwindows_p.h"
+#include "../../tools/win/vwinsystem_p.h"
 #include "vpainter_p.h"
 #include "vpixmap_p.h"
 
@@ -15,7 +15,7 @@ void velto_pixmap_prepare_paint(VPaintDevice* device)
 void velto_pixmap_painter_ended(VPaintDevice* device)
 {
     auto* pixmap = static_cast<VPixmap*>(device);
-    if (pixmap->optimization() == VPixmap::MemoryOptim && velto_windows_version() < VWinVersion::NT)
+    if (pixmap->optimization() == VPixmap::MemoryOptim && VWin::hasScarceBitmapMemory())
         velto_multicell_enter(pixmap);
     VPixmapAccess::sync(*pixmap);
 }

@@ -4,15 +4,13 @@
 #include <vimage.h>
 #include <vwidget.h>
 
-#include "../../tools/vwindows_p.h"
+#include "../../tools/win/vwinsystem_p.h"
 
 #include <vector>
 
 namespace {
 
 int serialCounter = 0;
-
-bool onWindows9x() { return velto_windows_version() < VWinVersion::NT; }
 
 int normalised(int optimization)
 {
@@ -127,7 +125,7 @@ void VPixmap::init(int w, int h, int depth, bool bitmap, Optimization optimizati
     }
     data->w = w;
     data->h = h;
-    if (data->optimization == MemoryOptim && onWindows9x() && velto_multicell_enter(this) >= 0)
+    if (data->optimization == MemoryOptim && VWin::hasScarceBitmapMemory() && velto_multicell_enter(this) >= 0)
         return;
     if (!VPixmapAccess::allocate(data)) {
         data->w = 0;
@@ -407,7 +405,7 @@ void VPixmap::setOptimization(Optimization optimization)
     if (value == MemoryOptim) {
         delete data->maskedCopy;
         data->maskedCopy = nullptr;
-        if (onWindows9x() && !isNull())
+        if (VWin::hasScarceBitmapMemory() && !isNull())
             velto_multicell_enter(this);
     } else if (data->multiCell) {
         velto_multicell_leave(this, false);

@@ -5,7 +5,8 @@
 #include <vwidget.h>
 #include <vwmatrix.h>
 
-#include "../../tools/vwindows_p.h"
+#include "../../tools/win/vwincalls_p.h"
+#include "../../tools/win/vwinsystem_p.h"
 #include "vpainter_p.h"
 #include "vpixmap_p.h"
 
@@ -16,30 +17,7 @@
 
 namespace {
 
-bool wideCalls() { return velto_windows_version() >= VWinVersion::NT; }
-
-// PRINTDLGA and PRINTDLGW differ only in the types of two name pointers that the printer never sets, so one
-// record serves both calls.
-BOOL printDialog(PRINTDLGW* pd)
-{
-    static_assert(sizeof(PRINTDLGA) == sizeof(PRINTDLGW), "one record serves both forms");
-    return wideCalls() ? PrintDlgW(pd) : PrintDlgA(reinterpret_cast<PRINTDLGA*>(pd));
-}
-
-int startDocument(HDC dc, const VString& name)
-{
-    if (wideCalls()) {
-        DOCINFOW info = {};
-        info.cbSize = sizeof(info);
-        info.lpszDocName = velto_win_wide_text(name);
-        return StartDocW(dc, &info);
-    }
-    const char* latin1 = name.toLatin1();
-    DOCINFOA info = {};
-    info.cbSize = sizeof(info);
-    info.lpszDocName = latin1 ? latin1 : "";
-    return StartDocA(dc, &info);
-}
+bool wideCalls() { return VWin::isNT(); }
 
 // The DEVMODE and DEVNAMES of a dialog call are freed whatever way the call ends.
 struct DialogMemory {
@@ -118,7 +96,7 @@ VPrinter::VPrinter() : VPaintDevice(Printer | ExternalDevice)
     pd.lStructSize = sizeof(pd);
     pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
     const DialogMemory memory(&pd);
-    if (printDialog(&pd))
+    if (VWin::printDialog(&pd))
         readSettings(&pd, wideCalls());
 }
 
@@ -189,7 +167,7 @@ bool VPrinter::setup(VWidget* parent)
     pd.lStructSize = sizeof(pd);
     pd.Flags = PD_RETURNDEFAULT;
     const DialogMemory memory(&pd);
-    if (!printDialog(&pd))
+    if (!VWin::printDialog(&pd))
         return false;
 
     pd.Flags = PD_RETURNDC;
@@ -213,7 +191,7 @@ bool VPrinter::setup(VWidget* parent)
         else if (lock.data())
             static_cast<DEVMODEA*>(lock.data())->dmOrientation = orientation;
     }
-    if (!printDialog(&pd))
+    if (!VWin::printDialog(&pd))
         return false;
     const bool ok = pd.hDC != nullptr;
     readSettings(&pd, wide);
@@ -225,7 +203,7 @@ bool VPrinter::newPage()
     if (!m_hdc || m_state != Printing)
         return false;
     // Before NT the page change resets the context: the painter sets every attribute again afterwards.
-    const bool resets = velto_windows_version() < VWinVersion::NT && m_painter && m_painter->isActive();
+    const bool resets = !VWin::keepsPrinterContextAcrossPages() && m_painter && m_painter->isActive();
     if (resets)
         m_painter->save();
     const bool ok = EndPage(m_hdc) > 0 && StartPage(m_hdc) > 0;
@@ -244,7 +222,7 @@ bool VPrinter::beginDocument()
         setup(nullptr);
     if (m_state != Idle || !m_hdc)
         return false;
-    if (startDocument(m_hdc, m_docName) <= 0) {
+    if (VWin::startDocument(m_hdc, m_docName) <= 0) {
         deleteContext();
         return false;
     }
@@ -334,7 +312,7 @@ bool VPrinter::printPicture(int command, VPainter* painter, VPaintCommandParam* 
     const int bits = depth == 1 ? 1 : depth <= 8 ? 8 : 32;
     const int bytesPerLine = (bits * w + 31) / 32 * 4;
     VDibInfo info(w, h, bits, bits == 1 ? 2 : bits == 8 ? 256 : 0, bytesPerLine * h);
-    if (pixmap && VPixmapAccess::data(*pixmap)->bitmap && velto_windows_version() < VWinVersion::NT)
+    if (pixmap && VPixmapAccess::data(*pixmap)->bitmap && !VWin::readsBitmapBitsTopDown())
         info.header.biHeight = h;
 
     std::vector<uchar> buffer;

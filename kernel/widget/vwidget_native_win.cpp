@@ -5,7 +5,7 @@
 
 #include "../application/vapplication_p.h"
 #include "../vkernel_p.h"
-#include "../../tools/vwindows_p.h"
+#include "../../tools/win/vwincalls_p.h"
 #include "../../tools/win/vwinhandle_p.h"
 
 #include <vapplication.h>
@@ -24,11 +24,7 @@ void VWidget::setCaption(const VString& text)
     if (caption() == text)
         return;
     topData()->caption = text;
-    if (velto_win_unicode()) {
-        SetWindowTextW(m_window, velto_win_wide_text(text));
-    } else {
-        SetWindowTextA(m_window, text.toLocal8Bit().data());
-    }
+    VWin::setWindowText(m_window, text);
     VDataEvent event(VEvent::CaptionChange);
     velto_notify(this, &event);
 }
@@ -52,15 +48,7 @@ void velto_set_ime_font(VWidget* widget)
 {
     const VScopedImeContext context(widget->winId());
     HFONT font = widget->font().handle();
-    if (!velto_win_unicode()) {
-        LOGFONTA logFont;
-        if (GetObjectA(font, sizeof(logFont), &logFont))
-            ImmSetCompositionFontA(context.get(), &logFont);
-    } else {
-        LOGFONTW logFont;
-        if (GetObjectW(font, sizeof(logFont), &logFont))
-            ImmSetCompositionFontW(context.get(), &logFont);
-    }
+    VWin::setCompositionFont(context.get(), font);
 }
 
 void VWidget::setMicroFocusHint(int x, int y, int w, int h, bool text)

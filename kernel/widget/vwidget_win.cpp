@@ -6,7 +6,7 @@
 #include "../application/vapplication_p.h"
 #include "../object/vobject_p.h"
 #include "../paint/vpainter_p.h"
-#include "../../tools/vwindows_p.h"
+#include "../../tools/win/vwincalls_p.h"
 #include "../../tools/win/vwinhandle_p.h"
 
 #include <vapplication.h>
@@ -36,14 +36,6 @@ void readScreenSize()
 VWidget* asWidget(VObject* object)
 {
     return object && object->isWidgetType() ? static_cast<VWidget*>(object) : nullptr;
-}
-
-void setWindowLong(HWND window, int index, LONG_PTR value)
-{
-    if (IsWindowUnicode(window))
-        SetWindowLongPtrW(window, index, value);
-    else
-        SetWindowLongPtrA(window, index, value);
 }
 
 } // namespace
@@ -157,8 +149,8 @@ HWND VWidget::makeWindow(HWND adopted, const char* windowClass, unsigned long st
     HWND parentWindow = parentWidget() ? parentWidget()->winId() : nullptr;
     if (adopted) {
         setWinId(adopted);
-        setWindowLong(adopted, GWL_STYLE, LONG_PTR(style));
-        setWindowLong(adopted, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&velto_window_proc));
+        VWin::setWindowLongPtr(adopted, GWL_STYLE, LONG_PTR(style));
+        VWin::setWindowLongPtr(adopted, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&velto_window_proc));
         return adopted;
     }
     if (isDesktop()) {
@@ -312,7 +304,7 @@ void VWidget::reparent(VWidget* parent, uint flags, const VPoint& p, bool showIt
             continue;
         // Windows of their own (dialogs, tool windows) are owned by the new window, not embedded in it.
         if (w->isTopLevel())
-            setWindowLong(w->winId(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(m_window));
+            VWin::setWindowLongPtr(w->winId(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(m_window));
         else
             SetParent(w->winId(), m_window);
     }

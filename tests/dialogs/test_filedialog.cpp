@@ -7,7 +7,7 @@
 #include "vtest.h"
 
 #include "dialogs/filedialog/vfiledialog_p.h"
-#include "tools/vwindows_p.h"
+#include "tools/win/vwinsystem_p.h"
 
 #include <doctest.h>
 

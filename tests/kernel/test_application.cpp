@@ -4,7 +4,7 @@
 #include <doctest.h>
 
 #include "application/vapplication_p.h"
-#include "application/vwinversion_p.h"
+#include "tools/win/vwinsystem_p.h"
 #include "vtest.h"
 #include "widgetready.h"
 

@@ -10,7 +10,7 @@
 #include <vmime.h>
 #include <vtest.h>
 
-#include "application/vwinversion_p.h"
+#include "tools/win/vwinsystem_p.h"
 #include "exchange/vdragmanager_p.h"
 #include "exchange/vmimeconverter_p.h"
 

@@ -7,7 +7,7 @@
 #include <vtest.h>
 
 #include "application/vapplication_p.h"
-#include "application/vwinversion_p.h"
+#include "tools/win/vwinsystem_p.h"
 
 #include <windows.h>
 
@@ -207,7 +207,7 @@ TEST_CASE("a Windows version override holds for its scope")
     {
         const vtest::WindowsVersionOverride windows95(VWinVersion::Windows95);
         CHECK(velto_windows_version() == VWinVersion::Windows95);
-        CHECK_FALSE(velto_win_unicode());
+        CHECK_FALSE(VWin::isNT());
     }
     CHECK(velto_windows_version() == real);
 }

@@ -4,7 +4,7 @@
 #include "vtest_p.h"
 
 #include "kernel/application/vapplication_p.h"
-#include "kernel/application/vwinversion_p.h"
+#include "tools/win/vwinsystem_p.h"
 
 #include <windows.h>
 
@@ -36,7 +36,7 @@ vtest::WindowsVersionOverride::WindowsVersionOverride(int code) : m_previous(vel
 
 vtest::WindowsVersionOverride::~WindowsVersionOverride() { velto_force_windows_version(m_previous); }
 
-const char* vtest::spelledName(const char* wide, const char* ansi) { return velto_win_unicode() ? wide : ansi; }
+const char* vtest::spelledName(const char* wide, const char* ansi) { return VWin::isNT() ? wide : ansi; }
 
 int vtest::liveGdiObjects()
 {

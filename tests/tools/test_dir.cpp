@@ -2,7 +2,7 @@
 #include "messagelog.h"
 #include "vtest.h"
 
-#include "tools/vwindows_p.h"
+#include "tools/win/vwinsystem_p.h"
 
 #include <doctest.h>
 #include <vdatetime.h>
@@ -32,7 +32,7 @@ VString foreign(const char* prefix) { return VString(prefix) + VChar(ushort(0x3b
 
 // A name outside Latin-1 where names are wide (NT); on Windows 9x, whose names are in the ANSI code page, one
 // with an e acute, which code page 1252 has.
-VString spellable(const char* prefix) { return velto_win_unicode() ? foreign(prefix) : VString(prefix) + "\xe9"; }
+VString spellable(const char* prefix) { return VWin::isNT() ? foreign(prefix) : VString(prefix) + "\xe9"; }
 
 // Sets the entry's last write time, in seconds since 1970.
 void setModifiedAt(const VString& path, unsigned long long secsSince1970)
@@ -395,7 +395,7 @@ TEST_CASE("names outside the code page are listed, made, renamed and removed")
     const VString sub = foreign("dir-");
     const VString file = foreign("file-");
     const VString moved = foreign("moved-");
-    if (velto_win_unicode()) {
+    if (VWin::isNT()) {
         CHECK(dir.mkdir(sub));
         CHECK(dir.exists(sub));
         writeFile(folder.file(file), "x");

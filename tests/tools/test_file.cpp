@@ -4,7 +4,7 @@
 #include "vtest.h"
 
 #include "tools/io/vwinname_p.h"
-#include "tools/vwindows_p.h"
+#include "tools/win/vwinsystem_p.h"
 
 #include <doctest.h>
 #include <vfile.h>
@@ -73,7 +73,7 @@ TEST_CASE("files with names outside Latin-1 are written, read, found and removed
 {
     TempFolder folder;
     const VString name = folder.file(foreignName());
-    if (!velto_win_unicode()) {
+    if (!VWin::isNT()) {
         checkRefusedOn9x(folder, name);
         return;
     }

@@ -1,7 +1,7 @@
 #include "vdir_p.h"
 #include "vwinname_p.h"
 
-#include "../vwindows_p.h"
+#include "../win/vwinsystem_p.h"
 
 #include <direct.h>
 #include <windows.h>
@@ -25,7 +25,7 @@ VInt64 secondsSince1970(const FILETIME& time)
 // One search through the wide or the ANSI functions, whichever this Windows speaks.
 class DirectorySearch {
 public:
-    explicit DirectorySearch(const VString& pattern) : m_wide(velto_win_unicode())
+    explicit DirectorySearch(const VString& pattern) : m_wide(VWin::isNT())
     {
         if (m_wide) {
             m_handle = FindFirstFileW(velto_wide_name(pattern), &m_wideData);
@@ -86,9 +86,8 @@ private:
 
 bool isDirectory(const VString& path)
 {
-    const DWORD attributes = velto_win_unicode()
-                                 ? GetFileAttributesW(velto_wide_name(path))
-                                 : velto_with_ansi_name(path, INVALID_FILE_ATTRIBUTES, GetFileAttributesA);
+    const DWORD attributes = VWin::isNT() ? GetFileAttributesW(velto_wide_name(path))
+                                          : velto_with_ansi_name(path, INVALID_FILE_ATTRIBUTES, GetFileAttributesA);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -122,21 +121,21 @@ bool velto_entry_times(const VString& name, VInt64* modified, VInt64* accessed)
 
 bool velto_make_directory(const VString& path)
 {
-    if (!velto_win_unicode())
+    if (!VWin::isNT())
         return velto_with_ansi_name(path, false, [](const char* ansi) { return _mkdir(ansi) == 0; });
     return _wmkdir(velto_wide_name(path)) == 0;
 }
 
 bool velto_remove_directory(const VString& path)
 {
-    if (!velto_win_unicode())
+    if (!VWin::isNT())
         return velto_with_ansi_name(path, false, [](const char* ansi) { return _rmdir(ansi) == 0; });
     return _wrmdir(velto_wide_name(path)) == 0;
 }
 
 bool velto_rename_entry(const VString& from, const VString& to)
 {
-    if (!velto_win_unicode())
+    if (!VWin::isNT())
         return velto_with_ansi_name(from, false, [&](const char* source) {
             return velto_with_ansi_name(to, false,
                                         [&](const char* target) { return std::rename(source, target) == 0; });
@@ -148,7 +147,7 @@ bool velto_rename_entry(const VString& from, const VString& to)
 
 VString velto_working_directory()
 {
-    if (velto_win_unicode()) {
+    if (VWin::isNT()) {
         wchar_t buffer[PathBufferSize];
         return _wgetcwd(buffer, PathBufferSize) ? velto_win_from_wide_text(buffer) : VString();
     }
@@ -158,14 +157,14 @@ VString velto_working_directory()
 
 bool velto_change_directory(const VString& path)
 {
-    if (!velto_win_unicode())
+    if (!VWin::isNT())
         return velto_with_ansi_name(path, false, [](const char* ansi) { return _chdir(ansi) == 0; });
     return _wchdir(velto_wide_name(path)) == 0;
 }
 
 VString velto_drive_directory(int drive)
 {
-    if (velto_win_unicode()) {
+    if (VWin::isNT()) {
         wchar_t buffer[PathBufferSize];
         return _wgetdcwd(drive, buffer, PathBufferSize) ? velto_win_from_wide_text(buffer) : VString();
     }

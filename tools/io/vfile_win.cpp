@@ -2,7 +2,7 @@
 #include "vfile_p.h"
 #include "vwinname_p.h"
 
-#include "../vwindows_p.h"
+#include "../win/vwinsystem_p.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -41,7 +41,7 @@ void fillStatus(const RawStatus& raw, VFileStatus* status)
 
 std::FILE* velto_file_fopen(const VString& name, const char* mode)
 {
-    if (!velto_win_unicode())
+    if (!VWin::isNT())
         return velto_with_ansi_name(name, static_cast<std::FILE*>(nullptr),
                                     [&](const char* ansi) { return std::fopen(ansi, mode); });
     wchar_t wideMode[8] = {};
@@ -60,7 +60,7 @@ int velto_file_open(const VString& name, const VFileOpenFlags& flags)
     if (flags.append)
         how |= _O_APPEND;
     how |= flags.text ? _O_TEXT : _O_BINARY;
-    if (!velto_win_unicode())
+    if (!VWin::isNT())
         return velto_with_ansi_name(name, -1,
                                     [&](const char* ansi) { return _open(ansi, how, CreatedFilePermissions); });
     return _wopen(velto_wide_name(name), how, CreatedFilePermissions);
@@ -107,7 +107,7 @@ bool velto_file_stat(const VString& name, VFileStatus* status)
     if (name.isEmpty())
         return false;
     RawStatus raw;
-    const int result = velto_win_unicode()
+    const int result = VWin::isNT()
                            ? rawStatus(velto_wide_name(name), &raw)
                            : velto_with_ansi_name(name, -1, [&](const char* ansi) { return rawStatus(ansi, &raw); });
     if (result != 0)
@@ -124,7 +124,7 @@ bool velto_file_stat(const VString& name, VFileStatus* status)
 
 bool velto_file_remove_name(const VString& name)
 {
-    if (!velto_win_unicode())
+    if (!VWin::isNT())
         return velto_with_ansi_name(name, false, [](const char* ansi) { return std::remove(ansi) == 0; });
     return _wremove(velto_wide_name(name)) == 0;
 }
@@ -136,7 +136,7 @@ bool velto_file_access(const VString& name, int mode)
     // Newer run-times reject the execute bit as an invalid parameter; on Windows an entry that exists can be
     // executed as far as the access test knows, so the bit asks for existence.
     const int asked = mode & ~FileAccessExecute;
-    if (!velto_win_unicode())
+    if (!VWin::isNT())
         return velto_with_ansi_name(name, false, [&](const char* ansi) { return _access(ansi, asked) == 0; });
     return _waccess(velto_wide_name(name), asked) == 0;
 }

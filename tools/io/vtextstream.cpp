@@ -3,7 +3,7 @@
 #include <vcstring.h>
 #include <vtextcodec.h>
 
-#include "../vwindows_p.h"
+#include "../win/vwinsystem_p.h"
 
 #include <cstring>
 #include <vector>

@@ -9,5 +9,5 @@
 void velto_drop_queued_mouse_moves(VWidget* widget)
 {
     MSG message;
-    while (velto_peek_message(&message, widget->winId(), WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {}
+    while (VWin::peekMessage(&message, widget->winId(), WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {}
 }

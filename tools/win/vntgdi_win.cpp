@@ -1,5 +1,7 @@
 #include "vntgdi_p.h"
 
+#include "vwinsystem_p.h"
+
 namespace {
 
 struct NtGdi {
@@ -36,17 +38,22 @@ const NtGdi& ntGdi()
     return calls;
 }
 
-} // namespace
-
-bool velto_gdi_has_world_transform()
+bool exportsWorldTransform()
 {
     const NtGdi& gdi = ntGdi();
     return gdi.setGraphicsMode && gdi.setWorldTransform && gdi.modifyWorldTransform;
 }
 
+} // namespace
+
+// The version decides first: Windows 95 and 98 draw their own way even where gdi32 carries the name.
+bool VWin::hasWorldTransform() { return isNT() && exportsWorldTransform(); }
+
+bool VWin::hasMaskBlt() { return isNT() && ntGdi().maskBlt != nullptr; }
+
 bool velto_gdi_set_world_transform(HDC dc, const XFORM* transform)
 {
-    if (!velto_gdi_has_world_transform())
+    if (!exportsWorldTransform())
         return false;
     const NtGdi& gdi = ntGdi();
     if (transform) {
@@ -63,8 +70,6 @@ bool velto_gdi_char_abc_widths_float(HDC dc, UINT first, UINT last, ABCFLOAT* wi
     const NtGdi& gdi = ntGdi();
     return gdi.charABCWidthsFloat && gdi.charABCWidthsFloat(dc, first, last, widths);
 }
-
-bool velto_gdi_has_mask_blt() { return ntGdi().maskBlt != nullptr; }
 
 bool velto_gdi_mask_blt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, HBITMAP mask, int maskX,
                         int maskY, DWORD rop)

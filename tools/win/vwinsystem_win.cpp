@@ -1,4 +1,4 @@
-#include "vwindows_p.h"
+#include "vwinsystem_p.h"
 
 #include <windows.h>
 

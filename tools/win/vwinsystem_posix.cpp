@@ -2,7 +2,7 @@
 // NT 5 would, and the locale's text is UTF-8 as the locale codec takes it there.
 #ifndef _WIN32
 
-#include "vwindows_p.h"
+#include "vwinsystem_p.h"
 
 namespace {
 

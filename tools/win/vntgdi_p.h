@@ -4,12 +4,10 @@
 // The GDI calls that only NT has: world transforms, fractional character widths, masked copies and kerning
 // pairs named in Unicode.
 // They are looked up when first used rather than imported, so that the program also loads on Windows 95
-// and 98; each caller keeps the way it draws there for when a call is missing.
+// and 98; each caller keeps the way it draws there for when a call is missing (VWin::hasWorldTransform,
+// VWin::hasMaskBlt).
 
 #include <windows.h>
-
-/// True when the system can draw through a world transform (velto_gdi_set_world_transform).
-bool velto_gdi_has_world_transform();
 
 /// Switches \a dc to the advanced graphics mode with \a transform, or with null back to the identity and
 /// the compatible mode. False, changing nothing, where the system has no world transforms.
@@ -17,9 +15,6 @@ bool velto_gdi_set_world_transform(HDC dc, const XFORM* transform);
 
 /// GetCharABCWidthsFloatW; false, filling nothing, where the system lacks it.
 bool velto_gdi_char_abc_widths_float(HDC dc, UINT first, UINT last, ABCFLOAT* widths);
-
-/// True when MaskBlt is there to call (velto_gdi_mask_blt).
-bool velto_gdi_has_mask_blt();
 
 /// MaskBlt; false, drawing nothing, where the system lacks it.
 bool velto_gdi_mask_blt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, HBITMAP mask, int maskX,

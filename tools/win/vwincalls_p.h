@@ -1,0 +1,130 @@
+#ifndef VWINCALLS_P_H
+#define VWINCALLS_P_H
+
+// One wrapper for each Windows call that has a wide and an ANSI form: the wide form on NT, the ANSI form on
+// Windows 95 and 98, which have the wide names only as stubs. Texts go in and come out as the toolkit's
+// strings, wide records stay wide; the ANSI form's texts are in the ANSI code page. The few that every
+// program calls once are defined here, the others in vwincalls_win.cpp, vwincalls_font_win.cpp and
+// vwincalls_print_win.cpp. Calls made in one form on every system are made directly.
+
+#include "vwinsystem_p.h"
+
+#include <vstring.h>
+
+#include <windows.h>
+
+#include <commdlg.h>
+#include <imm.h>
+
+namespace VWin {
+
+// ---- Messages and windows ----
+
+inline BOOL peekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove)
+{
+    return isNT() ? PeekMessageW(message, window, first, last, remove)
+                  : PeekMessageA(message, window, first, last, remove);
+}
+
+LRESULT defWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+/// GetMessage: above 0 for a message, 0 for WM_QUIT, -1 for an error.
+inline BOOL getMessage(MSG* message, HWND window, UINT first, UINT last)
+{
+    return isNT() ? GetMessageW(message, window, first, last) : GetMessageA(message, window, first, last);
+}
+
+inline LRESULT dispatchMessage(const MSG* message)
+{
+    return isNT() ? DispatchMessageW(message) : DispatchMessageA(message);
+}
+
+inline LRESULT sendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return isNT() ? SendMessageW(window, message, wParam, lParam) : SendMessageA(window, message, wParam, lParam);
+}
+
+/// SetWindowLongPtr in the form of the window's own procedure, so that a subclassed window keeps its texts.
+inline LONG_PTR setWindowLongPtr(HWND window, int index, LONG_PTR value)
+{
+    return IsWindowUnicode(window) ? SetWindowLongPtrW(window, index, value) : SetWindowLongPtrA(window, index, value);
+}
+
+void setWindowText(HWND window, const VString& text);
+
+/// Registers the window class \a name with the icon resource \a icon of \a instance, or the system's
+/// application icon where the program has none; a null \a icon gives the class none. Both names are ASCII,
+/// under 64 characters.
+void registerWindowClass(const char* name, UINT style, WNDPROC procedure, HINSTANCE instance, const char* icon);
+void unregisterWindowClass(const char* name, HINSTANCE instance);
+
+/// A system cursor (IDC_...), whose number is the same in either form.
+inline HCURSOR loadSystemCursor(LPCWSTR id)
+{
+    return isNT() ? LoadCursorW(nullptr, id) : LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(id));
+}
+
+/// The module handle of the program itself.
+inline HINSTANCE programModule() { return isNT() ? GetModuleHandleW(nullptr) : GetModuleHandleA(nullptr); }
+
+// ---- Keyboard ----
+
+/// A character message's code as a UTF-16 code unit: already one on NT; on Windows 95 and 98 a byte, or for
+/// WM_IME_CHAR a double-byte code with the lead byte in bits 8 to 15, in the ANSI code page. 0 when it
+/// names no character.
+ushort characterOfMessage(UINT message, WPARAM code);
+
+/// The character that \a virtualKey types unshifted (MapVirtualKey); 0 for none or a dead key, which the top
+/// bit of the answer marks: bit 31 of the wide form's, bit 15 of the ANSI form's.
+inline ushort characterOfVirtualKey(UINT virtualKey)
+{
+    if (isNT()) {
+        const UINT mapped = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_CHAR);
+        return (mapped & 0x80000000u) ? 0 : ushort(mapped);
+    }
+    const UINT mapped = MapVirtualKeyA(virtualKey, MAPVK_VK_TO_CHAR);
+    return (mapped & 0x8000u) ? 0 : ushort(mapped);
+}
+
+// ---- Fonts ----
+
+/// The logical font of \a font (GetObject) as the wide record.
+bool logicalFont(HGDIOBJ font, LOGFONTW* logical);
+
+/// The menu, message and status fonts of the non-client metrics (SystemParametersInfo); nothing else of
+/// the record is filled in.
+bool nonClientFonts(NONCLIENTMETRICSW* metrics);
+
+/// CreateFontIndirect with \a logical and the face name \a face, cut to the record's 31 units; the wide
+/// form writes the name into \a logical.
+HFONT createFont(LOGFONTW* logical, const VString& face);
+
+/// Sets the input method's composition font of \a context to the logical font of \a font.
+void setCompositionFont(HIMC context, HFONT font);
+
+/// The face name of the font selected into \a dc.
+VString textFace(HDC dc);
+
+/// The metrics of the font selected into \a dc, as the wide record.
+bool textMetrics(HDC dc, TEXTMETRICW* metrics);
+
+/// The widths of the characters \a first to \a last, which the ANSI form takes up to 255 only.
+bool charABCWidths(HDC dc, UINT first, UINT last, ABC* widths);
+/// The widths of \a ch; false, filling nothing, where the ANSI code page has no single byte for it.
+bool charABCWidths(HDC dc, VChar ch, ABC* widths);
+
+/// GetKerningPairs; \a wide tells whether the pairs name characters in UTF-16 (else in the ANSI code page).
+DWORD kerningPairs(HDC dc, DWORD count, KERNINGPAIR* pairs, bool* wide);
+
+// ---- Printing ----
+
+/// PrintDlg; the record's name pointers stay unset, which makes one record serve both forms.
+BOOL printDialog(PRINTDLGW* record);
+
+/// StartDoc for the document \a name, which the ANSI form takes in Latin-1 (empty where it has no such
+/// spelling).
+int startDocument(HDC dc, const VString& name);
+
+} // namespace VWin
+
+#endif
