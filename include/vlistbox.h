@@ -5,6 +5,7 @@
 /// selection, keyboard navigation with type-ahead search and signals for every change and click. The list box owns
 /// its items: deleting the list box deletes them, and deleting an item takes it out of its list box.
 
+#include <cstddef>
 #include <memory>
 
 #include <vpixmap.h>
@@ -69,6 +70,11 @@ public:
     /// Line spacing + 2 and text width + 6 in the list box's font; 0 without a list box.
     int height(const VListBox* listbox) const override;
     int width(const VListBox* listbox) const override;
+
+    /// Text items come from a pool of their own, as a list box makes and drops them by the hundred thousand; a
+    /// subclass of another size comes from the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* item, std::size_t size);
 
 protected:
     void paint(VPainter* p) override;

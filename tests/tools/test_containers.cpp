@@ -1,3 +1,4 @@
+#include "../../tools/collections/vblockpool_p.h"
 #include "counted.h"
 #include "messagelog.h"
 
@@ -10,8 +11,12 @@
 #include <vvaluelist.h>
 #include <vvector.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -321,4 +326,62 @@ TEST_CASE("a map entry replaced from its own key and value keeps them")
     for (auto i = order.begin(); i != order.end(); ++i)
         keys += i.key().isNull() ? std::string("-") : std::string(i.key().data());
     CHECK(keys == "ab-");
+}
+
+TEST_CASE("a block pool hands out distinct aligned blocks across slabs and takes them back in any order")
+{
+    constexpr std::size_t Size = 20;
+    constexpr int Blocks = 10000; // several slabs' worth
+    VBlockPool pool(Size);
+    std::vector<unsigned char*> blocks;
+    const auto take = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            auto* block = static_cast<unsigned char*>(pool.allocate(Size));
+            REQUIRE(block);
+            CHECK(std::uintptr_t(block) % alignof(void*) == 0);
+            std::memset(block, int(blocks.size() % 251), Size);
+            blocks.push_back(block);
+        }
+    };
+    // Every block still holds what was written into it: none overlaps another or a slab's own records.
+    const auto intact = [&] {
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            if (std::count(blocks[i], blocks[i] + Size, (unsigned char)(i % 251)) != long(Size))
+                return false;
+        }
+        return true;
+    };
+    take(Blocks);
+    CHECK(intact());
+    // Every other block back, then the first half: slabs fill again from their holes and empty ones go.
+    std::vector<unsigned char*> kept;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (i % 2 == 1 || i < blocks.size() / 2)
+            pool.release(blocks[i], Size);
+        else
+            kept.push_back(blocks[i]);
+    }
+    blocks.clear();
+    for (unsigned char* block : kept) {
+        std::memset(block, int(blocks.size() % 251), Size);
+        blocks.push_back(block);
+    }
+    take(Blocks);
+    CHECK(intact());
+    std::vector<unsigned char*> sorted = blocks;
+    std::sort(sorted.begin(), sorted.end());
+    CHECK(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
+    // Newest first, down to none, and the pool serves again.
+    for (auto i = blocks.rbegin(); i != blocks.rend(); ++i)
+        pool.release(*i, Size);
+    blocks.clear();
+    take(3);
+    CHECK(intact());
+    for (unsigned char* block : blocks)
+        pool.release(block, Size);
+    // Another size is the heap's, both ways.
+    void* other = pool.allocate(Size * 4);
+    std::memset(other, 0, Size * 4);
+    pool.release(other, Size * 4);
+    pool.release(nullptr, Size);
 }

@@ -5,6 +5,7 @@
 #include "vlistbox_p.h"
 
 #include "../../kernel/application/vdeferral_p.h"
+#include "../../tools/collections/vblockpool_p.h"
 
 #include <vapplication.h>
 #include <vfontmetrics.h>
@@ -133,6 +134,10 @@ bool VListBoxItem::isSelectable() const
 VListBoxText::VListBoxText(const VString& text) { setText(text); }
 
 VListBoxText::~VListBoxText() = default;
+
+void* VListBoxText::operator new(std::size_t size) { return velto_pool_of<VListBoxText>().allocate(size); }
+
+void VListBoxText::operator delete(void* item, std::size_t size) { velto_pool_of<VListBoxText>().release(item, size); }
 
 int VListBoxText::height(const VListBox* listbox) const
 {

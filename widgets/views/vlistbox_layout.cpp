@@ -173,15 +173,18 @@ void VListBox::tryGeometry(int rows, int columns) const
     widths.assign(std::size_t(columns) + 1, 0);
     heights.assign(std::size_t(rows) + 1, 0);
     const std::size_t n = std::min(d->sizes.size(), std::size_t(rows) * std::size_t(columns));
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t column = i / std::size_t(rows);
-        const std::size_t row = i % std::size_t(rows);
-        if (d->items[i] == d->current) {
-            d->currentRow = int(row);
-            d->currentColumn = int(column);
+    // Column by column, each filled from the top.
+    std::size_t i = 0;
+    for (std::size_t column = 0; i < n; ++column) {
+        int& width = widths[column];
+        for (std::size_t row = 0; row < std::size_t(rows) && i < n; ++row, ++i) {
+            width = std::max(width, d->sizes[i].width());
+            heights[row] = std::max(heights[row], d->sizes[i].height());
         }
-        widths[column] = std::max(widths[column], d->sizes[i].width());
-        heights[row] = std::max(heights[row], d->sizes[i].height());
+    }
+    if (const int at = index(d->current); at >= 0 && std::size_t(at) < n) {
+        d->currentRow = at % rows;
+        d->currentColumn = at / rows;
     }
     if (!d->variableWidth)
         std::fill(widths.begin(), widths.end() - 1, *std::max_element(widths.begin(), widths.end() - 1));
@@ -419,7 +422,10 @@ void VListBox::resizeEvent(VResizeEvent* event)
         VScrollView::resizeEvent(event);
         return;
     }
-    doLayout();
+    // Hidden, the list is laid out once it is asked about or shown (showing lays it out again in any case), not at
+    // each resize before: measuring 100,000 items costs more than the rest of showing them.
+    if (isVisible())
+        doLayout();
     VScrollView::resizeEvent(event);
     ensureCurrentVisible();
     if (d->current)

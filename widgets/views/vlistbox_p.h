@@ -60,7 +60,7 @@ private:
     // What a text loses against the sum of its characters measured alone, for each character after the first: the
     // overhang of a synthesized raster font, counted once in a text and once in each lone character.
     int m_overlap = 0;
-    // Advances by character code, -1 until measured.
+    // Advances by character code up to the end of the plain ranges: negative until measured, or not plain.
     std::vector<int> m_advances;
 };
 

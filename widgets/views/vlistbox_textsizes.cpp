@@ -14,6 +14,9 @@ constexpr ushort EndOfAscii = 0x7f;
 constexpr ushort FirstLatin1 = 0xa0;
 constexpr ushort SoftHyphen = 0xad;
 constexpr ushort EndOfPlain = 0x250;
+// What the table of advances holds for a character not measured yet, and for one measured with its text.
+constexpr int Unmeasured = -1;
+constexpr int NotPlain = -2;
 
 bool isPlain(ushort code)
 {
@@ -34,7 +37,9 @@ void VListBoxTextSizes::follow(const VFont& font)
     m_font = font;
     m_metrics.emplace(font);
     m_lineSpacing = m_metrics->lineSpacing();
-    m_advances.assign(EndOfPlain, -1);
+    m_advances.resize(EndOfPlain);
+    for (ushort code = 0; code < EndOfPlain; ++code)
+        m_advances[code] = isPlain(code) ? Unmeasured : NotPlain;
     const VFontMetrics& fm = *m_metrics;
     m_overlap = fm.width(VChar('a')) + fm.width(VChar('b')) - fm.width(VString("ab"));
     m_additive = true;
@@ -62,17 +67,22 @@ void VListBoxTextSizes::follow(const VFont& font)
 int VListBoxTextSizes::widthApart(const VString& text)
 {
     const VChar* chars = text.unicode();
+    const uint length = text.length();
+    int* advances = m_advances.data();
     int sum = 0;
-    for (uint i = 0; i < text.length(); ++i) {
+    for (uint i = 0; i < length; ++i) {
         const ushort code = chars[i].code();
-        if (!isPlain(code))
+        if (code >= EndOfPlain)
             return -1;
-        int& advance = m_advances[code];
-        if (advance < 0)
-            advance = m_metrics->width(chars[i]);
+        int advance = advances[code];
+        if (advance < 0) {
+            if (advance == NotPlain)
+                return -1;
+            advance = advances[code] = m_metrics->width(chars[i]);
+        }
         sum += advance;
     }
-    return sum - int(text.length() - 1) * m_overlap;
+    return sum - int(length - 1) * m_overlap;
 }
 
 int VListBoxTextSizes::lineSpacing(const VFont& font)

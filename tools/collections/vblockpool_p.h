@@ -1,0 +1,48 @@
+#ifndef VBLOCKPOOL_P_H
+#define VBLOCKPOOL_P_H
+
+// Blocks of one size for objects that are made and dropped by the hundred thousand (the items of a list). The
+// system heap spends 150 ns or more on each small block under Wine, more than the rest of making a list item; a
+// pool carves its blocks from 64 KB slabs, each block led by a pointer to its slab, and gives a slab back once
+// its last block comes back (but for one, kept for the next block asked for). Not for use from several threads.
+
+#include <cstddef>
+
+class VBlockPool {
+public:
+    /// Blocks of \a size bytes, aligned as a pointer is: for objects that need no stricter alignment.
+    explicit VBlockPool(std::size_t size);
+    /// Gives back the slabs that have room; every block must be back by then.
+    ~VBlockPool();
+    VBlockPool(const VBlockPool&) = delete;
+    VBlockPool& operator=(const VBlockPool&) = delete;
+
+    /// A block of \a size bytes, out of memory reported as operator new reports it: from the pool when the size
+    /// is the pool's, else from the heap (for a class's own operator new, which its subclasses inherit).
+    void* allocate(std::size_t size);
+    /// Gives back a block that allocate() returned for \a size bytes; nothing for null.
+    void release(void* block, std::size_t size);
+
+private:
+    struct Slab;
+    Slab* newSlab();
+    void link(Slab* slab);
+    void unlink(Slab* slab);
+
+    std::size_t m_size;
+    std::size_t m_stride;   // a block with its slab pointer, in whole pointers
+    std::size_t m_perSlab;  // blocks in one slab
+    Slab* m_room = nullptr; // the slabs that have a free block, the last one to get one first
+};
+
+/// The pool for objects of type \a T, made when first asked for and never destroyed: objects may outlive every
+/// static one.
+template <typename T>
+VBlockPool& velto_pool_of()
+{
+    static_assert(alignof(T) <= alignof(void*));
+    static VBlockPool* const pool = new VBlockPool(sizeof(T));
+    return *pool;
+}
+
+#endif
