@@ -6,6 +6,7 @@
 /// lazily: only the rows meeting the visible area are laid out, and a child list is sorted when it is first walked
 /// after the sort setting changed.
 
+#include <cstddef>
 #include <memory>
 
 #include <vscrollview.h>
@@ -32,6 +33,11 @@ public:
     virtual ~VListViewItem();
     VListViewItem(const VListViewItem&) = delete;
     VListViewItem& operator=(const VListViewItem&) = delete;
+
+    /// Items come from a pool of their own, as a view makes and drops them by the hundred thousand; a subclass of
+    /// another size comes from the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* item, std::size_t size);
 
     /// Adopts \a child as the first child, taking it from its old parent.
     virtual void insertItem(VListViewItem* child);

@@ -200,6 +200,67 @@ TEST_CASE("list view items form a tree that is walked in display order and sorte
     delete c1;
 }
 
+namespace {
+
+// A row that counts its deletions and, when deleted, deletes its partner or puts a new row into its view.
+class Entangled : public VListViewItem {
+public:
+    Entangled(VListView* view, const char* text, int* deleted) : VListViewItem(view), m_deleted(deleted)
+    {
+        setText(0, VString(text));
+    }
+    ~Entangled() override
+    {
+        ++*m_deleted;
+        if (Entangled* other = partner) {
+            other->partner = nullptr;
+            delete other;
+        }
+        if (newcomerIn)
+            new Entangled(newcomerIn, "n", m_deleted);
+    }
+    // Partners name each other.
+    Entangled* partner = nullptr;
+    VListView* newcomerIn = nullptr;
+
+private:
+    int* m_deleted;
+};
+
+} // namespace
+
+TEST_CASE("clearing a sorted view deletes every row, also rows whose deletion takes or brings others")
+{
+    vtest::application();
+    VListView view;
+    view.addColumn(VString("Name"));
+    int deleted = 0;
+    std::vector<Entangled*> made;
+    for (int i = 0; i < 200; ++i) {
+        const char text[] = {char('a' + (i * 7) % 26), char('a' + i % 26), 0};
+        made.push_back(new Entangled(&view, text, &deleted));
+        // Plain rows between them.
+        addItem(&view, text);
+    }
+    // Sorted, the rows show in an order far from the one they were made in.
+    view.setSorting(0);
+    view.firstChild();
+    const auto pair = [&](int a, int b) {
+        made[std::size_t(a)]->partner = made[std::size_t(b)];
+        made[std::size_t(b)]->partner = made[std::size_t(a)];
+    };
+    pair(150, 3);
+    pair(40, 199);
+    made[77]->newcomerIn = &view;
+    view.clear();
+    CHECK(view.childCount() == 0);
+    CHECK(view.firstChild() == nullptr);
+    // The newcomer went too; every row was deleted once.
+    CHECK(deleted == 201);
+    new Entangled(&view, "after", &deleted);
+    CHECK(view.childCount() == 1);
+}
+
 TEST_CASE("iterators on removed items move on")
 {
     vtest::application();

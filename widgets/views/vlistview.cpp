@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include <vapplication.h>
@@ -115,6 +116,32 @@ void VListViewPrivate::announceRemoval(const Removal& removal)
     q->currentChanged(current);
     if (guard && removal.currentWasSelected)
         q->selectionChanged();
+}
+
+// The rows go in the order of their addresses, near the order they were made in, not the order they show in:
+// rows sorted by a column lie scattered over memory, and deleting 100,000 of them in that order misses the cache
+// at each one. A row whose deletion takes other rows along (or brings new ones) sends the rest back to be looked at
+// afresh; each stays under the root until its own deletion takes it out, as when rows go one by one.
+void VListViewPrivate::deleteRows()
+{
+    std::vector<VListViewItem*> rows;
+    while (root->m_firstChild) {
+        rows.clear();
+        for (VListViewItem* row = root->m_firstChild; row; row = row->m_next)
+            rows.push_back(row);
+        const auto byAddress = [](const VListViewItem* a, const VListViewItem* b) {
+            return std::less<const VListViewItem*>()(a, b);
+        };
+        if (!std::is_sorted(rows.begin(), rows.end(), byAddress) &&
+            !std::is_sorted(rows.rbegin(), rows.rend(), byAddress))
+            std::sort(rows.begin(), rows.end(), byAddress);
+        for (VListViewItem* row : rows) {
+            const unsigned before = rootChanges;
+            delete row;
+            if (rootChanges != before + 1)
+                break;
+        }
+    }
 }
 
 void VListViewPrivate::forgetAllItems()
@@ -332,8 +359,7 @@ void VListView::clear()
     d->clearing = true;
     clearSelection();
     d->forgetAllItems();
-    while (VListViewItem* item = d->root->m_firstChild)
-        delete item;
+    d->deleteRows();
     resizeContents(d->header->sizeHint().width(), contentsHeight());
     delete d->root;
     d->root = new VListViewRootItem(this);

@@ -12,6 +12,8 @@
 
 #include "vlistview_p.h"
 
+#include "../../tools/collections/vblockpool_p.h"
+
 namespace {
 
 // While an item's activate runs after a mouse press: the press position relative to the start of the row's text.
@@ -86,6 +88,20 @@ VListViewItem::VListViewItem(VListView* parent, VListViewItem* after) : VListVie
     if (parent)
         parent->insertItem(this);
     moveToJustAfter(after);
+}
+
+void* VListViewItem::operator new(std::size_t size) { return velto_pool_of<VListViewItem>().allocate(size); }
+
+void VListViewItem::operator delete(void* item, std::size_t size)
+{
+    velto_pool_of<VListViewItem>().release(item, size);
+}
+
+void* VListViewItemCells::operator new(std::size_t size) { return velto_pool_of<VListViewItemCells>().allocate(size); }
+
+void VListViewItemCells::operator delete(void* cells, std::size_t size)
+{
+    velto_pool_of<VListViewItemCells>().release(cells, size);
 }
 
 VListViewItem::~VListViewItem()
@@ -175,6 +191,8 @@ void VListViewItem::insertItem(VListViewItem* child)
     if (!view)
         return;
     VListViewPrivate* d = view->d.get();
+    if (this == d->root)
+        ++d->rootChanges;
     d->makeCurrentVisibleOnUpdate = false;
     if (view->hasFocus() && !d->current) {
         d->current = view->firstChild();
@@ -188,6 +206,8 @@ void VListViewItem::takeItem(VListViewItem* child)
         return;
     VListView* view = listView();
     VListViewPrivate::Removal removal;
+    if (view && this == view->d->root)
+        ++view->d->rootChanges;
     if (view && !view->d->clearing)
         removal = view->d->itemRemoved(child);
     invalidateHeight();
@@ -443,6 +463,9 @@ VListViewItemCell* VListViewItem::cell(int column, bool create) const
         if (!create)
             return nullptr;
         m_cells = new VListViewItemCells;
+        // Room for every column of the view at once, rather than growing column by column as the texts are set.
+        if (const VListView* view = listView())
+            m_cells->cells.reserve(std::size_t(std::max(view->columns(), column + 1)));
     }
     std::vector<VListViewItemCell>& cells = m_cells->cells;
     if (size_t(column) >= cells.size()) {

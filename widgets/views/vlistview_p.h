@@ -28,6 +28,10 @@ struct VListViewItemCell {
 
 struct VListViewItemCells {
     std::vector<VListViewItemCell> cells;
+
+    // Every item of a view has them: they come from a pool as the items do.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* cells, std::size_t size);
 };
 
 /// Runs \a item's activate with the click flag and position it can read through activatedPos.
@@ -85,6 +89,8 @@ public:
     void announceRemoval(const Removal& removal);
     /// Every item is about to go (clear, destruction).
     void forgetAllItems();
+    // Deletes every top-level row (see clear).
+    void deleteRows();
     static bool inSubtree(const VListViewItem* item, const VListViewItem* top);
 
     // Layout.
@@ -160,6 +166,8 @@ public:
     std::vector<VListViewItemGuard*> guards;
     VTimer* autoScrollTimer = nullptr;
     bool clearing = false;
+    // Counts the rows put under the root or taken from it, so that clearing sees a row's deletion take others along.
+    unsigned rootChanges = 0;
     bool makeCurrentVisibleOnUpdate = true;
 };
 
