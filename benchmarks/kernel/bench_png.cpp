@@ -1,6 +1,9 @@
 // Times reading a 2048 x 2048 PNG picture through the image registry against libpng reading the same bytes
-// into rows of its own, in the same run: the toolkit may add at most a fifth. Prints what it measured; exits
-// with 1 when the bound is broken.
+// into rows of its own, in the same run: the toolkit may add at most a fifth. Each read, libpng's as the
+// toolkit's, gets memory of its own for the picture, as reading a new picture does: the 16 MB of a picture cost
+// the system more than a tenth of the read the first time they are written, and rows kept from an earlier read
+// would spare libpng alone that. Those are timed too, for comparison. Prints what it measured; exits with 1 when
+// the bound is broken.
 
 #include <vbuffer.h>
 #include <vimage.h>
@@ -120,15 +123,21 @@ int main(int, char**)
     buffer.close();
     const std::string data(array.data(), array.size());
 
-    std::vector<png_byte> pixels;
-    std::vector<png_bytep> rows;
-    const double alone = best([&] { return readWithLibpng(data, pixels, rows); });
+    const double alone = best([&] {
+        std::vector<png_byte> pixels;
+        std::vector<png_bytep> rows;
+        return readWithLibpng(data, pixels, rows);
+    });
+    std::vector<png_byte> keptPixels;
+    std::vector<png_bytep> keptRows;
+    const double reusing = best([&] { return readWithLibpng(data, keptPixels, keptRows); });
     const double toolkit = best([&] { return readWithToolkit(data); });
-    if (alone <= 0 || toolkit <= 0) {
+    if (alone <= 0 || reusing <= 0 || toolkit <= 0) {
         std::printf("reading the picture failed\n");
         return 1;
     }
     const double ratio = toolkit / alone;
+    std::printf("libpng alone into rows kept from the read before: %.2f ms\n", reusing * 1e3);
     std::printf("%-70s libpng: %7.2f ms  toolkit: %7.2f ms  ratio %4.2f (at most %.1f)\n", "reading a 2048 x 2048 PNG",
                 alone * 1e3, toolkit * 1e3, ratio, Allowed);
     return ratio <= Allowed ? 0 : 1;
