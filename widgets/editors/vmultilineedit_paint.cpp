@@ -256,6 +256,9 @@ void VMultiLineEdit::drawVisibleText(VPainter* p, VEditChars s, int x0, int from
     const int tab = cw.tabDistance(fm);
     const bool left = d->alignment == AlignLeft;
     const int len = int(s.length());
+    // Characters may reach a little beyond their advance: the neighbours of the range are drawn too. Asked of the
+    // font once: each question costs more than the rest of the loop's step.
+    const int reach = fm.maxWidth();
     // Positions as in widthWithTabs: from minus the first character's left bearing, where x0 stands.
     const int origin = x0 + cw.leftBearing(fm, s.at(0));
     int w = -cw.leftBearing(fm, s.at(0));
@@ -279,8 +282,7 @@ void VMultiLineEdit::drawVisibleText(VPainter* p, VEditChars s, int x0, int from
                 continue;
             }
             const int cwidth = cw.width(fm, text[i]);
-            // Characters may reach a little beyond their advance: keep the neighbours of the range.
-            if (x + cwidth + fm.maxWidth() >= from && runStart < 0) {
+            if (x + cwidth + reach >= from && runStart < 0) {
                 runStart = i;
                 runX = x;
             }
