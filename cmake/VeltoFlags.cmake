@@ -25,7 +25,7 @@ if(WIN32)
     endif()
 endif()
 if(VELTO_CHECKED)
-    target_compile_definitions(velto_flags INTERFACE _GLIBCXX_ASSERTIONS)
+    target_compile_definitions(velto_flags INTERFACE _GLIBCXX_ASSERTIONS VELTO_CHECKED)
     target_compile_options(velto_flags INTERFACE
         -fsanitize=undefined -fsanitize-undefined-trap-on-error -fno-sanitize=vptr)
     target_link_options(velto_flags INTERFACE

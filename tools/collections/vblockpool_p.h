@@ -10,7 +10,8 @@
 
 class VBlockPool {
 public:
-    /// Blocks of \a size bytes, aligned as a pointer is: for objects that need no stricter alignment.
+    /// Blocks of \a size bytes, aligned as a pointer is: for objects that need no stricter alignment. A pool of
+    /// size 0 hands every block to the heap.
     explicit VBlockPool(std::size_t size);
     /// Gives back the slabs that have room; every block must be back by then.
     ~VBlockPool();
@@ -36,12 +37,18 @@ private:
 };
 
 /// The pool for objects of type \a T, made when first asked for and never destroyed: objects may outlive every
-/// static one.
+/// static one. In a checked build it hands every block to the heap, whose checks (the test programs' guard
+/// zones, poison and quarantine) then see a stale pointer to such an object too.
 template <typename T>
 VBlockPool& velto_pool_of()
 {
     static_assert(alignof(T) <= alignof(void*));
-    static VBlockPool* const pool = new VBlockPool(sizeof(T));
+#ifdef VELTO_CHECKED
+    constexpr std::size_t pooled = 0; // no object's size
+#else
+    constexpr std::size_t pooled = sizeof(T);
+#endif
+    static VBlockPool* const pool = new VBlockPool(pooled);
     return *pool;
 }
 
