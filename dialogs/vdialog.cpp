@@ -11,17 +11,18 @@
 #include <algorithm>
 #include <memory>
 
-#include "../widgets/controls/vpushbutton_p.h"
+#include "../kernel/vkernel_p.h"
 
 VDialog::VDialog(VWidget* parent, const char* name, bool modal, uint flags)
     : VWidget(parent, name, flags | (modal ? FlagModal : 0u) | FlagTopLevel | FlagDialog)
 {
     // The push buttons of a dialog reach it through these.
-    if (!velto_default_button_calls.setDefaultButton) {
-        velto_default_button_calls.setDefaultButton = [](VWidget* dialog, VPushButton* button) {
+    VDefaultButtonCalls& calls = velto_upward.defaultButton;
+    if (!calls.setDefaultButton) {
+        calls.setDefaultButton = [](VWidget* dialog, VPushButton* button) {
             static_cast<VDialog*>(dialog)->setDefaultButton(button);
         };
-        velto_default_button_calls.hideDefault = [](VWidget* dialog) { static_cast<VDialog*>(dialog)->hideDefault(); };
+        calls.hideDefault = [](VWidget* dialog) { static_cast<VDialog*>(dialog)->hideDefault(); };
     }
 }
 

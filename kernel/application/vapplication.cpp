@@ -125,7 +125,8 @@ void informWidgets(int type, const char* className, bool tableDropped)
     });
 }
 
-VStyle* newStyle(const char* name) { return velto_create_style(name); }
+// The constructor has the styles fill in their entry before anything asks for one.
+VStyle* newStyle(const char* name) { return velto_upward.createStyle(name); }
 
 } // namespace
 
@@ -139,6 +140,9 @@ VApplication::VApplication(int& argc, char** argv)
     if (velto_app)
         vWarning("VApplication: There should be max one application object");
     velto_app = this;
+    // The styles and "What's This" help fill in their upward calls first: the command line may name a style.
+    velto_install_styles();
+    velto_install_whats_this();
     if (argc == 0 || !argv) {
         argc = 0;
         argv = emptyArguments;
@@ -209,7 +213,6 @@ void VApplication::initialize(int argc, char** argv)
     }
     // PNG joins the image formats with the first image operation of any kind (see the image registry and
     // incremental decoding), so that a program that never touches an image does not carry its library.
-    velto_install_whats_this();
     // A look whose palette differs from the system's replaces the class palettes of the lists and menus too, as
     // when the look is changed later; otherwise their selections would keep the system's highlight colours.
     VPalette adjusted = settings.palette->copy();
@@ -227,7 +230,8 @@ VApplication::~VApplication()
     VWidget* desktop = velto_desktop_widget;
     velto_desktop_widget = nullptr;
     delete desktop;
-    velto_clipboard_render_all();
+    if (velto_upward.renderClipboard)
+        velto_upward.renderClipboard();
     closingDownFlag = true;
     velto_destroy_all_windows();
 

@@ -188,8 +188,7 @@ void velto_init(int*, char**)
     oleInitialized = ole == S_OK || ole == S_FALSE;
     if (!oleInitialized)
         vWarning("Velto: Could not initialize OLE (error %x)", unsigned(ole));
-    if (velto_upward.initMimeConverters)
-        velto_upward.initMimeConverters();
+    velto_install_data_exchange();
     VColor::initialize();
     velto_font_init();
     VCursor::initializeStandard();

@@ -6,6 +6,8 @@
 #include <vdragobject.h>
 #include <vpostroutine.h>
 
+#include "vexchange_p.h"
+
 namespace {
 
 VClipboard* clipboardInstance = nullptr;

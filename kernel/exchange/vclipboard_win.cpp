@@ -18,7 +18,7 @@
 #include "../../tools/win/vwincalls_p.h"
 #include "../../tools/win/vwinhandle_p.h"
 #include "../../tools/win/vwinsystem_p.h"
-#include "../vkernel_p.h"
+#include "vexchange_p.h"
 #include "vmimeconverter_p.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "../../tools/win/vwinhandle_p.h"
 #include "../../tools/win/vwinsystem_p.h"
 #include "../application/vapplication_p.h"
-#include "../vkernel_p.h"
+#include "vexchange_p.h"
 #include "vdragmanager_p.h"
 #include "vmimeconverter_p.h"
 

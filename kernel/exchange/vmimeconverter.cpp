@@ -12,6 +12,8 @@
 #include <vpostroutine.h>
 #include <vstringlist.h>
 
+#include "vexchange_p.h"
+
 VImageExchangeCalls velto_image_exchange;
 
 namespace {

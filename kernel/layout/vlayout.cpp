@@ -140,7 +140,8 @@ void VLayout::setSpacing(int spacing)
     requestRelayout();
 }
 
-void VLayout::setMenuBar(VMenuBar* menuBar) { m_menuBar = menuBar ? velto_menu_bar_widget(menuBar) : nullptr; }
+// A bar to give means that a bar was made, and with it the entry.
+void VLayout::setMenuBar(VMenuBar* menuBar) { m_menuBar = menuBar ? velto_upward.menuBarWidget(menuBar) : nullptr; }
 
 void VLayout::setAutoAdd(bool on)
 {

@@ -7,6 +7,6 @@
 
 void VAccel::setWhatsThisText(int id, const VString& text)
 {
-    velto_whats_this_texts();
+    velto_install_whats_this_popup();
     storeWhatsThisText(id, text);
 }

@@ -163,7 +163,7 @@ TEST_CASE("the application's default style is the Windows look, and each look is
     };
     for (const auto& look : looks) {
         CAPTURE(look.name);
-        std::unique_ptr<VStyle> made(velto_create_style(look.name));
+        std::unique_ptr<VStyle> made(velto_upward.createStyle(look.name));
         REQUIRE(made);
         CHECK(std::string(made->className()) == look.className);
         CHECK(std::string(made->metaObject()->superClassName()) == look.superClass);
@@ -171,10 +171,10 @@ TEST_CASE("the application's default style is the Windows look, and each look is
         CHECK(made->guiStyle() == look.code);
         CHECK(made->defaultButtonIndicatorWidth() == look.indicatorWidth);
     }
-    CHECK(velto_create_style("nonsense") == nullptr);
-    CHECK(velto_create_style("Motif") == nullptr);
+    CHECK(velto_upward.createStyle("nonsense") == nullptr);
+    CHECK(velto_upward.createStyle("Motif") == nullptr);
     // The Motif looks come without highlight colours, as the application asks for them.
-    std::unique_ptr<VStyle> motif(velto_create_style("motif"));
+    std::unique_ptr<VStyle> motif(velto_upward.createStyle("motif"));
     CHECK_FALSE(static_cast<VMotifStyle*>(motif.get())->useHighlightColors());
 }
 
@@ -210,7 +210,7 @@ int startInLook(const char* option, const char* value, const char* name, const c
         if ((g.highlight() == g.text() && g.highlightedText() == g.base()) != inverse)
             return 4 + i;
     }
-    VApplication::setStyle(velto_create_style(name));
+    VApplication::setStyle(velto_upward.createStyle(name));
     const VPalette changed[] = {VApplication::palette(&list), VApplication::palette(&view),
                                 VApplication::palette(&menu), VApplication::palette(&bar)};
     for (int i = 0; i < 4; ++i) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "../../kernel/vkernel_p.h"
 #include "vpushbutton_p.h"
 #include "vmask_p.h"
 
@@ -50,18 +51,16 @@ VPushButtonExtra* ensureExtra(const VPushButton* button)
 // A button of a dialog tells the dialog (its top-level widget, which inherits VDialog) about its default state.
 void velto_dialog_set_default_button(VWidget* dialog, VPushButton* button)
 {
-    if (velto_default_button_calls.setDefaultButton)
-        velto_default_button_calls.setDefaultButton(dialog, button);
+    if (velto_upward.defaultButton.setDefaultButton)
+        velto_upward.defaultButton.setDefaultButton(dialog, button);
 }
 void velto_dialog_hide_default(VWidget* dialog)
 {
-    if (velto_default_button_calls.hideDefault)
-        velto_default_button_calls.hideDefault(dialog);
+    if (velto_upward.defaultButton.hideDefault)
+        velto_upward.defaultButton.hideDefault(dialog);
 }
 
 } // namespace
-
-VDefaultButtonCalls velto_default_button_calls;
 
 VPushButton::VPushButton(const VString& text, VWidget* parent, const char* name) : VButton(parent, name, 0)
 {

@@ -1,9 +1,7 @@
 #ifndef VPUSHBUTTON_P_H
 #define VPUSHBUTTON_P_H
 
-// What a push button needs of the dialog it sits in. Dialogs are built on the widgets, so the dialog code sets
-// these entries when it makes its first dialog; a push button calls them only when its top-level widget inherits
-// VDialog, which cannot happen before then.
+// What the push button's files share: the extras that few buttons have.
 
 #include <vguardedptr.h>
 #include <viconset.h>
@@ -13,16 +11,6 @@
 #include <unordered_map>
 
 class VPushButton;
-class VWidget;
-
-struct VDefaultButtonCalls {
-    /// \a button becomes \a dialog's default button (null: the dialog's main default button gets its state back).
-    void (*setDefaultButton)(VWidget* dialog, VPushButton* button) = nullptr;
-    /// No push button of \a dialog is default any more.
-    void (*hideDefault)(VWidget* dialog) = nullptr;
-};
-
-extern VDefaultButtonCalls velto_default_button_calls;
 
 /// What few push buttons need, kept outside the object so that the others do not pay for it.
 struct VPushButtonExtra {

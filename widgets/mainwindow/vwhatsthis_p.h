@@ -44,7 +44,7 @@ public:
     void say(VWidget* widget, const VString& text, const VPoint& position);
     /// The popup itself, behind say().
     void popUp(VWidget* widget, const VString& text, const VPoint& position);
-    /// Set by velto_whats_this_texts(); null while nothing can give help a text.
+    /// Set by velto_install_whats_this_popup(); null while nothing can give help a text.
     static void (*showPopup)(VWhatsThisPrivate* help, VWidget* widget, const VString& text, const VPoint& position);
 
     /// The what's-this buttons that exist.

@@ -1,5 +1,5 @@
 // The popup of "What's This" help: a box below the point with the text, plain or rich, and a hatched shadow. It
-// comes with everything that gives help a text, through velto_whats_this_texts().
+// comes with everything that gives help a text, through velto_install_whats_this_popup().
 
 #include <vwhatsthis.h>
 
@@ -132,7 +132,7 @@ void VWhatsThisPrivate::paintPopup(int w, int h, const VString& text, const VSim
     }
 }
 
-void velto_whats_this_texts()
+void velto_install_whats_this_popup()
 {
     VWhatsThisPrivate::showPopup = [](VWhatsThisPrivate* help, VWidget* widget, const VString& text,
                                       const VPoint& position) { help->popUp(widget, text, position); };
@@ -140,12 +140,12 @@ void velto_whats_this_texts()
 
 void VWhatsThis::add(VWidget* widget, const VString& text)
 {
-    velto_whats_this_texts();
+    velto_install_whats_this_popup();
     VWhatsThisPrivate::instance()->add(widget, text);
 }
 
 void VWhatsThis::leaveWhatsThisMode(const VString& text, const VPoint& position)
 {
-    velto_whats_this_texts();
+    velto_install_whats_this_popup();
     VWhatsThisPrivate::leaveWith(text, position);
 }

@@ -13,6 +13,7 @@
 #include <vsignal.h>
 #include <vstyle.h>
 
+#include "../../kernel/vkernel_p.h"
 #include "vmenudata_p.h"
 
 #include <algorithm>
@@ -56,6 +57,7 @@ VMenuBar::VMenuBar(VWidget* parent, const char* name) : VFrame(parent, name, 0)
         velto_menu_bar_calls.takeKeyEvent = [](VMenuBar* bar, VPopupMenu* sender, VKeyEvent* event) {
             bar->takeKeyEvent(sender, event);
         };
+        velto_upward.menuBarWidget = [](VMenuBar* bar) -> VWidget* { return bar; };
     }
     if (parent) {
         parent->installEventFilter(this);

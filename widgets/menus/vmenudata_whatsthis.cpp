@@ -14,7 +14,7 @@ void VMenuData::setWhatsThis(int id, const VString& text)
     VMenuItem* item = findItem(id, &holder);
     if (!item)
         return;
-    velto_whats_this_texts();
+    velto_install_whats_this_popup();
     velto_menu_accel_whats_this = [](VAccel* accel, int itemId, const VString& itemText) {
         accel->setWhatsThisText(itemId, itemText);
     };

@@ -8,9 +8,11 @@
 
 #include <cstring>
 
+namespace {
+
 // The application makes its styles by name; an unknown name gives null, and the application keeps the style it has.
 // The Motif looks are made with inverse-video selections, as the application asks for them.
-VStyle* velto_create_style(const char* name)
+VStyle* createStyle(const char* name)
 {
     if (!name)
         return nullptr;
@@ -24,3 +26,7 @@ VStyle* velto_create_style(const char* name)
         return new VPlatinumStyle;
     return nullptr;
 }
+
+} // namespace
+
+void velto_install_styles() { velto_upward.createStyle = createStyle; }
