@@ -264,6 +264,7 @@ private:
     void clearUndoHistory(bool alwaysSignal);
     void undoRedo(bool undo);
     void takeBackStep(bool undo, std::size_t replayed);
+    void splitStep(bool undo, std::size_t replayed);
     int positionToOffset(int line, int col) const;
     /// With \a preferNextRow an offset at the end of a wrapped row gives the start of the next one.
     void offsetToPosition(int offset, int* line, int* col, bool preferNextRow = false) const;

@@ -1555,6 +1555,49 @@ TEST_CASE("an edit that runs out of memory at any allocation is refused whole, a
     }
 }
 
+TEST_CASE("an undo or redo step that memory runs out in, also for going back, leaves a history that matches the text" *
+          doctest::timeout(300))
+{
+    vtest::application();
+    const TestClipboard clipboard;
+    // Texts longer than a page, so that putting either back needs a page of its own.
+    const VString replaced = vstr(std::u16string(70000, u'a'));
+    const VString pasted = vstr(std::u16string(66000, u'b'));
+    const VString before = VString("head ") + replaced + VString(" tail");
+    const VString after = VString("head ") + pasted + VString(" tail");
+    auto replayAll = [](Editor& e, bool undo) {
+        for (int i = 0;
+             i < 100 && (undo ? VMultiLineEditAccess::undoSteps(&e) : VMultiLineEditAccess::redoSteps(&e)) > 0; ++i)
+            undo ? e.undo() : e.redo();
+    };
+    for (const bool undo : {true, false}) {
+        CAPTURE(undo);
+        for (int granted = 0; granted < 60; ++granted) {
+            CAPTURE(granted);
+            Editor e;
+            e.resize(200, 150);
+            e.setText(before);
+            e.setCursorPosition(0, 5);
+            e.setCursorPosition(0, 5 + int(replaced.length()), true);
+            TestClipboard::content = pasted;
+            // One step of two commands: the selection out, the clipboard's text in.
+            e.paste();
+            REQUIRE(e.text() == after);
+            if (!undo)
+                e.undo();
+            {
+                const vtest::ExpectFatal fatal("Out of memory", vtest::ExpectMessage::AnyNumberOrNone);
+                const vtest::FailingAllocations failing(granted);
+                undo ? e.undo() : e.redo();
+            }
+            replayAll(e, true);
+            CHECK(e.text() == before);
+            replayAll(e, false);
+            CHECK(e.text() == after);
+        }
+    }
+}
+
 TEST_CASE("a new font measures the rows and the row height anew")
 {
     vtest::application();

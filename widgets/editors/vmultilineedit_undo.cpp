@@ -3,6 +3,7 @@
 #include "vmultilineedit_p.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 // ---- Commands --------------------------------------------------------------------------------------
 
@@ -379,7 +380,11 @@ void VMultiLineEdit::takeBackStep(bool undo, std::size_t replayed)
     for (; replayed > 0 && !to.empty(); --replayed) {
         std::unique_ptr<VEditCommand> command = std::move(to.back());
         to.pop_back();
-        processCmd(command.get(), !undo);
+        if (!processCmd(command.get(), !undo)) {
+            to.push_back(std::move(command));
+            splitStep(undo, replayed);
+            return;
+        }
         from.push_back(std::move(command));
     }
     // The list the step came from never emptied; the other one may have filled only with it.
@@ -389,6 +394,21 @@ void VMultiLineEdit::takeBackStep(bool undo, std::size_t replayed)
         redoAvailable(false);
     else
         undoAvailable(false);
+}
+
+// Memory ran out for taking the step back too: the text holds the last \a replayed commands of the list the step
+// went to, and not the rest of the step. The step splits there into two whole groups, each closed where it was cut,
+// so that undo and redo go on from the text as it is.
+void VMultiLineEdit::splitStep(bool undo, std::size_t replayed)
+{
+    const VEditCommandList& done = undo ? d->redoList : d->undoList;
+    int open = 0;
+    for (std::size_t i = done.size() - replayed; i < done.size(); ++i)
+        open += done[i]->terminator();
+    for (int i = 0; i < std::abs(open); ++i) {
+        d->undoList.push_back(std::make_unique<VEditEndCommand>());
+        d->redoList.push_back(std::make_unique<VEditBeginCommand>());
+    }
 }
 
 void VMultiLineEdit::undo() { undoRedo(true); }
