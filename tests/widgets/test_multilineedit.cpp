@@ -309,7 +309,6 @@ TEST_CASE("a deletion that runs out of memory for the joined row leaves the text
 {
     vtest::application();
     Editor e;
-    e.setUndoEnabled(false);
     e.setWordWrap(VMultiLineEdit::NoWrap);
     // Each row fits a shared page; two of them joined need a page of their own.
     const std::u16string row(5000, u'a');
@@ -323,19 +322,33 @@ TEST_CASE("a deletion that runs out of memory for the joined row leaves the text
         {"a mark from one row into the next", 1, 4000, 2, 0},
         {"a mark over three rows", 1, 4000, 3, 0},
     };
-    for (const Case& c : cases) {
-        CAPTURE(std::string(c.name));
-        e.setText(text);
-        e.setCursorPosition(c.line1, c.col1);
-        if (c.line2 != c.line1 || c.col2 != c.col1)
-            e.setCursorPosition(c.line2, c.col2, true);
-        {
-            const vtest::ExpectFatal fatal("Out of memory", vtest::ExpectMessage::AnyNumber);
-            const vtest::FailingAllocations failing;
-            e.del();
+    for (const bool recording : {false, true}) {
+        CAPTURE(recording);
+        e.setUndoEnabled(recording);
+        for (const Case& c : cases) {
+            CAPTURE(std::string(c.name));
+            // With undo on, what goes is kept first; memory may then run out for it or for the joined row.
+            bool refused = true;
+            for (int granted = 0; refused && granted < 40; ++granted) {
+                CAPTURE(granted);
+                e.setText(text);
+                e.setCursorPosition(c.line1, c.col1);
+                if (c.line2 != c.line1 || c.col2 != c.col1)
+                    e.setCursorPosition(c.line2, c.col2, true);
+                {
+                    const vtest::ExpectFatal fatal("Out of memory", vtest::ExpectMessage::AnyNumberOrNone);
+                    const vtest::FailingAllocations failing(granted);
+                    e.del();
+                    refused = fatal.seen() > 0;
+                }
+                if (!refused)
+                    break;
+                CHECK(e.text() == text);
+                CHECK(e.numLines() == 4);
+                // Nothing went, so there is nothing to undo.
+                CHECK(VMultiLineEditAccess::undoSteps(&e) == 0);
+            }
         }
-        CHECK(e.text() == text);
-        CHECK(e.numLines() == 4);
     }
 }
 
