@@ -80,8 +80,9 @@ VGdiObject<HGDIOBJ> createSolid(COLORREF color, bool pen)
     return VGdiObject<HGDIOBJ>(pen ? HGDIOBJ(CreatePen(PS_SOLID, 0, color)) : HGDIOBJ(CreateSolidBrush(color)));
 }
 
-// Finds or makes the solid object of \a color; null when the colour's bucket is full of objects in use.
-CacheEntry* cacheLookup(COLORREF color, Cache& cache, bool pen)
+// Finds or makes the solid object of \a color for the painter drawing on \a dc; null when the colour's bucket is
+// full of objects in use.
+CacheEntry* cacheLookup(COLORREF color, Cache& cache, bool pen, HDC dc)
 {
     CacheEntry** bucket = cache.table + int(color % CacheBuckets) * CacheSlots;
     for (int i = 0; i < CacheSlots; ++i) {
@@ -104,6 +105,9 @@ CacheEntry* cacheLookup(COLORREF color, Cache& cache, bool pen)
     CacheEntry* last = bucket[CacheSlots - 1];
     if (last->use != 0)
         return nullptr;
+    // The object making room may be the one this painter has just given back and still has selected. Windows does
+    // not delete a selected object, which would leak it, so the stock one takes its place first.
+    SelectObject(dc, pen ? HGDIOBJ(stockNullPen) : HGDIOBJ(stockNullBrush));
     last->handle = createSolid(color, pen);
     last->color = color;
     last->use = 1;
@@ -598,7 +602,7 @@ void VPainter::updatePen()
     } else {
         if (style == SolidLine && m_pen.width() == 0) {
             createCaches();
-            if (CacheEntry* e = cacheLookup(color, *penCache, true)) {
+            if (CacheEntry* e = cacheLookup(color, *penCache, true, m_dc)) {
                 m_penHandle = static_cast<HPEN>(e->handle.get());
                 m_penRef = e;
             }
@@ -670,7 +674,7 @@ void VPainter::updateBrush()
         m_brushRef = &placeholder;
     } else if (style == SolidPattern) {
         createCaches();
-        if (CacheEntry* e = cacheLookup(color, *brushCache, false)) {
+        if (CacheEntry* e = cacheLookup(color, *brushCache, false, m_dc)) {
             m_brushHandle = static_cast<HBRUSH>(e->handle.get());
             m_brushRef = e;
         } else {

@@ -416,6 +416,31 @@ TEST_CASE_FIXTURE(PaintSystem, "a full bucket in use makes a private pen, delete
     velto_painter_init();
 }
 
+TEST_CASE_FIXTURE(PaintSystem, "a pen or brush that makes room in the cache is no longer selected when deleted")
+{
+    velto_painter_cleanup();
+    velto_painter_init();
+    PaintSurface s(10, 10);
+    VPainter p(&s);
+    const vtest::SelectedObjectDeletions deletions(p.handle());
+    const int before = vtest::liveGdiObjects();
+    // Six colours of one bucket through one painter: from the fifth on, each takes the last slot, whose object
+    // the painter has just given back and still has selected.
+    for (int i = 0; i < 6; ++i) {
+        const VColor color(VRgb(0x010000 + 29 * i), 0xffffffff);
+        p.setPen(color);
+        p.setBrush(color);
+        p.drawRect(0, 0, 5, 5);
+    }
+    CHECK(deletions.count() == 0);
+    CHECK(s.count(0x010000 + 29 * 5) == 25);
+    p.end();
+    // Four pens and four brushes of that bucket stay cached.
+    CHECK(vtest::liveGdiObjects() == before + 8);
+    velto_painter_cleanup();
+    velto_painter_init();
+}
+
 TEST_CASE_FIXTURE(PaintSystem, "text breaks at blanks, expands tabs and underlines mnemonics")
 {
     PaintSurface s(400, 300);

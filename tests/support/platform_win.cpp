@@ -1,4 +1,4 @@
-// Waiting, the Windows version seam, the count of GDI objects and the heap in use.
+// Waiting, the Windows version seam, the count of GDI objects, deletions of selected ones and the heap in use.
 
 #include "vtest.h"
 #include "vtest_p.h"
@@ -6,6 +6,7 @@
 #include "kernel/application/vapplication_p.h"
 #include "tools/win/vwinsystem_p.h"
 
+#include <doctest.h>
 #include <windows.h>
 
 void vtest::processEvents()
@@ -51,6 +52,82 @@ int vtest::liveGdiObjects()
     }
     return count;
 }
+
+namespace {
+
+using DeleteObjectCall = BOOL(WINAPI*)(HGDIOBJ);
+
+HDC watchedContext = nullptr;
+int selectedDeletions = 0;
+DeleteObjectCall realDeleteObject = nullptr;
+
+BOOL WINAPI watchingDeleteObject(HGDIOBJ object)
+{
+    for (const UINT kind : {OBJ_PEN, OBJ_BRUSH, OBJ_FONT}) {
+        if (object && GetCurrentObject(watchedContext, kind) == object)
+            ++selectedDeletions;
+    }
+    return realDeleteObject(object);
+}
+
+// The program's import slot for gdi32's DeleteObject, through which the statically linked toolkit calls it.
+DeleteObjectCall* deleteObjectSlot()
+{
+    auto* base = reinterpret_cast<char*>(GetModuleHandleW(nullptr));
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* library = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); library->Name;
+         ++library) {
+        if (lstrcmpiA(base + library->Name, "gdi32.dll") != 0)
+            continue;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                continue;
+            const auto* name = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (lstrcmpA(reinterpret_cast<const char*>(name->Name), "DeleteObject") == 0)
+                return reinterpret_cast<DeleteObjectCall*>(&slots->u1.Function);
+        }
+    }
+    return nullptr;
+}
+
+void setDeleteObjectSlot(DeleteObjectCall* slot, DeleteObjectCall call)
+{
+    DWORD old = 0;
+    VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old);
+    *slot = call;
+    VirtualProtect(slot, sizeof *slot, old, &old);
+}
+
+} // namespace
+
+vtest::SelectedObjectDeletions::SelectedObjectDeletions(HDC__* dc)
+{
+    DeleteObjectCall* slot = deleteObjectSlot();
+    if (!slot || realDeleteObject) {
+        FAIL_CHECK("DeleteObject cannot be watched here");
+        return;
+    }
+    m_watching = true;
+    watchedContext = dc;
+    selectedDeletions = 0;
+    realDeleteObject = *slot;
+    setDeleteObjectSlot(slot, watchingDeleteObject);
+}
+
+vtest::SelectedObjectDeletions::~SelectedObjectDeletions()
+{
+    if (!m_watching)
+        return;
+    setDeleteObjectSlot(deleteObjectSlot(), realDeleteObject);
+    realDeleteObject = nullptr;
+    watchedContext = nullptr;
+}
+
+int vtest::SelectedObjectDeletions::count() const { return selectedDeletions; }
 
 std::size_t vtest::heapBytesInUse()
 {

@@ -19,6 +19,7 @@
 
 #include <vglobal.h>
 
+struct HDC__;
 struct HWND__;
 class VApplication;
 
@@ -198,6 +199,23 @@ const char* spelledName(const char* wide, const char* ansi);
 int liveGdiObjects();
 /// The bytes of every heap of the process now in use, blocks held back after delete not counted.
 std::size_t heapBytesInUse();
+
+/// For its lifetime, counts the objects that the program hands to DeleteObject while they are still selected
+/// into \a dc as its pen, brush or font. Windows refuses to delete a selected object, which then leaks; Wine
+/// quietly puts the deletion off until the object is replaced, so that only watching the call shows the fault.
+/// One at a time.
+class SelectedObjectDeletions {
+public:
+    explicit SelectedObjectDeletions(HDC__* dc);
+    ~SelectedObjectDeletions();
+    SelectedObjectDeletions(const SelectedObjectDeletions&) = delete;
+    SelectedObjectDeletions& operator=(const SelectedObjectDeletions&) = delete;
+
+    int count() const;
+
+private:
+    bool m_watching = false;
+};
 
 // ---- Input as Windows messages ----------------------------------------------------------------------
 
