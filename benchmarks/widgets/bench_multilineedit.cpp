@@ -239,7 +239,13 @@ EditorFigures measureEditor(const VString& document)
     ShownEditor shown;
     VMultiLineEdit* editor = shown.editor;
     const HWND hwnd = editor->winId();
-    f.load = bestOf(10, [&] { loadDocument(shown, document); });
+    // Each round loads into an empty editor, as EDIT's load goes into an empty control: the document of the round
+    // before is taken away, with its undo history, outside the timing.
+    f.load = 1e300;
+    for (int round = 0; round < 10; ++round) {
+        editor->setText(VString());
+        f.load = std::min(f.load, secondsOf([&] { loadDocument(shown, document); }));
+    }
 
     const int middle = editor->numLines() / 2;
     editor->setCursorPosition(middle, 30);
