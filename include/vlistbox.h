@@ -5,10 +5,10 @@
 /// selection, keyboard navigation with type-ahead search and signals for every change and click. The list box owns
 /// its items: deleting the list box deletes them, and deleting an item takes it out of its list box.
 
-#include <cstddef>
 #include <memory>
 
 #include <vpixmap.h>
+#include <vpooled.h>
 #include <vscrollview.h>
 #include <vstring.h>
 
@@ -61,20 +61,18 @@ private:
     int m_index = -1; // position in the list box's index; valid up to the list box's renumbering mark
 };
 
-/// An item that shows a line of text in the list box's font.
+/// An item that shows a line of text in the list box's font. Text items come from a pool of their own, as a list
+/// box makes and drops them by the hundred thousand.
 class VListBoxText : public VListBoxItem {
 public:
+    V_POOLED
+
     explicit VListBoxText(const VString& text = VString());
     ~VListBoxText() override;
 
     /// Line spacing + 2 and text width + 6 in the list box's font; 0 without a list box.
     int height(const VListBox* listbox) const override;
     int width(const VListBox* listbox) const override;
-
-    /// Text items come from a pool of their own, as a list box makes and drops them by the hundred thousand; a
-    /// subclass of another size comes from the heap.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* item, std::size_t size);
 
 protected:
     void paint(VPainter* p) override;

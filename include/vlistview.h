@@ -6,9 +6,9 @@
 /// lazily: only the rows meeting the visible area are laid out, and a child list is sorted when it is first walked
 /// after the sort setting changed.
 
-#include <cstddef>
 #include <memory>
 
+#include <vpooled.h>
 #include <vscrollview.h>
 #include <vstyle.h>
 
@@ -23,8 +23,11 @@ struct VListViewItemCells;
 
 /// One row of a list view: per-column texts and pixmaps, a place in the tree, open and selected states, and the
 /// code that measures, sorts and paints the row and its tree branches. Subclasses override the virtual operations.
+/// Items come from a pool of their own, as a view makes and drops them by the hundred thousand.
 class VListViewItem {
 public:
+    V_POOLED
+
     /// A top-level item of \a parent, put first among its rows until the view sorts them.
     explicit VListViewItem(VListView* parent);
     /// A top-level item of \a parent placed right after \a after.
@@ -33,11 +36,6 @@ public:
     virtual ~VListViewItem();
     VListViewItem(const VListViewItem&) = delete;
     VListViewItem& operator=(const VListViewItem&) = delete;
-
-    /// Items come from a pool of their own, as a view makes and drops them by the hundred thousand; a subclass of
-    /// another size comes from the heap.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* item, std::size_t size);
 
     /// Adopts \a child as the first child, taking it from its old parent.
     virtual void insertItem(VListViewItem* child);

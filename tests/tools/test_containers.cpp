@@ -357,7 +357,7 @@ TEST_CASE("a block pool hands out distinct aligned blocks across slabs and takes
     std::vector<unsigned char*> kept;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         if (i % 2 == 1 || i < blocks.size() / 2)
-            pool.release(blocks[i], Size);
+            pool.release(blocks[i]);
         else
             kept.push_back(blocks[i]);
     }
@@ -373,15 +373,19 @@ TEST_CASE("a block pool hands out distinct aligned blocks across slabs and takes
     CHECK(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
     // Newest first, down to none, and the pool serves again.
     for (auto i = blocks.rbegin(); i != blocks.rend(); ++i)
-        pool.release(*i, Size);
+        pool.release(*i);
     blocks.clear();
     take(3);
     CHECK(intact());
     for (unsigned char* block : blocks)
-        pool.release(block, Size);
-    // Another size is the heap's, both ways.
-    void* other = pool.allocate(Size * 4);
-    std::memset(other, 0, Size * 4);
-    pool.release(other, Size * 4);
-    pool.release(nullptr, Size);
+        pool.release(block);
+    // Another size is the heap's, both ways, and goes back without its size as well; so does a block taken without
+    // the risk of an out-of-memory report.
+    for (void* block : {pool.allocate(Size * 4), pool.tryAllocate(Size * 4), pool.tryAllocate(Size)}) {
+        REQUIRE(block);
+        CHECK(std::uintptr_t(block) % alignof(void*) == 0);
+        std::memset(block, 0, Size);
+        pool.release(block);
+    }
+    pool.release(nullptr);
 }

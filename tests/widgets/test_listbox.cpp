@@ -216,6 +216,33 @@ TEST_CASE("items go where they are inserted and are found by index, and deleting
     CHECK(latin(box.currentText()) == "d");
 }
 
+TEST_CASE("text items, a subclass's too, are made with the nothrow and placement forms of new as well")
+{
+    vtest::application();
+    struct Tagged : VListBoxText {
+        using VListBoxText::VListBoxText;
+        int tag[6] = {1, 2, 3, 4, 5, 6}; // of another size than the pooled items
+    };
+    VListBox box;
+    box.insertItem(new (std::nothrow) VListBoxText("pooled"));
+    box.insertItem(new (std::nothrow) Tagged("tagged"));
+    alignas(Tagged) unsigned char place[sizeof(Tagged)];
+    auto* placed = new (place) Tagged("placed");
+    box.insertItem(placed);
+    REQUIRE(box.count() == 3);
+    CHECK(latin(box.text(1)) == "tagged");
+    CHECK(static_cast<Tagged*>(box.item(2))->tag[5] == 6);
+    // A placed item is destroyed, not deleted; its destructor takes it out of the list.
+    placed->~Tagged();
+    CHECK(box.count() == 2);
+    delete box.item(1);
+    CHECK(latin(box.text(1)).empty());
+    {
+        const vtest::FailingAllocations noMemory;
+        CHECK(new (std::nothrow) VListBoxText("none") == nullptr);
+    }
+}
+
 TEST_CASE("an item inserted again leaves the list it is in first")
 {
     vtest::application();

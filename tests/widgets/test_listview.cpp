@@ -261,6 +261,36 @@ TEST_CASE("clearing a sorted view deletes every row, also rows whose deletion ta
     CHECK(view.childCount() == 1);
 }
 
+TEST_CASE("rows, a subclass's too, are made with the nothrow and placement forms of new as well")
+{
+    vtest::application();
+    struct Tagged : VListViewItem {
+        using VListViewItem::VListViewItem;
+        int tag[6] = {1, 2, 3, 4, 5, 6}; // of another size than the pooled rows
+    };
+    VListView view;
+    view.addColumn(VString("Name"));
+    auto* pooled = new (std::nothrow) VListViewItem(&view);
+    REQUIRE(pooled);
+    pooled->setText(0, VString("pooled"));
+    (new (std::nothrow) Tagged(&view, pooled))->setText(0, VString("tagged"));
+    alignas(Tagged) unsigned char place[sizeof(Tagged)];
+    auto* placed = new (place) Tagged(&view, pooled->nextSibling());
+    placed->setText(0, VString("placed"));
+    CHECK(view.childCount() == 3);
+    CHECK(rows(&view) == "placed pooled tagged"); // sorted
+    // A placed row is destroyed, not deleted; its destructor takes it out of the view.
+    placed->~Tagged();
+    CHECK(view.childCount() == 2);
+    delete pooled->nextSibling();
+    CHECK(rows(&view) == "pooled");
+    {
+        const vtest::FailingAllocations noMemory;
+        CHECK(new (std::nothrow) VListViewItem(&view) == nullptr);
+    }
+    CHECK(view.childCount() == 1);
+}
+
 TEST_CASE("iterators on removed items move on")
 {
     vtest::application();

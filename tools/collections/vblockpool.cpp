@@ -7,6 +7,10 @@
 namespace {
 
 constexpr std::size_t SlabBytes = 64 * 1024;
+// What leads a heap block: as much as keeps the block aligned as the heap aligns it, its last pointer null.
+constexpr std::size_t HeapLead = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+
+static_assert(HeapLead >= sizeof(void*));
 
 std::size_t inPointers(std::size_t bytes) { return (bytes + sizeof(void*) - 1) / sizeof(void*) * sizeof(void*); }
 
@@ -41,9 +45,11 @@ VBlockPool::~VBlockPool()
     }
 }
 
-VBlockPool::Slab* VBlockPool::newSlab()
+VBlockPool::Slab* VBlockPool::newSlab(bool mayFail)
 {
-    Slab* slab = static_cast<Slab*>(::operator new(SlabBytes));
+    Slab* slab = static_cast<Slab*>(mayFail ? ::operator new(SlabBytes, std::nothrow) : ::operator new(SlabBytes));
+    if (!slab)
+        return nullptr;
     slab->prev = slab->next = nullptr;
     slab->free = nullptr;
     slab->used = slab->carved = 0;
@@ -71,11 +77,25 @@ void VBlockPool::unlink(Slab* slab)
     slab->prev = slab->next = nullptr;
 }
 
-void* VBlockPool::allocate(std::size_t size)
+void* VBlockPool::allocate(std::size_t size) { return take(size, false); }
+
+void* VBlockPool::tryAllocate(std::size_t size) noexcept { return take(size, true); }
+
+void* VBlockPool::take(std::size_t size, bool mayFail)
 {
-    if (size != m_size)
-        return ::operator new(size);
-    Slab* slab = m_room ? m_room : newSlab();
+    if (size != m_size) {
+        // An object's size, far from the largest one.
+        const std::size_t bytes = size + HeapLead;
+        char* base = static_cast<char*>(mayFail ? ::operator new(bytes, std::nothrow) : ::operator new(bytes));
+        if (!base)
+            return nullptr;
+        char* payload = base + HeapLead;
+        *reinterpret_cast<Slab**>(payload - sizeof(void*)) = nullptr;
+        return payload;
+    }
+    Slab* slab = m_room ? m_room : newSlab(mayFail);
+    if (!slab)
+        return nullptr;
     void* payload;
     if (slab->free) {
         payload = slab->free;
@@ -91,15 +111,15 @@ void* VBlockPool::allocate(std::size_t size)
     return payload;
 }
 
-void VBlockPool::release(void* payload, std::size_t size)
+void VBlockPool::release(void* payload) noexcept
 {
     if (!payload)
         return;
-    if (size != m_size) {
-        ::operator delete(payload);
+    Slab* slab = *reinterpret_cast<Slab**>(static_cast<char*>(payload) - sizeof(void*));
+    if (!slab) {
+        ::operator delete(static_cast<char*>(payload) - HeapLead);
         return;
     }
-    Slab* slab = *reinterpret_cast<Slab**>(static_cast<char*>(payload) - sizeof(void*));
     const bool full = !slab->free && slab->carved == m_perSlab;
     *static_cast<void**>(payload) = slab->free;
     slab->free = payload;

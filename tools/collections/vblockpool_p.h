@@ -4,9 +4,11 @@
 // Blocks of one size for objects that are made and dropped by the hundred thousand (the items of a list). The
 // system heap spends 150 ns or more on each small block under Wine, more than the rest of making a list item; a
 // pool carves its blocks from 64 KB slabs, each block led by a pointer to its slab, and gives a slab back once
-// its last block comes back (but for one, kept for the next block asked for). Not for use from several threads.
+// its last block comes back (but for one, kept for the next block asked for). A block of another size comes from
+// the heap, led by a null pointer, so that a block goes back without its size. Not for use from several threads.
 
 #include <cstddef>
+#include <new>
 
 class VBlockPool {
 public:
@@ -21,12 +23,15 @@ public:
     /// A block of \a size bytes, out of memory reported as operator new reports it: from the pool when the size
     /// is the pool's, else from the heap (for a class's own operator new, which its subclasses inherit).
     void* allocate(std::size_t size);
-    /// Gives back a block that allocate() returned for \a size bytes; nothing for null.
-    void release(void* block, std::size_t size);
+    /// The same, but null when memory runs out.
+    void* tryAllocate(std::size_t size) noexcept;
+    /// Gives back a block that allocate() or tryAllocate() returned; nothing for null.
+    void release(void* block) noexcept;
 
 private:
     struct Slab;
-    Slab* newSlab();
+    void* take(std::size_t size, bool mayFail);
+    Slab* newSlab(bool mayFail);
     void link(Slab* slab);
     void unlink(Slab* slab);
 
@@ -51,5 +56,14 @@ VBlockPool& velto_pool_of()
     static VBlockPool* const pool = new VBlockPool(pooled);
     return *pool;
 }
+
+/// The members that V_POOLED declares in \a Class, in the class's own source file.
+#define V_POOLED_MEMBERS(Class)                                                                                        \
+    void* Class::operator new(std::size_t size) { return velto_pool_of<Class>().allocate(size); }                      \
+    void* Class::operator new(std::size_t size, const std::nothrow_t&) noexcept                                        \
+    {                                                                                                                  \
+        return velto_pool_of<Class>().tryAllocate(size);                                                               \
+    }                                                                                                                  \
+    void Class::operator delete(void* block) noexcept { velto_pool_of<Class>().release(block); }
 
 #endif

@@ -135,9 +135,7 @@ VListBoxText::VListBoxText(const VString& text) { setText(text); }
 
 VListBoxText::~VListBoxText() = default;
 
-void* VListBoxText::operator new(std::size_t size) { return velto_pool_of<VListBoxText>().allocate(size); }
-
-void VListBoxText::operator delete(void* item, std::size_t size) { velto_pool_of<VListBoxText>().release(item, size); }
+V_POOLED_MEMBERS(VListBoxText)
 
 int VListBoxText::height(const VListBox* listbox) const
 {

@@ -90,19 +90,8 @@ VListViewItem::VListViewItem(VListView* parent, VListViewItem* after) : VListVie
     moveToJustAfter(after);
 }
 
-void* VListViewItem::operator new(std::size_t size) { return velto_pool_of<VListViewItem>().allocate(size); }
-
-void VListViewItem::operator delete(void* item, std::size_t size)
-{
-    velto_pool_of<VListViewItem>().release(item, size);
-}
-
-void* VListViewItemCells::operator new(std::size_t size) { return velto_pool_of<VListViewItemCells>().allocate(size); }
-
-void VListViewItemCells::operator delete(void* cells, std::size_t size)
-{
-    velto_pool_of<VListViewItemCells>().release(cells, size);
-}
+V_POOLED_MEMBERS(VListViewItem)
+V_POOLED_MEMBERS(VListViewItemCells)
 
 VListViewItem::~VListViewItem()
 {

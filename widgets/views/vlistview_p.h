@@ -26,12 +26,11 @@ struct VListViewItemCell {
     bool wasShortened = false;
 };
 
+// Every item of a view has them: they come from a pool as the items do.
 struct VListViewItemCells {
-    std::vector<VListViewItemCell> cells;
+    V_POOLED
 
-    // Every item of a view has them: they come from a pool as the items do.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* cells, std::size_t size);
+    std::vector<VListViewItemCell> cells;
 };
 
 /// Runs \a item's activate with the click flag and position it can read through activatedPos.
