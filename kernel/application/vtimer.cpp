@@ -72,8 +72,14 @@ void VTimer::stop()
         return;
     killTimer(m_id);
     m_id = -1;
-    // Deleting a posted event takes it out of the queue.
-    delete m_deferral;
+    if (!m_deferral)
+        return;
+    // Deleting a posted event takes it out of the queue. One out of it is being delivered (an event filter stops
+    // the timer as it sees it), and the queue deletes it when delivery ends: the timer only lets go of it.
+    if (m_deferral->isPosted())
+        delete m_deferral;
+    else
+        static_cast<VDeferredTimeout*>(m_deferral)->forget();
 }
 
 bool VTimer::event(VEvent* event)

@@ -523,6 +523,45 @@ TEST_CASE("a deferred timer goes off once, at the end of the turn or from its Wi
     CHECK(counted.timeouts == 3);
 }
 
+TEST_CASE("an event filter that stops a deferred timer as its expiry arrives leaves it stopped and quiet")
+{
+    VApplication& app = vtest::application();
+    // Stops the timer at the first event for it that is not a timer event: the deferral's expiry.
+    struct Stopper : VObject {
+        VTimer* timer = nullptr;
+        bool take = false;
+        int stops = 0;
+        bool eventFilter(VObject* watched, VEvent* e) override
+        {
+            if (watched != timer || e->type() == VEvent::Timer || !timer->isActive())
+                return false;
+            ++stops;
+            timer->stop();
+            return take;
+        }
+    };
+    for (const bool take : {false, true}) {
+        CAPTURE(take);
+        CountedTimer counted;
+        VTimer& timer = counted.timer;
+        Stopper stopper;
+        stopper.timer = &timer;
+        stopper.take = take;
+        app.installEventFilter(&stopper);
+        velto_defer(&timer);
+        app.processEvents(0);
+        CHECK(stopper.stops == 1);
+        CHECK_FALSE(timer.isActive());
+        CHECK(counted.timeouts == 0);
+        // The timer defers again as before.
+        stopper.timer = nullptr;
+        velto_defer(&timer);
+        app.processEvents(0);
+        CHECK(counted.timeouts == 1);
+        app.removeEventFilter(&stopper);
+    }
+}
+
 TEST_CASE("a deferred call is made once, and its relay sets off no later single shot early")
 {
     vtest::application();
