@@ -136,6 +136,7 @@ public:
     enum Action { DeleteItem, ClearBox, DeleteBox };
     Saboteur(std::unique_ptr<VListBox>& box, Action action) : m_box(box), m_action(action) {}
     int strikes = 0;
+    VListBoxItem* target = nullptr; // for the slot without an item
 
     void strike(VListBoxItem* item)
     {
@@ -148,6 +149,7 @@ public:
             m_box.reset();
     }
     void strike(int) { strike(m_box->item(m_box->currentItem())); }
+    void strike() { strike(target); }
 
 private:
     std::unique_ptr<VListBox>& m_box;
@@ -159,7 +161,8 @@ private:
 // clang-format off
 V_META_OBJECT(Saboteur,
     V_SLOT(strike, (VListBoxItem*)),
-    V_SLOT(strike, (int)))
+    V_SLOT(strike, (int)),
+    V_SLOT(strike, ()))
 // clang-format on
 
 TEST_CASE("items go where they are inserted and are found by index, and deleting the current item moves it")
@@ -849,6 +852,30 @@ TEST_CASE("slots that delete the item or clear or delete the box end the item's 
             CHECK(later->isEmpty());
         if (c.action == Saboteur::DeleteItem && b.box)
             CHECK(b.box->count() < 5);
+    }
+}
+
+TEST_CASE("a slot that deletes the old current item while a key or click moves on leaves the new one current")
+{
+    for (const bool byKey : {true, false}) {
+        CAPTURE(byKey);
+        Box b(5);
+        b.box->setCurrentItem(3);
+        Saboteur saboteur(b.box, Saboteur::DeleteItem);
+        saboteur.target = b.box->item(3);
+        VObject::connect(b.box.get(), SIGNAL(selectionChanged()), &saboteur, SLOT(strike()));
+        vtest::SignalRecorder current(b.box.get(), SIGNAL(currentChanged(VListBoxItem*)));
+        if (byKey) {
+            vtest::keyClick(b.box->winId(), VK_DOWN);
+        } else {
+            const VPoint p = b.centre(1);
+            vtest::mouseClick(b.view(), vtest::LeftButton, p.x(), p.y());
+        }
+        vtest::processEvents();
+        CHECK(saboteur.strikes == 1);
+        CHECK(b.box->count() == 4);
+        CHECK(latin(b.box->currentText()) == (byKey ? "item 4" : "item 1"));
+        CHECK(current.count() == 1);
     }
 }
 

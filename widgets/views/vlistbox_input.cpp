@@ -56,6 +56,8 @@ void VListBox::setCurrentItem(VListBoxItem* item)
     }
 
     d->current = item;
+    // The old item may be deleted by a slot of the selection signals, the new one too.
+    const VListBoxItemGuard oldItem(d.get(), old);
     const VListBoxItemGuard newItem(d.get(), item);
     if (d->selectionMode == Single) {
         bool changed = false;
@@ -84,7 +86,7 @@ void VListBox::setCurrentItem(VListBoxItem* item)
     const int rows = std::max(1, numRows());
     d->currentRow = i % rows;
     d->currentColumn = i / rows;
-    if (old && old->m_listBox == this)
+    if (oldItem.item())
         updateItem(old);
     updateItem(item);
     velto_defer(d->visibleTimer, VisibleDelayMs);
