@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 
 namespace {
@@ -334,7 +335,7 @@ bool VEditStore::assign(VEditRow& r, VEditChars text)
                                                                     : static_cast<const void*>(text.narrow()));
         const auto* ownFirst = static_cast<const uchar*>(own.isWide() ? static_cast<const void*>(own.wide())
                                                                       : static_cast<const void*>(own.narrow()));
-        if (first >= ownFirst && first < ownFirst + r.bytes()) {
+        if (!std::less<>()(first, ownFirst) && std::less<>()(first, ownFirst + r.bytes())) {
             // A part of the row's own characters: what lies after it goes, then what lies before it. Neither
             // needs memory, so the row never ends up half cut.
             const uint at = uint(first - ownFirst) / (r.wide ? 2 : 1);
