@@ -241,11 +241,8 @@ EditorFigures measureEditor(const VString& document)
     const HWND hwnd = editor->winId();
     // Each round loads into an empty editor, as EDIT's load goes into an empty control: the document of the round
     // before is taken away, with its undo history, outside the timing.
-    f.load = 1e300;
-    for (int round = 0; round < 10; ++round) {
-        editor->setText(VString());
-        f.load = std::min(f.load, secondsOf([&] { loadDocument(shown, document); }));
-    }
+    const auto empty = [&] { editor->setText(VString()); };
+    f.load = bestOf(10, empty, [&] { loadDocument(shown, document); });
 
     const int middle = editor->numLines() / 2;
     editor->setCursorPosition(middle, 30);
@@ -283,7 +280,13 @@ EditFigures measureSystemEdit(const std::vector<VString>& lines)
     EditFigures f;
     const std::wstring text = systemEditText(lines);
     const HWND edit = createSystemEdit();
-    f.load = secondsOf([&] {
+    // The best of a few loads, each into an empty control, as the editor's load is the best of its rounds into an
+    // empty editor.
+    const auto empty = [&] {
+        SetWindowTextW(edit, L"");
+        UpdateWindow(edit);
+    };
+    f.load = bestOf(3, empty, [&] {
         SetWindowTextW(edit, text.c_str());
         UpdateWindow(edit);
     });

@@ -18,15 +18,23 @@ inline double secondsOf(const std::function<void()>& work)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-/// The fastest of \a rounds runs, in seconds.
-inline double bestOf(int rounds, const std::function<void()>& work)
+/// The fastest of \a rounds runs of \a work, in seconds, each after \a prepare, which is not timed.
+inline double bestOf(int rounds, const std::function<void()>& prepare, const std::function<void()>& work)
 {
     double best = 1e300;
     for (int i = 0; i < rounds; ++i) {
+        prepare();
         const double s = secondsOf(work);
         best = s < best ? s : best;
     }
     return best;
+}
+
+/// The fastest of \a rounds runs, in seconds.
+inline double bestOf(int rounds, const std::function<void()>& work)
+{
+    return bestOf(
+        rounds, [] {}, work);
 }
 
 /// Prints one figure against its upper bound; false when the bound is broken.
