@@ -2,27 +2,11 @@
 
 #include <windows.h>
 
+#include "tools/win/vwinhandle_p.h"
+
 #include <cstdio>
 
 namespace {
-
-// The window's device context, given back on every path.
-class ScopedWindowDC {
-public:
-    ScopedWindowDC(HWND window, bool client) : m_window(window), m_dc(client ? GetDC(window) : GetWindowDC(window)) {}
-    ~ScopedWindowDC()
-    {
-        if (m_dc)
-            ReleaseDC(m_window, m_dc);
-    }
-    ScopedWindowDC(const ScopedWindowDC&) = delete;
-    ScopedWindowDC& operator=(const ScopedWindowDC&) = delete;
-    HDC get() const { return m_dc; }
-
-private:
-    HWND m_window;
-    HDC m_dc;
-};
 
 // The pixels of the rectangle of \a source that starts at (x, y).
 vtest::Grab copyPixels(HDC source, int x, int y, int width, int height)
@@ -30,7 +14,7 @@ vtest::Grab copyPixels(HDC source, int x, int y, int width, int height)
     vtest::Grab grab;
     if (!source || width <= 0 || height <= 0)
         return grab;
-    const HDC memory = CreateCompatibleDC(source);
+    const VScopedMemoryDC memory(source);
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -39,10 +23,11 @@ vtest::Grab copyPixels(HDC source, int x, int y, int width, int height)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const auto bitmap =
+        VGdiObject<HBITMAP>::orNone(CreateDIBSection(memory.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (bitmap && bits) {
-        const HGDIOBJ previous = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, source, x, y, SRCCOPY);
+        const VScopedSelection selected(memory.get(), bitmap.get());
+        BitBlt(memory.get(), 0, 0, width, height, source, x, y, SRCCOPY);
         GdiFlush();
         const unsigned* pixels = static_cast<const unsigned*>(bits);
         grab.width = width;
@@ -50,11 +35,7 @@ vtest::Grab copyPixels(HDC source, int x, int y, int width, int height)
         grab.pixels.assign(pixels, pixels + std::size_t(width) * std::size_t(height));
         for (unsigned& pixel : grab.pixels)
             pixel &= 0xffffff;
-        SelectObject(memory, previous);
     }
-    if (bitmap)
-        DeleteObject(bitmap);
-    DeleteDC(memory);
     return grab;
 }
 
@@ -65,7 +46,7 @@ vtest::Grab vtest::grabWindow(HWND window, bool clientOnly)
     RECT area;
     if (clientOnly ? !GetClientRect(window, &area) : !GetWindowRect(window, &area))
         return Grab();
-    const ScopedWindowDC source(window, clientOnly);
+    const VScopedWindowDC source(window, !clientOnly);
     return copyPixels(source.get(), 0, 0, area.right - area.left, area.bottom - area.top);
 }
 
@@ -76,7 +57,7 @@ bool vtest::shownOnScreen(HWND window)
         return false;
     POINT origin = {0, 0};
     ClientToScreen(window, &origin);
-    const ScopedWindowDC screen(nullptr, true);
+    const auto screen = VScopedWindowDC::screen();
     return copyPixels(screen.get(), origin.x, origin.y, drawn.width, drawn.height).pixels == drawn.pixels;
 }
 

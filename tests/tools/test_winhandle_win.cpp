@@ -19,6 +19,16 @@ TEST_CASE("a handle owner handed a null handle says which kind it was")
     const auto nullLock = [] { const VScopedGlobalLock owner(nullptr); };
     const auto nullContext = [] { const VScopedSelection owner(nullptr, GetStockObject(BLACK_PEN)); };
     const auto nullObject = [] { const VScopedSelection owner(VScopedWindowDC::screen().get(), nullptr); };
+    const auto nullCursor = [] { const VScopedHandle<VCursorTraits> owner(nullptr); };
+    const auto nullColors = [] { const VScopedColors owner(nullptr, RGB(0, 0, 0), RGB(255, 255, 255)); };
+    const auto nullTextColor = [] { const VScopedTextColor owner(nullptr, RGB(0, 0, 0)); };
+    // A window that is gone has nothing to paint with.
+    const auto nullPaint = [] {
+        const HWND window =
+            CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        DestroyWindow(window);
+        const VScopedPaint owner(window);
+    };
     const struct {
         void (*make)();
         const char* text;
@@ -32,6 +42,10 @@ TEST_CASE("a handle owner handed a null handle says which kind it was")
         {nullLock, "Windows handle owner: null global memory block to lock"},
         {nullContext, "Windows handle owner: null device context to select into"},
         {nullObject, "Windows handle owner: null GDI object to select"},
+        {nullCursor, "Windows handle owner: null cursor"},
+        {nullColors, "Windows handle owner: null device context to colour"},
+        {nullTextColor, "Windows handle owner: null device context to colour"},
+        {nullPaint, "Windows handle owner: null device context to paint with"},
     };
     for (const auto& c : cases) {
         CAPTURE(c.text);
@@ -41,6 +55,9 @@ TEST_CASE("a handle owner handed a null handle says which kind it was")
     // "None" asked for in so many words is no failure.
     const auto none = VGdiObject<HPEN>::orNone(nullptr);
     CHECK_FALSE(none);
+    const VScopedTextColor unused(nullptr, RGB(0, 0, 0), false);
+    CHECK_FALSE(VMemoryBitmap::make(nullptr, nullptr));
+    CHECK_FALSE(VFontHandle::made(nullptr));
 }
 
 TEST_CASE("a GDI object is deleted once, by whichever owner holds it last, and not at all once released")
@@ -65,6 +82,64 @@ TEST_CASE("a GDI object is deleted once, by whichever owner holds it last, and n
     }
     CHECK(vtest::liveGdiObjects() == before + 1);
     DeleteObject(kept);
+    CHECK(vtest::liveGdiObjects() == before);
+}
+
+TEST_CASE("a memory bitmap keeps its bitmap selected and gives back both, on reassignment and at its end")
+{
+    const int before = vtest::liveGdiObjects();
+    {
+        VMemoryBitmap first = VMemoryBitmap::make(CreateBitmap(4, 4, 1, 1, nullptr), nullptr);
+        REQUIRE(first);
+        CHECK(GetCurrentObject(first.dc(), OBJ_BITMAP) == first.bitmap());
+        const int one = vtest::liveGdiObjects();
+        CHECK(one > before);
+        VMemoryBitmap second(std::move(first));
+        CHECK_FALSE(first);
+        second = VMemoryBitmap::make(CreateBitmap(8, 8, 1, 1, nullptr), nullptr);
+        CHECK(vtest::liveGdiObjects() == one);
+        second.reset();
+        CHECK_FALSE(second);
+        CHECK(vtest::liveGdiObjects() == before);
+        first = VMemoryBitmap::make(CreateBitmap(2, 2, 1, 1, nullptr), nullptr);
+    }
+    CHECK(vtest::liveGdiObjects() == before);
+}
+
+TEST_CASE("an object made for us is given back, a shared one is only used")
+{
+    LOGFONTA request = {};
+    request.lfHeight = 12;
+    const HFONT font = CreateFontIndirectA(&request);
+    REQUIRE(font);
+    {
+        const VFontHandle shared = VFontHandle::shared(font);
+        CHECK(shared.isShared());
+        CHECK(shared.get() == font);
+    }
+    CHECK(GetObjectType(font) == OBJ_FONT);
+    {
+        VFontHandle made = VFontHandle::made(font);
+        CHECK_FALSE(made.isShared());
+        VFontHandle moved(std::move(made));
+        CHECK_FALSE(made);
+        CHECK(GetObjectType(font) == OBJ_FONT);
+    }
+    CHECK(GetObjectType(font) == 0);
+}
+
+TEST_CASE("a storage medium is given back with its memory")
+{
+    const int before = vtest::liveGdiObjects();
+    {
+        STGMEDIUM filled = {};
+        filled.tymed = TYMED_GDI;
+        filled.hBitmap = CreateBitmap(4, 4, 1, 1, nullptr);
+        REQUIRE(filled.hBitmap);
+        CHECK(vtest::liveGdiObjects() == before + 1);
+        const VScopedStgMedium medium(filled);
+        CHECK(medium.get().hBitmap == filled.hBitmap);
+    }
     CHECK(vtest::liveGdiObjects() == before);
 }
 

@@ -5,84 +5,17 @@
 // moment. Each gives back what it holds when it goes, moves but never copies, and warns when it is handed a
 // null handle: that is a failed call nobody checked, and skipping it quietly would hide the failure.
 // A caller for whom "none" is a normal answer (a registry key that is not there, a context already at hand)
-// checks first and makes no owner.
+// checks first and makes no owner. The template the owners share, and the owners of icons and cursors, are in
+// vwinowner_p.h, for records that do without <windows.h>.
 
 #include <windows.h>
 #include <imm.h>
+#include <ole2.h>
+
+#include "vwinowner_p.h"
 
 #include <cstddef>
 #include <utility>
-
-/// The kinds of handle that an owner names when it is handed a null one.
-enum class VHandleKind : unsigned char {
-    GdiObject,
-    Pen,
-    Brush,
-    Bitmap,
-    Region,
-    Font,
-    CreatedDC,
-    WindowDC,
-    Icon,
-    GlobalMemory,
-    RegistryKey,
-    ComReference,
-    WindowToPaint,
-    InputContextWindow,
-    SelectionDC,
-    SelectionObject,
-    LockedMemory,
-    ClipboardOwner,
-};
-
-/// Warns that the owner of a \a kind of handle was handed a null one.
-void velto_null_handle(VHandleKind kind);
-
-/// Owns one handle that \a Traits::close gives back; Traits::kind names it in the warning about a null one.
-template <class Traits>
-class VScopedHandle {
-public:
-    using Handle = typename Traits::Handle;
-
-    VScopedHandle() = default;
-    explicit VScopedHandle(Handle handle) : m_handle(handle)
-    {
-        if (!handle)
-            velto_null_handle(Traits::kind);
-    }
-    /// Owns \a handle if there is one, for a handle that is normally none at times (an object kept before).
-    static VScopedHandle orNone(Handle handle)
-    {
-        VScopedHandle owner;
-        owner.m_handle = handle;
-        return owner;
-    }
-    ~VScopedHandle() { close(); }
-    VScopedHandle(VScopedHandle&& other) noexcept : m_handle(other.release()) {}
-    VScopedHandle& operator=(VScopedHandle&& other) noexcept
-    {
-        if (this != &other) {
-            close();
-            m_handle = other.release();
-        }
-        return *this;
-    }
-
-    Handle get() const { return m_handle; }
-    Handle operator->() const { return m_handle; }
-    explicit operator bool() const { return m_handle != nullptr; }
-    /// Hands the handle on to whoever gives it back from now on.
-    Handle release() { return std::exchange(m_handle, nullptr); }
-
-private:
-    void close()
-    {
-        if (m_handle)
-            Traits::close(m_handle);
-    }
-
-    Handle m_handle = nullptr;
-};
 
 template <class Handle>
 constexpr VHandleKind velto_gdi_kind = VHandleKind::GdiObject;
@@ -108,6 +41,9 @@ struct VGdiTraits {
 template <class Handle>
 using VGdiObject = VScopedHandle<VGdiTraits<Handle>>;
 
+/// A font made for us, deleted with its owner, or a stock font, kept as it is.
+using VFontHandle = VMadeOrShared<VGdiTraits<HFONT>>;
+
 struct VCreatedDCTraits {
     using Handle = HDC;
     static constexpr VHandleKind kind = VHandleKind::CreatedDC;
@@ -123,14 +59,40 @@ public:
     explicit VScopedMemoryDC(HDC dc) : VCreatedDC(CreateCompatibleDC(dc)) {}
 };
 
-struct VIconTraits {
-    using Handle = HICON;
-    static constexpr VHandleKind kind = VHandleKind::Icon;
-    static void close(Handle icon) { DestroyIcon(icon); }
-};
+/// A bitmap kept selected into a memory context of its own for as long as both live, as a pixmap holds its
+/// picture. The context goes first, so that the bitmap is no longer selected when it is deleted.
+class VMemoryBitmap {
+public:
+    VMemoryBitmap() = default;
+    /// Owns \a bitmap and selects it into a new memory context compatible with \a dc; none, the bitmap
+    /// deleted, when either could not be had.
+    static VMemoryBitmap make(HBITMAP bitmap, HDC dc);
+    ~VMemoryBitmap() { reset(); }
+    VMemoryBitmap(VMemoryBitmap&& other) noexcept = default;
+    VMemoryBitmap& operator=(VMemoryBitmap&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            m_dc = std::move(other.m_dc);
+            m_bitmap = std::move(other.m_bitmap);
+        }
+        return *this;
+    }
 
-/// An icon or cursor made for us, destroyed with its owner.
-using VScopedIcon = VScopedHandle<VIconTraits>;
+    HBITMAP bitmap() const { return m_bitmap.get(); }
+    HDC dc() const { return m_dc.get(); }
+    explicit operator bool() const { return bool(m_dc); }
+    /// Deletes the context, then the bitmap.
+    void reset()
+    {
+        m_dc = VCreatedDC();
+        m_bitmap = VGdiObject<HBITMAP>();
+    }
+
+private:
+    VGdiObject<HBITMAP> m_bitmap;
+    VCreatedDC m_dc;
+};
 
 struct VGlobalMemoryTraits {
     using Handle = HGLOBAL;
@@ -164,6 +126,20 @@ struct VComTraits {
 /// One reference to a COM object, released with its owner.
 template <class Interface>
 using VComPtr = VScopedHandle<VComTraits<Interface>>;
+
+/// A storage medium that a data object filled in, given back with ReleaseStgMedium with its owner.
+class VScopedStgMedium {
+public:
+    explicit VScopedStgMedium(const STGMEDIUM& medium) : m_medium(medium) {}
+    ~VScopedStgMedium() { ReleaseStgMedium(&m_medium); }
+    VScopedStgMedium(const VScopedStgMedium&) = delete;
+    VScopedStgMedium& operator=(const VScopedStgMedium&) = delete;
+
+    const STGMEDIUM& get() const { return m_medium; }
+
+private:
+    STGMEDIUM m_medium;
+};
 
 /// A window's context borrowed with GetDC or GetWindowDC, or none when a context is already at hand.
 class VScopedWindowDC {
@@ -295,48 +271,47 @@ private:
     bool m_open;
 };
 
-/// Sets the text and background colours of a context, putting the old ones back.
+/// Sets the text colour of a context, and its background colour when that is asked for too, for the scope,
+/// putting the old ones back.
 class VScopedColors {
 public:
-    VScopedColors(HDC dc, COLORREF text, COLORREF background)
-        : m_dc(dc)
-        , m_text(SetTextColor(dc, text))
-        , m_background(SetBkColor(dc, background))
+    VScopedColors(HDC dc, COLORREF text, COLORREF background) : VScopedColors(dc, Text | Background, text, background)
     {}
     ~VScopedColors()
     {
-        SetTextColor(m_dc, m_text);
-        SetBkColor(m_dc, m_background);
+        if (m_parts & Text)
+            SetTextColor(m_dc, m_text);
+        if (m_parts & Background)
+            SetBkColor(m_dc, m_background);
     }
     VScopedColors(const VScopedColors&) = delete;
     VScopedColors& operator=(const VScopedColors&) = delete;
 
+protected:
+    enum Part : unsigned char { Text = 0x1, Background = 0x2 };
+
+    VScopedColors(HDC dc, unsigned parts, COLORREF text, COLORREF background)
+        : m_dc(dc)
+        , m_parts(parts)
+        , m_text(parts & Text ? SetTextColor(dc, text) : 0)
+        , m_background(parts & Background ? SetBkColor(dc, background) : 0)
+    {
+        if (parts && !dc)
+            velto_null_handle(VHandleKind::ColorDC);
+    }
+
 private:
     HDC m_dc;
+    unsigned m_parts;
     COLORREF m_text;
     COLORREF m_background;
 };
 
-/// Sets the text colour of a context for a fill with a monochrome pattern, putting the old one back.
-class VScopedTextColor {
+/// Sets the text colour of a context for a fill with a monochrome pattern, putting the old one back; nothing
+/// unless \a active.
+class VScopedTextColor : public VScopedColors {
 public:
-    VScopedTextColor(HDC dc, COLORREF text, bool active = true)
-        : m_dc(dc)
-        , m_active(active)
-        , m_text(active ? SetTextColor(dc, text) : 0)
-    {}
-    ~VScopedTextColor()
-    {
-        if (m_active)
-            SetTextColor(m_dc, m_text);
-    }
-    VScopedTextColor(const VScopedTextColor&) = delete;
-    VScopedTextColor& operator=(const VScopedTextColor&) = delete;
-
-private:
-    HDC m_dc;
-    bool m_active;
-    COLORREF m_text;
+    VScopedTextColor(HDC dc, COLORREF text, bool active = true) : VScopedColors(dc, active ? Text : 0, text, 0) {}
 };
 
 #endif

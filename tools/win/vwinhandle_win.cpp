@@ -26,9 +26,30 @@ void velto_null_handle(VHandleKind kind)
         "GDI object to select",
         "global memory block to lock",
         "clipboard owner window",
+        "cursor",
+        "device context to paint with",
+        "device context to colour",
     };
-    static_assert(sizeof names / sizeof *names == std::size_t(VHandleKind::ClipboardOwner) + 1);
+    static_assert(sizeof names / sizeof *names == std::size_t(VHandleKind::Count));
     vWarning("Windows handle owner: null %s", names[std::size_t(kind)]);
+}
+
+void VIconTraits::close(Handle icon) { DestroyIcon(icon); }
+
+void VCursorTraits::close(Handle cursor) { DestroyCursor(cursor); }
+
+VMemoryBitmap VMemoryBitmap::make(HBITMAP bitmap, HDC dc)
+{
+    VMemoryBitmap picture;
+    if (!bitmap)
+        return picture;
+    picture.m_bitmap = VGdiObject<HBITMAP>(bitmap);
+    HDC memory = CreateCompatibleDC(dc);
+    if (!memory)
+        return VMemoryBitmap();
+    picture.m_dc = VCreatedDC(memory);
+    SelectObject(memory, bitmap);
+    return picture;
 }
 
 VScopedWindowDC::VScopedWindowDC(HWND window, bool wholeWindow)
@@ -43,6 +64,8 @@ VScopedPaint::VScopedPaint(HWND window) : m_window(window), m_dc(BeginPaint(wind
 {
     if (!window)
         velto_null_handle(VHandleKind::WindowToPaint);
+    else if (!m_dc)
+        velto_null_handle(VHandleKind::PaintDC);
 }
 
 VScopedImeContext::VScopedImeContext(HWND window) : m_window(window), m_context(ImmGetContext(window))
