@@ -6,6 +6,8 @@
 #include <vcursor.h>
 #include <vpoint.h>
 
+#include "../../tools/win/vwinowner_p.h"
+
 #include <vector>
 
 /// The two planes that CreateCursor takes: rows of 16-bit words, the most significant bit leftmost. A pixel is
@@ -29,8 +31,7 @@ struct VCursorData {
     int shape = ArrowCursor;
     VPoint hotSpot;
     VCursorPlanes planes; // drawn shapes and bitmap cursors, filled before their handle is made
-    HCURSOR handle = nullptr;
-    bool ownHandle = false; // made by CreateCursor, so destroyed with the data
+    VCursorHandle handle; // Windows' own (LoadCursor), or made by CreateCursor and destroyed with the data
 };
 
 /// New data of \a shape with one reference.

@@ -232,8 +232,6 @@ void release(VCursorData* data)
 {
     if (!data || --data->count > 0)
         return;
-    if (data->handle && data->ownHandle)
-        DestroyCursor(data->handle);
     delete data;
 }
 
@@ -366,7 +364,7 @@ HCURSOR VCursor::handle() const
         return arrowCursor.handle();
     if (!d->handle)
         update();
-    return d->handle;
+    return d->handle.get();
 }
 
 void VCursor::update() const
@@ -375,7 +373,7 @@ void VCursor::update() const
     if (!d || d->handle)
         return;
     if (const LPCWSTR id = systemCursorId(d->shape)) {
-        d->handle = VWin::loadSystemCursor(id);
+        d->handle = VCursorHandle::shared(VWin::loadSystemCursor(id));
         return;
     }
     if (d->shape >= BlankCursor && d->shape <= PointingHandCursor && d->planes.andPlane.empty())
@@ -387,9 +385,9 @@ void VCursor::update() const
     HINSTANCE instance = velto_instance_handle();
     if (!instance) // the program's own module: no name to give, so the ANSI call serves every Windows
         instance = GetModuleHandleA(nullptr);
-    d->handle = CreateCursor(instance, d->hotSpot.x(), d->hotSpot.y(), d->planes.width, d->planes.height,
-                             d->planes.andPlane.data(), d->planes.xorPlane.data());
-    d->ownHandle = d->handle != nullptr;
+    d->handle =
+        VCursorHandle::made(CreateCursor(instance, d->hotSpot.x(), d->hotSpot.y(), d->planes.width, d->planes.height,
+                                         d->planes.andPlane.data(), d->planes.xorPlane.data()));
 }
 
 VPoint VCursor::pos()

@@ -31,7 +31,7 @@ namespace {
 VDragManager* manager = nullptr;
 
 // The drag in progress over one of our windows, and the answers gathered from it.
-IDataObject* currentDataObject = nullptr;
+VComPtr<IDataObject> currentDataObject;
 VGuardedPtr<VWidget> dropWidget;
 bool actionAccepted = false;
 VScopedIcon dragCursors[VDragManager::CursorCount];
@@ -40,9 +40,7 @@ void setCurrentDataObject(IDataObject* data)
 {
     if (data)
         data->AddRef();
-    if (currentDataObject)
-        currentDataObject->Release();
-    currentDataObject = data;
+    currentDataObject = VComPtr<IDataObject>::orNone(data);
 }
 
 FORMATETC formatEtc(int cf)
@@ -555,9 +553,11 @@ VByteArray VDropEvent::encodedData(const char* mimeType) const
             VMimeConverter* converter = VMimeConverter::converterFor(mimeType, int(f.cfFormat));
             if (!converter)
                 continue;
-            STGMEDIUM medium{};
-            if (currentDataObject->GetData(&f, &medium) != S_OK)
+            STGMEDIUM filled{};
+            if (currentDataObject->GetData(&f, &filled) != S_OK)
                 continue;
+            const VScopedStgMedium owner(filled);
+            const STGMEDIUM& medium = owner.get();
             VByteArray result;
             if (medium.tymed == TYMED_HGLOBAL && medium.hGlobal) {
                 const VScopedGlobalLock lock(medium.hGlobal);
@@ -567,7 +567,6 @@ VByteArray VDropEvent::encodedData(const char* mimeType) const
                     result = converter->convertToMime(raw, mimeType, int(f.cfFormat));
                 }
             }
-            ReleaseStgMedium(&medium);
             return result;
         }
     }

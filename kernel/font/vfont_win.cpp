@@ -33,28 +33,26 @@ HFONT systemFont()
 
 void releaseGdiObjects(VPlatformFont* record)
 {
+    const HFONT handle = record->font.get();
     if (VWin::hasDeviceContextsToSpare()) {
         if (!record->dc.get())
             return;
         SelectObject(record->dc.get(), systemFont());
-        if (record->hfont && !record->stock)
-            DeleteObject(record->hfont);
+        record->font = VFontHandle();
         record->dc = VScopedWindowDC();
     } else {
-        if (!record->hfont)
+        if (!handle)
             return;
-        if (record->hfont == sharedDCFont) {
+        if (handle == sharedDCFont) {
             if (!sharedDC)
                 velto_assert_failed("shared_dc != 0", __FILE__, __LINE__);
             SelectObject(sharedDC.get(), systemFont());
             sharedDCFont = nullptr;
         }
-        if (!record->stock)
-            DeleteObject(record->hfont);
+        record->font = VFontHandle();
     }
-    if (record->hfont == lastHandle)
+    if (handle == lastHandle)
         lastHandle = nullptr;
-    record->hfont = nullptr;
 }
 
 // The cache holds records it does not own: dropping one releases its Windows objects only.
@@ -153,9 +151,11 @@ void createGdiFont(VPlatformFont* record)
 {
     if (VWin::hasDeviceContextsToSpare())
         record->dc = VScopedWindowDC::screen();
-    record->hfont = createHandle(record->request, &record->stock, record->dc.get(), false);
+    bool stock = false;
+    const HFONT handle = createHandle(record->request, &stock, record->dc.get(), false);
+    record->font = stock ? VFontHandle::shared(handle) : VFontHandle::made(handle);
     if (record->dc.get())
-        SelectObject(record->dc.get(), record->hfont);
+        SelectObject(record->dc.get(), handle);
     const HDC dc = velto_font_measuring_dc(record);
     VWin::textMetrics(dc, &record->tm);
     fontCache->insert(record->key, record, 1, 0);
@@ -217,7 +217,7 @@ void velto_font_load(const VFont& font)
     }
     d->fin = record;
     d->finGeneration = generation;
-    if (!record->hfont)
+    if (!record->font)
         createGdiFont(record);
     d->exactMatch = true;
     d->req.dirty = false;
@@ -227,7 +227,7 @@ bool velto_font_reload(VPlatformFont* record)
 {
     if (!fontCache || !record)
         return false;
-    if (!record->hfont)
+    if (!record->font)
         createGdiFont(record);
     return true;
 }
@@ -238,15 +238,15 @@ HFONT VFont::handle() const
     if (!fontCache)
         return nullptr;
     VPlatformFont* record = this->record();
-    if (d->req.dirty || !record || !record->hfont) {
+    if (d->req.dirty || !record || !record->font) {
         load();
         record = this->record();
-    } else if (record->hfont != lastHandle) {
+    } else if (record->font.get() != lastHandle) {
         fontCache->find(record->key, true);
     }
     if (!record)
         return nullptr;
-    lastHandle = record->hfont;
+    lastHandle = record->font.get();
     return lastHandle;
 }
 
@@ -263,11 +263,11 @@ HDC velto_font_measuring_dc(VPlatformFont* record)
 {
     if (VWin::hasDeviceContextsToSpare())
         return record->dc.get();
-    if (!(sharedDC && record->hfont != nullptr))
+    if (!(sharedDC && record->font))
         velto_assert_failed("shared_dc != 0 && hfont != 0", __FILE__, __LINE__);
-    if (record->hfont != sharedDCFont) {
-        SelectObject(sharedDC.get(), record->hfont);
-        sharedDCFont = record->hfont;
+    if (record->font.get() != sharedDCFont) {
+        SelectObject(sharedDC.get(), record->font.get());
+        sharedDCFont = record->font.get();
     }
     return sharedDC.get();
 }
@@ -308,11 +308,11 @@ const TEXTMETRICW* velto_font_text_metrics(const VFont& font)
 {
     VFontAccess::Data* d = VFontAccess::data(font);
     VPlatformFont* record = VFontAccess::record(font);
-    if (d->req.dirty || !record || !record->hfont) {
+    if (d->req.dirty || !record || !record->font) {
         velto_font_load(font);
         record = VFontAccess::record(font);
     }
-    return record && record->hfont ? &record->tm : nullptr;
+    return record && record->font ? &record->tm : nullptr;
 }
 
 VFont velto_font_from_logfont(const LOGFONTW& lf, bool pointsFromHeight)

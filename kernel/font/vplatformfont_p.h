@@ -13,12 +13,11 @@
 
 struct VPlatformFont {
     VString key;
-    VFontDef request;      // what the first load asked for: reloads after an eviction use it
-    VScopedWindowDC dc;    // NT: a screen context for measuring, taken with the font; 9x: none (shared)
-    HFONT hfont = nullptr; // null while not loaded
-    bool stock = false;    // a stock object, never deleted
-    TEXTMETRICW tm = {};   // read with GetTextMetricsA on 9x, converted
-    VFontDef actual;       // what was obtained; dirty until filled
+    VFontDef request;    // what the first load asked for: reloads after an eviction use it
+    VFontHandle font;    // none while not loaded; a stock object is never deleted
+    VScopedWindowDC dc;  // NT: a screen context for measuring, taken with the font; 9x: none (shared)
+    TEXTMETRICW tm = {}; // read with GetTextMetricsA on 9x, converted
+    VFontDef actual;     // what was obtained; dirty until filled
     int lineWidth = 1;
 };
 

@@ -83,7 +83,7 @@ VImage VPixmap::convertToImage() const
     VDibInfo info = headerFor(image);
     {
         const VScopedOwnBitmap own(this);
-        if (!GetDIBits(velto_display_dc(), data->hbm, 0, UINT(height()), image.pixelData(),
+        if (!GetDIBits(velto_display_dc(), data->picture.bitmap(), 0, UINT(height()), image.pixelData(),
                        reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS))
             return VImage();
     }

@@ -159,12 +159,9 @@ int velto_multicell_enter(VPixmap* pixmap)
         cell = fresh.get();
         list.push_back(std::move(fresh));
     }
-    if (data->hdc) {
-        BitBlt(cell->pixmap->handle(), 0, offset, data->w, data->h, data->hdc, 0, 0, SRCCOPY);
-        DeleteDC(data->hdc);
-        DeleteObject(data->hbm);
-        data->hdc = nullptr;
-        data->hbm = nullptr;
+    if (data->picture) {
+        BitBlt(cell->pixmap->handle(), 0, offset, data->w, data->h, data->picture.dc(), 0, 0, SRCCOPY);
+        data->picture.reset();
     }
     data->multiCell = true;
     data->cell = new VMultiCellRef{cell, offset};
@@ -185,10 +182,10 @@ void velto_multicell_leave(VPixmap* pixmap, bool discard)
     // After the storage is gone its bands mean nothing: only the reference goes.
     if (!active)
         return;
-    if (!(data->hdc == nullptr))
+    if (data->picture)
         velto_assert_failed("hdc == 0", __FILE__, __LINE__);
     if (!discard && VPixmapAccess::allocate(data))
-        BitBlt(data->hdc, 0, 0, data->w, data->h, ref.cell->pixmap->handle(), 0, ref.offset, SRCCOPY);
+        BitBlt(data->picture.dc(), 0, 0, data->w, data->h, ref.cell->pixmap->handle(), 0, ref.offset, SRCCOPY);
     VPixmapAccess::sync(*pixmap);
     ref.cell->free(ref.offset, data->h);
     const int index = listIndex(data->w, data->depth);

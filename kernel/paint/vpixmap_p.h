@@ -25,10 +25,9 @@ struct VPixmap::Data {
     int serial = 0;
     VBitmap* mask = nullptr;
     VPixmap* maskedCopy = nullptr; // made by masked bitBlt on Windows 95/98
-    HBITMAP hbm = nullptr;
-    // The memory context is the record's, so that every copy sees the picture move in and out of the
-    // shared storage.
-    HDC hdc = nullptr;
+    // The bitmap and its memory context are the record's, so that every copy sees the picture move in and
+    // out of the shared storage.
+    VMemoryBitmap picture;
     VMultiCellRef* cell = nullptr; // while multiCell
     int optimization = VPixmap::NormalOptim;
 };

@@ -43,17 +43,9 @@ bool VPixmapAccess::allocate(Data* data)
     HDC screen = velto_display_dc();
     HBITMAP hbm = data->depth == 1 ? CreateBitmap(data->w, data->h, 1, 1, nullptr)
                                    : CreateCompatibleBitmap(screen, data->w, data->h);
-    if (!hbm)
-        return false;
-    VGdiObject<HBITMAP> bitmap(hbm);
-    HDC hdc = CreateCompatibleDC(screen);
-    if (!hdc)
-        return false;
     // The bitmap stays selected into its context for the pixmap's life; both go with the pixmap's data.
-    SelectObject(hdc, hbm);
-    data->hbm = bitmap.release();
-    data->hdc = hdc;
-    return true;
+    data->picture = VMemoryBitmap::make(hbm, screen);
+    return bool(data->picture);
 }
 
 HDC VPixmapAccess::pictureContext(const VPixmap& pixmap, int* yOffset)
@@ -61,7 +53,7 @@ HDC VPixmapAccess::pictureContext(const VPixmap& pixmap, int* yOffset)
     *yOffset = 0;
     if (pixmap.data->multiCell)
         return velto_multicell_context(pixmap.data, yOffset);
-    return pixmap.data->hdc;
+    return pixmap.data->picture.dc();
 }
 
 void VPixmapAccess::copyPicture(const VPixmap& src, int sx, int sy, VPixmap& dst, int dx, int dy, int w, int h)
@@ -143,15 +135,11 @@ void VPixmap::release()
     delete data->maskedCopy;
     if (data->multiCell)
         velto_multicell_leave(this, true);
-    if (data->hdc)
-        DeleteDC(data->hdc);
-    if (data->hbm)
-        DeleteObject(data->hbm);
     delete data;
     data = nullptr;
 }
 
-void VPixmap::syncHandle() { m_hdc = data->hdc; }
+void VPixmap::syncHandle() { m_hdc = data->picture.dc(); }
 
 VPixmap& VPixmap::operator=(const VPixmap& pixmap)
 {
@@ -203,9 +191,9 @@ bool VPixmap::isUninitialised() const { return data->uninitialised; }
 
 void VPixmap::setUninitialised(bool uninitialised) { data->uninitialised = uninitialised; }
 
-HDC VPixmap::handle() const { return data->hdc; }
+HDC VPixmap::handle() const { return data->picture.dc(); }
 
-HBITMAP VPixmap::hbm() const { return data->hbm; }
+HBITMAP VPixmap::hbm() const { return data->picture.bitmap(); }
 
 bool VPixmap::isMultiCell() const { return data->multiCell; }
 
@@ -329,7 +317,7 @@ void VPixmap::resize(int w, int h)
 
 void VPixmap::setMask(const VBitmap& newMask)
 {
-    if (newMask.data == data || (newMask.data->hdc && newMask.data->hdc == data->hdc)) {
+    if (newMask.data == data || (newMask.data->picture && newMask.data->picture.dc() == data->picture.dc())) {
         // The pixmap masks itself: keep a picture of its own as the mask.
         VBitmap* own = new VBitmap;
         V_CHECK_PTR(own);
@@ -361,7 +349,7 @@ void VPixmap::setMask(const VBitmap& newMask)
 
 int VPixmap::metric(int m) const
 {
-    HDC dc = data->hdc ? data->hdc : multiCellContext();
+    HDC dc = data->picture ? data->picture.dc() : multiCellContext();
     switch (m) {
     case MetricWidth:
         return data->w;
@@ -435,17 +423,12 @@ VPixmap::VPixmap(int w, int h, const uchar* bits, bool xbitmapOrder) : VPaintDev
             buffer[size_t(y) * size_t(rowBytes) + size_t(i)] = uchar(~b);
         }
     }
-    HBITMAP hbm = CreateBitmap(w, h, 1, 1, buffer.data());
-    auto bitmap = VGdiObject<HBITMAP>::orNone(hbm);
-    HDC hdc = hbm ? CreateCompatibleDC(velto_display_dc()) : nullptr;
-    if (!hdc) {
+    data->picture = VMemoryBitmap::make(CreateBitmap(w, h, 1, 1, buffer.data()), velto_display_dc());
+    if (!data->picture) {
         data->w = 0;
         data->h = 0;
         vWarning("VPixmap: Pixmap allocation failed");
         return;
     }
-    SelectObject(hdc, hbm);
-    data->hbm = bitmap.release();
-    data->hdc = hdc;
     syncHandle();
 }

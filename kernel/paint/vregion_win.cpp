@@ -8,9 +8,12 @@
 
 #include <vector>
 
+using Region = VGdiObject<HRGN>;
+
+// A region GDI could not make is none, which every operation takes as the empty region.
 struct VRegion::Data {
     int count = 1;
-    HRGN rgn = nullptr;
+    Region rgn;
     bool isNull = false;
 };
 
@@ -19,12 +22,14 @@ namespace {
 // Rectangles gathered before they are handed to GDI in one piece.
 constexpr int RectsPerFlush = 256;
 
-HRGN emptyRgn() { return CreateRectRgn(0, 0, 0, 0); }
+Region owned(HRGN rgn) { return Region::orNone(rgn); }
 
-HRGN copyOf(HRGN source)
+Region emptyRgn() { return owned(CreateRectRgn(0, 0, 0, 0)); }
+
+Region copyOf(HRGN source)
 {
-    HRGN rgn = emptyRgn();
-    CombineRgn(rgn, source, nullptr, RGN_COPY);
+    Region rgn = emptyRgn();
+    CombineRgn(rgn.get(), source, nullptr, RGN_COPY);
     return rgn;
 }
 
@@ -33,7 +38,7 @@ HRGN copyOf(HRGN source)
 VRegion::Data* VRegion::nullData()
 {
     // Shared by every default region and never freed: it owns no handle.
-    static Data null{1, nullptr, true};
+    static Data null{1, {}, true};
     return &null;
 }
 
@@ -48,9 +53,9 @@ VRegion::VRegion(const VRect& r, RegionType type) : VRegion(new Data)
     if (r.width() == 0 || r.height() == 0)
         d->rgn = emptyRgn();
     else if (type == Ellipse)
-        d->rgn = CreateEllipticRgn(n.left(), n.top(), n.right() + 1, n.bottom() + 1);
+        d->rgn = owned(CreateEllipticRgn(n.left(), n.top(), n.right() + 1, n.bottom() + 1));
     else
-        d->rgn = CreateRectRgn(n.left(), n.top(), n.right() + 1, n.bottom() + 1);
+        d->rgn = owned(CreateRectRgn(n.left(), n.top(), n.right() + 1, n.bottom() + 1));
 }
 
 VRegion::VRegion(int x, int y, int w, int h, RegionType type) : VRegion(VRect(x, y, w, h), type) {}
@@ -58,8 +63,8 @@ VRegion::VRegion(int x, int y, int w, int h, RegionType type) : VRegion(VRect(x,
 VRegion::VRegion(const VPointArray& points, bool winding) : VRegion(new Data)
 {
     static_assert(sizeof(VPoint) == sizeof(POINT), "points go to GDI as they are stored");
-    d->rgn = CreatePolygonRgn(reinterpret_cast<const POINT*>(points.data()), int(points.size()),
-                              winding ? WINDING : ALTERNATE);
+    d->rgn = owned(CreatePolygonRgn(reinterpret_cast<const POINT*>(points.data()), int(points.size()),
+                                    winding ? WINDING : ALTERNATE));
     if (!d->rgn)
         d->rgn = emptyRgn();
 }
@@ -80,8 +85,6 @@ void VRegion::release(Data* data)
 {
     if (--data->count != 0)
         return;
-    if (data->rgn)
-        DeleteObject(data->rgn);
     delete data;
 }
 
@@ -92,7 +95,7 @@ bool VRegion::isEmpty() const
     if (d->isNull || !d->rgn)
         return true;
     RECT box;
-    return GetRgnBox(d->rgn, &box) == NULLREGION;
+    return GetRgnBox(d->rgn.get(), &box) == NULLREGION;
 }
 
 VRect VRegion::boundingRect() const
@@ -100,7 +103,7 @@ VRect VRegion::boundingRect() const
     RECT box;
     if (!d->rgn)
         return VRect();
-    const int kind = GetRgnBox(d->rgn, &box);
+    const int kind = GetRgnBox(d->rgn.get(), &box);
     if (kind == ERROR || kind == NULLREGION)
         return VRect();
     VRect r;
@@ -114,7 +117,7 @@ bool VRegion::operator==(const VRegion& r) const
         return true;
     if (!d->rgn || !r.d->rgn)
         return !d->rgn && !r.d->rgn;
-    return EqualRgn(d->rgn, r.d->rgn);
+    return EqualRgn(d->rgn.get(), r.d->rgn.get());
 }
 
 void VRegion::translate(int dx, int dy)
@@ -122,7 +125,7 @@ void VRegion::translate(int dx, int dy)
     if (!d->rgn)
         return;
     detach();
-    OffsetRgn(d->rgn, dx, dy);
+    OffsetRgn(d->rgn.get(), dx, dy);
 }
 
 VRegion VRegion::unite(const VRegion& r) const { return winCombine(r, Unite); }
@@ -137,8 +140,8 @@ VRegion VRegion::winCombine(const VRegion& r, int op) const
 {
     VRegion result(new Data);
     result.d->rgn = emptyRgn();
-    HRGN h1 = d->rgn;
-    HRGN h2 = r.d->rgn;
+    HRGN h1 = d->rgn.get();
+    HRGN h2 = r.d->rgn.get();
     int mode = 0;
     switch (op) {
     case Unite:
@@ -158,11 +161,11 @@ VRegion VRegion::winCombine(const VRegion& r, int op) const
         return result;
     }
     if (h1 && h2)
-        CombineRgn(result.d->rgn, h1, h2, mode);
+        CombineRgn(result.d->rgn.get(), h1, h2, mode);
     else if (h1 && op != Intersect)
-        CombineRgn(result.d->rgn, h1, nullptr, RGN_COPY);
+        CombineRgn(result.d->rgn.get(), h1, nullptr, RGN_COPY);
     else if (h2 && (op == Unite || op == Eor))
-        CombineRgn(result.d->rgn, h2, nullptr, RGN_COPY);
+        CombineRgn(result.d->rgn.get(), h2, nullptr, RGN_COPY);
     return result;
 }
 
@@ -171,7 +174,7 @@ VRegion VRegion::copy() const
     VRegion r(new Data);
     r.d->isNull = d->isNull;
     if (d->rgn)
-        r.d->rgn = copyOf(d->rgn);
+        r.d->rgn = copyOf(d->rgn.get());
     return r;
 }
 
@@ -181,7 +184,7 @@ void VRegion::detach()
         *this = copy();
 }
 
-HRGN VRegion::handle() const { return d->rgn; }
+HRGN VRegion::handle() const { return d->rgn.get(); }
 
 namespace {
 
@@ -210,20 +213,20 @@ public:
         header->rcBound = RECT{0, m_top, m_width - 1, y};
         memcpy(buffer.data() + sizeof(RGNDATAHEADER), m_rects.data(), m_rects.size() * sizeof(RECT));
         // A part that could not be made is left out.
-        auto part = VGdiObject<HRGN>::orNone(
-            ExtCreateRegion(nullptr, DWORD(buffer.size()), reinterpret_cast<const RGNDATA*>(buffer.data())));
+        Region part =
+            owned(ExtCreateRegion(nullptr, DWORD(buffer.size()), reinterpret_cast<const RGNDATA*>(buffer.data())));
         if (!m_result)
-            m_result = part.release();
+            m_result = std::move(part);
         else if (part)
-            CombineRgn(m_result, m_result, part.get(), RGN_OR);
+            CombineRgn(m_result.get(), m_result.get(), part.get(), RGN_OR);
         m_rects.clear();
         m_top = y;
     }
 
-    HRGN take()
+    Region take()
     {
         if (m_result)
-            return m_result;
+            return std::move(m_result);
         return emptyRgn();
     }
 
@@ -231,7 +234,7 @@ private:
     int m_width;
     int m_top = 0;
     std::vector<RECT> m_rects;
-    HRGN m_result = nullptr;
+    Region m_result;
 };
 
 } // namespace

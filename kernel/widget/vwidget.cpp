@@ -203,8 +203,6 @@ void VWidget::deleteExtra()
     m_extra->cursor.reset();
     setAcceptDrops(false);
     if (VTopLevelExtra* top = m_extra->topExtra.get()) {
-        velto_destroy_window_icon(top->windowIcon);
-        top->windowIcon = nullptr;
         velto_delete_pixmap(top->icon);
         top->icon = nullptr;
         m_extra->topExtra.reset();

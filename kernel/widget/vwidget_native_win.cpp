@@ -37,7 +37,7 @@ void VWidget::setIconText(const VString& text) { topData()->iconText = text; }
 
 void VWidget::applyWindowIcon()
 {
-    HICON icon = m_extra && m_extra->topExtra ? m_extra->topExtra->windowIcon : nullptr;
+    HICON icon = m_extra && m_extra->topExtra ? m_extra->topExtra->windowIcon.get() : nullptr;
     SendMessageA(m_window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     SendMessageA(m_window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
 }

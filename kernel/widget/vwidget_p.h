@@ -7,6 +7,8 @@
 #include <vintdict.h>
 #include <vwidget.h>
 
+#include "../../tools/win/vwinowner_p.h"
+
 #include <memory>
 
 class VCursor;
@@ -28,7 +30,7 @@ struct VTopLevelExtra {
     uint showMode = 0; // ShowMinimizedBit, FullScreenBit and the pending show mode
     short baseWidth = 0;
     short baseHeight = 0;
-    HICON windowIcon = nullptr;
+    VScopedIcon windowIcon;
     VRect normalGeometry{0, 0, -1, -1}; // the geometry to restore after full screen; invalid while unset
     // What full-screen mode replaced, given back by showNormal.
     uint savedFlags = 0;
@@ -100,8 +102,6 @@ void velto_destroy_all_windows();
 void velto_set_ime_font(VWidget* widget);
 /// Deletes a pixmap held by a widget (null is fine).
 void velto_delete_pixmap(VPixmap* pixmap);
-/// Destroys a window icon (null is fine).
-void velto_destroy_window_icon(HICON icon);
 /// True when no top-level widget is left that is shown, not the desktop, not a popup and not a dialog.
 bool velto_no_more_top_levels();
 /// The widget at the end of \a widget's chain of focus proxies: the one that takes the focus in its place.

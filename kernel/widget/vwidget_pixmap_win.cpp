@@ -76,8 +76,7 @@ void VWidget::setIcon(const VPixmap& pixmap)
     VTopLevelExtra* top = topData();
     delete top->icon;
     top->icon = nullptr;
-    velto_destroy_window_icon(top->windowIcon);
-    top->windowIcon = nullptr;
+    top->windowIcon = VScopedIcon();
     if (copy) {
         VPixmap colour(copy->width(), copy->height(), copy->depth());
         VBitmap mask(copy->width(), copy->height());
@@ -94,7 +93,7 @@ void VWidget::setIcon(const VPixmap& pixmap)
         info.hbmMask = iconMask.get();
         info.hbmColor = colour.depth() == 1 ? nullptr : colour.hbm();
         top->icon = copy;
-        top->windowIcon = CreateIconIndirect(&info);
+        top->windowIcon = VScopedIcon::orNone(CreateIconIndirect(&info));
     }
     const VLifeGuard guard(this);
     applyWindowIcon();

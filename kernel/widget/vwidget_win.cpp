@@ -40,12 +40,6 @@ VWidget* asWidget(VObject* object)
 
 } // namespace
 
-void velto_destroy_window_icon(HICON icon)
-{
-    if (icon)
-        DestroyIcon(icon);
-}
-
 // ---- Creating and destroying the native window ----
 
 void VWidget::create(HWND adopted, bool initializeWindow, bool destroyOldWindow)
