@@ -1,5 +1,7 @@
 #include "vplatformfont_p.h"
 
+#include "../paint/vpainter_p.h"
+
 #include <vcache.h>
 #include <vdict.h>
 
@@ -31,6 +33,14 @@ HFONT systemFont()
     return stockSystemFont;
 }
 
+// Gives up \a record's font. A painter may still have it selected, and Windows does not delete a selected font.
+void dropFont(VPlatformFont* record)
+{
+    if (record->font && !record->font.isShared())
+        velto_painter_font_deleting(record->font.get());
+    record->font = VFontHandle();
+}
+
 void releaseGdiObjects(VPlatformFont* record)
 {
     const HFONT handle = record->font.get();
@@ -38,7 +48,7 @@ void releaseGdiObjects(VPlatformFont* record)
         if (!record->dc.get())
             return;
         SelectObject(record->dc.get(), systemFont());
-        record->font = VFontHandle();
+        dropFont(record);
         record->dc = VScopedWindowDC();
     } else {
         if (!handle)
@@ -49,7 +59,7 @@ void releaseGdiObjects(VPlatformFont* record)
             SelectObject(sharedDC.get(), systemFont());
             sharedDCFont = nullptr;
         }
-        record->font = VFontHandle();
+        dropFont(record);
     }
     if (handle == lastHandle)
         lastHandle = nullptr;

@@ -47,6 +47,9 @@ struct VPainterAccess {
     /// Whether the combined matrix turns, shears or mirrors, so that rectangles stop being rectangles.
     static bool rotatesOrShears(const VPainter* p) { return p->m_transformKind == VPainter::TransformRotateShear; }
     static void deviceDestroyed(VPainter* p) { p->deviceDestroyed(); }
+    /// Takes \a font out of \a p's context when it is selected there; the painter selects its font again before it
+    /// next draws text.
+    static void letGoOfFont(VPainter* p, HFONT font);
     /// \a point in device coordinates, rounded as the painter's own drawing rounds.
     static VPoint mapPoint(const VPainter* p, const VPoint& point)
     {
@@ -59,6 +62,10 @@ struct VPainterAccess {
     /// Puts \a region back as the clip region without selecting it.
     static void setClipRegionQuietly(VPainter* p, const VRegion& region) { p->m_clipRegion = region; }
 };
+
+/// Called before the font system deletes \a font, which Windows refuses while it is selected: every painter that has
+/// it selected lets go of it.
+void velto_painter_font_deleting(HFONT font);
 
 /// Lays out \a len characters of \a text (negative: all) in (x, y, w, h) by the text flags \a tf, with the
 /// tab settings given, measuring through \a fm. \a brect receives the covered rectangle. With a painter and

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -56,6 +57,9 @@ std::unique_ptr<Cache> brushCache;
 
 // Stands for the stock null pen and null brush, which are never deleted.
 CacheEntry placeholder;
+
+// The painters between begin and end, whose contexts may hold a font that the font system is about to delete.
+std::vector<VPainter*> activePainters;
 
 struct PaintEventClip {
     VPaintDevice* device = nullptr;
@@ -224,6 +228,7 @@ bool VPainter::begin(const VPaintDevice* constDevice)
 
     if (VPaintDeviceAccess::attach(device, this) != 1)
         velto_assert_failed("pdev->painters==1", __FILE__, __LINE__);
+    activePainters.push_back(this);
 
     m_brushOriginX = m_brushOriginY = 0;
     if (reinit) {
@@ -361,6 +366,7 @@ void VPainter::releaseBrush()
 
 void VPainter::releaseFont()
 {
+    std::erase(activePainters, this);
     if ((m_gdiFlags & OwnFont) && m_fontHandle)
         DeleteObject(m_fontHandle);
     m_gdiFlags &= ~OwnFont;
@@ -760,6 +766,21 @@ void VPainter::updateFont()
     if (!m_textMetrics)
         m_textMetrics = std::make_unique<unsigned char[]>(sizeof(TEXTMETRICW));
     VWin::textMetrics(m_dc, reinterpret_cast<TEXTMETRICW*>(m_textMetrics.get()));
+}
+
+void VPainterAccess::letGoOfFont(VPainter* p, HFONT font)
+{
+    if (p->m_fontHandle != font || !p->m_dc)
+        return;
+    SelectObject(p->m_dc, stockSystemFont);
+    p->m_fontHandle = nullptr;
+    p->setFlags(VPainter::DirtyFont);
+}
+
+void velto_painter_font_deleting(HFONT font)
+{
+    for (VPainter* painter : activePainters)
+        VPainterAccess::letGoOfFont(painter, font);
 }
 
 HDC velto_painter_font_dc(const VPainter* painter)

@@ -441,6 +441,22 @@ TEST_CASE_FIXTURE(PaintSystem, "a pen or brush that makes room in the cache is n
     velto_painter_init();
 }
 
+TEST_CASE_FIXTURE(PaintSystem, "a font that leaves the font cache while a painter has it selected is deselected first")
+{
+    PaintSurface s(40, 20);
+    VPainter p(&s);
+    const vtest::SelectedObjectDeletions deletions(p.handle());
+    p.setFont(VFont("Arial", 9));
+    p.drawText(1, 15, "x");
+    // More fonts than the cache keeps push the painter's out of it.
+    for (int size = 10; size < 140; ++size)
+        (void)VFont("Arial", size).handle();
+    CHECK(deletions.count() == 0);
+    s.fill(White);
+    p.drawText(1, 15, "x");
+    CHECK(s.inked().isValid());
+}
+
 TEST_CASE_FIXTURE(PaintSystem, "text breaks at blanks, expands tabs and underlines mnemonics")
 {
     PaintSurface s(400, 300);
