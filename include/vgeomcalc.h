@@ -2,14 +2,15 @@
 #define VGEOMCALC_H
 
 #include <varray.h>
+#include <vsize.h>
 
 /// One record of a layout chain: a column, a row or a box item, along one axis. The caller fills in
 /// the demands; vGeomCalc() writes done, pos and size.
 struct VLayoutStruct {
     int stretch = 0;
     int sizeHint = 0;
-    /// 32767 means no limit.
-    int maximumSize = 32767;
+    /// VSize::NoLimit means no limit.
+    int maximumSize = VSize::NoLimit;
     int minimumSize = 0;
     /// The record wants extra space.
     bool expansive = false;
@@ -31,7 +32,7 @@ struct VLayoutStruct {
     {
         sizeHint = 0;
         minimumSize = 0;
-        maximumSize = 32767;
+        maximumSize = VSize::NoLimit;
         expansive = false;
         empty = true;
     }
