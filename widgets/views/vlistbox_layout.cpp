@@ -209,18 +209,18 @@ void VListBox::fitLayout(bool vertical, int n) const
         tryGeometry(1, 1);
         return;
     }
+    const Orientation axis = vertical ? Vertical : Horizontal;
     int largest = 1;
     for (const VSize& size : d->sizes)
-        largest = std::max(largest, vertical ? size.height() : size.width());
+        largest = std::max(largest, size.along(axis));
     const bool variable = vertical ? d->variableHeight : d->variableWidth;
     const auto layOut = [&](int cells) {
-        if (vertical)
-            tryGeometry(cells, ceilDiv(n, cells));
-        else
-            tryGeometry(ceilDiv(n, cells), cells);
+        // The grid as columns by rows, with \a cells of them along the axis being fitted.
+        const VSize grid = VSize::fromAxes(axis, cells, ceilDiv(n, cells));
+        tryGeometry(grid.height(), grid.width());
     };
-    const auto total = [&] { return vertical ? d->rowPos.back() : d->columnPos.back(); };
-    const auto room = [&](const VSize& viewport) { return vertical ? viewport.height() : viewport.width(); };
+    const auto total = [&] { return VSize(d->columnPos.back(), d->rowPos.back()).along(axis); };
+    const auto room = [&](const VSize& viewport) { return viewport.along(axis); };
 
     int available = room(viewportSize(1, 1));
     for (int round = 0; round < MaxFitRounds; ++round) {
