@@ -282,7 +282,6 @@ private:
     HBITMAP m_brushBitmap = nullptr;
     HFONT m_fontHandle = nullptr;
     HPALETTE m_oldPalette = nullptr;
-    std::unique_ptr<unsigned char[]> m_textMetrics;
     uint m_gdiFlags = 0;
     void* m_penRef = nullptr;
     void* m_brushRef = nullptr;

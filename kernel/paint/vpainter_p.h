@@ -38,9 +38,6 @@ struct VPainterAccess {
         if (p->testFlags(VPainter::DirtyFont))
             p->updateFont();
     }
-    /// The text metrics (a TEXTMETRICW from NT on, a TEXTMETRICA before) of the current font, or null
-    /// before any font was selected.
-    static const void* textMetrics(const VPainter* p) { return p->m_textMetrics.get(); }
     /// The pen colour of the painter working on the destination of a block copy.
     static VColor penColor(const VPainter* p) { return p->m_pen.color(); }
     static const VWMatrix& combinedMatrix(const VPainter* p) { return p->m_combinedMatrix; }

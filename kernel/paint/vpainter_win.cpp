@@ -371,7 +371,6 @@ void VPainter::releaseFont()
         DeleteObject(m_fontHandle);
     m_gdiFlags &= ~OwnFont;
     m_fontHandle = nullptr;
-    m_textMetrics.reset();
 }
 
 bool VPainter::end()
@@ -763,9 +762,6 @@ void VPainter::updateFont()
     SelectObject(m_dc, font);
     m_fontHandle = font;
     m_gdiFlags = owned ? (m_gdiFlags | OwnFont) : (m_gdiFlags & ~OwnFont);
-    if (!m_textMetrics)
-        m_textMetrics = std::make_unique<unsigned char[]>(sizeof(TEXTMETRICW));
-    VWin::textMetrics(m_dc, reinterpret_cast<TEXTMETRICW*>(m_textMetrics.get()));
 }
 
 void VPainterAccess::letGoOfFont(VPainter* p, HFONT font)
