@@ -117,9 +117,7 @@ VByteArray velto_uri_list_to_dropfiles(const VByteArray& uriList, const VPoint& 
         }
         names.push_back(std::move(encoded));
     }
-    // The size other programs have always been given; the part after the last name is zeroed.
-    const std::size_t size = 2 * (22 + total);
-    std::string block(size, '\0');
+    std::string block(velto_dropfiles_block_size(total), '\0');
     writeField(block.data(), 0, DropFilesHeaderSize);
     writeField(block.data(), 4, std::uint32_t(position.x()));
     writeField(block.data(), 8, std::uint32_t(position.y()));

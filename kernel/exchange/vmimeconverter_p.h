@@ -9,6 +9,7 @@
 #include <vcstring.h>
 #include <vpoint.h>
 
+#include <cstddef>
 #include <vector>
 
 // Windows clipboard format numbers.
@@ -70,6 +71,14 @@ VByteArray velto_dropfiles_to_uri_list(const char* block, uint size);
 /// A DROPFILES block for the local files of a URI list, with the mouse at \a position; the names in UTF-16
 /// when \a wide, else in the system code page.
 VByteArray velto_uri_list_to_dropfiles(const VByteArray& uriList, const VPoint& position, bool wide);
+/// The size of the block velto_uri_list_to_dropfiles writes for names of \a characters characters in all, the zero
+/// after each included: two bytes a character, wide or not, and room for 22 more, which holds the header and the
+/// list's closing zero. Other programs have always been given that size; what follows the last name is zero.
+constexpr std::size_t velto_dropfiles_block_size(std::size_t characters)
+{
+    constexpr std::size_t ReservedCharacters = 22;
+    return 2 * (ReservedCharacters + characters);
+}
 
 // ---- Provided by the platform half ----
 

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const VByteArray first = velto_dropfiles_to_uri_list(reinterpret_cast<const char*>(data), uint(size));
     for (const bool wide : {true, false}) {
         const VByteArray block = velto_uri_list_to_dropfiles(first, VPoint(-1, 2), wide);
-        check(block.size() >= 2 * 22);
+        check(block.size() >= velto_dropfiles_block_size(0));
         const VByteArray second = uriList(block);
         const VByteArray third = uriList(velto_uri_list_to_dropfiles(second, VPoint(0, 0), wide));
         check(same(second, third));
