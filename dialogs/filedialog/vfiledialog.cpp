@@ -1,5 +1,7 @@
 #include "vfiledialog_p.h"
 
+#include "../../tools/win/vwinsystem_p.h"
+
 #include <vapplication.h>
 #include <vbuttongroup.h>
 #include <vcombobox.h>
@@ -111,7 +113,6 @@ constexpr int SmallDialogWidth = 420;
 constexpr int SmallDialogHeight = 236;
 constexpr int ExtraWidth = 300;
 constexpr int ExtraHeight = 82;
-constexpr int Windows2000 = 32;
 
 // Where a static function starts: a directory as given, else the text of the URL naming a file. A local path is
 // taken as written, so that '#' and '%' in it stay parts of names.
@@ -137,7 +138,7 @@ VToolButton* makeToolButton(VWidget* parent, const char* name, const VString& ti
     VToolTip::add(button, tip);
     button->setIconSet(VIconSet(picture));
     button->setFocusPolicy(VWidget::TabFocus);
-    if (VApplication::windowsVersion() == Windows2000)
+    if (VWin::hasFlatFileDialogTools())
         button->setAutoRaise(true);
     return button;
 }
@@ -383,7 +384,7 @@ void VFileDialog::makeCombos()
 
 void VFileDialog::makeToolButtons()
 {
-    if (VApplication::windowsVersion() == Windows2000) {
+    if (VWin::hasFileDialogBackButton()) {
         d->goBack = makeToolButton(this, "go back", tr("Back"), *goBackIcon);
         d->goBack->setEnabled(false);
         connect(d->goBack, SIGNAL(clicked()), this, SLOT(goBack()));

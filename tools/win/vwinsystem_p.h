@@ -3,7 +3,7 @@
 
 // What differs between the Windows systems, each question answered here once. The version code is read in
 // one place, from the foundation's files (used before any application exists) up to the application's
-// start-up; VApplication::windowsVersion() answers the same. The _win.cpp files ask the named questions
+// start-up; VApplication::windowsVersion() answers the same. The toolkit's files ask the named questions
 // below rather than compare versions; the choice between a wide and an ANSI call is made by the wrappers
 // of vwincalls_p.h alone.
 
@@ -72,13 +72,27 @@ inline bool countsOverhangInTextExtents() { return !isNT(); }
 /// The stock font for the interface is DEFAULT_GUI_FONT (Windows 95 and 98); NT and Win32s use SYSTEM_FONT.
 inline bool hasDefaultGuiFont() { return !isNT() && velto_windows_version() != VWinVersion::Win32s; }
 
-/// An inactive window shows its selection in the window colours (Windows 98, NT 5 and later) rather than the
-/// highlight colours.
-inline bool showsInactiveSelectionInWindowColours()
+/// The newer look of the interface that Windows 98 and NT 5 and later share, which the two questions below
+/// ask about by what it changes.
+inline bool hasNewerInterfaceLook()
 {
     const int version = velto_windows_version();
     return version == VWinVersion::Windows98 || version == VWinVersion::NT5;
 }
+
+/// An inactive window shows its selection in the window colours (Windows 98, NT 5 and later) rather than the
+/// highlight colours.
+inline bool showsInactiveSelectionInWindowColours() { return hasNewerInterfaceLook(); }
+
+/// A flat tool button that is on, or raised under the mouse, shows a bevel one line wide (Windows 98, NT 5 and
+/// later) rather than the full button bevel.
+inline bool hasFlatToolBevels() { return hasNewerInterfaceLook(); }
+
+/// The file dialogs have a Back button to the folder shown before (NT 5 and later).
+inline bool hasFileDialogBackButton() { return velto_windows_version() == VWinVersion::NT5; }
+
+/// The file dialogs' tool buttons are flat, raised under the mouse (NT 5 and later).
+inline bool hasFlatFileDialogTools() { return velto_windows_version() == VWinVersion::NT5; }
 
 } // namespace VWin
 

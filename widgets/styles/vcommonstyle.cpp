@@ -1,4 +1,3 @@
-#include <vapplication.h>
 #include <vcommonstyle.h>
 #include <vdrawutil.h>
 #include <viconset.h>
@@ -12,6 +11,7 @@
 #include <vtoolbutton.h>
 
 #include "../../kernel/paint/vpalette_p.h"
+#include "../../tools/win/vwinsystem_p.h"
 #include "vstyle_p.h"
 
 using velto_style::SavedPenAndBrush;
@@ -27,16 +27,6 @@ constexpr int TabHorizontalFrame = 24;
 constexpr int TabOverlap = 3;
 constexpr int RoundedTabVerticalFrame = 10;
 constexpr int MenuArrowInset = 2;
-
-// The Windows versions whose flat tool buttons show a one-line bevel (Windows 98, NT 5 and later).
-constexpr int Windows98 = 3;
-constexpr int WindowsNT5 = 32;
-
-bool hasFlatToolBevels()
-{
-    const int version = VApplication::windowsVersion();
-    return version == Windows98 || version == WindowsNT5;
-}
 
 } // namespace
 
@@ -109,12 +99,12 @@ void VCommonStyle::drawToolButton(VToolButton* button, VPainter* p)
     if (windows && button->isOn()) {
         fill = VBrush(g.light(), Dense4Pattern);
         onFrame = true;
-        if (hasFlatToolBevels() && button->uses3D()) {
+        if (VWin::hasFlatToolBevels() && button->uses3D()) {
             fill = g.brush(VColorGroup::Button);
             onFrame = false;
         }
     }
-    if (windows && hasFlatToolBevels() && button->autoRaise()) {
+    if (windows && VWin::hasFlatToolBevels() && button->autoRaise()) {
         drawPanel(p, 0, 0, w, h, g, sunken, 1, &fill);
         if (onFrame) {
             const SavedPenAndBrush saved(p);
