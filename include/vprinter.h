@@ -119,7 +119,7 @@ private:
     bool endDocument();
     void deleteContext();
     bool printPicture(int command, VPainter* painter, VPaintCommandParam* parameters);
-    void readSettings(void* printDialog, bool wide);
+    void readSettings(void* printDialog);
 
     int m_state = Idle;
     VString m_printerName;

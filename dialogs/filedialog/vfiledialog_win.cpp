@@ -1,6 +1,6 @@
 #include "vfiledialog_p.h"
 
-#include "../../tools/win/vwinsystem_p.h"
+#include "../../tools/win/vwincalls_p.h"
 
 #include <vapplication.h>
 #include <vcstring.h>
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 // Each call builds its own record with its own buffers, and frees them once the system dialog has returned,
@@ -157,6 +158,15 @@ namespace {
 
 enum class Kind { Open, Save };
 
+struct FreeAnsiRecord {
+    void operator()(OPENFILENAMEA* record) const { velto_win_free_ofn_ansi(record); }
+};
+struct FreeWideRecord {
+    void operator()(OPENFILENAMEW* record) const { velto_win_free_ofn_wide(record); }
+};
+using AnsiRecord = std::unique_ptr<OPENFILENAMEA, FreeAnsiRecord>;
+using WideRecord = std::unique_ptr<OPENFILENAMEW, FreeWideRecord>;
+
 VString showFileDialog(Kind kind, const VString& initial, const VString& filter, VString* workingDirectory,
                        VWidget* parent)
 {
@@ -177,20 +187,15 @@ VString showFileDialog(Kind kind, const VString& initial, const VString& filter,
     const int mode = kind == Kind::Open ? VFileDialog::ExistingFile : VFileDialog::AnyFile;
     const VString block = velto_win_filter(filter);
 
+    const auto makeAnsi = [&] {
+        return AnsiRecord(velto_win_make_ofn_ansi(parent, selection, directory, title, block, mode));
+    };
+    const auto makeWide = [&] {
+        return WideRecord(velto_win_make_ofn_wide(parent, selection, directory, title, block, mode));
+    };
     VString chosen;
-    // Win32s, Windows 95 and 98 have only the 8-bit dialogs.
-    if (!VWin::isNT()) {
-        OPENFILENAMEA* record = velto_win_make_ofn_ansi(parent, selection, directory, title, block, mode);
-        const BOOL accepted = kind == Kind::Open ? GetOpenFileNameA(record) : GetSaveFileNameA(record);
-        chosen = accepted ? VString::fromLocal8Bit(record->lpstrFile) : velto_win_no_choice();
-        velto_win_free_ofn_ansi(record);
-    } else {
-        OPENFILENAMEW* record = velto_win_make_ofn_wide(parent, selection, directory, title, block, mode);
-        const BOOL accepted = kind == Kind::Open ? GetOpenFileNameW(record) : GetSaveFileNameW(record);
-        chosen = accepted ? VString(reinterpret_cast<const VChar*>(record->lpstrFile), uint(wcslen(record->lpstrFile)))
-                          : velto_win_no_choice();
-        velto_win_free_ofn_wide(record);
-    }
+    if (!VWin::fileNameDialog(kind == Kind::Save, makeAnsi, makeWide, &chosen))
+        chosen = velto_win_no_choice();
     if (chosen.isEmpty())
         return chosen;
     const VFileInfo file(VDir::cleanPath(chosen));

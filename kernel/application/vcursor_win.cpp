@@ -383,8 +383,8 @@ void VCursor::update() const
         return;
     }
     HINSTANCE instance = velto_instance_handle();
-    if (!instance) // the program's own module: no name to give, so the ANSI call serves every Windows
-        instance = GetModuleHandleA(nullptr);
+    if (!instance)
+        instance = VWin::programModule();
     d->handle =
         VCursorHandle::made(CreateCursor(instance, d->hotSpot.x(), d->hotSpot.y(), d->planes.width, d->planes.height,
                                          d->planes.andPlane.data(), d->planes.xorPlane.data()));

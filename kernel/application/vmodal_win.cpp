@@ -114,8 +114,7 @@ bool velto_try_modal(VWidget* widget, MSG* message, LRESULT& result)
         return false;
     }
     if (id == WM_NCMOUSEMOVE || id == WM_MOUSEMOVE) {
-        // A resource number is the same in either character set, and the ANSI call is there on every Windows.
-        SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
+        SetCursor(VWin::loadSystemCursor(IDC_ARROW));
         result = 0;
         return false;
     }

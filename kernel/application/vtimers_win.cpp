@@ -176,5 +176,5 @@ void velto_cleanup_timers()
     }
     // Expiries already queued would find no record; take them out so that no foreign loop trips over them.
     MSG message;
-    while (PeekMessageA(&message, reinterpret_cast<HWND>(-1), WM_TIMER, WM_TIMER, PM_REMOVE)) {}
+    while (VWin::peekMessage(&message, reinterpret_cast<HWND>(-1), WM_TIMER, WM_TIMER, PM_REMOVE)) {}
 }

@@ -6,34 +6,35 @@
 #include <vwmatrix.h>
 
 #include "../../tools/win/vwincalls_p.h"
+#include "../../tools/win/vwinhandle_p.h"
 #include "../../tools/win/vwinsystem_p.h"
 #include "vpainter_p.h"
 #include "vpixmap_p.h"
 
 #include <commdlg.h>
 
-#include <cstring>
 #include <vector>
 
 namespace {
 
-bool wideCalls() { return VWin::isNT(); }
-
-// The DEVMODE and DEVNAMES of a dialog call are freed whatever way the call ends.
-struct DialogMemory {
-    PRINTDLGW* pd;
-    explicit DialogMemory(PRINTDLGW* p) : pd(p) {}
+// The printer settings and names that the dialog calls leave in the record, freed whatever way the calls end.
+// PrintDlg may replace either block, so the owners take whichever the record holds at the end.
+class DialogMemory {
+public:
+    explicit DialogMemory(PRINTDLGW* record) : m_record(record) {}
     ~DialogMemory()
     {
-        if (pd->hDevMode)
-            GlobalFree(pd->hDevMode);
-        if (pd->hDevNames)
-            GlobalFree(pd->hDevNames);
-        pd->hDevMode = nullptr;
-        pd->hDevNames = nullptr;
+        // The 32-bit record is packed: its handles are copied, never bound to a reference.
+        const VGlobalMemory settings = VGlobalMemory::orNone(m_record->hDevMode);
+        const VGlobalMemory names = VGlobalMemory::orNone(m_record->hDevNames);
+        m_record->hDevMode = nullptr;
+        m_record->hDevNames = nullptr;
     }
     DialogMemory(const DialogMemory&) = delete;
     DialogMemory& operator=(const DialogMemory&) = delete;
+
+private:
+    PRINTDLGW* m_record;
 };
 
 struct PaperCode {
@@ -97,7 +98,7 @@ VPrinter::VPrinter() : VPaintDevice(Printer | ExternalDevice)
     pd.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
     const DialogMemory memory(&pd);
     if (VWin::printDialog(&pd))
-        readSettings(&pd, wideCalls());
+        readSettings(&pd);
 }
 
 VPrinter::~VPrinter() { deleteContext(); }
@@ -111,7 +112,7 @@ void VPrinter::deleteContext()
 }
 
 // The dialog's DEVMODE and DEVNAMES stay with the caller's DialogMemory, which frees them on every path.
-void VPrinter::readSettings(void* printDialog, bool wide)
+void VPrinter::readSettings(void* printDialog)
 {
     auto* pd = static_cast<PRINTDLGW*>(printDialog);
     m_outputToFile = (pd->Flags & PD_PRINTTOFILE) != 0;
@@ -119,38 +120,17 @@ void VPrinter::readSettings(void* printDialog, bool wide)
     m_toPage = short(pd->nToPage);
     m_numCopies = short(pd->nCopies);
     m_hdc = pd->hDC;
-    if (pd->hDevMode) {
-        const VScopedGlobalLock lock(pd->hDevMode);
-        if (lock.data()) {
-            short orientation = 0;
-            short paper = 0;
-            if (wide) {
-                const auto* dm = static_cast<const DEVMODEW*>(lock.data());
-                orientation = dm->dmOrientation;
-                paper = dm->dmPaperSize;
-            } else {
-                const auto* dm = static_cast<const DEVMODEA*>(lock.data());
-                orientation = dm->dmOrientation;
-                paper = dm->dmPaperSize;
-            }
-            setOrientation(orientation != DMORIENT_PORTRAIT ? Landscape : Portrait);
-            setPageSize(pageSizeFromPaper(paper));
-        }
+    short orientation = 0;
+    short paper = 0;
+    if (pd->hDevMode && VWin::printerOrientationAndPaper(pd->hDevMode, &orientation, &paper)) {
+        setOrientation(orientation != DMORIENT_PORTRAIT ? Landscape : Portrait);
+        setPageSize(pageSizeFromPaper(paper));
     }
-    if (pd->hDevNames) {
-        const VScopedGlobalLock lock(pd->hDevNames);
-        if (lock.data()) {
-            const auto* names = static_cast<const DEVNAMES*>(lock.data());
-            if (wide) {
-                const auto* base = static_cast<const wchar_t*>(lock.data());
-                setPrinterName(velto_win_from_wide_text(base + names->wDeviceOffset));
-                setPrintProgram(velto_win_from_wide_text(base + names->wDriverOffset));
-            } else {
-                const auto* base = static_cast<const char*>(lock.data());
-                setPrinterName(velto_win_from_multibyte(base + names->wDeviceOffset, -1));
-                setPrintProgram(velto_win_from_multibyte(base + names->wDriverOffset, -1));
-            }
-        }
+    VString device;
+    VString driver;
+    if (pd->hDevNames && VWin::printerNames(pd->hDevNames, &device, &driver)) {
+        setPrinterName(device);
+        setPrintProgram(driver);
     }
 }
 
@@ -162,7 +142,6 @@ bool VPrinter::setup(VWidget* parent)
     VWidget* owner = parent ? parent->topLevelWidget() : VApplication::mainWidget();
     deleteContext();
 
-    const bool wide = wideCalls();
     PRINTDLGW pd = {};
     pd.lStructSize = sizeof(pd);
     pd.Flags = PD_RETURNDEFAULT;
@@ -183,18 +162,12 @@ bool VPrinter::setup(VWidget* parent)
     pd.nMinPage = WORD(m_minPage);
     pd.nMaxPage = WORD(m_maxPage);
     pd.nCopies = WORD(m_numCopies);
-    if (pd.hDevMode) {
-        const VScopedGlobalLock lock(pd.hDevMode);
-        const short orientation = m_orientation == Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-        if (lock.data() && wide)
-            static_cast<DEVMODEW*>(lock.data())->dmOrientation = orientation;
-        else if (lock.data())
-            static_cast<DEVMODEA*>(lock.data())->dmOrientation = orientation;
-    }
+    if (pd.hDevMode)
+        VWin::setPrinterOrientation(pd.hDevMode, m_orientation == Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
     if (!VWin::printDialog(&pd))
         return false;
     const bool ok = pd.hDC != nullptr;
-    readSettings(&pd, wide);
+    readSettings(&pd);
     return ok;
 }
 

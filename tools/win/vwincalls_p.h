@@ -16,6 +16,8 @@
 #include <commdlg.h>
 #include <imm.h>
 
+#include <cwchar>
+
 namespace VWin {
 
 // ---- Messages and windows ----
@@ -116,10 +118,44 @@ bool charABCWidths(HDC dc, VChar ch, ABC* widths);
 /// GetKerningPairs; \a wide tells whether the pairs name characters in UTF-16 (else in the ANSI code page).
 DWORD kerningPairs(HDC dc, DWORD count, KERNINGPAIR* pairs, bool* wide);
 
+// ---- File dialogs ----
+
+/// GetOpenFileName, or GetSaveFileName when \a save, with a record in this system's form, which \a makeAnsi
+/// or \a makeWide builds and hands over in an owner that frees it. True with the name of the record's
+/// file-name buffer in \a chosen when one was chosen; false when the dialog was cancelled or failed.
+template <class MakeAnsi, class MakeWide>
+bool fileNameDialog(bool save, MakeAnsi makeAnsi, MakeWide makeWide, VString* chosen)
+{
+    if (!isNT()) {
+        const auto record = makeAnsi();
+        if (!(save ? GetSaveFileNameA(record.get()) : GetOpenFileNameA(record.get())))
+            return false;
+        *chosen = VString::fromLocal8Bit(record->lpstrFile);
+        return true;
+    }
+    const auto record = makeWide();
+    if (!(save ? GetSaveFileNameW(record.get()) : GetOpenFileNameW(record.get())))
+        return false;
+    *chosen = VString(reinterpret_cast<const VChar*>(record->lpstrFile), uint(wcslen(record->lpstrFile)));
+    return true;
+}
+
 // ---- Printing ----
 
-/// PrintDlg; the record's name pointers stay unset, which makes one record serve both forms.
+/// PrintDlg; the record's name pointers stay unset, which makes one record serve both forms. The printer
+/// settings (DEVMODE) and names (DEVNAMES) it leaves in the record are in the same form as the call, and are
+/// read and written through the wrappers below.
 BOOL printDialog(PRINTDLGW* record);
+
+/// The orientation (DMORIENT_...) and paper (DMPAPER_...) of the printer settings \a devMode; false when
+/// the block cannot be locked.
+bool printerOrientationAndPaper(HGLOBAL devMode, short* orientation, short* paper);
+
+/// Sets the orientation (DMORIENT_...) of the printer settings \a devMode, where the block can be locked.
+void setPrinterOrientation(HGLOBAL devMode, short orientation);
+
+/// The printer's device and driver names in \a devNames; false when the block cannot be locked.
+bool printerNames(HGLOBAL devNames, VString* device, VString* driver);
 
 /// StartDoc for the document \a name, which the ANSI form takes in Latin-1 (empty where it has no such
 /// spelling).
