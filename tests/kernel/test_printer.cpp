@@ -279,7 +279,7 @@ TEST_CASE("a printed pixmap lands where the painter maps its position, rounded h
     }
 }
 
-TEST_CASE("on Windows 95 the printer goes through the ANSI dialog and document calls")
+TEST_CASE("on Windows 95 the printer goes through the ANSI dialog and document calls, the name in the code page")
 {
     const PaintSystem system;
     const vtest::TempDir dir;
@@ -289,7 +289,8 @@ TEST_CASE("on Windows 95 the printer goes through the ANSI dialog and document c
     REQUIRE(printer.handle() != nullptr);
     CHECK(printer.printerName() == VString(vtest::FilePrinterName));
     CHECK(printer.pageSize() == VPrinter::A4);
-    printer.setDocName("Velto 95 job");
+    // The euro sign has a byte in the western ANSI code page, and none in Latin-1.
+    printer.setDocName(VString("Velto 95 job ") + VChar(ushort(0x20ac)));
     VPainter p;
     REQUIRE(p.begin(&printer));
     p.drawText(200, 300, "Velto old first");
@@ -297,6 +298,9 @@ TEST_CASE("on Windows 95 the printer goes through the ANSI dialog and document c
     p.drawText(200, 300, "Velto old second");
     CHECK(p.end());
     CHECK(vtest::waitUntil([&] { return dir.read("job.ps").find("%%EOF") != std::string::npos; }));
+    // The driver writes the title's bytes above 127 in octal.
+    const char* title = GetACP() == 1252 ? "%%Title: (Velto 95 job \\200)" : "%%Title: (Velto 95 job ";
+    CHECK(dir.read("job.ps").find(title) != std::string::npos);
     const std::string text = textOf(dir, installed, "Velto old second");
     CHECK(text.find("Velto old first") != std::string::npos);
     CHECK(text.find("Velto old second") != std::string::npos);

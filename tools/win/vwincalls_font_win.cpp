@@ -21,6 +21,16 @@ void widenLogicalFont(const LOGFONTA& from, LOGFONTW* to)
     to->lfFaceName[LF_FACESIZE - 1] = 0;
 }
 
+constexpr bool isHighSurrogate(ushort unit) { return unit >= 0xd800 && unit <= 0xdbff; }
+
+// A character of the ANSI form's metrics in UTF-16; a byte that is no character alone stays as it is.
+wchar_t characterOfAnsiByte(BYTE byte)
+{
+    const char code = char(byte);
+    const ushort unit = VWin::characterOfAnsiBytes(&code, 1);
+    return wchar_t(unit || !byte ? unit : byte);
+}
+
 } // namespace
 
 bool VWin::logicalFont(HGDIOBJ font, LOGFONTW* logical)
@@ -52,18 +62,31 @@ bool VWin::nonClientFonts(NONCLIENTMETRICSW* metrics)
 
 HFONT VWin::createFont(LOGFONTW* logical, const VString& face)
 {
-    constexpr int FaceNameUnits = LF_FACESIZE - 1;
+    constexpr uint FaceNameUnits = LF_FACESIZE - 1;
     if (isNT()) {
-        const int n = face.length() < uint(FaceNameUnits) ? int(face.length()) : FaceNameUnits;
-        for (int i = 0; i < n; ++i)
-            logical->lfFaceName[i] = wchar_t(face.at(uint(i)).code());
+        uint n = face.length() < FaceNameUnits ? face.length() : FaceNameUnits;
+        // A cut between the halves of a surrogate pair would leave half a character.
+        if (n < face.length() && isHighSurrogate(face.at(n - 1).code()))
+            --n;
+        for (uint i = 0; i < n; ++i)
+            logical->lfFaceName[i] = wchar_t(face.at(i).code());
         logical->lfFaceName[n] = 0;
         return CreateFontIndirectW(logical);
     }
     LOGFONTA ansi = {};
     std::memcpy(&ansi, logical, offsetof(LOGFONTA, lfFaceName));
-    const VCString spelled = velto_win_to_multibyte(face, FaceNameUnits);
-    std::strncpy(ansi.lfFaceName, spelled.data() ? spelled.data() : "", FaceNameUnits);
+    const VCString spelled = velto_win_to_multibyte(face, -1);
+    // The name is cut after its last whole character that fits, never between the bytes of one.
+    uint n = 0;
+    for (uint i = 0; i < spelled.length();) {
+        const uint step = IsDBCSLeadByte(BYTE(spelled.data()[i])) ? 2 : 1;
+        if (i + step > FaceNameUnits || i + step > spelled.length())
+            break;
+        i += step;
+        n = i;
+    }
+    if (n > 0)
+        std::memcpy(ansi.lfFaceName, spelled.data(), n);
     return CreateFontIndirectA(&ansi);
 }
 
@@ -83,7 +106,9 @@ bool VWin::textMetrics(HDC dc, TEXTMETRICW* metrics)
 {
     if (isNT())
         return GetTextMetricsW(dc, metrics);
-    // The ANSI form has the same numbers; only its four characters are narrower.
+    // The ANSI form has the same numbers; only its four characters are bytes. The first and last bound the
+    // codes that the ANSI measuring calls take, so they stay bytes; the default and break characters are
+    // characters, read in the ANSI code page (a byte that is none alone stays as it is).
     TEXTMETRICA a = {};
     const bool ok = GetTextMetricsA(dc, &a);
     *metrics = TEXTMETRICW{};
@@ -100,8 +125,8 @@ bool VWin::textMetrics(HDC dc, TEXTMETRICW* metrics)
     metrics->tmDigitizedAspectY = a.tmDigitizedAspectY;
     metrics->tmFirstChar = uchar(a.tmFirstChar);
     metrics->tmLastChar = uchar(a.tmLastChar);
-    metrics->tmDefaultChar = uchar(a.tmDefaultChar);
-    metrics->tmBreakChar = uchar(a.tmBreakChar);
+    metrics->tmDefaultChar = characterOfAnsiByte(a.tmDefaultChar);
+    metrics->tmBreakChar = characterOfAnsiByte(a.tmBreakChar);
     metrics->tmItalic = a.tmItalic;
     metrics->tmUnderlined = a.tmUnderlined;
     metrics->tmStruckOut = a.tmStruckOut;

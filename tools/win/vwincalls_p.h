@@ -76,8 +76,13 @@ inline HINSTANCE programModule() { return isNT() ? GetModuleHandleW(nullptr) : G
 /// names no character.
 ushort characterOfMessage(UINT message, WPARAM code);
 
-/// The character that \a virtualKey types unshifted (MapVirtualKey); 0 for none or a dead key, which the top
-/// bit of the answer marks: bit 31 of the wide form's, bit 15 of the ANSI form's.
+/// The UTF-16 code unit of the \a count bytes (1 or 2) at \a bytes in the ANSI code page; 0 when they are
+/// not one character.
+ushort characterOfAnsiBytes(const char* bytes, int count);
+
+/// The character that \a virtualKey types unshifted (MapVirtualKey), as a UTF-16 code unit; 0 for none or a
+/// dead key, which the top bit of the answer marks: bit 31 of the wide form's, bit 15 of the ANSI form's, whose
+/// character is a byte in the ANSI code page.
 inline ushort characterOfVirtualKey(UINT virtualKey)
 {
     if (isNT()) {
@@ -85,7 +90,10 @@ inline ushort characterOfVirtualKey(UINT virtualKey)
         return (mapped & 0x80000000u) ? 0 : ushort(mapped);
     }
     const UINT mapped = MapVirtualKeyA(virtualKey, MAPVK_VK_TO_CHAR);
-    return (mapped & 0x8000u) ? 0 : ushort(mapped);
+    if (mapped & 0x8000u)
+        return 0;
+    const char byte = char(mapped & 0xff);
+    return characterOfAnsiBytes(&byte, 1);
 }
 
 // ---- Fonts ----
@@ -157,8 +165,8 @@ void setPrinterOrientation(HGLOBAL devMode, short orientation);
 /// The printer's device and driver names in \a devNames; false when the block cannot be locked.
 bool printerNames(HGLOBAL devNames, VString* device, VString* driver);
 
-/// StartDoc for the document \a name, which the ANSI form takes in Latin-1 (empty where it has no such
-/// spelling).
+/// StartDoc for the document \a name, which the ANSI form takes in the ANSI code page, with its default
+/// character for what the code page cannot spell.
 int startDocument(HDC dc, const VString& name);
 
 } // namespace VWin

@@ -87,9 +87,9 @@ int VWin::startDocument(HDC dc, const VString& name)
         info.lpszDocName = velto_win_wide_text(name);
         return StartDocW(dc, &info);
     }
-    const char* latin1 = name.toLatin1();
+    const VCString spelled = velto_win_to_multibyte(name, -1);
     DOCINFOA info = {};
     info.cbSize = sizeof(info);
-    info.lpszDocName = latin1 ? latin1 : "";
+    info.lpszDocName = spelled.data() ? spelled.data() : "";
     return StartDocA(dc, &info);
 }

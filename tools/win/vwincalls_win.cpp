@@ -91,6 +91,11 @@ ushort VWin::characterOfMessage(UINT message, WPARAM code)
     if (message == WM_IME_CHAR && (code & 0xff00))
         bytes[count++] = char((code >> 8) & 0xff);
     bytes[count++] = char(code & 0xff);
+    return characterOfAnsiBytes(bytes, count);
+}
+
+ushort VWin::characterOfAnsiBytes(const char* bytes, int count)
+{
     wchar_t unit = 0;
     if (MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, bytes, count, &unit, 1) != 1)
         return 0;
