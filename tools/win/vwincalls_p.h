@@ -4,8 +4,9 @@
 // One wrapper for each Windows call that has a wide and an ANSI form: the wide form on NT, the ANSI form on
 // Windows 95 and 98, which have the wide names only as stubs. Texts go in and come out as the toolkit's
 // strings, wide records stay wide; the ANSI form's texts are in the ANSI code page. The few that every
-// program calls once are defined here, the others in vwincalls_win.cpp, vwincalls_font_win.cpp and
-// vwincalls_print_win.cpp. Calls made in one form on every system are made directly.
+// program calls once, and the file dialogs' wrapper, which takes its caller's record makers, are defined
+// here, the others in vwincalls_win.cpp, vwincalls_font_win.cpp and vwincalls_print_win.cpp. Calls made in
+// one form on every system are made directly.
 
 #include "vwinsystem_p.h"
 
