@@ -917,6 +917,44 @@ TEST_CASE("a list box that fits its items to the view lays them out again only w
     CHECK(vtest::waitUntil([&] { return !resize->isActive() && box.numColumns() > before; }));
 }
 
+TEST_CASE("a list box resized while hidden is laid out for its new size when shown, as one resized in view")
+{
+    vtest::application();
+    // Twenty items need the vertical bar in a view 100 pixels high and not in one 600 high.
+    const struct {
+        int from;
+        int to;
+    } resizes[] = {{100, 600}, {600, 100}};
+    for (const auto& resize : resizes) {
+        CAPTURE(resize.from);
+        CAPTURE(resize.to);
+        const auto shownBox = [&](const char* name) {
+            auto box = std::make_unique<VListBox>(nullptr, name);
+            for (int i = 0; i < 20; ++i)
+                box->insertItem(VString("item ") + VString::number(i));
+            box->setGeometry(100, 100, 200, resize.from);
+            box->show();
+            return box;
+        };
+        auto inView = shownBox("resized in view");
+        auto hidden = shownBox("resized hidden");
+        vtest::processEvents();
+        inView->resize(200, resize.to);
+        hidden->hide();
+        hidden->resize(200, resize.to);
+        vtest::processEvents();
+        hidden->show();
+        vtest::processEvents();
+        CHECK(inView->verticalScrollBar()->isVisible() == (resize.to == 100));
+        CHECK(hidden->verticalScrollBar()->isVisible() == inView->verticalScrollBar()->isVisible());
+        CHECK(hidden->contentsWidth() == inView->contentsWidth());
+        CHECK(hidden->contentsHeight() == inView->contentsHeight());
+        CHECK(hidden->visibleWidth() == inView->visibleWidth());
+        CHECK(hidden->visibleHeight() == inView->visibleHeight());
+        CHECK(hidden->itemRect(hidden->item(0)).width() == hidden->visibleWidth());
+    }
+}
+
 TEST_CASE("clearing the list during a rubber-band drag brings back no current item")
 {
     Box b(0, VListBox::Multi, 3, 600, 120);

@@ -480,6 +480,9 @@ void VListBox::showEvent(VShowEvent* event)
     d->pressRow = d->pressColumn = -1;
     d->mustPaintAll = false;
     d->layoutDirty = true;
+    // Laid out before the window appears, the scroll bars and the viewport take their places while nothing of them
+    // is on the screen, and the resize that showing the window brings finds nothing to do.
+    doLayout();
     ensureCurrentVisible();
 }
 

@@ -409,7 +409,9 @@ VSize VListBox::minimumSizeHint() const
 
 void VListBox::resizeEvent(VResizeEvent* event)
 {
-    if (d->rowMode == FitToHeight || d->columnMode == FitToWidth || d->columnMode == FixedNumber)
+    // Showing a window resizes it to the size it has: that changes nothing a layout depends on.
+    const bool resized = !(event->size() == event->oldSize());
+    if (resized && (d->rowMode == FitToHeight || d->columnMode == FitToWidth || d->columnMode == FixedNumber))
         d->layoutDirty = true;
     d->resizeTimer->stop();
     if (d->rowMode != FixedNumber || d->columnMode != FixedNumber) {
