@@ -3,7 +3,8 @@
 // item count shows as a ratio. Side by side with the system's LISTBOX control, both 450 x 600 with the default GUI
 // font: filling and showing 100,000 items, and jumping to the last one until its highlight is on the screen. Each of
 // those figures runs until the toolkit's own loop has no message left, and is the median of three rounds taken in
-// turn. A split of the list box's showing (measuring the items, the grid, the first paint) is printed beside them.
+// turn. A split of the list box's showing (asking every item its size, the layout, the first paint) is printed
+// beside them.
 // Prints what it measured; exits with 1 when a bound is broken.
 
 #include <vapplication.h>
@@ -217,12 +218,12 @@ SystemFigures measureSystemListBox(const std::vector<std::wstring>& texts)
     return f;
 }
 
-// Where showing 100,000 items goes: measuring every item, laying out the grid from the sizes, and the first paint
-// of a laid-out list; each timed apart on a list box of its own.
+// Where showing 100,000 items goes: asking every item its width and height, the layout (which measures the items
+// itself as it goes), and the first paint of a laid-out list; each timed apart on a list box of its own.
 struct Split {
     double fill = 0;
     double measure = 0;
-    double grid = 0;
+    double layout = 0;
     double paint = 0;
 };
 
@@ -237,8 +238,7 @@ Split splitShow(VApplication& app, const std::vector<VString>& texts)
         for (const VListBoxItem* i = box.firstItem(); i; i = i->next())
             sum += i->width(&box) + i->height(&box);
     });
-    const double layout = secondsOf([&] { sum += box.numItemsVisible(); });
-    s.grid = std::max(0.0, layout - s.measure);
+    s.layout = secondsOf([&] { sum += box.numItemsVisible(); });
     box.show();
     settle(app);
     s.paint = secondsOf([&] {
@@ -288,9 +288,9 @@ int main(int argc, char** argv)
     std::printf("list box, 100,000 items: fill %.1f ms, show %.1f ms, select all %.1f ms, to the end %.1f ms, "
                 "clear %.1f ms\n",
                 l.fill * 1e3, l.show * 1e3, l.selectAll * 1e3, l.toEnd * 1e3, l.clear * 1e3);
-    std::printf("list box, 100,000 items shown, apart: fill %.1f ms, measure %.1f ms, grid %.1f ms, first paint "
-                "%.1f ms\n",
-                split.fill * 1e3, split.measure * 1e3, split.grid * 1e3, split.paint * 1e3);
+    std::printf("list box, 100,000 items shown, apart: fill %.1f ms, item sizes %.1f ms, layout %.1f ms, first "
+                "paint %.1f ms\n",
+                split.fill * 1e3, split.measure * 1e3, split.layout * 1e3, split.paint * 1e3);
     // A step that takes well under a millisecond is timer noise: an allowance of 1 ms keeps it from counting.
     const auto ratio = [](double a, double b) { return a / (b + 0.001); };
     bool ok = true;

@@ -459,6 +459,26 @@ TEST_CASE("items fill columns top to bottom, and positions find them")
         box.setVariableHeight(true);
         CHECK(box.itemRect(box.item(0)).height() == 10);
     }
+    SUBCASE("a text item of a subclass is laid out by the sizes it gives")
+    {
+        vtest::application();
+        struct Wide : VListBoxText {
+            using VListBoxText::VListBoxText;
+            int width(const VListBox*) const override { return 250; }
+            int height(const VListBox*) const override { return 31; }
+        };
+        VListBox box(nullptr, "subclass");
+        box.setColumnMode(2);
+        box.setVariableWidth(true);
+        box.insertItem(new VListBoxText("a"));
+        box.insertItem(new Wide("b"));
+        box.resize(100, 100);
+        box.show();
+        const VRect wide = box.itemRect(box.item(1));
+        CHECK(wide.width() == 250);
+        CHECK(wide.height() == 31);
+        CHECK(box.itemRect(box.item(0)).width() == box.fontMetrics().width(VString("a")) + 6);
+    }
     SUBCASE("items without size fit without dividing by zero")
     {
         vtest::application();

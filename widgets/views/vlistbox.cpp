@@ -20,7 +20,7 @@ constexpr int InsertAtIndexCheckLine = 1107;
 constexpr int InsertAfterCheckLine = 1164;
 constexpr int HeadCheckLine = 120;
 
-constexpr int TextMargin = 3;
+constexpr int TextMargin = TextItemMargin;
 // The text of a picture item starts this far after its picture.
 constexpr int PixmapTextGap = 2;
 constexpr int UpdateDelayMs = 0;
@@ -139,12 +139,12 @@ V_POOLED_MEMBERS(VListBoxText)
 
 int VListBoxText::height(const VListBox* listbox) const
 {
-    return listbox ? VListBoxPrivate::of(listbox)->textSizes.lineSpacing(listbox->font()) + 2 : 0;
+    return listbox ? textItemHeight(VListBoxPrivate::of(listbox)->textSizes.lineSpacing(listbox->font())) : 0;
 }
 
 int VListBoxText::width(const VListBox* listbox) const
 {
-    return listbox ? VListBoxPrivate::of(listbox)->textSizes.width(listbox->font(), text()) + 2 * TextMargin : 0;
+    return listbox ? textItemWidth(VListBoxPrivate::of(listbox)->textSizes.width(listbox->font(), text())) : 0;
 }
 
 void VListBoxText::paint(VPainter* p)

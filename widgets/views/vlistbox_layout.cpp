@@ -5,6 +5,7 @@
 #include "vlistbox_p.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <vpainter.h>
 #include <vstyle.h>
 #include <vtimer.h>
@@ -156,14 +157,28 @@ int VListBox::currentColumn() const
 
 // ---- Layout ----
 
+// An item's size as it gives it. A plain text item is measured here as it measures itself (VListBoxText::width and
+// height), without the two virtual calls and the copy of its text that each would make: they cost as much as adding
+// up its characters.
+VSize VListBoxPrivate::measure(const VListBox* box, const VListBoxItem* item, int textHeight)
+{
+    if (typeid(*item) == typeid(VListBoxText))
+        return VSize(textItemWidth(textSizes.width(box->font(), item->m_text)), textHeight);
+    return VSize(item->width(box), item->height(box));
+}
+
+int VListBoxPrivate::textHeight(const VListBox* box) { return textItemHeight(textSizes.lineSpacing(box->font())); }
+
 void VListBox::measureItems() const
 {
     d->sizes.resize(d->items.size());
+    const int textHeight = d->textHeight(this);
     for (std::size_t i = 0; i < d->items.size(); ++i)
-        d->sizes[i] = VSize(d->items[i]->width(this), d->items[i]->height(this));
+        d->sizes[i] = d->measure(this, d->items[i], textHeight);
 }
 
-// Lays the measured items out in \a rows by \a columns cells (each at least 1).
+// Lays the items out in \a rows by \a columns cells (each at least 1): with the sizes measureItems() gave when there
+// are any (a fit layout tries several geometries), else measuring each item as it goes.
 void VListBox::tryGeometry(int rows, int columns) const
 {
     rows = std::max(rows, 1);
@@ -172,14 +187,18 @@ void VListBox::tryGeometry(int rows, int columns) const
     std::vector<int>& heights = d->rowPos;
     widths.assign(std::size_t(columns) + 1, 0);
     heights.assign(std::size_t(rows) + 1, 0);
-    const std::size_t n = std::min(d->sizes.size(), std::size_t(rows) * std::size_t(columns));
+    const bool measured = !d->sizes.empty();
+    const std::size_t n =
+        std::min(measured ? d->sizes.size() : d->items.size(), std::size_t(rows) * std::size_t(columns));
+    const int textHeight = measured || n == 0 ? 0 : d->textHeight(this);
     // Column by column, each filled from the top.
     std::size_t i = 0;
     for (std::size_t column = 0; i < n; ++column) {
         int& width = widths[column];
         for (std::size_t row = 0; row < std::size_t(rows) && i < n; ++row, ++i) {
-            width = std::max(width, d->sizes[i].width());
-            heights[row] = std::max(heights[row], d->sizes[i].height());
+            const VSize size = measured ? d->sizes[i] : d->measure(this, d->items[i], textHeight);
+            width = std::max(width, size.width());
+            heights[row] = std::max(heights[row], size.height());
         }
     }
     if (const int at = index(d->current); at >= 0 && std::size_t(at) < n) {
@@ -246,7 +265,9 @@ void VListBox::doLayout() const
         return;
     constPolish();
     const int n = int(count());
-    measureItems();
+    // A fit layout tries several geometries on the same sizes; a fixed one measures each item once as it goes.
+    if (d->rowModeWins ? d->rowMode != FixedNumber : d->columnMode != FixedNumber)
+        measureItems();
     if (d->rowModeWins) {
         if (d->rowMode == FixedNumber)
             tryGeometry(d->fixedRows, ceilDiv(n, d->fixedRows));

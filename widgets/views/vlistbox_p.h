@@ -4,6 +4,7 @@
 // The list box's private state, shared by its item code (vlistbox.cpp), its layout and painting
 // (vlistbox_layout.cpp) and its selection and input handling (vlistbox_input.cpp).
 
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -37,32 +38,36 @@ private:
     VListBoxItemGuard* m_next = nullptr;
 };
 
-// The sizes of text in one list box's font, kept from one layout to the next: a GDI call for each of 100,000 items
+// The sizes of text in a list box's font, kept from one layout to the next: a GDI call for each of 100,000 items
 // costs more than the rest of showing them. Every line of the font has one height, and where the font's widths add
 // up (no kerning, no shaping: GetTextExtentPoint32 sums the characters' advances), a text of plain characters is as
 // wide as its characters measured one by one, each of which is asked of GDI once. Any other text, and every text of
 // a font whose widths do not add up, is measured whole, as VFontMetrics measures it. The sizes follow the font:
-// each question names the font it is about, and another font starts them again.
+// each question names the font it is about, and another font starts them again. What a font's characters measure,
+// and whether its widths add up, is kept for every list box of the process that uses the same font.
 class VListBoxTextSizes {
 public:
     int lineSpacing(const VFont& font);
     /// VFontMetrics(font).width(text).
     int width(const VFont& font, const VString& text);
 
+    // What one font's plain characters measure (vlistbox_textsizes.cpp).
+    struct FontTable;
+
 private:
     void follow(const VFont& font);
     int widthApart(const VString& text);
+    int measuredAdvance(VChar c);
 
     std::optional<VFont> m_font;
     std::optional<VFontMetrics> m_metrics;
-    int m_lineSpacing = 0;
-    bool m_additive = false;
-    // What a text loses against the sum of its characters measured alone, for each character after the first: the
-    // overhang of a synthesized raster font, counted once in a text and once in each lone character.
-    int m_overlap = 0;
-    // Advances by character code up to the end of the plain ranges: negative until measured, or not plain.
-    std::vector<int> m_advances;
+    std::shared_ptr<FontTable> m_table;
 };
+
+// A text item's size from its text's: a margin on either side of the text, a pixel above and below its line.
+constexpr int TextItemMargin = 3;
+constexpr int textItemWidth(int textWidth) { return textWidth + 2 * TextItemMargin; }
+constexpr int textItemHeight(int lineSpacing) { return lineSpacing + 2; }
 
 struct VListBoxPrivate {
     ~VListBoxPrivate();
@@ -112,13 +117,16 @@ struct VListBoxPrivate {
     bool pressedSelected = false;
     std::optional<VRect> rubber;
     std::unordered_map<const VListBoxItem*, bool> selectable;
-    // Item sizes measured once per layout: every trial geometry of a fit layout reads them.
+    // Item sizes measured once per fit layout, whose every trial geometry reads them; empty between layouts.
     mutable std::vector<VSize> sizes;
     VListBoxTextSizes textSizes;
     VListBoxItemGuard* guards = nullptr;
 
     int rows() const { return int(rowPos.size()) - 1; }
     int columns() const { return int(columnPos.size()) - 1; }
+    // An item's size in \a box, and the height of a text item there.
+    VSize measure(const VListBox* box, const VListBoxItem* item, int textHeight);
+    int textHeight(const VListBox* box);
     // Renumbers the items whose cached positions are out of date.
     void renumber() const;
     // Nulls every pointer into the list that names \a item: it is leaving.
