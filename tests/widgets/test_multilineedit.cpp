@@ -508,6 +508,29 @@ TEST_CASE("the column is as wide as the widest row after a margin change and a d
     CHECK(e.maxLineWidth() == measured(joined) + 6);
 }
 
+TEST_CASE("a row that is not wrapped is as wide as the same row laid out by a wrap it fits in")
+{
+    vtest::application();
+    const char16_t* const texts[] = {u"a\tb", u"\tlead", u"mid\t\ttabs", u"wide \u0100\u4e00 chars\tx",
+                                     u"short\n\ta second, longer paragraph"};
+    for (const char16_t* text : texts) {
+        const VString s = vstr(text);
+        CAPTURE(str(s));
+        Editor unwrapped;
+        unwrapped.setText(s);
+        Editor appended;
+        appended.setText(VString());
+        appended.append(s);
+        Editor wrapped;
+        wrapped.setWordWrap(VMultiLineEdit::FixedPixelWidth);
+        wrapped.setWrapColumnOrWidth(100000);
+        wrapped.setText(s);
+        CHECK(unwrapped.numLines() == wrapped.numLines());
+        CHECK(unwrapped.maxLineWidth() == wrapped.maxLineWidth());
+        CHECK(appended.maxLineWidth() == wrapped.maxLineWidth());
+    }
+}
+
 TEST_CASE("a row wider than 32767 pixels is shown at its full width")
 {
     vtest::application();

@@ -127,10 +127,24 @@ void VMultiLineEditData::releaseLargeScratch()
 
 void VMultiLineEditData::countWidth(int width, int delta)
 {
-    int& n = widthCount[width];
-    n += delta;
-    if (n <= 0)
-        widthCount.erase(width);
+    const auto counted = widthCount.find(width);
+    if (counted != widthCount.end()) {
+        counted->second += delta;
+        if (counted->second <= 0)
+            spareWidth = widthCount.extract(counted);
+        return;
+    }
+    if (delta <= 0)
+        return;
+    // A row appended is counted at width 0 until it is laid out: the entry that goes then comes back for the
+    // next width, rather than being freed and allocated again for every row.
+    if (spareWidth.empty()) {
+        widthCount.emplace(width, delta);
+        return;
+    }
+    spareWidth.key() = width;
+    spareWidth.mapped() = delta;
+    widthCount.insert(std::move(spareWidth));
 }
 
 void VMultiLineEditData::insertEmptyRows(int at, int count)

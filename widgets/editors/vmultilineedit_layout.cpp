@@ -30,7 +30,7 @@ short* VEditCharWidths::entry(std::array<std::unique_ptr<Page>, 256>& table, VCh
     return &(*page)[code & 0xff];
 }
 
-int VEditCharWidths::width(const VFontMetrics& fm, VChar ch)
+int VEditCharWidths::measure(const VFontMetrics& fm, VChar ch)
 {
     short* w = entry(m_widths, ch);
     if (*w == Unmeasured)
@@ -127,6 +127,26 @@ void VMultiLineEdit::layoutText(VEditChars s, bool continuation, bool endsParagr
             out.push_back({start, end, frame + w - bearing, hardBreak || endsParagraph});
         };
 
+        if (!wrapping) {
+            // Rows end at line breaks alone: only the widths to add up.
+            int w = 0;
+            int start = 0;
+            for (int h = 0; h < len; ++h) {
+                const VChar ch(text[h]);
+                if (ch == VChar('\n')) {
+                    finishRow(start, h, w, true);
+                    w = 0;
+                    start = h + 1;
+                } else if (ch == VChar('\t') && left) {
+                    w = (w / tab + 1) * tab;
+                } else {
+                    w += cw.width(fm, text[h]);
+                }
+            }
+            finishRow(start, len, w, false);
+            out.back().endsParagraph = endsParagraph;
+            return;
+        }
         int w = 0;
         int start = 0;
         int last = continuation ? 0 : -1;

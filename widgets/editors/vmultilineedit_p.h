@@ -214,12 +214,18 @@ using VEditCommandList = std::vector<std::unique_ptr<VEditCommand>>;
 class VEditCharWidths {
 public:
     void clear();
-    int width(const VFontMetrics& fm, VChar ch);
+    /// Measured once; after that a look-up in its page.
+    int width(const VFontMetrics& fm, VChar ch)
+    {
+        const Page* page = m_widths[ch.code() >> 8].get();
+        const short w = page ? (*page)[ch.code() & 0xff] : Unmeasured;
+        return w != Unmeasured ? w : measure(fm, ch);
+    }
     /// The same for an 8-bit character, without the look-up of its page once it is measured.
     int width(const VFontMetrics& fm, uchar ch)
     {
         const short w = m_widths[0] ? (*m_widths[0])[ch] : Unmeasured;
-        return w != Unmeasured ? w : width(fm, VChar(ch));
+        return w != Unmeasured ? w : measure(fm, VChar(ch));
     }
     int leftBearing(const VFontMetrics& fm, VChar ch);
     /// 8 x the width of "x".
@@ -229,6 +235,7 @@ private:
     using Page = std::array<short, 256>;
     static constexpr short Unmeasured = -32768;
     short* entry(std::array<std::unique_ptr<Page>, 256>& table, VChar ch);
+    int measure(const VFontMetrics& fm, VChar ch);
 
     std::array<std::unique_ptr<Page>, 256> m_widths;
     std::array<std::unique_ptr<Page>, 256> m_bearings;
@@ -285,6 +292,8 @@ public:
     mutable int validBlocks = 0;
     /// How many rows have each width, so that the widest is found without a scan.
     std::map<int, int> widthCount;
+    /// The last entry of widthCount to go, kept for the next width to come.
+    std::map<int, int>::node_type spareWidth;
     /// Reused by every layout of a paragraph, so that typing allocates nothing.
     std::vector<VEditPiece> pieces;
     VEditJoined joined;
