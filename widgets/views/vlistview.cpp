@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -20,6 +22,34 @@ constexpr int DefaultTreeStep = 20;
 constexpr int HiddenLayoutHeight = 200;
 constexpr int SizeHintRows = 10;
 constexpr int EmptySizeHintHeight = 140;
+
+// Puts \a rows in the order of their addresses in time linear in their number: one counting pass for each byte
+// in which the addresses differ, lowest first.
+void sortByAddress(std::vector<VListViewItem*>& rows)
+{
+    using Address = std::uintptr_t;
+    const auto address = [](const VListViewItem* row) { return reinterpret_cast<Address>(row); };
+    Address any = 0;
+    Address every = ~Address(0);
+    for (const VListViewItem* row : rows) {
+        any |= address(row);
+        every &= address(row);
+    }
+    const Address differing = any ^ every;
+    std::vector<VListViewItem*> sorted(rows.size());
+    for (unsigned shift = 0; shift < 8 * sizeof(Address); shift += 8) {
+        if (((differing >> shift) & 0xff) == 0)
+            continue;
+        std::array<std::size_t, 257> start{};
+        for (const VListViewItem* row : rows)
+            ++start[((address(row) >> shift) & 0xff) + 1];
+        for (std::size_t digit = 0; digit < 256; ++digit)
+            start[digit + 1] += start[digit];
+        for (VListViewItem* row : rows)
+            sorted[start[(address(row) >> shift) & 0xff]++] = row;
+        rows.swap(sorted);
+    }
+}
 
 } // namespace
 
@@ -127,6 +157,7 @@ void VListViewPrivate::deleteRows()
     std::vector<VListViewItem*> rows;
     while (root->m_firstChild) {
         rows.clear();
+        rows.reserve(std::size_t(root->m_childCount));
         for (VListViewItem* row = root->m_firstChild; row; row = row->m_next)
             rows.push_back(row);
         const auto byAddress = [](const VListViewItem* a, const VListViewItem* b) {
@@ -134,7 +165,7 @@ void VListViewPrivate::deleteRows()
         };
         if (!std::is_sorted(rows.begin(), rows.end(), byAddress) &&
             !std::is_sorted(rows.rbegin(), rows.rend(), byAddress))
-            std::sort(rows.begin(), rows.end(), byAddress);
+            sortByAddress(rows);
         for (VListViewItem* row : rows) {
             const unsigned before = rootChanges;
             delete row;
