@@ -10,7 +10,7 @@
 
 using Region = VGdiObject<HRGN>;
 
-// A region GDI could not make is none, which every operation takes as the empty region.
+// A region GDI could not make is none, which every operation takes as the empty region; its owner warns.
 struct VRegion::Data {
     int count = 1;
     Region rgn;
@@ -22,7 +22,7 @@ namespace {
 // Rectangles gathered before they are handed to GDI in one piece.
 constexpr int RectsPerFlush = 256;
 
-Region owned(HRGN rgn) { return Region::orNone(rgn); }
+Region owned(HRGN rgn) { return Region(rgn); }
 
 Region emptyRgn() { return owned(CreateRectRgn(0, 0, 0, 0)); }
 
@@ -63,8 +63,10 @@ VRegion::VRegion(int x, int y, int w, int h, RegionType type) : VRegion(VRect(x,
 VRegion::VRegion(const VPointArray& points, bool winding) : VRegion(new Data)
 {
     static_assert(sizeof(VPoint) == sizeof(POINT), "points go to GDI as they are stored");
-    d->rgn = owned(CreatePolygonRgn(reinterpret_cast<const POINT*>(points.data()), int(points.size()),
-                                    winding ? WINDING : ALTERNATE));
+    // Fewer than three points enclose nothing, and GDI makes no region of them.
+    if (points.size() >= 3)
+        d->rgn = owned(CreatePolygonRgn(reinterpret_cast<const POINT*>(points.data()), int(points.size()),
+                                        winding ? WINDING : ALTERNATE));
     if (!d->rgn)
         d->rgn = emptyRgn();
 }

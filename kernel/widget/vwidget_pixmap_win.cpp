@@ -93,7 +93,7 @@ void VWidget::setIcon(const VPixmap& pixmap)
         info.hbmMask = iconMask.get();
         info.hbmColor = colour.depth() == 1 ? nullptr : colour.hbm();
         top->icon = copy;
-        top->windowIcon = VScopedIcon::orNone(CreateIconIndirect(&info));
+        top->windowIcon = VScopedIcon(CreateIconIndirect(&info));
     }
     const VLifeGuard guard(this);
     applyWindowIcon();

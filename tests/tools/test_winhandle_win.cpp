@@ -22,6 +22,10 @@ TEST_CASE("a handle owner handed a null handle says which kind it was")
     const auto nullCursor = [] { const VScopedHandle<VCursorTraits> owner(nullptr); };
     const auto nullColors = [] { const VScopedColors owner(nullptr, RGB(0, 0, 0), RGB(255, 255, 255)); };
     const auto nullTextColor = [] { const VScopedTextColor owner(nullptr, RGB(0, 0, 0)); };
+    // Making a handle that failed is no "none".
+    const auto failedFont = [] { const VFontHandle owner = VFontHandle::made(nullptr); };
+    const auto failedCursor = [] { const VCursorHandle owner = VCursorHandle::made(nullptr); };
+    const auto failedBitmap = [] { const VMemoryBitmap owner = VMemoryBitmap::make(nullptr, nullptr); };
     // A window that is gone has nothing to paint with.
     const auto nullPaint = [] {
         const HWND window =
@@ -46,6 +50,9 @@ TEST_CASE("a handle owner handed a null handle says which kind it was")
         {nullColors, "Windows handle owner: null device context to colour"},
         {nullTextColor, "Windows handle owner: null device context to colour"},
         {nullPaint, "Windows handle owner: null device context to paint with"},
+        {failedFont, "Windows handle owner: null font"},
+        {failedCursor, "Windows handle owner: null cursor"},
+        {failedBitmap, "Windows handle owner: null bitmap"},
     };
     for (const auto& c : cases) {
         CAPTURE(c.text);
@@ -56,8 +63,6 @@ TEST_CASE("a handle owner handed a null handle says which kind it was")
     const auto none = VGdiObject<HPEN>::orNone(nullptr);
     CHECK_FALSE(none);
     const VScopedTextColor unused(nullptr, RGB(0, 0, 0), false);
-    CHECK_FALSE(VMemoryBitmap::make(nullptr, nullptr));
-    CHECK_FALSE(VFontHandle::made(nullptr));
 }
 
 TEST_CASE("a GDI object is deleted once, by whichever owner holds it last, and not at all once released")

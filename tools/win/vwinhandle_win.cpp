@@ -41,14 +41,13 @@ void VCursorTraits::close(Handle cursor) { DestroyCursor(cursor); }
 VMemoryBitmap VMemoryBitmap::make(HBITMAP bitmap, HDC dc)
 {
     VMemoryBitmap picture;
+    picture.m_bitmap = VGdiObject<HBITMAP>(bitmap);
     if (!bitmap)
         return picture;
-    picture.m_bitmap = VGdiObject<HBITMAP>(bitmap);
-    HDC memory = CreateCompatibleDC(dc);
-    if (!memory)
+    picture.m_dc = VCreatedDC(CreateCompatibleDC(dc));
+    if (!picture.m_dc)
         return VMemoryBitmap();
-    picture.m_dc = VCreatedDC(memory);
-    SelectObject(memory, bitmap);
+    SelectObject(picture.m_dc.get(), bitmap);
     return picture;
 }
 

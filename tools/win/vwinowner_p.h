@@ -92,11 +92,11 @@ public:
     using Handle = typename Traits::Handle;
 
     VMadeOrShared() = default;
-    /// Owns \a handle, which may be none when making it failed.
+    /// Owns \a handle; none, when making it failed, is warned about.
     static VMadeOrShared made(Handle handle)
     {
         VMadeOrShared owner;
-        owner.m_made = VScopedHandle<Traits>::orNone(handle);
+        owner.m_made = VScopedHandle<Traits>(handle);
         owner.m_handle = handle;
         return owner;
     }
