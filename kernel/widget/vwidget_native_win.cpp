@@ -88,11 +88,13 @@ VRect VWidget::microFocusHint() const
 void VWidget::setMask(const VRegion& region)
 {
     // A null region has no handle to copy: it covers nothing, so the window shows nothing.
-    HRGN copy = CreateRectRgn(0, 0, 0, 0);
+    VGdiObject<HRGN> copy(CreateRectRgn(0, 0, 0, 0));
     if (region.handle())
-        CombineRgn(copy, region.handle(), nullptr, RGN_COPY);
-    OffsetRgn(copy, m_clientRect.left() - m_framePos.x(), m_clientRect.top() - m_framePos.y());
-    SetWindowRgn(m_window, copy, TRUE);
+        CombineRgn(copy.get(), region.handle(), nullptr, RGN_COPY);
+    OffsetRgn(copy.get(), m_clientRect.left() - m_framePos.x(), m_clientRect.top() - m_framePos.y());
+    // The window owns the region once it has taken it.
+    if (SetWindowRgn(m_window, copy.get(), TRUE))
+        copy.release();
 }
 
 void VWidget::clearMask() { SetWindowRgn(m_window, nullptr, TRUE); }
