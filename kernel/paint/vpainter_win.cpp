@@ -112,6 +112,7 @@ CacheEntry* cacheLookup(COLORREF color, Cache& cache, bool pen, HDC dc)
     // The object making room may be the one this painter has just given back and still has selected. Windows does
     // not delete a selected object, which would leak it, so the stock one takes its place first.
     SelectObject(dc, pen ? HGDIOBJ(stockNullPen) : HGDIOBJ(stockNullBrush));
+    last->handle = VGdiObject<HGDIOBJ>();
     last->handle = createSolid(color, pen);
     last->color = color;
     last->use = 1;
