@@ -63,10 +63,13 @@ DeleteObjectCall realDeleteObject = nullptr;
 
 BOOL WINAPI watchingDeleteObject(HGDIOBJ object)
 {
+    // The looking must not change the error the caller sees after the deletion.
+    const DWORD error = GetLastError();
     for (const UINT kind : {OBJ_PEN, OBJ_BRUSH, OBJ_FONT}) {
         if (object && GetCurrentObject(watchedContext, kind) == object)
             ++selectedDeletions;
     }
+    SetLastError(error);
     return realDeleteObject(object);
 }
 
@@ -81,8 +84,18 @@ DeleteObjectCall* deleteObjectSlot()
          ++library) {
         if (lstrcmpiA(base + library->Name, "gdi32.dll") != 0)
             continue;
-        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->OriginalFirstThunk);
         auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->FirstThunk);
+        if (!library->OriginalFirstThunk) {
+            // Without a separate table of names the slots hold nothing but the bound addresses.
+            const auto call =
+                reinterpret_cast<ULONG_PTR>(GetProcAddress(GetModuleHandleA("gdi32.dll"), "DeleteObject"));
+            for (; call && slots->u1.Function; ++slots) {
+                if (slots->u1.Function == call)
+                    return reinterpret_cast<DeleteObjectCall*>(&slots->u1.Function);
+            }
+            continue;
+        }
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->OriginalFirstThunk);
         for (; names->u1.AddressOfData; ++names, ++slots) {
             if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
                 continue;
@@ -94,12 +107,15 @@ DeleteObjectCall* deleteObjectSlot()
     return nullptr;
 }
 
-void setDeleteObjectSlot(DeleteObjectCall* slot, DeleteObjectCall call)
+// Puts \a call in \a slot; false, changing nothing, when the slot cannot be made writable.
+bool setDeleteObjectSlot(DeleteObjectCall* slot, DeleteObjectCall call)
 {
     DWORD old = 0;
-    VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old);
+    if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old))
+        return false;
     *slot = call;
-    VirtualProtect(slot, sizeof *slot, old, &old);
+    DWORD unused = 0;
+    return VirtualProtect(slot, sizeof *slot, old, &unused) != FALSE;
 }
 
 } // namespace
@@ -111,18 +127,26 @@ vtest::SelectedObjectDeletions::SelectedObjectDeletions(HDC__* dc)
         FAIL_CHECK("DeleteObject cannot be watched here");
         return;
     }
-    m_watching = true;
     watchedContext = dc;
     selectedDeletions = 0;
     realDeleteObject = *slot;
-    setDeleteObjectSlot(slot, watchingDeleteObject);
+    if (!setDeleteObjectSlot(slot, watchingDeleteObject)) {
+        realDeleteObject = nullptr;
+        watchedContext = nullptr;
+        FAIL("DeleteObject's import slot cannot be written: error " << GetLastError());
+    }
+    m_watching = true;
 }
 
 vtest::SelectedObjectDeletions::~SelectedObjectDeletions()
 {
     if (!m_watching)
         return;
-    setDeleteObjectSlot(deleteObjectSlot(), realDeleteObject);
+    // A slot that cannot be put back keeps calling through the watcher, which still needs the real call.
+    if (!setDeleteObjectSlot(deleteObjectSlot(), realDeleteObject)) {
+        FAIL_CHECK("DeleteObject's import slot cannot be put back: error " << GetLastError());
+        return;
+    }
     realDeleteObject = nullptr;
     watchedContext = nullptr;
 }
