@@ -16,6 +16,7 @@
 
 #include <doctest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,33 @@ std::string latin(const VString& s) { return s.isEmpty() ? std::string() : std::
 
 // A point of the list box's viewport in the list box's own coordinates, as a grab of the box sees it.
 VPoint inBox(const VListBox& box, const VPoint& p) { return box.mapFromGlobal(box.viewport()->mapToGlobal(p)); }
+
+// The list box's timer of that name, or null.
+VTimer* timer(const VListBox& box, const char* name)
+{
+    for (VObject* child : box.children()) {
+        if (std::string(child->name()) == name)
+            return static_cast<VTimer*>(child);
+    }
+    return nullptr;
+}
+
+// A text item that counts the times the list box asks its size.
+struct CountedText : VListBoxText {
+    using VListBoxText::VListBoxText;
+    int width(const VListBox* box) const override
+    {
+        ++widths;
+        return VListBoxText::width(box);
+    }
+    int height(const VListBox* box) const override
+    {
+        ++heights;
+        return VListBoxText::height(box);
+    }
+    mutable int widths = 0;
+    mutable int heights = 0;
+};
 
 // An item of a fixed size that paints nothing of its own; given a list box, it appends itself to it.
 class Block : public VListBoxItem {
@@ -925,11 +953,7 @@ TEST_CASE("a list box that fits its items to the view lays them out again only w
     CHECK(vtest::waitUntil([&] { return box.numColumns() == box.visibleWidth() / 50; }));
     const int before = box.numColumns();
     box.resize(box.width() + 120, box.height());
-    VTimer* resize = nullptr;
-    for (VObject* child : box.children()) {
-        if (std::string(child->name()) == "listbox resize timer")
-            resize = static_cast<VTimer*>(child);
-    }
+    VTimer* resize = timer(box, "listbox resize timer");
     REQUIRE(resize);
     CHECK(vtest::waitUntil([&] { return box.width() == 320; }));
     // While the timer runs the old layout stands; then the wider view takes more columns.
@@ -972,6 +996,93 @@ TEST_CASE("a list box resized while hidden is laid out for its new size when sho
         CHECK(hidden->visibleWidth() == inView->visibleWidth());
         CHECK(hidden->visibleHeight() == inView->visibleHeight());
         CHECK(hidden->itemRect(hidden->item(0)).width() == hidden->visibleWidth());
+    }
+}
+
+TEST_CASE("showing a list box measures each item once, and a resize to the size it has measures none again")
+{
+    vtest::application();
+    const struct {
+        const char* mode;
+        bool fit;
+    } modes[] = {{"one fixed column", false}, {"fit to the width", true}};
+    for (const auto& mode : modes) {
+        CAPTURE(std::string(mode.mode));
+        VListBox box(nullptr, "counted");
+        if (mode.fit)
+            box.setColumnMode(VListBox::FitToWidth);
+        // Items wider than the view keep one column in either mode: the focus frame of the current item in one
+        // of several columns asks the item its width as it paints.
+        std::vector<CountedText*> items;
+        for (int i = 0; i < 30; ++i) {
+            items.push_back(new CountedText(VString("an item wider than the list box, number ") + VString::number(i)));
+            box.insertItem(items.back());
+        }
+        box.setGeometry(100, 100, 200, 150);
+        box.show();
+        const std::vector<VTimer*> timers = {timer(box, "listbox update timer"), timer(box, "listbox visible timer"),
+                                             timer(box, "listbox resize timer")};
+        const auto idle = [&] {
+            vtest::processEvents();
+            return box.isVisible() &&
+                   std::none_of(timers.begin(), timers.end(), [](VTimer* t) { return t->isActive(); });
+        };
+        CHECK(vtest::waitUntil(idle));
+        const auto measuredOnce = [&] {
+            for (const CountedText* item : items) {
+                CAPTURE(latin(item->text()));
+                CHECK(item->widths == 1);
+                CHECK(item->heights == 1);
+            }
+        };
+        measuredOnce();
+        box.resize(box.size());
+        CHECK(vtest::waitUntil(idle));
+        measuredOnce();
+    }
+}
+
+TEST_CASE("list boxes in different fonts measure their texts each in its own font, before and after a change")
+{
+    vtest::application();
+    const std::vector<const char*> texts = {"Wide Entry", "illicit", "MMMM 0123", "AV To"};
+    const auto makeBox = [&](const char* name, const VFont& font) {
+        auto box = std::make_unique<VListBox>(nullptr, name);
+        box->setFont(font);
+        // One item to a column, each as wide as the item in it.
+        box->setColumnMode(int(texts.size()));
+        box->setVariableWidth(true);
+        for (const char* text : texts)
+            box->insertItem(VString(text));
+        box->setGeometry(100, 100, 900, 100);
+        box->show();
+        return box;
+    };
+    VFont bold = VApplication::font();
+    bold.setWeight(VFont::Bold);
+    auto normal = makeBox("normal", VApplication::font());
+    auto strong = makeBox("bold", bold);
+    CHECK(vtest::waitUntil([&] { return normal->isVisible() && strong->isVisible(); }));
+    const auto measuresInOwnFont = [&](const VListBox& box) {
+        const VFontMetrics fm(box.font());
+        for (uint i = 0; i < box.count(); ++i) {
+            CAPTURE(std::string(box.name()));
+            CAPTURE(latin(box.text(int(i))));
+            CHECK(box.item(int(i))->width(&box) == fm.width(box.text(int(i))) + 6);
+            CHECK(box.itemRect(box.item(int(i))).width() == fm.width(box.text(int(i))) + 6);
+        }
+    };
+    REQUIRE(VFontMetrics(bold).width(VString(texts[0])) != VFontMetrics(VApplication::font()).width(VString(texts[0])));
+    measuresInOwnFont(*normal);
+    measuresInOwnFont(*strong);
+    // The first box takes the second's font, then a larger one that neither had.
+    VFont large = VApplication::font();
+    large.setPointSize(large.pointSize() * 2);
+    for (const VFont& font : {bold, large}) {
+        normal->setFont(font);
+        vtest::processEvents();
+        measuresInOwnFont(*normal);
+        measuresInOwnFont(*strong);
     }
 }
 
