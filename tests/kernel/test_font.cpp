@@ -184,8 +184,10 @@ TEST_CASE("a request becomes a logical font of the screen's resolution")
 
 TEST_CASE("raw fonts name stock objects, which are never deleted")
 {
-    const int before = vtest::liveGdiObjects();
-    {
+    // On NT every font record holds a screen context of its own. Windows keeps the contexts given back in a pool
+    // that grows to the most ever held at once and lives as long as the process, so a first round fills it and
+    // the count covers a second one alone.
+    const auto round = [] {
         const FontSystem fonts;
         struct Case {
             const char* name;
@@ -213,7 +215,10 @@ TEST_CASE("raw fonts name stock objects, which are never deleted")
             CHECK(GetObjectType(raw.handle()) == OBJ_FONT);
         }
         CHECK(VFont("Arial", 11).handle() != nullptr);
-    }
+    };
+    round();
+    const int before = vtest::liveGdiObjects();
+    round();
     CHECK(GetObjectType(GetStockObject(ANSI_FIXED_FONT)) == OBJ_FONT);
     CHECK(vtest::liveGdiObjects() == before);
 }
