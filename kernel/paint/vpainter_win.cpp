@@ -147,6 +147,17 @@ HDC widgetDC(VWidget* w)
     return dc;
 }
 
+// Gives \a dc back as the painter found it: the stock objects in place of the painter's own, which Windows does not
+// delete while they are selected, and no clip or brush origin of the painter's for the next painter, fill or copy.
+void handBackContext(HDC dc)
+{
+    SelectObject(dc, stockNullPen);
+    SelectObject(dc, stockNullBrush);
+    SelectObject(dc, stockSystemFont);
+    SelectClipRgn(dc, nullptr);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+}
+
 } // namespace
 
 void velto_painter_init()
@@ -381,14 +392,8 @@ bool VPainter::end()
         return false;
     }
     unbindFontObjects();
-    if (m_dc) {
-        SelectObject(m_dc, stockNullPen);
-        SelectObject(m_dc, stockNullBrush);
-        SelectObject(m_dc, stockSystemFont);
-        // The next painter, fill or copy on this context must not inherit our clip or brush origin.
-        SelectClipRgn(m_dc, nullptr);
-        SetBrushOrgEx(m_dc, 0, 0, nullptr);
-    }
+    if (m_dc)
+        handBackContext(m_dc);
     releasePen();
     releaseBrush();
     releaseFont();
@@ -422,8 +427,12 @@ bool VPainter::end()
 
 void VPainter::deviceDestroyed()
 {
-    // The device and its context are being destroyed: give back what we own without touching either.
+    // The device is being destroyed: give back what we own without touching it. Its context may live on (one
+    // the device borrowed), and Windows would not delete our objects while they are selected there; a context
+    // that went with the device refuses the selection harmlessly.
     unbindFontObjects();
+    if (m_dc)
+        handBackContext(m_dc);
     releasePen();
     releaseBrush();
     releaseFont();

@@ -730,6 +730,48 @@ TEST_CASE_FIXTURE(PaintSystem, "painters on a window use its paint event's conte
     CHECK(g.pixel(30, 20) == Blue);
 }
 
+namespace {
+
+// A device that draws on a context it borrows, which lives on after the device.
+class BorrowedContext : public VPaintDevice {
+public:
+    explicit BorrowedContext(const PaintSurface& surface) : VPaintDevice(VPaintDevice::System), m_surface(surface)
+    {
+        m_hdc = surface.handle();
+    }
+    int metric(int m) const override { return m_surface.metric(m); }
+
+private:
+    const PaintSurface& m_surface;
+};
+
+} // namespace
+
+TEST_CASE_FIXTURE(PaintSystem,
+                  "a device destroyed while painted gets the stock objects back before the painter's own go")
+{
+    const PaintSurface s(40, 30);
+    VPainter p;
+    const vtest::SelectedObjectDeletions deletions(s.handle());
+    {
+        const vtest::ExpectWarning destroyed("VPaintDevice: Cannot destroy paint device that is being painted.");
+        BorrowedContext device(s);
+        REQUIRE(p.begin(&device));
+        // A wide pen and a pattern brush are the painter's own, not the caches'.
+        p.setPen(VPen(VColor(1, 2, 3), 3));
+        p.setBrush(VBrush(black, Dense3Pattern));
+        p.setFont(VFont("Arial", 9));
+        p.drawRect(0, 0, 10, 10);
+        p.drawText(1, 25, "x");
+    }
+    CHECK(!p.isActive());
+    CHECK(deletions.count() == 0);
+    CHECK(GetCurrentObject(s.handle(), OBJ_PEN) == GetStockObject(NULL_PEN));
+    CHECK(GetCurrentObject(s.handle(), OBJ_BRUSH) == GetStockObject(NULL_BRUSH));
+    // The font stays the font cache's, which must not find it selected when it deletes it.
+    CHECK(GetCurrentObject(s.handle(), OBJ_FONT) == GetStockObject(SYSTEM_FONT));
+}
+
 VTEST_CHILD("paint device before the application")
 {
     const vtest::ExpectFatal fatal("VPaintDevice: Must construct a VApplication before a VPaintDevice");
