@@ -587,7 +587,11 @@ VTEST_CHILD("line editor without caret blinking")
 TEST_CASE("on a desktop that does not blink the caret, the cursor shows steadily and nothing repaints")
 {
     const vtest::ProcessResult result = vtest::runChild("line editor without caret blinking");
+    // A child that did not start, or did not end in time, says so apart from one whose scenario failed.
     INFO(result.out);
+    INFO(result.err);
+    CHECK(result.started);
+    CHECK_FALSE(result.timedOut);
     CHECK(result.exitCode == 0);
 }
 
