@@ -3,7 +3,7 @@
 
 #include "vtest.h"
 
-#include "tools/io/vwinname_p.h"
+#include "tools/win/vwinname_p.h"
 #include "tools/win/vwinsystem_p.h"
 
 #include <doctest.h>

@@ -1,8 +1,7 @@
 #include "vdir_p.h"
 #include "vfile_p.h"
-#include "vwinname_p.h"
 
-#include "../win/vwinsystem_p.h"
+#include "../win/vwincalls_p.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -14,18 +13,12 @@ namespace {
 
 constexpr int CreatedFilePermissions = 0666;
 
-// The runtime of Windows 98 and NT 4 has no status calls with 64-bit times, only those with 64-bit sizes and
-// 32-bit times, which the 32-bit build therefore uses; 64-bit Windows has both.
+using RawStatus = VWin::FileStatusRecord;
+
 #ifdef _WIN64
-using RawStatus = struct _stat64;
 int rawStatus(int descriptor, RawStatus* raw) { return _fstat64(descriptor, raw); }
-int rawStatus(const char* name, RawStatus* raw) { return _stat64(name, raw); }
-int rawStatus(const wchar_t* name, RawStatus* raw) { return _wstat64(name, raw); }
 #else
-using RawStatus = struct _stat32i64;
 int rawStatus(int descriptor, RawStatus* raw) { return _fstat32i64(descriptor, raw); }
-int rawStatus(const char* name, RawStatus* raw) { return _stat32i64(name, raw); }
-int rawStatus(const wchar_t* name, RawStatus* raw) { return _wstat32i64(name, raw); }
 #endif
 
 void fillStatus(const RawStatus& raw, VFileStatus* status)
@@ -39,16 +32,7 @@ void fillStatus(const RawStatus& raw, VFileStatus* status)
 
 } // namespace
 
-std::FILE* velto_file_fopen(const VString& name, const char* mode)
-{
-    if (!VWin::isNT())
-        return velto_with_ansi_name(name, static_cast<std::FILE*>(nullptr),
-                                    [&](const char* ansi) { return std::fopen(ansi, mode); });
-    wchar_t wideMode[8] = {};
-    for (int i = 0; i < 7 && mode[i]; ++i)
-        wideMode[i] = wchar_t(mode[i]);
-    return _wfopen(velto_wide_name(name), wideMode);
-}
+std::FILE* velto_file_fopen(const VString& name, const char* mode) { return VWin::openFileStream(name, mode); }
 
 int velto_file_open(const VString& name, const VFileOpenFlags& flags)
 {
@@ -60,10 +44,7 @@ int velto_file_open(const VString& name, const VFileOpenFlags& flags)
     if (flags.append)
         how |= _O_APPEND;
     how |= flags.text ? _O_TEXT : _O_BINARY;
-    if (!VWin::isNT())
-        return velto_with_ansi_name(name, -1,
-                                    [&](const char* ansi) { return _open(ansi, how, CreatedFilePermissions); });
-    return _wopen(velto_wide_name(name), how, CreatedFilePermissions);
+    return VWin::openFile(name, how, CreatedFilePermissions);
 }
 
 int velto_file_stream_descriptor(std::FILE* stream) { return _fileno(stream); }
@@ -107,10 +88,7 @@ bool velto_file_stat(const VString& name, VFileStatus* status)
     if (name.isEmpty())
         return false;
     RawStatus raw;
-    const int result = VWin::isNT()
-                           ? rawStatus(velto_wide_name(name), &raw)
-                           : velto_with_ansi_name(name, -1, [&](const char* ansi) { return rawStatus(ansi, &raw); });
-    if (result != 0)
+    if (VWin::fileStatus(name, &raw) != 0)
         return false;
     fillStatus(raw, status);
 #ifndef _WIN64
@@ -122,12 +100,7 @@ bool velto_file_stat(const VString& name, VFileStatus* status)
     return true;
 }
 
-bool velto_file_remove_name(const VString& name)
-{
-    if (!VWin::isNT())
-        return velto_with_ansi_name(name, false, [](const char* ansi) { return std::remove(ansi) == 0; });
-    return _wremove(velto_wide_name(name)) == 0;
-}
+bool velto_file_remove_name(const VString& name) { return VWin::removeFile(name); }
 
 bool velto_file_access(const VString& name, int mode)
 {
@@ -135,8 +108,5 @@ bool velto_file_access(const VString& name, int mode)
         return false;
     // Newer run-times reject the execute bit as an invalid parameter; on Windows an entry that exists can be
     // executed as far as the access test knows, so the bit asks for existence.
-    const int asked = mode & ~FileAccessExecute;
-    if (!VWin::isNT())
-        return velto_with_ansi_name(name, false, [&](const char* ansi) { return _access(ansi, asked) == 0; });
-    return _waccess(velto_wide_name(name), asked) == 0;
+    return VWin::fileAccess(name, mode & ~FileAccessExecute);
 }

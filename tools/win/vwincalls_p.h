@@ -5,7 +5,8 @@
 // Windows 95 and 98, which have the wide names only as stubs. Texts go in and come out as the toolkit's
 // strings, wide records stay wide; the ANSI form's texts are in the ANSI code page. The few that every
 // program calls once, and the file dialogs' wrapper, which takes its caller's record makers, are defined
-// here, the others in vwincalls_win.cpp, vwincalls_font_win.cpp and vwincalls_print_win.cpp. Calls made in
+// here, the others in vwincalls_win.cpp, vwincalls_font_win.cpp, vwincalls_print_win.cpp and
+// vwincalls_file_win.cpp. Calls made in
 // one form on every system are made directly.
 
 #include "vwinsystem_p.h"
@@ -17,6 +18,9 @@
 #include <commdlg.h>
 #include <imm.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cwchar>
 
 namespace VWin {
@@ -169,6 +173,53 @@ bool printerNames(HGLOBAL devNames, VString* device, VString* driver);
 /// StartDoc for the document \a name, which the ANSI form takes in the ANSI code page, with its default
 /// character for what the code page cannot spell.
 int startDocument(HDC dc, const VString& name);
+
+// ---- Files ----
+// The run-time library's and the system's calls that take a file name. On Windows 95 and 98 a name that the
+// ANSI code page cannot spell exactly fails without a call (a missing character would become '?' or a
+// look-alike, naming another entry), with errno EINVAL for the run-time's calls.
+
+/// fopen with the 8-bit \a mode.
+std::FILE* openFileStream(const VString& name, const char* mode);
+/// _open with the run-time's flags \a how; -1 on failure, errno set.
+int openFile(const VString& name, int how, int permissions);
+
+// The runtime of Windows 98 and NT 4 has no status calls with 64-bit times, only those with 64-bit sizes and
+// 32-bit times, which the 32-bit build therefore uses; 64-bit Windows has both.
+#ifdef _WIN64
+using FileStatusRecord = struct _stat64;
+#else
+using FileStatusRecord = struct _stat32i64;
+#endif
+/// The run-time's status of the entry \a name; 0 on success.
+int fileStatus(const VString& name, FileStatusRecord* status);
+
+/// remove
+bool removeFile(const VString& name);
+/// _access with \a mode.
+bool fileAccess(const VString& name, int mode);
+/// _mkdir
+bool makeDirectory(const VString& path);
+/// _rmdir
+bool removeDirectory(const VString& path);
+/// rename
+bool renameEntry(const VString& from, const VString& to);
+/// The working directory (_getcwd); null on failure.
+VString workingDirectory();
+/// _chdir
+bool changeDirectory(const VString& path);
+/// The working directory of \a drive, 1 for A: (_getdcwd); null on failure.
+VString driveDirectory(int drive);
+
+/// GetFileAttributes; INVALID_FILE_ATTRIBUTES on failure.
+DWORD fileAttributes(const VString& name);
+
+/// FindFirstFile with \a pattern, which fills the wide record from either form. On failure
+/// INVALID_HANDLE_VALUE, with GetLastError's code in \a error (ERROR_INVALID_NAME for a pattern the ANSI code
+/// page cannot spell); ERROR_SUCCESS there otherwise.
+HANDLE findFirstFile(const VString& pattern, WIN32_FIND_DATAW* data, DWORD* error);
+/// FindNextFile of a search that findFirstFile began, into the wide record.
+bool findNextFile(HANDLE search, WIN32_FIND_DATAW* data);
 
 } // namespace VWin
 

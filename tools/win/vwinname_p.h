@@ -1,8 +1,8 @@
 #ifndef VWINNAME_P_H
 #define VWINNAME_P_H
 
-// File names in the forms that the run-time library's wide and 8-bit calls take. For the Windows halves of
-// the file, file information and directory classes only.
+// File names in the forms that the run-time library's wide and 8-bit calls take. For the file calls' wrappers
+// (vwincalls_file_win.cpp) only.
 
 #include <vcstring.h>
 #include <vstring.h>
