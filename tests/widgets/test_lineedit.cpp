@@ -6,6 +6,7 @@
 #include <vkeycode.h>
 #include <vlineedit.h>
 #include <vmotifstyle.h>
+#include <vobjectlist.h>
 #include <vmenudata.h>
 #include <vpopupmenu.h>
 #include <vpalette.h>
@@ -19,6 +20,7 @@
 
 #include <doctest.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -513,17 +515,13 @@ TEST_CASE("an editor paints its text, selection and cursor in the palette's colo
 
 namespace {
 
-// Counts its paint events, so that a test sees an editor that never stops repainting. Wine puts the desktop's
-// caret blink time back whenever a caret is made, which the editor does in every paint for the input method;
-// Windows keeps it. So the editor turns blinking off again after each paint, as the desktop would have it.
+// Wine puts the desktop's caret blink time back whenever a caret is made, which the editor does in every paint for
+// the input method; Windows keeps it. So the editor turns blinking off again after each paint, as the desktop would
+// have it.
 class SteadyCaretEdit : public VLineEdit {
-public:
-    int paints = 0;
-
 protected:
     void paintEvent(VPaintEvent* event) override
     {
-        ++paints;
         VLineEdit::paintEvent(event);
         SetCaretBlinkTime(INFINITE);
     }
@@ -540,6 +538,22 @@ bool columnShows(HWND w, int x, VRgb rgb)
     return false;
 }
 
+// Whether nothing is to repaint the editor by itself: no part of its window waits to be painted and none of its
+// timers runs. A blinking cursor keeps the blink timer running all the while the editor has the focus.
+bool settled(const VLineEdit& edit)
+{
+    if (GetUpdateRect(edit.winId(), nullptr, FALSE))
+        return false;
+    const std::unique_ptr<VObjectList> timers(edit.queryList("VTimer"));
+    if (!timers)
+        return false;
+    for (VObjectListIt it(*timers); it.current(); ++it) {
+        if (static_cast<const VTimer*>(it.current())->isActive())
+            return false;
+    }
+    return true;
+}
+
 // The caret blink time is the desktop's: a process of its own turns blinking off and puts it back.
 int steadyCursorScenario()
 {
@@ -554,13 +568,18 @@ int steadyCursorScenario()
     if (!vtest::waitUntil([&] { return edit.hasFocus(); }))
         return 2;
     const auto steady = [&](int pos) {
-        // The cursor shows and stays, and nothing is painted while nothing changes.
+        // The cursor shows and the editor settles: nothing then changes on the screen until something happens to
+        // it. What the system paints meanwhile (an exposure that comes late, an activation) settles too.
         const int x = xAt(edit, pos);
-        if (!vtest::waitUntil([&] { return columnShows(edit.winId(), x, Text); }))
-            return false;
-        const int before = edit.paints;
-        vtest::waitUntil([] { return false; }, 700);
-        return edit.paints - before < 3 && columnShows(edit.winId(), x, Text);
+        const auto shownAndSettled = [&] {
+            return edit.hasFocus() && columnShows(edit.winId(), x, Text) && settled(edit);
+        };
+        if (vtest::waitUntil(shownAndSettled))
+            return true;
+        std::fprintf(stderr,
+                     "at position %d the cursor did not show on a settled editor: focus %d, shown %d, settled %d\n",
+                     pos, int(edit.hasFocus()), int(columnShows(edit.winId(), x, Text)), int(settled(edit)));
+        return false;
     };
     if (!steady(3))
         return 3;
