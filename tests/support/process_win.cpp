@@ -62,6 +62,16 @@ void drain(HANDLE pipe, std::string& text)
     }
 }
 
+// What a process that could not be started leaves: \a why, with the system's error, also said on standard error.
+vtest::ProcessResult notStarted(const std::string& program, const char* why)
+{
+    const DWORD error = GetLastError();
+    vtest::ProcessResult result;
+    result.err = std::string(why) + ": error " + std::to_string(error);
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), result.err.c_str());
+    return result;
+}
+
 } // namespace
 
 vtest::ChildScenario::ChildScenario(const char* name, int (*function)()) { scenarios().push_back({name, function}); }
@@ -100,7 +110,7 @@ vtest::ProcessResult vtest::runProgram(const std::string& program, const std::st
     ScopedHandle outRead, outWrite, errRead, errWrite;
     if (!CreatePipe(outRead.out(), outWrite.out(), &inherit, 0) ||
         !CreatePipe(errRead.out(), errWrite.out(), &inherit, 0))
-        return result;
+        return notStarted(program, "the pipes for its output could not be made");
     SetHandleInformation(outRead.get(), HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(errRead.get(), HANDLE_FLAG_INHERIT, 0);
 
@@ -112,11 +122,8 @@ vtest::ProcessResult vtest::runProgram(const std::string& program, const std::st
     startup.hStdError = errWrite.get();
     PROCESS_INFORMATION info = {};
     std::string line = commandLine; // CreateProcessA may write to it
-    if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
-        result.err = "the process could not be started: error " + std::to_string(GetLastError());
-        std::fprintf(stderr, "%s: %s\n", program.c_str(), result.err.c_str());
-        return result;
-    }
+    if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info))
+        return notStarted(program, "the process could not be started");
     result.started = true;
     const ScopedHandle process(info.hProcess);
     const ScopedHandle thread(info.hThread);

@@ -141,9 +141,9 @@ private:
 struct ProcessResult {
     bool started = false;
     bool timedOut = false;
-    int exitCode = -1;
-    std::string out; ///< everything it wrote to standard output
-    std::string err; ///< everything it wrote to standard error
+    int exitCode = -1; ///< -1 when it was not started (err says why)
+    std::string out;   ///< everything it wrote to standard output
+    std::string err;   ///< everything it wrote to standard error
 };
 
 /// The full path of the running test program.
