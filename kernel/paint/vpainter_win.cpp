@@ -112,6 +112,8 @@ CacheEntry* cacheLookup(COLORREF color, Cache& cache, bool pen, HDC dc)
     // The object making room may be the one this painter has just given back and still has selected. Windows does
     // not delete a selected object, which would leak it, so the stock one takes its place first.
     SelectObject(dc, pen ? HGDIOBJ(stockNullPen) : HGDIOBJ(stockNullBrush));
+    // The old object is deleted before its successor is made, so that the process holds one object fewer at the
+    // peak; on Windows 95 and 98 every one of them comes out of a small heap that all programs share.
     last->handle = VGdiObject<HGDIOBJ>();
     last->handle = createSolid(color, pen);
     last->color = color;
