@@ -20,7 +20,8 @@ VInt64 secondsSince1970(const FILETIME& time)
 // One search through the system's directory calls.
 class DirectorySearch {
 public:
-    explicit DirectorySearch(const VString& pattern) : m_handle(VWin::findFirstFile(pattern, &m_data, &m_error)) {}
+    // Opened here rather than in the initialiser list, which would depend on m_data and m_error being made first.
+    explicit DirectorySearch(const VString& pattern) { m_handle = VWin::findFirstFile(pattern, &m_data, &m_error); }
     ~DirectorySearch()
     {
         if (m_handle != INVALID_HANDLE_VALUE)
@@ -53,7 +54,7 @@ public:
 private:
     WIN32_FIND_DATAW m_data = {};
     DWORD m_error = ERROR_SUCCESS;
-    HANDLE m_handle;
+    HANDLE m_handle = INVALID_HANDLE_VALUE;
 };
 
 bool isDirectory(const VString& path)
