@@ -107,7 +107,8 @@ DeleteObjectCall* deleteObjectSlot()
     return nullptr;
 }
 
-// Puts \a call in \a slot; false, changing nothing, when the slot cannot be made writable.
+// Puts \a call in \a slot; false, changing nothing, when the slot cannot be made writable. A slot whose page
+// cannot be made read-only again holds the call all the same, and stays writable.
 bool setDeleteObjectSlot(DeleteObjectCall* slot, DeleteObjectCall call)
 {
     DWORD old = 0;
@@ -115,7 +116,8 @@ bool setDeleteObjectSlot(DeleteObjectCall* slot, DeleteObjectCall call)
         return false;
     *slot = call;
     DWORD unused = 0;
-    return VirtualProtect(slot, sizeof *slot, old, &unused) != FALSE;
+    VirtualProtect(slot, sizeof *slot, old, &unused);
+    return true;
 }
 
 } // namespace
