@@ -174,7 +174,7 @@ VPoint velto_cursor_position()
     return VPoint(int(p.x), int(p.y));
 }
 
-bool velto_wide_file_names() { return VWin::isNT(); }
+bool velto_wide_file_names() { return VWin::hasWideDroppedFileNames(); }
 
 void velto_clipboard_render_all()
 {

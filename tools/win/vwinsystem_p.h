@@ -63,6 +63,9 @@ inline bool hasCursorsOfAnySize() { return isNT(); }
 /// A printer context keeps its attributes across a page change; before NT, StartPage resets them.
 inline bool keepsPrinterContextAcrossPages() { return isNT(); }
 
+/// A dropped-files record holds its names in UTF-16 (NT); Windows 95 and 98 read them in the ANSI code page.
+inline bool hasWideDroppedFileNames() { return isNT(); }
+
 /// GetDIBits reads a device bitmap into a top-down record; before NT only bottom-up.
 inline bool readsBitmapBitsTopDown() { return isNT(); }
 
