@@ -44,7 +44,7 @@ bool VPixmapAccess::allocate(Data* data)
     HBITMAP hbm = data->depth == 1 ? CreateBitmap(data->w, data->h, 1, 1, nullptr)
                                    : CreateCompatibleBitmap(screen, data->w, data->h);
     // The bitmap stays selected into its context for the pixmap's life; both go with the pixmap's data.
-    data->picture = VMemoryBitmap::make(hbm, screen);
+    data->picture = VMemoryBitmap::orNone(hbm, screen);
     return bool(data->picture);
 }
 
@@ -423,7 +423,7 @@ VPixmap::VPixmap(int w, int h, const uchar* bits, bool xbitmapOrder) : VPaintDev
             buffer[size_t(y) * size_t(rowBytes) + size_t(i)] = uchar(~b);
         }
     }
-    data->picture = VMemoryBitmap::make(CreateBitmap(w, h, 1, 1, buffer.data()), velto_display_dc());
+    data->picture = VMemoryBitmap::orNone(CreateBitmap(w, h, 1, 1, buffer.data()), velto_display_dc());
     if (!data->picture) {
         data->w = 0;
         data->h = 0;

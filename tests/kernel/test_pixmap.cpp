@@ -66,6 +66,12 @@ TEST_CASE("pixmaps are made in the display's depth or as bitmaps, and refuse oth
         CHECK(VPixmap(10, 10, other).isNull());
         CHECK(VPixmap(-1, 5).isNull());
     }
+    {
+        // Far more than any system gives one bitmap.
+        const vtest::ExpectWarning warning("VPixmap: Pixmap allocation failed", 2);
+        CHECK(VPixmap(1 << 20, 1 << 20).isNull());
+        CHECK(VPixmap(1 << 20, 1 << 20, 1).isNull());
+    }
     const VPixmap pm(7, 3);
     CHECK(pm.size() == VSize(7, 3));
     CHECK(pm.depth() == VPixmap::defaultDepth());

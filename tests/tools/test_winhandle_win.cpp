@@ -23,9 +23,9 @@ TEST_CASE("a handle owner handed a null handle says which kind it was")
     const auto nullColors = [] { const VScopedColors owner(nullptr, RGB(0, 0, 0), RGB(255, 255, 255)); };
     const auto nullTextColor = [] { const VScopedTextColor owner(nullptr, RGB(0, 0, 0)); };
     // Making a handle that failed is no "none".
-    const auto failedFont = [] { const VFontHandle owner = VFontHandle::made(nullptr); };
-    const auto failedCursor = [] { const VCursorHandle owner = VCursorHandle::made(nullptr); };
-    const auto failedBitmap = [] { const VMemoryBitmap owner = VMemoryBitmap::make(nullptr, nullptr); };
+    const auto failedFont = [] { CHECK_FALSE(VFontHandle::made(nullptr)); };
+    const auto failedCursor = [] { CHECK_FALSE(VCursorHandle::made(nullptr)); };
+    const auto failedBitmap = [] { CHECK_FALSE(VMemoryBitmap::make(nullptr, nullptr)); };
     // A window that is gone has nothing to paint with.
     const auto nullPaint = [] {
         const HWND window =
@@ -63,6 +63,7 @@ TEST_CASE("a handle owner handed a null handle says which kind it was")
     const auto none = VGdiObject<HPEN>::orNone(nullptr);
     CHECK_FALSE(none);
     const VScopedTextColor unused(nullptr, RGB(0, 0, 0), false);
+    CHECK_FALSE(VMemoryBitmap::orNone(nullptr, nullptr));
 }
 
 TEST_CASE("a GDI object is deleted once, by whichever owner holds it last, and not at all once released")

@@ -65,8 +65,10 @@ class VMemoryBitmap {
 public:
     VMemoryBitmap() = default;
     /// Owns \a bitmap and selects it into a new memory context compatible with \a dc; none, the bitmap
-    /// deleted, when either could not be had.
+    /// deleted, when either could not be had, which is warned about.
     static VMemoryBitmap make(HBITMAP bitmap, HDC dc);
+    /// make, without the warning, for a caller that reports the failure itself.
+    static VMemoryBitmap orNone(HBITMAP bitmap, HDC dc);
     ~VMemoryBitmap() { reset(); }
     VMemoryBitmap(VMemoryBitmap&& other) noexcept = default;
     VMemoryBitmap& operator=(VMemoryBitmap&& other) noexcept

@@ -40,11 +40,19 @@ void VCursorTraits::close(Handle cursor) { DestroyCursor(cursor); }
 
 VMemoryBitmap VMemoryBitmap::make(HBITMAP bitmap, HDC dc)
 {
+    VMemoryBitmap picture = orNone(bitmap, dc);
+    if (!picture)
+        velto_null_handle(bitmap ? VHandleKind::CreatedDC : VHandleKind::Bitmap);
+    return picture;
+}
+
+VMemoryBitmap VMemoryBitmap::orNone(HBITMAP bitmap, HDC dc)
+{
     VMemoryBitmap picture;
-    picture.m_bitmap = VGdiObject<HBITMAP>(bitmap);
     if (!bitmap)
         return picture;
-    picture.m_dc = VCreatedDC(CreateCompatibleDC(dc));
+    picture.m_bitmap = VGdiObject<HBITMAP>(bitmap);
+    picture.m_dc = VCreatedDC::orNone(CreateCompatibleDC(dc));
     if (!picture.m_dc)
         return VMemoryBitmap();
     SelectObject(picture.m_dc.get(), bitmap);
