@@ -429,11 +429,13 @@ bool VPainter::end()
 
 void VPainter::deviceDestroyed()
 {
-    // The device is being destroyed: give back what we own without touching it. Its context may live on (one
-    // the device borrowed), and Windows would not delete our objects while they are selected there; a context
-    // that went with the device refuses the selection harmlessly.
+    // The device is being destroyed: give back what we own without touching it. Only a context that the device
+    // borrowed lives on, and Windows would not delete our objects while they are selected there. A pixmap's and a
+    // printer's contexts were deleted with them, which let go of everything selected, and a window's is the
+    // window's no more: their handles may already name another program's context (on Windows 95 and 98 all
+    // programs' contexts share one heap), so nothing is selected into them.
     unbindFontObjects();
-    if (m_dc)
+    if (m_dc && m_device->devType() == VPaintDevice::System)
         handBackContext(m_dc);
     releasePen();
     releaseBrush();
