@@ -30,8 +30,9 @@ struct VCursorData {
     int count = 1;
     int shape = ArrowCursor;
     VPoint hotSpot;
-    VCursorPlanes planes; // drawn shapes and bitmap cursors, filled before their handle is made
-    VCursorHandle handle; // Windows' own (LoadCursor), or made by CreateCursor and destroyed with the data
+    VCursorPlanes planes;     // drawn shapes and bitmap cursors, filled before their handle is made
+    VCursorHandle handle;     // Windows' own (LoadCursor), or made by CreateCursor and destroyed with the data
+    bool triedHandle = false; // a handle that could not be made is not asked for again at every mouse move
 };
 
 /// New data of \a shape with one reference.

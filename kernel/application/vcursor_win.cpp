@@ -370,8 +370,9 @@ HCURSOR VCursor::handle() const
 void VCursor::update() const
 {
     initializeStandard();
-    if (!d || d->handle)
+    if (!d || d->handle || d->triedHandle)
         return;
+    d->triedHandle = true;
     if (const LPCWSTR id = systemCursorId(d->shape)) {
         d->handle = VCursorHandle::shared(VWin::loadSystemCursor(id));
         return;

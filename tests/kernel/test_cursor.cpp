@@ -252,3 +252,19 @@ TEST_CASE("a bitmap cursor needs two 1-bit bitmaps of one size")
         CHECK(cursor.shape() == ArrowCursor);
     }
 }
+
+TEST_CASE("a cursor that cannot be made is warned about once and not asked for at every use")
+{
+    const PaintSystem paintSystem;
+    const VBitmap bitmap(16, 16, true);
+    const vtest::FailingCursorCreation failing;
+    const VCursor cursor(bitmap, bitmap);
+    const VCursor copy(cursor);
+    {
+        const vtest::ExpectWarning warning("Windows handle owner: null cursor");
+        CHECK(cursor.handle() == nullptr);
+        CHECK(cursor.handle() == nullptr);
+        CHECK(copy.handle() == nullptr);
+    }
+    CHECK(failing.calls() == 1);
+}

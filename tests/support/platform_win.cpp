@@ -1,4 +1,5 @@
-// Waiting, the Windows version seam, the count of GDI objects, deletions of selected ones and the heap in use.
+// Waiting, the Windows version seam, the count of GDI objects, deletions of selected ones, cursors that cannot be
+// made and the heap in use.
 
 #include "vtest.h"
 #include "vtest_p.h"
@@ -55,53 +56,34 @@ int vtest::liveGdiObjects()
 
 namespace {
 
-using DeleteObjectCall = BOOL(WINAPI*)(HGDIOBJ);
-
-HDC watchedContext = nullptr;
-int selectedDeletions = 0;
-DeleteObjectCall realDeleteObject = nullptr;
-
-BOOL WINAPI watchingDeleteObject(HGDIOBJ object)
-{
-    // The looking must not change the error the caller sees after the deletion.
-    const DWORD error = GetLastError();
-    for (const UINT kind : {OBJ_PEN, OBJ_BRUSH, OBJ_FONT}) {
-        if (object && GetCurrentObject(watchedContext, kind) == object)
-            ++selectedDeletions;
-    }
-    SetLastError(error);
-    return realDeleteObject(object);
-}
-
-// The program's import slot for gdi32's DeleteObject, through which the statically linked toolkit calls it.
-DeleteObjectCall* deleteObjectSlot()
+// The program's import slot for \a name of \a library, through which the statically linked toolkit calls it.
+ULONG_PTR* importSlot(const char* library, const char* name)
 {
     auto* base = reinterpret_cast<char*>(GetModuleHandleW(nullptr));
     const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
     const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
     const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* library = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); library->Name;
-         ++library) {
-        if (lstrcmpiA(base + library->Name, "gdi32.dll") != 0)
+    for (auto* entry = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); entry->Name;
+         ++entry) {
+        if (lstrcmpiA(base + entry->Name, library) != 0)
             continue;
-        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->FirstThunk);
-        if (!library->OriginalFirstThunk) {
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->FirstThunk);
+        if (!entry->OriginalFirstThunk) {
             // Without a separate table of names the slots hold nothing but the bound addresses.
-            const auto call =
-                reinterpret_cast<ULONG_PTR>(GetProcAddress(GetModuleHandleA("gdi32.dll"), "DeleteObject"));
+            const auto call = reinterpret_cast<ULONG_PTR>(GetProcAddress(GetModuleHandleA(library), name));
             for (; call && slots->u1.Function; ++slots) {
                 if (slots->u1.Function == call)
-                    return reinterpret_cast<DeleteObjectCall*>(&slots->u1.Function);
+                    return reinterpret_cast<ULONG_PTR*>(&slots->u1.Function);
             }
             continue;
         }
-        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->OriginalFirstThunk);
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->OriginalFirstThunk);
         for (; names->u1.AddressOfData; ++names, ++slots) {
             if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
                 continue;
-            const auto* name = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            if (lstrcmpA(reinterpret_cast<const char*>(name->Name), "DeleteObject") == 0)
-                return reinterpret_cast<DeleteObjectCall*>(&slots->u1.Function);
+            const auto* named = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (lstrcmpA(reinterpret_cast<const char*>(named->Name), name) == 0)
+                return reinterpret_cast<ULONG_PTR*>(&slots->u1.Function);
         }
     }
     return nullptr;
@@ -109,7 +91,7 @@ DeleteObjectCall* deleteObjectSlot()
 
 // Puts \a call in \a slot; false, changing nothing, when the slot cannot be made writable. A slot whose page
 // cannot be made read-only again holds the call all the same, and stays writable.
-bool setDeleteObjectSlot(DeleteObjectCall* slot, DeleteObjectCall call)
+bool setImportSlot(ULONG_PTR* slot, ULONG_PTR call)
 {
     DWORD old = 0;
     if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &old))
@@ -120,40 +102,103 @@ bool setDeleteObjectSlot(DeleteObjectCall* slot, DeleteObjectCall call)
     return true;
 }
 
-} // namespace
+// One of the program's imported calls, sent elsewhere for a while.
+struct ImportDetour {
+    const char* library;
+    const char* name;
+    ULONG_PTR real = 0; // the system's call, while it is replaced
 
-vtest::SelectedObjectDeletions::SelectedObjectDeletions(HDC__* dc)
+    // Sends the program's calls to \a replacement; false, with a failed check, when they cannot be.
+    bool replace(ULONG_PTR replacement)
+    {
+        if (real) {
+            FAIL_CHECK(name << " is replaced already");
+            return false;
+        }
+        ULONG_PTR* slot = importSlot(library, name);
+        if (!slot) {
+            FAIL_CHECK(name << " cannot be replaced here");
+            return false;
+        }
+        const ULONG_PTR call = *slot;
+        if (!setImportSlot(slot, replacement))
+            FAIL(name << "'s import slot cannot be written: error " << GetLastError());
+        real = call;
+        return true;
+    }
+
+    void putBack()
+    {
+        // A slot that cannot be put back keeps calling the replacement, which still needs the real call; and the
+        // call cannot be replaced again.
+        if (!setImportSlot(importSlot(library, name), real)) {
+            FAIL_CHECK(name << "'s import slot cannot be put back: error " << GetLastError());
+            return;
+        }
+        real = 0;
+    }
+};
+
+using DeleteObjectFunction = BOOL(WINAPI*)(HGDIOBJ);
+
+// In the order of ImportedCallStandIn::Call.
+ImportDetour detours[] = {{"gdi32.dll", "DeleteObject"}, {"user32.dll", "CreateCursor"}};
+HDC watchedContext = nullptr;
+int selectedDeletions = 0;
+int cursorCreations = 0;
+
+BOOL WINAPI watchingDeleteObject(HGDIOBJ object)
 {
-    DeleteObjectCall* slot = deleteObjectSlot();
-    if (!slot || realDeleteObject) {
-        FAIL_CHECK("DeleteObject cannot be watched here");
-        return;
+    // The looking must not change the error the caller sees after the deletion.
+    const DWORD error = GetLastError();
+    for (const UINT kind : {OBJ_PEN, OBJ_BRUSH, OBJ_FONT}) {
+        if (object && GetCurrentObject(watchedContext, kind) == object)
+            ++selectedDeletions;
     }
-    watchedContext = dc;
-    selectedDeletions = 0;
-    realDeleteObject = *slot;
-    if (!setDeleteObjectSlot(slot, watchingDeleteObject)) {
-        realDeleteObject = nullptr;
-        watchedContext = nullptr;
-        FAIL("DeleteObject's import slot cannot be written: error " << GetLastError());
-    }
-    m_watching = true;
+    SetLastError(error);
+    return reinterpret_cast<DeleteObjectFunction>(detours[0].real)(object);
 }
 
-vtest::SelectedObjectDeletions::~SelectedObjectDeletions()
+HCURSOR WINAPI failingCreateCursor(HINSTANCE, int, int, int, int, const void*, const void*)
 {
-    if (!m_watching)
+    ++cursorCreations;
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+}
+
+const ULONG_PTR standIns[] = {reinterpret_cast<ULONG_PTR>(watchingDeleteObject),
+                              reinterpret_cast<ULONG_PTR>(failingCreateCursor)};
+
+} // namespace
+
+vtest::ImportedCallStandIn::ImportedCallStandIn(Call call)
+    : m_call(call)
+    , m_active(detours[call].replace(standIns[call]))
+{}
+
+vtest::ImportedCallStandIn::~ImportedCallStandIn()
+{
+    if (m_active)
+        detours[m_call].putBack();
+}
+
+vtest::SelectedObjectDeletions::SelectedObjectDeletions(HDC__* dc) : ImportedCallStandIn(DeleteObjectCall)
+{
+    if (!active())
         return;
-    // A slot that cannot be put back keeps calling through the watcher, which still needs the real call.
-    if (!setDeleteObjectSlot(deleteObjectSlot(), realDeleteObject)) {
-        FAIL_CHECK("DeleteObject's import slot cannot be put back: error " << GetLastError());
-        return;
-    }
-    realDeleteObject = nullptr;
-    watchedContext = nullptr;
+    watchedContext = dc;
+    selectedDeletions = 0;
 }
 
 int vtest::SelectedObjectDeletions::count() const { return selectedDeletions; }
+
+vtest::FailingCursorCreation::FailingCursorCreation() : ImportedCallStandIn(CreateCursorCall)
+{
+    if (active())
+        cursorCreations = 0;
+}
+
+int vtest::FailingCursorCreation::calls() const { return cursorCreations; }
 
 std::size_t vtest::heapBytesInUse()
 {

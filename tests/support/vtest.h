@@ -200,21 +200,41 @@ int liveGdiObjects();
 /// The bytes of every heap of the process now in use, blocks held back after delete not counted.
 std::size_t heapBytesInUse();
 
+/// The base of the two seams below: while one lives, a call that the program imports from Windows goes to a
+/// stand-in of the test support's. One of each kind at a time.
+class ImportedCallStandIn {
+public:
+    ImportedCallStandIn(const ImportedCallStandIn&) = delete;
+    ImportedCallStandIn& operator=(const ImportedCallStandIn&) = delete;
+
+protected:
+    enum Call { DeleteObjectCall, CreateCursorCall };
+    explicit ImportedCallStandIn(Call call);
+    ~ImportedCallStandIn();
+    /// Whether the stand-in took the call's place.
+    bool active() const { return m_active; }
+
+private:
+    Call m_call;
+    bool m_active = false;
+};
+
 /// For its lifetime, counts the objects that the program hands to DeleteObject while they are still selected
 /// into \a dc as its pen, brush or font. Windows refuses to delete a selected object, which then leaks; Wine
 /// quietly puts the deletion off until the object is replaced, so that only watching the call shows the fault.
-/// One at a time.
-class SelectedObjectDeletions {
+class SelectedObjectDeletions : public ImportedCallStandIn {
 public:
     explicit SelectedObjectDeletions(HDC__* dc);
-    ~SelectedObjectDeletions();
-    SelectedObjectDeletions(const SelectedObjectDeletions&) = delete;
-    SelectedObjectDeletions& operator=(const SelectedObjectDeletions&) = delete;
-
     int count() const;
+};
 
-private:
-    bool m_watching = false;
+/// For its lifetime, every cursor the program makes with CreateCursor fails to be made, as when the system has
+/// no room for one.
+class FailingCursorCreation : public ImportedCallStandIn {
+public:
+    FailingCursorCreation();
+    /// How many cursors were asked for meanwhile.
+    int calls() const;
 };
 
 // ---- Input as Windows messages ----------------------------------------------------------------------
