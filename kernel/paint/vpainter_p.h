@@ -44,6 +44,9 @@ struct VPainterAccess {
     /// Whether the combined matrix turns, shears or mirrors, so that rectangles stop being rectangles.
     static bool rotatesOrShears(const VPainter* p) { return p->m_transformKind == VPainter::TransformRotateShear; }
     static void deviceDestroyed(VPainter* p) { p->deviceDestroyed(); }
+    /// Gives \a p's context the stock objects back in place of the painter's own, for a device about to let go of a
+    /// context that may outlive it; the painter's own are then free to be deleted when the device is gone.
+    static void handBack(VPainter* p);
     /// Takes \a font out of \a p's context when it is selected there; the painter selects its font again before it
     /// next draws text.
     static void letGoOfFont(VPainter* p, HFONT font);

@@ -429,11 +429,13 @@ bool VPainter::end()
 
 void VPainter::deviceDestroyed()
 {
-    // The device is being destroyed: give back what we own without touching it. Only a context that the device
-    // borrowed lives on, and Windows would not delete our objects while they are selected there. A pixmap's and a
-    // printer's contexts were deleted with them, which let go of everything selected, and a window's is the
-    // window's no more: their handles may already name another program's context (on Windows 95 and 98 all
-    // programs' contexts share one heap), so nothing is selected into them.
+    // The device is being destroyed: give back what we own without touching it. Windows would not delete our
+    // objects while they are selected into a context that lives on. One the device borrowed does, and gets the stock
+    // objects back here. A pixmap's lives on while a copy shares the picture, and the pixmap gave the stock objects
+    // back itself before it let go of the picture. The rest are gone: a pixmap's that no copy held and a printer's
+    // were deleted, which let go of everything selected, and a window's is the window's no more. Such a handle may
+    // by now name another program's context (on Windows 95 and 98 all programs' contexts share one heap), so
+    // nothing is selected into it here.
     unbindFontObjects();
     if (m_dc && m_device->devType() == VPaintDevice::System)
         handBackContext(m_dc);
@@ -785,6 +787,12 @@ void VPainterAccess::letGoOfFont(VPainter* p, HFONT font)
     SelectObject(p->m_dc, stockSystemFont);
     p->m_fontHandle = nullptr;
     p->setFlags(VPainter::DirtyFont);
+}
+
+void VPainterAccess::handBack(VPainter* p)
+{
+    if (p->m_dc)
+        handBackContext(p->m_dc);
 }
 
 void velto_painter_font_deleting(HFONT font)

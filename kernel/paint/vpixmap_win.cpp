@@ -5,6 +5,8 @@
 #include <vwidget.h>
 
 #include "../../tools/win/vwinsystem_p.h"
+#include "vpaintdevice_p.h"
+#include "vpainter_p.h"
 
 #include <vector>
 
@@ -92,7 +94,14 @@ VPixmap::VPixmap(const VPixmap& pixmap) : VPaintDevice(Pixmap), data(pixmap.data
     syncHandle();
 }
 
-VPixmap::~VPixmap() { release(); }
+VPixmap::~VPixmap()
+{
+    // A painter still at work gives its objects back while the context is surely there: a copy sharing the picture
+    // keeps the context after this pixmap, and Windows would not delete what stays selected in it.
+    if (VPainter* painter = VPaintDeviceAccess::painter(this))
+        VPainterAccess::handBack(painter);
+    release();
+}
 
 void VPixmap::init(int w, int h, int depth, bool bitmap, Optimization optimization)
 {

@@ -4,6 +4,7 @@
 #include <vfontinfo.h>
 #include <vfontmetrics.h>
 #include <vpainter.h>
+#include <vpixmap.h>
 #include <vtest.h>
 
 #include "paintsurface.h"
@@ -745,6 +746,25 @@ private:
     const PaintSurface& m_surface;
 };
 
+// Draws on \a p with a wide pen and a pattern brush, which are the painter's own, not the caches', and a font.
+void drawWithOwnObjects(VPainter& p)
+{
+    p.setPen(VPen(VColor(1, 2, 3), 3));
+    p.setBrush(VBrush(black, Dense3Pattern));
+    p.setFont(VFont("Arial", 9));
+    p.drawRect(0, 0, 10, 10);
+    p.drawText(1, 25, "x");
+}
+
+// Checks that \a dc holds the stock pen, brush and font again. The font stays the font cache's, which must not find it
+// selected when it deletes it.
+void checkStockObjects(HDC dc)
+{
+    CHECK(GetCurrentObject(dc, OBJ_PEN) == GetStockObject(NULL_PEN));
+    CHECK(GetCurrentObject(dc, OBJ_BRUSH) == GetStockObject(NULL_BRUSH));
+    CHECK(GetCurrentObject(dc, OBJ_FONT) == GetStockObject(SYSTEM_FONT));
+}
+
 } // namespace
 
 TEST_CASE_FIXTURE(PaintSystem,
@@ -757,19 +777,31 @@ TEST_CASE_FIXTURE(PaintSystem,
         const vtest::ExpectWarning destroyed("VPaintDevice: Cannot destroy paint device that is being painted.");
         BorrowedContext device(s);
         REQUIRE(p.begin(&device));
-        // A wide pen and a pattern brush are the painter's own, not the caches'.
-        p.setPen(VPen(VColor(1, 2, 3), 3));
-        p.setBrush(VBrush(black, Dense3Pattern));
-        p.setFont(VFont("Arial", 9));
-        p.drawRect(0, 0, 10, 10);
-        p.drawText(1, 25, "x");
+        drawWithOwnObjects(p);
     }
     CHECK(!p.isActive());
     CHECK(deletions.count() == 0);
-    CHECK(GetCurrentObject(s.handle(), OBJ_PEN) == GetStockObject(NULL_PEN));
-    CHECK(GetCurrentObject(s.handle(), OBJ_BRUSH) == GetStockObject(NULL_BRUSH));
-    // The font stays the font cache's, which must not find it selected when it deletes it.
-    CHECK(GetCurrentObject(s.handle(), OBJ_FONT) == GetStockObject(SYSTEM_FONT));
+    checkStockObjects(s.handle());
+}
+
+TEST_CASE_FIXTURE(PaintSystem, "a pixmap destroyed while painted gives the stock objects back into the context its "
+                               "copy keeps")
+{
+    // Copies of a picture never drawn stay shared when a painter begins on one of them.
+    auto painted = std::make_unique<VPixmap>(40, 30);
+    const VPixmap copy(*painted);
+    VPainter p;
+    const vtest::SelectedObjectDeletions deletions(copy.handle());
+    {
+        const vtest::ExpectWarning destroyed("VPaintDevice: Cannot destroy paint device that is being painted.");
+        REQUIRE(p.begin(painted.get()));
+        REQUIRE(painted->handle() == copy.handle());
+        drawWithOwnObjects(p);
+        painted.reset();
+    }
+    CHECK(!p.isActive());
+    CHECK(deletions.count() == 0);
+    checkStockObjects(copy.handle());
 }
 
 VTEST_CHILD("paint device before the application")
